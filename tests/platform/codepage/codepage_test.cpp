@@ -1,0 +1,149 @@
+#include "platform/win/codepage.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class CodePageTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetACP(kDefaultSystemCodePage); }
+};
+
+TEST_F(CodePageTest, SystemCodePageIsAProcessSetting) {
+  EXPECT_EQ(GetACP(), 1254u);
+  EXPECT_TRUE(SetACP(1252));
+  EXPECT_EQ(GetACP(), 1252u);
+  EXPECT_FALSE(SetACP(932));  // unsupported: unchanged
+  EXPECT_FALSE(SetACP(CP_ACP));
+  EXPECT_EQ(GetACP(), 1252u);
+  EXPECT_TRUE(IsValidCodePage(CP_UTF8));
+  EXPECT_FALSE(IsValidCodePage(437));
+}
+
+// Our single-byte tables against the C library's converter, byte by byte. The C library leaves
+// the bytes the code page does not define unmapped; ours map them to the C1 control of that value.
+void ExpectTableMatchesIconv(UINT codePage, const char* iconvName) {
+  iconv_t cd = iconv_open("UTF-16LE", iconvName);
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << iconvName;
+  for (int byte = 1; byte < 256; ++byte) {
+    char in[1] = {static_cast<char>(byte)};
+    WCHAR ours[2] = {};
+    ASSERT_EQ(MultiByteToWideChar(codePage, 0, in, 1, ours, 2), 1);
+    char outBytes[4] = {};
+    char* inPtr = in;
+    size_t inLeft = 1;
+    char* outPtr = outBytes;
+    size_t outLeft = sizeof outBytes;
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+      EXPECT_EQ(ours[0], byte) << codePage << " byte " << byte;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    } else {
+      auto theirs = static_cast<WCHAR>(static_cast<unsigned char>(outBytes[0]) |
+                                       (static_cast<unsigned char>(outBytes[1]) << 8));
+      EXPECT_EQ(ours[0], theirs) << codePage << " byte " << byte;
+    }
+    char back[2] = {};
+    ASSERT_EQ(WideCharToMultiByte(codePage, 0, ours, 1, back, 2, nullptr, nullptr), 1);
+    EXPECT_EQ(static_cast<unsigned char>(back[0]), byte) << "round trip of " << byte;
+  }
+  iconv_close(cd);
+}
+
+TEST_F(CodePageTest, SingleByteTablesMatchTheCLibrary) {
+  ExpectTableMatchesIconv(1252, "CP1252");
+  ExpectTableMatchesIconv(1254, "CP1254");
+}
+
+TEST_F(CodePageTest, WindowsCallingConvention) {
+  char out[16];
+  // -1 converts the terminator too and counts it.
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\u00E9t\u00E9", -1, out, 16, nullptr, nullptr), 6);
+  EXPECT_STREQ(out, "\xC3\xA9t\xC3\xA9");
+  // Size 0 measures.
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\U0001F600", 2, nullptr, 0, nullptr, nullptr), 4);
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "\xF0\x9F\x98\x80", -1, nullptr, 0), 3);
+  // Too small: 0, and only whole characters were written.
+  std::memset(out, '#', sizeof out);
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"a\u20AC", 2, out, 3, nullptr, nullptr), 0);
+  EXPECT_EQ(out[0], 'a');
+  EXPECT_EQ(out[1], '#');
+  // Bad parameters.
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, nullptr, 3, out, 16, nullptr, nullptr), 0);
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"a", 0, out, 16, nullptr, nullptr), 0);
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"a", -2, out, 16, nullptr, nullptr), 0);
+  EXPECT_EQ(WideCharToMultiByte(437, 0, u"a", 1, out, 16, nullptr, nullptr), 0);
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "a", 1, nullptr, 4), 0);
+}
+
+TEST_F(CodePageTest, AcpFollowsTheSetting) {
+  char out[4];
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u0131", 1, out, 4, nullptr, nullptr), 1);
+  EXPECT_EQ(static_cast<unsigned char>(out[0]), 0xFD);
+  ASSERT_TRUE(SetACP(1252));
+  BOOL usedDefault = FALSE;
+  const char star = '*';
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u0131", 1, out, 4, &star, &usedDefault), 1);
+  EXPECT_EQ(out[0], '*');
+  EXPECT_TRUE(usedDefault);
+  ASSERT_TRUE(SetACP(CP_UTF8));
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u0131", 1, out, 4, nullptr, nullptr), 2);
+}
+
+// Ill-formed UTF-8 becomes one U+FFFD per maximal subpart; with MB_ERR_INVALID_CHARS it is refused.
+TEST_F(CodePageTest, InvalidUtf8) {
+  struct Case {
+    std::string input;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"\x80", u"\uFFFD"},
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong
+      {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},  // overlong, first continuation out of range
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+      {"\xE2\x82z", u"\uFFFDz"},                // broken off
+      {"\xF0\x9F\x98", u"\uFFFD"},
+      {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+      {"\xEF\xBB\xBFx", u"\uFEFFx"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FromUtf8(c.input), c.expected);
+    WCHAR out[8];
+    int n = MultiByteToWideChar(CP_UTF8, 0, c.input.data(), static_cast<int>(c.input.size()), out, 8);
+    EXPECT_EQ(std::u16string(out, static_cast<size_t>(n)), c.expected);
+    bool valid = c.expected.find(u'\uFFFD') == std::u16string::npos;
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, c.input.data(), static_cast<int>(c.input.size()),
+                                  out, 8) != 0,
+              valid);
+  }
+  char out[8];
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, u"a\xDC00", 2, out, 8, nullptr, nullptr), 0);
+}
+
+TEST_F(CodePageTest, EdgeHelpersRoundTrip) {
+  const std::u16string text = u"Stra\u00DFe \u0130stanbul \U0001F697 \u20AC";
+  EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+  EXPECT_EQ(ToUtf8(u"\U0001F697"), "\xF0\x9F\x9A\x97");
+  EXPECT_EQ(ToUtf8(u"x\xD83D"), "x\xEF\xBF\xBD");  // a high surrogate at the end stands alone
+  EXPECT_EQ(ToUtf8(std::u16string(u"a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(FromUtf8(""), u"");
+}
+
+// A pair cut by the destination is not half written.
+TEST_F(CodePageTest, BoundedConversionWritesWholeCharacters) {
+  WCHAR out[4] = {u'#', u'#', u'#', u'#'};
+  TextConversion r = ConvertCodePageToWide(CP_UTF8, 0, "a\xF0\x9F\x98\x80", 5, out, 2);
+  EXPECT_EQ(r.units, 1);
+  EXPECT_FALSE(r.complete);
+  EXPECT_EQ(out[1], u'#');
+  TextConversion measured = ConvertWideToCodePage(CP_UTF8, 0, u"a\xD800", 2, nullptr, 0);
+  EXPECT_EQ(measured.units, 4);
+  EXPECT_TRUE(measured.complete);
+  EXPECT_FALSE(measured.valid);
+}
+
+}  // namespace
