@@ -1,0 +1,195 @@
+#include "core/packetfields.h"
+
+namespace {
+
+template <typename Ch>
+int CountFieldsT(const Ch* text, Ch delimiter) {
+  int count = 1;
+  if (text == nullptr) return count;
+  for (const Ch* p = text; *p != 0; ++p) {
+    if (*p == delimiter) ++count;
+  }
+  return count;
+}
+
+template <typename Ch>
+int SplitFieldsT(Ch** fields, int maxFields, Ch* text, Ch delimiter) {
+  if (fields == nullptr || text == nullptr || maxFields < 1) return 0;
+  int count = 1;
+  fields[0] = text;
+  for (Ch* p = text; *p != 0 && count < maxFields; ++p) {
+    if (*p == delimiter) {
+      *p = 0;
+      fields[count++] = p + 1;
+    }
+  }
+  return count;
+}
+
+int Length(const char* text) {
+  int n = 0;
+  while (text[n] != 0) ++n;
+  return n;
+}
+
+bool MatchesAt(const char* text, int pos, const char* delimiter, int delimiterLength) {
+  for (int i = 0; i < delimiterLength; ++i) {
+    if (text[pos + i] != delimiter[i]) return false;
+  }
+  return true;
+}
+
+// The escape letter for a unit that must be escaped, or 0. A CR directly followed by LF is one
+// line break: *consumed tells how many source units the escape stands for.
+template <typename Ch>
+Ch EscapeLetter(const Ch* source, int* consumed) {
+  *consumed = 1;
+  switch (source[0]) {
+    case '\\':
+      return 'b';
+    case ',':
+      return 'v';
+    case '\r':
+      if (source[1] == '\n') *consumed = 2;
+      return 'r';
+    case '\n':
+      return 'r';
+    default:
+      return 0;
+  }
+}
+
+template <typename Ch>
+int EscapeFieldT(Ch* dest, int capacity, const Ch* source) {
+  if (dest == nullptr || capacity < 1) return 0;
+  const int limit = capacity - 1;
+  int length = 0;
+  if (source != nullptr) {
+    const Ch* p = source;
+    while (*p != 0 && length < limit) {
+      int consumed = 1;
+      const Ch letter = EscapeLetter(p, &consumed);
+      if (letter == 0) {
+        dest[length++] = *p;
+      } else {
+        dest[length++] = '\\';
+        if (length < limit) dest[length++] = letter;  // else cut after the backslash
+      }
+      p += consumed;
+    }
+  }
+  dest[length] = 0;
+  return length;
+}
+
+template <typename Ch>
+int UnescapeFieldT(Ch* text) {
+  if (text == nullptr) return 0;
+  int out = 0;
+  for (int in = 0; text[in] != 0; ++in) {
+    if (text[in] == '\\') {
+      const Ch next = text[in + 1];
+      if (next == 'v') {
+        text[out++] = ',';
+        ++in;
+        continue;
+      }
+      if (next == 'b') {
+        text[out++] = '\\';
+        ++in;
+        continue;
+      }
+      if (next == 'r') {
+        text[out++] = '\r';
+        text[out++] = '\n';
+        ++in;
+        continue;
+      }
+    }
+    text[out++] = text[in];
+  }
+  text[out] = 0;
+  return out;
+}
+
+}  // namespace
+
+int CountFields(const char* text, char delimiter) { return CountFieldsT(text, delimiter); }
+int CountFieldsW(const WCHAR* text, WCHAR delimiter) { return CountFieldsT(text, delimiter); }
+
+int CountFieldsByString(const char* text, const char* delimiter) {
+  if (text == nullptr || delimiter == nullptr || delimiter[0] == 0) return 1;
+  const int last = Length(text) - Length(delimiter);
+  const int delimiterLength = Length(delimiter);
+  int count = 1;
+  for (int pos = 0; pos <= last; ++pos) {
+    if (MatchesAt(text, pos, delimiter, delimiterLength)) ++count;
+  }
+  return count;
+}
+
+int SplitFields(char** fields, int maxFields, char* text, char delimiter) {
+  return SplitFieldsT(fields, maxFields, text, delimiter);
+}
+
+int SplitFieldsW(WCHAR** fields, int maxFields, WCHAR* text, WCHAR delimiter) {
+  return SplitFieldsT(fields, maxFields, text, delimiter);
+}
+
+int SplitFieldsByString(char** fields, int maxFields, char* text, const char* delimiter) {
+  if (fields == nullptr || text == nullptr || maxFields < 1) return 0;
+  fields[0] = text;
+  if (delimiter == nullptr || delimiter[0] == 0) return 1;
+  const int delimiterLength = Length(delimiter);
+  const int last = Length(text) - delimiterLength;  // fixed before any terminator is written
+  int count = 1;
+  for (int pos = 0; pos <= last; ++pos) {
+    // Terminators written so far lie before pos, so the comparison reads only original units.
+    if (!MatchesAt(text, pos, delimiter, delimiterLength)) continue;
+    if (count >= maxFields) break;
+    text[pos] = 0;
+    fields[count++] = text + pos + delimiterLength;
+  }
+  return count;
+}
+
+int EscapeField(char* dest, int capacity, const char* source) {
+  if (dest == source) return 0;
+  return EscapeFieldT(dest, capacity, source);
+}
+
+int EscapeFieldW(WCHAR* dest, int capacity, const WCHAR* source) {
+  // Escaping grows the text, so an in-place copy would overwrite units not yet read.
+  if (dest == source) return 0;
+  return EscapeFieldT(dest, capacity, source);
+}
+
+int UnescapeField(char* text) { return UnescapeFieldT(text); }
+int UnescapeFieldW(WCHAR* text) { return UnescapeFieldT(text); }
+
+bool Base64Coding::Encode(const BYTE* data, int length, char* output, int capacity) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  if (output == nullptr || length < 0 || (data == nullptr && length > 0)) return false;
+  if (capacity < EncodedCapacity(length)) return false;
+
+  int out = 0;
+  int in = 0;
+  for (; in + 3 <= length; in += 3) {
+    const DWORD group = (DWORD{data[in]} << 16) | (DWORD{data[in + 1]} << 8) | DWORD{data[in + 2]};
+    output[out++] = kAlphabet[(group >> 18) & 0x3F];
+    output[out++] = kAlphabet[(group >> 12) & 0x3F];
+    output[out++] = kAlphabet[(group >> 6) & 0x3F];
+    output[out++] = kAlphabet[group & 0x3F];
+  }
+  const int rest = length - in;
+  if (rest > 0) {
+    DWORD group = DWORD{data[in]} << 16;
+    if (rest == 2) group |= DWORD{data[in + 1]} << 8;
+    output[out++] = kAlphabet[(group >> 18) & 0x3F];
+    output[out++] = kAlphabet[(group >> 12) & 0x3F];
+    output[out++] = rest == 2 ? kAlphabet[(group >> 6) & 0x3F] : '=';
+    output[out++] = '=';
+  }
+  output[out] = 0;
+  return true;
+}
