@@ -1,0 +1,127 @@
+// Building a request-packet-like line into a fixed buffer (the ConcatText family and TextBuilderA)
+// against the same text built with std::string appends and std::to_chars. Prints the ratio of the
+// mean times at the end.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "core/textbuilder.h"
+
+namespace {
+
+struct Request {
+  int viewId;
+  double longitude;
+  double latitude;
+  double scale;
+  BYTE zoom;
+};
+
+Request NextRequest(int i) {
+  return {1000 + i % 97, 28.97953 + i * 1e-5, 41.01513 - i * 1e-5, 1.5 + (i % 7), static_cast<BYTE>(3 + i % 15)};
+}
+
+void BM_ConcatTextA(benchmark::State& state) {
+  char line[256];
+  int i = 0;
+  for (auto _ : state) {
+    Request r = NextRequest(i++);
+    int n = ConcatTextA_s3isfsfsdsc(line, sizeof line, "U394", ",", "v", r.viewId, ",", FixedDouble{r.longitude, 6, 0},
+                                    ",", FixedDouble{r.latitude, 6, 0}, ",", r.scale, ",", r.zoom);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(line);
+  }
+}
+BENCHMARK(BM_ConcatTextA);
+
+void BM_TextBuilderA(benchmark::State& state) {
+  char line[256];
+  int i = 0;
+  for (auto _ : state) {
+    Request r = NextRequest(i++);
+    TextBuilderA b{line, sizeof line, 0, false};
+    b.Append("U394,v");
+    b.AppendInt(r.viewId);
+    b.Append(",");
+    b.AppendFixed({r.longitude, 6, 0});
+    b.Append(",");
+    b.AppendFixed({r.latitude, 6, 0});
+    b.Append(",");
+    b.AppendDouble(r.scale);
+    b.Append(",");
+    b.AppendUInt(r.zoom);
+    benchmark::DoNotOptimize(b.length);
+    benchmark::DoNotOptimize(line);
+  }
+}
+BENCHMARK(BM_TextBuilderA);
+
+template <typename T>
+void AppendNumber(std::string& out, T value) {
+  char digits[64];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+void AppendFixed6(std::string& out, double value) {
+  char digits[64];
+  auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+  out.append(digits, result.ptr);
+}
+
+void BM_StdStringPeer(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    Request r = NextRequest(i++);
+    std::string line;
+    line += "U394,v";
+    AppendNumber(line, r.viewId);
+    line += ",";
+    AppendFixed6(line, r.longitude);
+    line += ",";
+    AppendFixed6(line, r.latitude);
+    line += ",";
+    AppendFixed6(line, r.scale);
+    line += ",";
+    AppendNumber(line, static_cast<unsigned>(r.zoom));
+    benchmark::DoNotOptimize(line.data());
+  }
+}
+BENCHMARK(BM_StdStringPeer);
+
+// Console output as usual, and the mean time of each benchmark kept for the summary.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintSummary() const {
+    auto peer = times_.find("BM_StdStringPeer");
+    if (peer == times_.end() || peer->second <= 0) return;
+    for (const char* name : {"BM_ConcatTextA", "BM_TextBuilderA"}) {
+      auto it = times_.find(name);
+      if (it == times_.end()) continue;
+      std::printf("%s / std::string+to_chars: %.2f (below 1 is faster than the peer)\n", name,
+                  it->second / peer->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}
