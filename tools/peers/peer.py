@@ -1,0 +1,628 @@
+#!/usr/bin/env python3
+"""Stand-in application server for the tracking control, on 127.0.0.1.
+
+Speaks the server's side of the protocol as the client expects it: the "/tesmoly" endpoint
+(login batches, session ids, request replies), the chunked "ONLN" push channel with scripted
+and simulated vehicles, optional TLS with a certificate made at start-up, and a control
+interface under "/_peer/" through which tests push lines, break the framing, switch reply
+forms and read back every request the client made. See README.md beside this file.
+"""
+
+import argparse
+import gzip
+import json
+import math
+import os
+import queue
+import random
+import shutil
+import signal
+import socket
+import socketserver
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+from datetime import datetime, timedelta
+
+ENDPOINT = "/tesmoly"
+CONTROL = "/_peer/"
+MAX_HEADER_BYTES = 64 * 1024
+MAX_BODY_BYTES = 8 * 1024 * 1024
+
+
+def log(*parts):
+    print("peer:", *parts, file=sys.stderr, flush=True)
+
+
+def escape_field(text):
+    """Escapes a text for one comma-separated packet field: comma, line break and backslash."""
+    out = []
+    for ch in text:
+        if ch == "\\":
+            out.append("\\b")
+        elif ch == ",":
+            out.append("\\v")
+        elif ch in "\r\n":
+            out.append("\\r")
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+def compact_time(moment):
+    return moment.strftime("%Y%m%d%H%M%S")
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenario: accounts, vehicles, trees and how the vehicles move.
+
+
+class Vehicle:
+    def __init__(self, spec):
+        self.id = spec["id"]
+        self.plate = spec.get("plate", self.id)
+        self.driver = spec.get("driver", "")
+        self.group = spec.get("group", "")
+        self.phone = spec.get("phone", "")
+        self.route = [tuple(p) for p in spec.get("route", [[32.85, 39.92]])]
+        self.speed_kmh = float(spec.get("speed_kmh", 0))
+        self.alarm_every = float(spec.get("alarm_every", 0))
+        self.address = spec.get("address", "")
+        self.odometer_km = float(spec.get("odometer_km", 1000.0))
+        self.distance_m = 0.0
+        self.next_alarm = self.alarm_every
+        self.leg_lengths = [haversine_m(a, b) for a, b in zip(self.route, self.route[1:])]
+
+    def position(self):
+        """Position and course after distance_m along the route, looping at its end."""
+        if len(self.route) < 2 or sum(self.leg_lengths) == 0:
+            return self.route[0], 0.0
+        d = self.distance_m % sum(self.leg_lengths)
+        for (a, b), length in zip(zip(self.route, self.route[1:]), self.leg_lengths):
+            if d <= length and length > 0:
+                f = d / length
+                pos = (a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f)
+                return pos, bearing_deg(a, b)
+            d -= length
+        return self.route[-1], 0.0
+
+    def advance(self, seconds):
+        step = self.speed_kmh / 3.6 * seconds
+        self.distance_m += step
+        self.odometer_km += step / 1000.0
+
+    def report(self, code, packet_type, moment, age=None):
+        (lon, lat), course = self.position()
+        fields = [code, escape_field(self.id), packet_type, compact_time(moment),
+                  f"{lon:.6f}", f"{lat:.6f}", f"{self.speed_kmh:.0f}", f"{course:.0f}",
+                  f"{self.odometer_km:.1f}"]
+        fields += [""] * (37 - len(fields))
+        fields[36] = escape_field(self.address)
+        line = ",".join(fields).rstrip(",")
+        if age is not None:
+            line = f"C649,{int(age)},{line}"
+        return line
+
+
+def haversine_m(a, b):
+    lon1, lat1, lon2, lat2 = map(math.radians, (a[0], a[1], b[0], b[1]))
+    h = math.sin((lat2 - lat1) / 2) ** 2 + math.cos(lat1) * math.cos(lat2) * math.sin((lon2 - lon1) / 2) ** 2
+    return 2 * 6371000.0 * math.asin(math.sqrt(h))
+
+
+def bearing_deg(a, b):
+    lon1, lat1, lon2, lat2 = map(math.radians, (a[0], a[1], b[0], b[1]))
+    y = math.sin(lon2 - lon1) * math.cos(lat2)
+    x = math.cos(lat1) * math.sin(lat2) - math.sin(lat1) * math.cos(lat2) * math.cos(lon2 - lon1)
+    return (math.degrees(math.atan2(y, x)) + 360.0) % 360.0
+
+
+class Scenario:
+    def __init__(self, data):
+        self.accounts = {a["user"]: a for a in data.get("accounts", [])}
+        self.vehicles = [Vehicle(v) for v in data.get("vehicles", [])]
+        self.trees = data.get("trees", [])
+        self.stamps = data.get("stamps", {})
+        self.push_interval = float(data.get("push_interval", 1.0))
+        self.replies = data.get("replies", {})
+        self.push_script = data.get("push_script", [])
+
+    @staticmethod
+    def load(path):
+        with open(path, encoding="utf-8") as f:
+            return Scenario(json.load(f))
+
+    def vehicle_definitions(self):
+        """The C458 column table: id, plate, driver, then the columns up to the group."""
+        columns = 15
+        row_fields = []
+        for v in self.vehicles:
+            row = [v.id, v.plate, v.driver, "", v.phone] + [""] * (columns - 5)
+            row[14] = v.group
+            row_fields += [escape_field(x) for x in row]
+        return f"C458,{columns}," + ",".join(row_fields)
+
+    def tree_lines(self):
+        lines = []
+        for tree in self.trees:
+            entries = []
+            next_id = int(tree.get("root_id", 1)) * 1000
+            bound = 1
+            for group in tree.get("groups", []):
+                members = group.get("vehicles", [])
+                left, right = bound, bound + 2 * len(members) + 1
+                next_id += 1
+                entries.append([str(next_id), str(left), str(right), escape_field(group["name"]), "g"])
+                for i, vid in enumerate(members):
+                    next_id += 1
+                    entries.append([str(next_id), str(left + 1 + 2 * i), str(left + 2 + 2 * i), escape_field(vid), "n"])
+                bound = right + 1
+            fields = ["C607", "4", "5", str(tree.get("root_id", 1))] + [x for e in entries for x in e]
+            lines.append(",".join(fields))
+        return lines
+
+
+# ---------------------------------------------------------------------------------------------
+# Server state shared by the request handlers, the simulation and the control interface.
+
+
+class Session:
+    def __init__(self, sid, user, lid):
+        self.sid = sid
+        self.user = user
+        self.lid = lid
+
+
+class PushChannel:
+    """One open push connection: a queue of items its handler thread writes in order."""
+
+    def __init__(self, session):
+        self.session = session
+        self.items = queue.Queue()
+
+    def put(self, kind, data=b""):
+        self.items.put((kind, data))
+
+
+class PeerState:
+    def __init__(self, scenario, simulate):
+        self.lock = threading.Lock()
+        self.scenario = scenario
+        self.simulate = simulate
+        self.sessions = {}
+        self.requests = []
+        self.channels = []
+        self.faults = {}
+        self.reply_form = "length"
+        self.silent = False
+        self.connection_ids = 0
+        self.pending_lines = []   # lines added to the next reply of /tesmoly
+        self.faults_value_csva = ""
+
+    def record(self, entry):
+        with self.lock:
+            entry["index"] = len(self.requests)
+            self.requests.append(entry)
+
+    def new_connection_id(self):
+        with self.lock:
+            self.connection_ids += 1
+            return self.connection_ids
+
+    def take_fault(self, name):
+        """A one-shot fault knob: returns its value and counts it down."""
+        with self.lock:
+            fault = self.faults.get(name)
+            if not fault:
+                return None
+            fault["count"] -= 1
+            if fault["count"] <= 0:
+                del self.faults[name]
+            return fault.get("value", True)
+
+    def broadcast(self, kind, data=b""):
+        with self.lock:
+            channels = list(self.channels)
+        for ch in channels:
+            ch.put(kind, data)
+        return len(channels)
+
+
+# ---------------------------------------------------------------------------------------------
+# The application server's replies.
+
+
+def identity_of(state, form):
+    """The session for a request: by "sid", or a new one for a valid user and PINs."""
+    sid = form.get("sid")
+    if sid:
+        return state.sessions.get(sid), False
+    account = state.scenario.accounts.get(form.get("user", ""))
+    if account and account.get("pin1") == form.get("pin1") and account.get("pin2") == form.get("pin2"):
+        session = Session("S" + "".join(random.choice("0123456789ABCDEF") for _ in range(16)),
+                          account["user"], form.get("lid", ""))
+        with state.lock:
+            state.sessions[session.sid] = session
+        return session, True
+    return None, False
+
+
+def reply_lines(state, form):
+    """The reply lines to the request lines of one "pkt" form value."""
+    session, fresh = identity_of(state, form)
+    packet = form.get("pkt", "")
+    lines = [line for line in packet.split("\r\n") if line]
+    out = []
+    if state.take_fault("csva"):
+        out.append(state.faults_value_csva)
+    if session is None:
+        # Unknown identity: a login line is refused, anything else asks for a new login.
+        if any(line.startswith("LOGN") for line in lines):
+            out.append("LOGN,NOK")
+        elif form.get("sid"):
+            out.append("C605")
+        return out
+    account = state.scenario.accounts[session.user]
+    for line in lines:
+        out += answer(state, session, account, fresh, line.split(","))
+    with state.lock:
+        out += state.pending_lines
+        state.pending_lines = []
+    return out
+
+
+def answer(state, session, account, fresh, fields):
+    code = fields[0]
+    sc = state.scenario
+    scripted = sc.replies.get(code)
+    if scripted is not None:
+        return [line.format(sid=session.sid, user=session.user, guid=account.get("guid", "")) for line in scripted]
+    if code == "LOGN":
+        return ["LOGN,OK"]
+    if code == "U461":
+        return [f"SESS,{session.sid}"]
+    if code == "U582":
+        return [f"C564,{account.get('guid', '')}"]
+    if code == "U494":
+        stamp = sc.stamps.get("vdef", "")
+        if stamp and len(fields) > 1 and fields[1] == stamp:
+            return ["C660,U494"]
+        return [sc.vehicle_definitions(), stamp_line(sc)]
+    if code == "U510":
+        stamp = sc.stamps.get("vtree", "")
+        if stamp and len(fields) > 1 and fields[1] == stamp:
+            return ["C660,U510"]
+        return ["C323"] + sc.tree_lines()
+    if code == "PLO3":
+        now = datetime.now()
+        return [v.report("PLO3", "MARK", now) for v in sc.vehicles]
+    if code == "U376":
+        return ["U376"]
+    return []
+
+
+def stamp_line(sc):
+    s = sc.stamps
+    return f"C371,{s.get('vdef', '')},{s.get('vtree', '')},{s.get('mapobj', '')}"
+
+
+# ---------------------------------------------------------------------------------------------
+# HTTP handling.
+
+
+class Handler(socketserver.StreamRequestHandler):
+    state = None  # set by the server
+
+    def handle(self):
+        self.connection_id = self.state.new_connection_id()
+        try:
+            while self.serve_one():
+                pass
+        except (ConnectionError, ssl.SSLError, OSError):
+            pass
+
+    def read_request(self):
+        header = b""
+        while not header.endswith(b"\r\n\r\n"):
+            line = self.rfile.readline(MAX_HEADER_BYTES)
+            if not line:
+                return None
+            header += line
+            if len(header) > MAX_HEADER_BYTES:
+                raise ConnectionError("header too long")
+            if header == b"\r\n":
+                header = b""
+        text = header.decode("latin-1")
+        request_line, *header_lines = text.split("\r\n")[:-2]
+        parts = request_line.split(" ")
+        if len(parts) != 3 or not parts[2].startswith("HTTP/1."):
+            raise ConnectionError("bad request line")
+        headers = {}
+        for h in header_lines:
+            name, _, value = h.partition(":")
+            headers[name.strip().lower()] = value.strip()
+        body = b""
+        length = headers.get("content-length")
+        if length is not None:
+            if not length.isdigit() or int(length) > MAX_BODY_BYTES:
+                raise ConnectionError("bad content length")
+            body = self.rfile.read(int(length))
+        return parts[0], parts[1], header_lines, headers, body
+
+    def serve_one(self):
+        request = self.read_request()
+        if request is None:
+            return False
+        method, target, header_lines, headers, body = request
+        path, _, query = target.partition("?")
+        if path.startswith(CONTROL):
+            return self.control(path[len(CONTROL):], query, body)
+        form_text = body.decode("utf-8", "replace") if method == "POST" else query
+        pairs = urllib.parse.parse_qsl(form_text, keep_blank_values=True)
+        form = dict(pairs)
+        self.state.record({"connection": self.connection_id, "method": method, "path": path,
+                           "headers": header_lines, "keys": [k for k, _ in pairs],
+                           "pkt": form.get("pkt", ""), "has_sid": "sid" in form})
+        if path != ENDPOINT or method not in ("GET", "POST"):
+            return self.send_reply(404, b"")
+        if self.state.take_fault("close"):
+            return False
+        delay = self.state.take_fault("delay")
+        if delay:
+            time.sleep(float(delay))
+        status = self.state.take_fault("status")
+        if status:
+            return self.send_reply(int(status), b"")
+        if form.get("pkt") == "ONLN":
+            return self.push_channel(form)
+        lines = reply_lines(self.state, form)
+        body = "".join(line + "\r\n" for line in lines).encode("utf-8")
+        return self.send_reply(200, body, keep_alive=headers.get("connection", "").lower() != "close")
+
+    def send_reply(self, status, body, keep_alive=True, content_type="text/plain"):
+        form = self.state.take_fault("form") or self.state.reply_form
+        reasons = {200: "OK", 403: "Forbidden", 404: "Not Found", 407: "Proxy Authentication Required",
+                   408: "Request Timeout", 500: "Internal Server Error"}
+        head = [f"HTTP/1.1 {status} {reasons.get(status, 'Status')}", f"Content-Type: {content_type}"]
+        if form in ("gzip", "gzip2"):
+            if form == "gzip2" and len(body) > 1:
+                half = len(body) // 2
+                body = gzip.compress(body[:half]) + gzip.compress(body[half:])
+            else:
+                body = gzip.compress(body)
+            head.append("Content-Encoding: gzip")
+        close = not keep_alive or form == "close"
+        if form == "chunked":
+            head.append("Transfer-Encoding: chunked")
+            payload = b""
+            pos = 0
+            while pos < len(body):
+                n = random.randint(1, max(1, min(64, len(body) - pos)))
+                payload += f"{n:x}\r\n".encode() + body[pos:pos + n] + b"\r\n"
+                pos += n
+            payload += b"0\r\n\r\n"
+        elif form == "close":
+            payload = body
+        else:
+            head.append(f"Content-Length: {len(body)}")
+            payload = body
+        if close:
+            head.append("Connection: close")
+        data = ("\r\n".join(head) + "\r\n\r\n").encode() + payload
+        if self.state.take_fault("trickle"):
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.002)
+        else:
+            self.wfile.write(data)
+            self.wfile.flush()
+        return not close
+
+    def push_channel(self, form):
+        session = self.state.sessions.get(form.get("sid", ""))
+        head = b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n"
+        self.wfile.write(head)
+        if session is None or form.get("lid", "") != session.lid:
+            self.write_chunk(b"ONLN,NOK\r\n")
+            self.wfile.write(b"0\r\n\r\n")
+            self.wfile.flush()
+            return False
+        self.write_chunk(b"ONLN,OK\r\n")
+        channel = PushChannel(session)
+        with self.state.lock:
+            self.state.channels.append(channel)
+        try:
+            while True:
+                kind, data = channel.items.get()
+                if kind == "chunk":
+                    self.write_chunk(data)
+                elif kind == "raw":
+                    self.wfile.write(data)
+                    self.wfile.flush()
+                elif kind == "end":
+                    self.wfile.write(b"0\r\n\r\n")
+                    self.wfile.flush()
+                    return False
+                elif kind == "drop":
+                    return False
+        finally:
+            with self.state.lock:
+                self.state.channels.remove(channel)
+
+    def write_chunk(self, data):
+        self.wfile.write(f"{len(data):x}\r\n".encode() + data + b"\r\n")
+        self.wfile.flush()
+
+    # The control interface for tests and the demo.
+    def control(self, command, query, body):
+        args = dict(urllib.parse.parse_qsl(query, keep_blank_values=True))
+        st = self.state
+        result = {"ok": True}
+        if command == "requests":
+            with st.lock:
+                result["requests"] = list(st.requests)
+        elif command == "clear":
+            with st.lock:
+                st.requests.clear()
+        elif command == "push":
+            result["channels"] = st.broadcast("chunk", body)
+        elif command == "push-raw":
+            result["channels"] = st.broadcast("raw", body)
+        elif command == "end":
+            result["channels"] = st.broadcast("end")
+        elif command == "framing-error":
+            result["channels"] = st.broadcast("raw", b"XX\r\n")
+        elif command == "drop":
+            result["channels"] = st.broadcast("drop")
+        elif command == "silent":
+            st.silent = args.get("on", "1") == "1"
+        elif command == "reply-form":
+            st.reply_form = args.get("form", "length")
+        elif command == "fault":
+            # name=status|close|delay|trickle|form|csva, value=..., count=N
+            name = args.get("name", "")
+            with st.lock:
+                st.faults[name] = {"value": args.get("value", "1"), "count": int(args.get("count", "1"))}
+                if name == "csva":
+                    st.faults_value_csva = "CSVA," + args.get("value", "")
+        elif command == "reply-lines":
+            with st.lock:
+                st.pending_lines += [line for line in body.decode("utf-8").split("\r\n") if line]
+        elif command == "sessions":
+            with st.lock:
+                result["sessions"] = [{"sid": s.sid, "user": s.user, "lid": s.lid} for s in st.sessions.values()]
+        else:
+            result = {"ok": False, "error": "unknown command"}
+        data = json.dumps(result).encode()
+        head = f"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: {len(data)}\r\n\r\n"
+        self.wfile.write(head.encode() + data)
+        self.wfile.flush()
+        return True
+
+
+class Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, address, handler, tls_context=None):
+        self.tls_context = tls_context
+        super().__init__(address, handler)
+
+    def get_request(self):
+        sock, addr = super().get_request()
+        if self.tls_context is not None:
+            sock.settimeout(10)
+            sock = self.tls_context.wrap_socket(sock, server_side=True)
+            sock.settimeout(None)
+        return sock, addr
+
+
+# ---------------------------------------------------------------------------------------------
+# Simulation: every push interval, each moving vehicle reports its position on every channel.
+
+
+def simulate(state, stop):
+    sc = state.scenario
+    started = time.monotonic()
+    script = sorted(sc.push_script, key=lambda s: s.get("at", 0))
+    while not stop.wait(sc.push_interval):
+        elapsed = time.monotonic() - started
+        while script and script[0].get("at", 0) <= elapsed:
+            state.broadcast("chunk", (script.pop(0)["line"] + "\r\n").encode("utf-8"))
+        if state.silent or not state.simulate:
+            continue
+        now = datetime.now()
+        lines = []
+        for v in sc.vehicles:
+            v.advance(sc.push_interval)
+            lines.append(v.report("PLOG", "MARK", now))
+            if v.alarm_every > 0:
+                v.next_alarm -= sc.push_interval
+                if v.next_alarm <= 0:
+                    v.next_alarm = v.alarm_every
+                    lines.append(v.report("PLOG", "SPD2", now))
+        if lines:
+            state.broadcast("chunk", "".join(l + "\r\n" for l in lines).encode("utf-8"))
+
+
+# ---------------------------------------------------------------------------------------------
+# TLS: a CA and a server certificate for localhost and 127.0.0.1, made with the openssl command.
+
+
+def make_certificates(folder):
+    def run(*args):
+        subprocess.run(["openssl", *args], check=True, cwd=folder,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    run("req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Stand-in Test CA")
+    run("req", *ec, "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost")
+    with open(os.path.join(folder, "san.ext"), "w") as f:
+        f.write("subjectAltName=DNS:localhost,IP:127.0.0.1\n")
+    run("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+        "-out", "server.pem", "-days", "2", "-extfile", "san.ext")
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
+    return context, os.path.join(folder, "ca.pem")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--scenario", default=os.path.join(os.path.dirname(__file__), "scenarios", "demo.json"))
+    parser.add_argument("--port", type=int, default=0, help="plain HTTP port (0: a free one)")
+    parser.add_argument("--tls", action="store_true", help="also listen with TLS on a second port")
+    parser.add_argument("--tls-port", type=int, default=0)
+    parser.add_argument("--cert-dir", help="where the TLS certificates are written (default: a temporary folder)")
+    parser.add_argument("--no-simulation", action="store_true", help="push only what tests send")
+    parser.add_argument("--ready-file", help="write the ports as JSON to this file once listening")
+    args = parser.parse_args()
+
+    state = PeerState(Scenario.load(args.scenario), simulate=not args.no_simulation)
+
+    class BoundHandler(Handler):
+        pass
+    BoundHandler.state = state
+
+    servers = [Server(("127.0.0.1", args.port), BoundHandler)]
+    ready = {"port": servers[0].server_address[1]}
+    cert_dir = None
+    if args.tls:
+        cert_dir = args.cert_dir or tempfile.mkdtemp(prefix="peer-tls-")
+        os.makedirs(cert_dir, exist_ok=True)
+        context, ca_file = make_certificates(cert_dir)
+        servers.append(Server(("127.0.0.1", args.tls_port), BoundHandler, context))
+        ready["tls_port"] = servers[1].server_address[1]
+        ready["ca_file"] = ca_file
+    for s in servers:
+        threading.Thread(target=s.serve_forever, daemon=True).start()
+
+    signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
+    stop = threading.Event()
+    threading.Thread(target=simulate, args=(state, stop), daemon=True).start()
+
+    text = json.dumps(ready)
+    if args.ready_file:
+        tmp = args.ready_file + ".tmp"
+        with open(tmp, "w") as f:
+            f.write(text)
+        os.replace(tmp, args.ready_file)
+    print("READY " + text, flush=True)
+    try:
+        while True:
+            time.sleep(3600)
+    except KeyboardInterrupt:
+        pass
+    finally:
+        stop.set()
+        for s in servers:
+            s.shutdown()
+        if cert_dir and not args.cert_dir:
+            shutil.rmtree(cert_dir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Self-test of the stand-in server: login batch, session id, stamps, push channel and controls."""
+
+import json
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.parse
+import urllib.request
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class PeerTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        ready = os.path.join(cls.tmp.name, "ready.json")
+        cls.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "peer.py"), "--no-simulation",
+                                     "--ready-file", ready], stdout=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists(ready):
+                break
+            time.sleep(0.05)
+        with open(ready) as f:
+            cls.port = json.load(f)["port"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.proc.terminate()
+        cls.proc.wait(5)
+        cls.tmp.cleanup()
+
+    def get(self, form):
+        url = f"http://127.0.0.1:{self.port}/tesmoly?" + urllib.parse.urlencode(form)
+        with urllib.request.urlopen(url, timeout=5) as r:
+            return r.read().decode("utf-8").split("\r\n")[:-1]
+
+    def control(self, command, body=b""):
+        req = urllib.request.Request(f"http://127.0.0.1:{self.port}/_peer/{command}", data=body or None)
+        with urllib.request.urlopen(req, timeout=5) as r:
+            return json.loads(r.read())
+
+    def login(self, lid="abcdefgh"):
+        lines = self.get({"user": "demo", "pin1": "1234", "pin2": "5678", "lid": lid, "pkt": "LOGN\r\nU461"})
+        self.assertEqual(lines[0], "LOGN,OK")
+        return lines[1].split(",")[1]
+
+    def test_wrong_pin_is_refused(self):
+        lines = self.get({"user": "demo", "pin1": "1234", "pin2": "0000", "lid": "x", "pkt": "LOGN"})
+        self.assertEqual(lines, ["LOGN,NOK"])
+
+    def test_unknown_sid_asks_for_relogin(self):
+        self.assertEqual(self.get({"sid": "nope", "lid": "x", "pkt": "U494,"}), ["C605"])
+
+    def test_current_stamp_gets_unchanged_answer(self):
+        sid = self.login()
+        self.assertEqual(self.get({"sid": sid, "pkt": "U494,20261220080000"}), ["C660,U494"])
+        lines = self.get({"sid": sid, "pkt": "U494,"})
+        self.assertTrue(lines[0].startswith("C458,15,V1,"))
+        self.assertTrue(lines[1].startswith("C371,"))
+
+    def test_push_channel_checks_lid_and_carries_pushed_lines(self):
+        sid = self.login("lid00001")
+        with socket.create_connection(("127.0.0.1", self.port), timeout=5) as s:
+            query = urllib.parse.urlencode({"sid": sid, "lid": "otherlid", "pkt": "ONLN"})
+            s.sendall(f"GET /tesmoly?{query} HTTP/1.1\r\nHost: x\r\n\r\n".encode())
+            self.assertIn(b"ONLN,NOK", read_until(s, b"0\r\n\r\n"))
+        with socket.create_connection(("127.0.0.1", self.port), timeout=5) as s:
+            query = urllib.parse.urlencode({"sid": sid, "lid": "lid00001", "pkt": "ONLN"})
+            s.sendall(f"GET /tesmoly?{query} HTTP/1.1\r\nHost: x\r\n\r\n".encode())
+            self.assertIn(b"ONLN,OK", read_until(s, b"ONLN,OK\r\n"))
+            time.sleep(0.2)
+            self.assertGreaterEqual(self.control("push", b"C605\r\n")["channels"], 1)
+            self.assertIn(b"6\r\nC605\r\n\r\n", read_until(s, b"C605\r\n\r\n"))
+            self.control("end")
+            self.assertTrue(read_until(s, b"0\r\n\r\n").endswith(b"0\r\n\r\n"))
+
+    def test_requests_are_recorded_with_keys_in_order(self):
+        self.control("clear")
+        self.get({"user": "demo", "pin1": "1234", "pin2": "5678", "lid": "k", "pkt": "U376"})
+        recorded = self.control("requests")["requests"]
+        self.assertEqual(recorded[-1]["keys"], ["user", "pin1", "pin2", "lid", "pkt"])
+        self.assertEqual(recorded[-1]["pkt"], "U376")
+
+
+def read_until(sock, marker):
+    data = b""
+    while marker not in data:
+        chunk = sock.recv(4096)
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
+if __name__ == "__main__":
+    unittest.main()
