@@ -17,20 +17,32 @@ int StrCopyN(char* dest, int capacity, const char* source, int count);
 int WcsCopyN(WCHAR* dest, int capacity, const WCHAR* source, int count);
 int WcsCopyCount(WCHAR* dest, int capacity, const WCHAR* source, int count);
 
+// Copies source with every occurrence of pattern replaced, left to right, without overlap; the
+// replacement's text is never searched again. -1 for a null dest, source, replacement or an empty
+// pattern (dest then holds the empty text), and for every cut.
 int StrReplaceAll(char* dest, int capacity, const char* source, const char* pattern, const char* replacement);
 int WcsReplaceAll(WCHAR* dest, int capacity, const WCHAR* source, const WCHAR* pattern, const WCHAR* replacement);
+// In place over the first count units (-1: up to the terminator), stopping at a terminator.
 int WcsReplaceChar(WCHAR* text, int count, WCHAR from, WCHAR to);
 
 int StrCompareSafe(const char* a, const char* b);
 int WcsCompareSafe(const WCHAR* a, const WCHAR* b);
+// Case folding is that of the C runtime in its default locale: only ASCII letters fold.
 int WcsICompareSafe(const WCHAR* a, const WCHAR* b);
 
+// The first exact occurrence, else the first case-insensitive one (ASCII folding); null if none.
 const char* StrIFind(const char* text, const char* pattern);
 const WCHAR* WcsIFind(const WCHAR* text, const WCHAR* pattern);
 
+// Conversions to and from the system code page (GetACP) and UTF-8. A capacity below 1 gives 0 and
+// writes nothing. A cut leaves the whole characters that fitted, terminated, and gives -1; invalid
+// input is replaced (U+FFFD, or '?' for a character the code page lacks), not refused.
+// AnsiToWide converts byteCount bytes, or up to the terminator for -1; other negative counts: -1.
 int WideToAnsi(char* dest, int capacity, const WCHAR* source);
 int WideToUtf8(char* dest, int capacity, const WCHAR* source);
 int Utf8ToWide(WCHAR* dest, int capacity, const char* source);
 int AnsiToWide(WCHAR* dest, int capacity, const char* source, int byteCount);
 
+// Decimal forms only ([sign] digits [. digits] [e [sign] digits]) after leading white space,
+// independent of the C locale; no hexadecimal, infinity or NaN forms. 0.0 when none is found.
 double WcsToDouble(const WCHAR* text);

@@ -17,6 +17,7 @@ struct PaddedInt {
   bool zeroPad;
   int radix;  // 2 to 16
 
+  // Zero padding goes after a minus sign ("-007"); blank padding before the whole text.
   int Format(WCHAR* buffer, int count) const;
 };
 
@@ -54,12 +55,17 @@ int IntegerToTextA(char* buffer, int count, int value, int radix);
 int UInt64ToDigits(WCHAR* buffer, int count, ULONGLONG value, int minDigits, WCHAR pad);
 int FormatUInt64Padded(char* buffer, int count, ULONGLONG value, int minDigits, char pad);
 LONGLONG RoundHalfAwayFromZero(double value);
+// "neas" for more than 17 decimals, a negative decimal count or width, decimals + width + 1 >= count
+// or digits that do not fit; "nan"/"inf" for NaN, infinities and magnitudes of 2^63 and above; "0"
+// for zero. Without decimals the integer part is truncated. A count below 5 gives the empty text, 0.
 int FormatFixedDouble(WCHAR* buffer, int count, double value, int decimals, int width);
 int FormatFixedDoubleA(char* buffer, int count, double value, int decimals, int width);
 int ParseHexByte(char high, char low);
 int ParseHexByteW(WCHAR high, WCHAR low);
 
-// Growable byte buffer, zeroed by its users; growStep is the size of the first block.
+// Growable byte buffer, zeroed by its users; growStep is the size of the first block. Reserve fails
+// (false) on an allocation failure and on a size past the int32 range; either failure frees the data
+// and leaves an empty buffer. Not thread-safe; whoever holds it calls Free.
 struct ByteBuffer {
   char* data;
   int capacity;
