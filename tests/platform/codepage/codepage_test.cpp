@@ -58,6 +58,42 @@ TEST_F(CodePageTest, SingleByteTablesMatchTheCLibrary) {
   ExpectTableMatchesIconv(1254, "CP1254");
 }
 
+std::string IconvConvert(const char* to, const char* from, const void* data, size_t bytes) {
+  iconv_t cd = iconv_open(to, from);
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string out(bytes * 2 + 16, '\0');
+  char* in = const_cast<char*>(static_cast<const char*>(data));
+  char* outPtr = out.data();
+  size_t inLeft = bytes, outLeft = out.size();
+  EXPECT_NE(iconv(cd, &in, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// Every scalar value, both directions, against the C library's converter.
+TEST_F(CodePageTest, Utf8MatchesTheCLibraryForEveryCharacter) {
+  std::u16string all;
+  for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    if (cp < 0x10000) {
+      all += static_cast<char16_t>(cp);
+    } else {
+      all += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      all += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+  }
+  const std::string utf8 = ToUtf8(all);
+  EXPECT_EQ(utf8, IconvConvert("UTF-8", "UTF-16LE", all.data(), all.size() * 2));
+  EXPECT_EQ(FromUtf8(utf8), all);
+  const int n = static_cast<int>(utf8.size());
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, all.data(), static_cast<int>(all.size()), nullptr, 0,
+                                nullptr, nullptr),
+            n);
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), n, nullptr, 0),
+            static_cast<int>(all.size()));
+}
+
 TEST_F(CodePageTest, WindowsCallingConvention) {
   char out[16];
   // -1 converts the terminator too and counts it.
