@@ -94,3 +94,5 @@ void Sleep(DWORD milliseconds);
 std::size_t GetOpenKernelHandleCount();
 // Threads started by CreateThread whose handles are not yet signalled.
 std::size_t GetRunningThreadCount();
+// Waits now blocked on the object (0 for a stale handle).
+std::size_t GetWaiterCountForTesting(HANDLE handle);

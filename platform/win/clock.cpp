@@ -1,0 +1,89 @@
+#include "platform/win/clock.h"
+
+#include <atomic>
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+// Milliseconds added to the monotonic clock's reading (test hooks only).
+std::atomic<long long> g_tickOffsetMs{0};
+
+struct WallClockOverride {
+  std::mutex mutex;
+  bool active = false;
+  SYSTEMTIME utc{};
+  SYSTEMTIME local{};
+};
+
+WallClockOverride& Override() {
+  static WallClockOverride* state = new WallClockOverride;
+  return *state;
+}
+
+// Milliseconds since boot, suspended time included.
+long long RawTickMs() {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+SYSTEMTIME ToSystemTime(const std::tm& parts, long milliseconds) {
+  SYSTEMTIME time{};
+  time.wYear = static_cast<WORD>(parts.tm_year + 1900);
+  time.wMonth = static_cast<WORD>(parts.tm_mon + 1);
+  time.wDayOfWeek = static_cast<WORD>(parts.tm_wday);
+  time.wDay = static_cast<WORD>(parts.tm_mday);
+  time.wHour = static_cast<WORD>(parts.tm_hour);
+  time.wMinute = static_cast<WORD>(parts.tm_min);
+  time.wSecond = static_cast<WORD>(parts.tm_sec);
+  time.wMilliseconds = static_cast<WORD>(milliseconds);
+  return time;
+}
+
+bool ReadOverride(SYSTEMTIME* time, bool local) {
+  WallClockOverride& state = Override();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (!state.active) return false;
+  *time = local ? state.local : state.utc;
+  return true;
+}
+
+void ReadWallClock(SYSTEMTIME* time, bool local) {
+  if (time == nullptr || ReadOverride(time, local)) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm parts{};
+  if (local) {
+    localtime_r(&now.tv_sec, &parts);
+  } else {
+    gmtime_r(&now.tv_sec, &parts);
+  }
+  *time = ToSystemTime(parts, now.tv_nsec / 1000000);
+}
+
+}  // namespace
+
+ULONGLONG GetTickCount64() { return static_cast<ULONGLONG>(RawTickMs() + g_tickOffsetMs.load()); }
+
+DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
+
+void GetSystemTime(SYSTEMTIME* time) { ReadWallClock(time, false); }
+
+void GetLocalTime(SYSTEMTIME* time) { ReadWallClock(time, true); }
+
+void SetTickCountForTesting(ULONGLONG tickNow) { g_tickOffsetMs.store(static_cast<long long>(tickNow) - RawTickMs()); }
+
+void AdvanceTickCountForTesting(ULONGLONG milliseconds) { g_tickOffsetMs.fetch_add(static_cast<long long>(milliseconds)); }
+
+void ResetTickCountForTesting() { g_tickOffsetMs.store(0); }
+
+void SetWallClockForTesting(const SYSTEMTIME* utc, const SYSTEMTIME* local) {
+  WallClockOverride& state = Override();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.active = utc != nullptr && local != nullptr;
+  if (state.active) {
+    state.utc = *utc;
+    state.local = *local;
+  }
+}
