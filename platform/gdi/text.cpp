@@ -1,0 +1,401 @@
+// Fonts, text measuring and text output.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/gdi/gdiinternal.h"
+#include "platform/win/codepage.h"
+
+using namespace gdi_internal;
+
+namespace {
+
+constexpr int kDefaultCellHeight = 16;
+constexpr char kFallbackFamily[] = "DejaVu Sans";
+constexpr char16_t kEllipsis[] = u"...";
+
+std::u16string FaceOf(const LOGFONTW& lf) {
+  std::u16string face;
+  for (int i = 0; i < LF_FACESIZE && lf.lfFaceName[i] != 0; ++i) face.push_back(lf.lfFaceName[i]);
+  return face;
+}
+
+// Font faces by (family, bold, italic); fontconfig picks an installed face for a missing family.
+class FaceCache {
+ public:
+  cairo_font_face_t* Get(const LOGFONTW& lf) {
+    std::string family = ToUtf8(FaceOf(lf));
+    if (family.empty()) family = kFallbackFamily;
+    const bool bold = lf.lfWeight >= 600;
+    const bool italic = lf.lfItalic != 0;
+    std::lock_guard lock(mutex_);
+    auto key = std::make_tuple(family, bold, italic);
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second;
+    cairo_font_face_t* face = cairo_toy_font_face_create(
+        family.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    faces_.emplace(key, face);
+    return face;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::tuple<std::string, bool, bool>, cairo_font_face_t*> faces_;  // kept to process end
+};
+
+FaceCache& Faces() {
+  static FaceCache* cache = new FaceCache;
+  return *cache;
+}
+
+// A scaled font for the LOGFONT (the caller destroys it). Positive heights are cell heights.
+cairo_scaled_font_t* ScaledFont(const LOGFONTW& lf) {
+  cairo_font_face_t* face = Faces().Get(lf);
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  double em = lf.lfHeight < 0 ? -static_cast<double>(lf.lfHeight) : 0;
+  if (lf.lfHeight >= 0) {
+    const double cell = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
+    cairo_scaled_font_t* unit = cairo_scaled_font_create(face, &identity, &identity, options);
+    cairo_font_extents_t e;
+    cairo_scaled_font_extents(unit, &e);
+    cairo_scaled_font_destroy(unit);
+    const double ratio = (e.ascent + e.descent) > 0 ? e.ascent + e.descent : 1.0;
+    em = cell / ratio;
+  }
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, em, em);
+  cairo_scaled_font_t* font = cairo_scaled_font_create(face, &matrix, &identity, options);
+  cairo_font_options_destroy(options);
+  return font;
+}
+
+class CairoTextMeasurer : public ITextMeasurer {
+ public:
+  FontMetrics Metrics(const LOGFONTW& font) override {
+    cairo_scaled_font_t* f = ScaledFont(font);
+    cairo_font_extents_t e;
+    cairo_scaled_font_extents(f, &e);
+    cairo_scaled_font_destroy(f);
+    FontMetrics m;
+    m.ascent = static_cast<int>(std::lround(e.ascent));
+    m.descent = static_cast<int>(std::lround(e.descent));
+    if (font.lfHeight > 0) m.descent = font.lfHeight - m.ascent;
+    return m;
+  }
+  int Width(const LOGFONTW& font, std::u16string_view text) override {
+    if (text.empty()) return 0;
+    cairo_scaled_font_t* f = ScaledFont(font);
+    const std::string utf8 = ToUtf8(text);
+    cairo_text_extents_t e;
+    cairo_scaled_font_text_extents(f, utf8.c_str(), &e);
+    cairo_scaled_font_destroy(f);
+    return static_cast<int>(std::lround(e.x_advance));
+  }
+};
+
+CairoTextMeasurer& DefaultMeasurer() {
+  static CairoTextMeasurer* m = new CairoTextMeasurer;
+  return *m;
+}
+
+std::atomic<ITextMeasurer*> g_measurer{nullptr};
+
+ITextMeasurer& Measurer() {
+  ITextMeasurer* m = g_measurer.load();
+  return m != nullptr ? *m : DefaultMeasurer();
+}
+
+std::u16string_view ViewOf(const WCHAR* text, int length) {
+  if (text == nullptr) return {};
+  if (length < 0) {
+    size_t n = 0;
+    while (text[n] != 0) ++n;
+    return {text, n};
+  }
+  return {text, static_cast<size_t>(length)};
+}
+
+// The top-left corner of a text of the given width anchored at (x, y) by the DC's alignment.
+POINT AnchorTopLeft(UINT align, int x, int y, int width, const FontMetrics& m) {
+  POINT p{x, y};
+  if ((align & TA_CENTER) == TA_CENTER) {
+    p.x = x - width / 2;
+  } else if ((align & TA_RIGHT) == TA_RIGHT) {
+    p.x = x - width;
+  }
+  if ((align & TA_BASELINE) == TA_BASELINE) {
+    p.y = y - m.ascent;
+  } else if ((align & TA_BOTTOM) == TA_BOTTOM) {
+    p.y = y - m.height();
+  }
+  return p;
+}
+
+// Writes one line of text with its top-left corner at logical (left, top); clip (logical) if given.
+void WriteText(const DcObject& dc, int left, int top, std::u16string_view text, const RECT* clip) {
+  const LOGFONTW& lf = FontOf(dc);
+  const FontMetrics m = Measurer().Metrics(lf);
+  const int width = Measurer().Width(lf, text);
+  cairo_t* cr = BeginCairo(dc, true);
+  if (cr == nullptr) return;
+  if (clip != nullptr) {
+    cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
+    cairo_clip(cr);
+  }
+  if (dc.state.bkMode == OPAQUE) {
+    SetSourceColor(cr, dc.state.bkColor);
+    cairo_rectangle(cr, left, top, width, m.height());
+    cairo_fill(cr);
+  }
+  SetSourceColor(cr, dc.state.textColor);
+  cairo_scaled_font_t* font = ScaledFont(lf);
+  cairo_set_scaled_font(cr, font);
+  const std::string utf8 = ToUtf8(text);
+  cairo_move_to(cr, left, top + m.ascent);
+  cairo_show_text(cr, utf8.c_str());
+  const double thickness = std::max(1.0, m.height() / 14.0);
+  if (lf.lfUnderline) cairo_rectangle(cr, left, top + m.ascent + 1, width, thickness);
+  if (lf.lfStrikeOut) cairo_rectangle(cr, left, top + m.ascent * 2 / 3, width, thickness);
+  cairo_fill(cr);
+  cairo_scaled_font_destroy(font);
+  EndCairo(cr, dc);
+}
+
+void WriteAnchored(const DcObject& dc, int x, int y, std::u16string_view text, const RECT* clip) {
+  const LOGFONTW& lf = FontOf(dc);
+  const FontMetrics m = Measurer().Metrics(lf);
+  const POINT p = AnchorTopLeft(dc.state.textAlign, x, y, Measurer().Width(lf, text), m);
+  WriteText(dc, p.x, p.y, text, clip);
+}
+
+std::u16string StripPrefixes(std::u16string_view text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'&') {
+      out.push_back(text[i]);
+    } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+      out.push_back(u'&');
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::vector<std::u16string> SplitParagraphs(const std::u16string& text, bool singleLine) {
+  std::vector<std::u16string> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (singleLine) continue;
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      lines.emplace_back();
+      continue;
+    }
+    lines.back().push_back(c);
+  }
+  return lines;
+}
+
+// Greedy word wrapping at blanks; a word wider than the line stays whole on its own line.
+void Wrap(const std::u16string& paragraph, int maxWidth, const LOGFONTW& lf, std::vector<std::u16string>& out) {
+  ITextMeasurer& measure = Measurer();
+  std::u16string line;
+  size_t i = 0;
+  bool any = false;
+  while (i < paragraph.size()) {
+    size_t wordEnd = paragraph.find(u' ', i);
+    if (wordEnd == std::u16string::npos) wordEnd = paragraph.size();
+    const std::u16string word = paragraph.substr(i, wordEnd - i);
+    std::u16string candidate = line.empty() ? word : line + u' ' + word;
+    if (!line.empty() && measure.Width(lf, candidate) > maxWidth) {
+      out.push_back(line);
+      any = true;
+      line = word;
+    } else {
+      line = std::move(candidate);
+    }
+    i = wordEnd + 1;
+  }
+  if (!line.empty() || !any) out.push_back(line);
+}
+
+std::u16string Ellipsize(const std::u16string& line, int maxWidth, const LOGFONTW& lf) {
+  ITextMeasurer& measure = Measurer();
+  if (measure.Width(lf, line) <= maxWidth) return line;
+  size_t keep = line.size();
+  while (keep > 0) {
+    --keep;
+    // Never cut a surrogate pair in half.
+    if (keep > 0 && line[keep] >= 0xDC00 && line[keep] <= 0xDFFF) --keep;
+    std::u16string candidate = line.substr(0, keep) + kEllipsis;
+    if (measure.Width(lf, candidate) <= maxWidth) return candidate;
+  }
+  return kEllipsis;
+}
+
+LOGFONTW MakeLogFont(int height, int weight, bool italic, bool underline, bool strikeOut, const WCHAR* face) {
+  LOGFONTW lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfItalic = italic ? 1 : 0;
+  lf.lfUnderline = underline ? 1 : 0;
+  lf.lfStrikeOut = strikeOut ? 1 : 0;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  for (int i = 0; face != nullptr && i < LF_FACESIZE - 1 && face[i] != 0; ++i) lf.lfFaceName[i] = face[i];
+  return lf;
+}
+
+}  // namespace
+
+namespace gdi_internal {
+LOGFONTW DefaultFont() { return MakeLogFont(kDefaultCellHeight, FW_NORMAL, false, false, false, u"Tahoma"); }
+}  // namespace gdi_internal
+
+ITextMeasurer* SetTextMeasurer(ITextMeasurer* measurer) { return g_measurer.exchange(measurer); }
+
+int FixedTextMeasurer::CharWidth(const LOGFONTW& font) const {
+  const int cell = font.lfHeight == 0 ? kDefaultCellHeight : std::abs(font.lfHeight);
+  return std::max(1, cell * widthPercent_ / 100);
+}
+
+FontMetrics FixedTextMeasurer::Metrics(const LOGFONTW& font) {
+  const int cell = font.lfHeight == 0 ? kDefaultCellHeight : std::abs(font.lfHeight);
+  FontMetrics m;
+  m.ascent = cell * 8 / 10;
+  m.descent = cell - m.ascent;
+  return m;
+}
+
+int FixedTextMeasurer::Width(const LOGFONTW& font, std::u16string_view text) {
+  return CharWidth(font) * static_cast<int>(text.size());
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* font) {
+  if (font == nullptr) return nullptr;
+  auto f = std::make_unique<FontObject>();
+  f->font = *font;
+  f->font.lfFaceName[LF_FACESIZE - 1] = 0;
+  return AddObject(std::move(f));
+}
+
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, const WCHAR* faceName) {
+  LOGFONTW lf = MakeLogFont(height, weight, italic != 0, underline != 0, strikeOut != 0, faceName);
+  lf.lfWidth = width;
+  lf.lfEscapement = escapement;
+  lf.lfOrientation = orientation;
+  lf.lfCharSet = static_cast<BYTE>(charSet);
+  lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
+  lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
+  lf.lfQuality = static_cast<BYTE>(quality);
+  lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+  return CreateFontIndirectW(&lf);
+}
+
+BOOL TextOutW(HDC handle, int x, int y, const WCHAR* text, int length) {
+  DcObject* dc = FindDc(handle);
+  if (dc == nullptr || (text == nullptr && length > 0) || length < 0) return FALSE;
+  WriteAnchored(*dc, x, y, ViewOf(text, length), nullptr);
+  return TRUE;
+}
+
+BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const WCHAR* text, UINT length,
+                 const int* /*dx: per-character advances are not applied*/) {
+  DcObject* dc = FindDc(handle);
+  if (dc == nullptr || (text == nullptr && length > 0)) return FALSE;
+  if (rect != nullptr && (options & ETO_OPAQUE) != 0) {
+    cairo_t* cr = BeginCairo(*dc, false);
+    if (cr != nullptr) {
+      SetSourceColor(cr, dc->state.bkColor);
+      cairo_rectangle(cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+      cairo_fill(cr);
+      EndCairo(cr, *dc);
+    }
+  }
+  const RECT* clip = (rect != nullptr && (options & ETO_CLIPPED) != 0) ? rect : nullptr;
+  WriteAnchored(*dc, x, y, ViewOf(text, static_cast<int>(length)), clip);
+  return TRUE;
+}
+
+int DrawTextW(HDC handle, const WCHAR* text, int length, RECT* rect, UINT format) {
+  DcObject* dc = FindDc(handle);
+  if (dc == nullptr || rect == nullptr || (text == nullptr && length != 0)) return 0;
+  const LOGFONTW& lf = FontOf(*dc);
+  ITextMeasurer& measure = Measurer();
+  const FontMetrics m = measure.Metrics(lf);
+  std::u16string source(ViewOf(text, length));
+  if ((format & DT_NOPREFIX) == 0) source = StripPrefixes(source);
+  const bool single = (format & DT_SINGLELINE) != 0;
+  const int boxWidth = rect->right - rect->left;
+  std::vector<std::u16string> lines;
+  for (const std::u16string& paragraph : SplitParagraphs(source, single)) {
+    if (!single && (format & DT_WORDBREAK) != 0) {
+      Wrap(paragraph, boxWidth, lf, lines);
+    } else {
+      lines.push_back(paragraph);
+    }
+  }
+  if ((format & (DT_WORD_ELLIPSIS | DT_END_ELLIPSIS)) != 0) {
+    for (std::u16string& line : lines) line = Ellipsize(line, boxWidth, lf);
+  }
+  const int lineHeight = m.height();
+  const int total = lineHeight * static_cast<int>(lines.size());
+  int widest = 0;
+  for (const std::u16string& line : lines) widest = std::max(widest, measure.Width(lf, line));
+  if ((format & DT_CALCRECT) != 0) {
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + total;
+    return total;
+  }
+  int top = rect->top;
+  if (single && (format & DT_VCENTER) != 0) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+  if (single && (format & DT_BOTTOM) != 0) top = rect->bottom - lineHeight;
+  const RECT* clip = (format & DT_NOCLIP) != 0 ? nullptr : rect;
+  for (const std::u16string& line : lines) {
+    const int width = measure.Width(lf, line);
+    int left = rect->left;
+    if ((format & DT_CENTER) != 0) {
+      left = rect->left + (boxWidth - width) / 2;
+    } else if ((format & DT_RIGHT) != 0) {
+      left = rect->right - width;
+    }
+    WriteAnchored(*dc, left, top, line, clip);
+    top += lineHeight;
+  }
+  return total;
+}
+
+BOOL GetTextExtentPoint32W(HDC handle, const WCHAR* text, int length, SIZE* size) {
+  DcObject* dc = FindDc(handle);
+  if (dc == nullptr || size == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
+  const LOGFONTW& lf = FontOf(*dc);
+  size->cx = Measurer().Width(lf, ViewOf(text, length));
+  size->cy = Measurer().Metrics(lf).height();
+  return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC handle, TEXTMETRICW* metrics) {
+  DcObject* dc = FindDc(handle);
+  if (dc == nullptr || metrics == nullptr) return FALSE;
+  const LOGFONTW& lf = FontOf(*dc);
+  const FontMetrics m = Measurer().Metrics(lf);
+  *metrics = TEXTMETRICW{};
+  metrics->tmHeight = m.height();
+  metrics->tmAscent = m.ascent;
+  metrics->tmDescent = m.descent;
+  metrics->tmAveCharWidth = Measurer().Width(lf, u"x");
+  metrics->tmMaxCharWidth = Measurer().Width(lf, u"W");
+  metrics->tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
+  return TRUE;
+}
