@@ -41,7 +41,7 @@ namespace {
 
 struct Stock {
   HGDIOBJ objects[DEFAULT_GUI_FONT + 1] = {};
-  HBITMAP defaultBitmap = nullptr;
+  HGDIOBJ defaultBitmap = nullptr;
 };
 
 HGDIOBJ MakeStock(std::unique_ptr<Object> o) {
@@ -136,12 +136,12 @@ int KindOf(const Region& r) {
 HRGN NewRegion(Region r) {
   auto o = std::make_unique<RegionObject>();
   o->region = std::move(r);
-  return AddObject(std::move(o));
+  return AddAs<HRGN>(std::move(o));
 }
 
 }  // namespace
 
-HBITMAP DefaultBitmap() { return Stocks().defaultBitmap; }
+HBITMAP DefaultBitmap() { return static_cast<HBITMAP>(Stocks().defaultBitmap); }
 
 BitmapObject* TargetOf(const DcObject& dc) {
   BitmapObject* b = FindBitmap(dc.state.bitmap);
@@ -248,7 +248,7 @@ using namespace gdi_internal;
 
 // ---- device contexts ----
 
-static HDC NewDc(HBITMAP bitmap, bool fixed) {
+static HDC NewDc(HGDIOBJ bitmap, bool fixed) {
   const Stock& st = Stocks();
   auto dc = std::make_unique<DcObject>();
   dc->state.bitmap = bitmap != nullptr ? bitmap : st.defaultBitmap;
@@ -257,7 +257,7 @@ static HDC NewDc(HBITMAP bitmap, bool fixed) {
   dc->state.font = st.objects[SYSTEM_FONT];
   dc->fixedBitmap = fixed;
   SelectState(dc->state, +1);
-  return AddObject(std::move(dc));
+  return AddAs<HDC>(std::move(dc));
 }
 
 HDC CreateCompatibleDC(HDC reference) {
@@ -294,7 +294,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     case Kind::Brush: slot = &dc->state.brush; break;
     case Kind::Font: slot = &dc->state.font; break;
     case Kind::Region: {
-      const int kind = SelectClipRgn(handle, object);
+      const int kind = SelectClipRgn(handle, static_cast<HRGN>(object));
       return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(kind));
     }
     case Kind::Dc: return nullptr;
@@ -443,7 +443,7 @@ HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height) {
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(b->surface);
-  return AddObject(std::move(b));
+  return AddAs<HBITMAP>(std::move(b));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
@@ -468,7 +468,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     }
   }
   b->EndAccess();
-  return AddObject(std::move(b));
+  return AddAs<HBITMAP>(std::move(b));
 }
 
 HBITMAP CreateDIBSection(HDC reference, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
@@ -491,7 +491,7 @@ HBITMAP CreateDIBSection(HDC reference, const BITMAPINFO* info, UINT usage, void
                                                    CAIRO_FORMAT_ARGB32, width, height, width * 4);
   if (cairo_surface_status(b->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
   if (bits != nullptr) *bits = b->dibPixels.data();
-  return AddObject(std::move(b));
+  return AddAs<HBITMAP>(std::move(b));
 }
 
 std::uint32_t* GetBitmapPixels(HBITMAP bitmap, int* width, int* height, int* stride) {
@@ -522,13 +522,13 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   p->style = style;
   p->width = std::max(width, 1);
   p->color = color & 0xFFFFFF;
-  return AddObject(std::move(p));
+  return AddAs<HPEN>(std::move(p));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
   auto b = std::make_unique<BrushObject>();
   b->color = color & 0xFFFFFF;
-  return AddObject(std::move(b));
+  return AddAs<HBRUSH>(std::move(b));
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
@@ -536,7 +536,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
   auto b = std::make_unique<BrushObject>();
   b->style = brush->lbStyle;
   b->color = brush->lbColor & 0xFFFFFF;
-  return AddObject(std::move(b));
+  return AddAs<HBRUSH>(std::move(b));
 }
 
 // ---- regions ----

@@ -23,7 +23,7 @@ const PenObject* PenOf(const DcObject& dc) {
   return (p == nullptr || p->style == PS_NULL) ? nullptr : p;
 }
 
-const BrushObject* BrushOf(HBRUSH handle) {
+const BrushObject* BrushOf(HGDIOBJ handle) {
   const BrushObject* b = FindBrush(handle);
   return (b == nullptr || b->style == BS_NULL) ? nullptr : b;
 }

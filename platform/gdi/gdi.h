@@ -36,16 +36,18 @@
 
 #include "platform/win/wintypes.h"
 
-struct HGDIOBJ__;
-using HGDIOBJ = HGDIOBJ__*;
-// The kinds of GDI handle share the HGDIOBJ representation, as in Windows; the layer checks the
-// kind on every call.
-using HDC = HGDIOBJ;
-using HBITMAP = HGDIOBJ;
-using HPEN = HGDIOBJ;
-using HBRUSH = HGDIOBJ;
-using HFONT = HGDIOBJ;
-using HRGN = HGDIOBJ;
+// Any GDI object (HANDLE-like, as in Windows); each kind has its own pointer type (HDC and
+// HBRUSH come from wintypes.h), so a kind converts to HGDIOBJ but not to another kind. The layer
+// still checks the kind of every handle it is given.
+using HGDIOBJ = void*;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+struct HPEN__;
+using HPEN = HPEN__*;
+struct HFONT__;
+using HFONT = HFONT__*;
+struct HRGN__;
+using HRGN = HRGN__*;
 
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 inline constexpr int GDI_ERROR = -1;

@@ -63,10 +63,10 @@ struct RegionObject : Object {
 };
 
 struct DcState {
-  HBITMAP bitmap = nullptr;
-  HPEN pen = nullptr;
-  HBRUSH brush = nullptr;
-  HFONT font = nullptr;
+  HGDIOBJ bitmap = nullptr;
+  HGDIOBJ pen = nullptr;
+  HGDIOBJ brush = nullptr;
+  HGDIOBJ font = nullptr;
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF bkColor = RGB(255, 255, 255);
   int bkMode = OPAQUE;
@@ -88,18 +88,22 @@ struct DcObject : Object {
 
 // Registers a new object and returns its handle (never one given out before).
 HGDIOBJ AddObject(std::unique_ptr<Object> object);
+template <typename Handle>
+Handle AddAs(std::unique_ptr<Object> object) {
+  return static_cast<Handle>(AddObject(std::move(object)));
+}
 Object* FindObject(HGDIOBJ handle);
 template <typename T>
 T* Find(HGDIOBJ handle, Kind kind) {
   Object* o = FindObject(handle);
   return (o != nullptr && o->kind == kind) ? static_cast<T*>(o) : nullptr;
 }
-inline DcObject* FindDc(HDC dc) { return Find<DcObject>(dc, Kind::Dc); }
-inline BitmapObject* FindBitmap(HBITMAP b) { return Find<BitmapObject>(b, Kind::Bitmap); }
-inline PenObject* FindPen(HPEN p) { return Find<PenObject>(p, Kind::Pen); }
-inline BrushObject* FindBrush(HBRUSH b) { return Find<BrushObject>(b, Kind::Brush); }
-inline FontObject* FindFont(HFONT f) { return Find<FontObject>(f, Kind::Font); }
-inline RegionObject* FindRegion(HRGN r) { return Find<RegionObject>(r, Kind::Region); }
+inline DcObject* FindDc(HGDIOBJ dc) { return Find<DcObject>(dc, Kind::Dc); }
+inline BitmapObject* FindBitmap(HGDIOBJ b) { return Find<BitmapObject>(b, Kind::Bitmap); }
+inline PenObject* FindPen(HGDIOBJ p) { return Find<PenObject>(p, Kind::Pen); }
+inline BrushObject* FindBrush(HGDIOBJ b) { return Find<BrushObject>(b, Kind::Brush); }
+inline FontObject* FindFont(HGDIOBJ f) { return Find<FontObject>(f, Kind::Font); }
+inline RegionObject* FindRegion(HGDIOBJ r) { return Find<RegionObject>(r, Kind::Region); }
 bool RemoveObject(HGDIOBJ handle);
 
 HBITMAP DefaultBitmap();

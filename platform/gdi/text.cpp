@@ -285,7 +285,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
   auto f = std::make_unique<FontObject>();
   f->font = *font;
   f->font.lfFaceName[LF_FACESIZE - 1] = 0;
-  return AddObject(std::move(f));
+  return AddAs<HFONT>(std::move(f));
 }
 
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
