@@ -112,8 +112,6 @@ StartupHooks& GetStartupHooks();
 
 // ---- Process-wide state --------------------------------------------------------------------
 inline constexpr int kAppNameCapacity = 64;    // bytes, UTF-8, with the terminator
-inline constexpr UINT_PTR kTickTimerId = 1;
-inline constexpr UINT kTickTimerPeriodMs = 1000;
 
 extern HMODULE ModuleHandle;      // set at attach
 extern int InstanceCount;         // GlobalInit calls not yet matched by GlobalDispose

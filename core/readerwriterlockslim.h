@@ -35,8 +35,9 @@ class WaitEventPool {
   bool _Init(int count);
   // Gives the lock whose wait field this is a shared event: raises the refCount of the event it
   // has, else lends a free one (refCount 1, reset). Leaves the field null, with "NOT ENOUGH ARRAY
-  // SIZE" logged, when none is free. Builds the pool with 64 events when it has none.
-  void GetWaitEvent(std::atomic<WaitEvent*>* wait);
+  // SIZE" logged, when none is free. Builds the pool with 64 events when it has none. Returns
+  // the event the caller now holds a reference to, null when it got none.
+  WaitEvent* GetWaitEvent(std::atomic<WaitEvent*>* wait);
   // Drops one waiter of the lock's event; the last one returns it to the free list, clears the
   // field and sets the event once on the way.
   void ReleaseWaitEvent(std::atomic<WaitEvent*>* wait);
@@ -46,6 +47,7 @@ class WaitEventPool {
   // while no lock is waited for.
   void CloseAll();
 
+  int RefCount(const WaitEvent* entry) const;  // waiters sharing a lent event
   int InUse() const;      // events lent to locks now
   int MaxInUse() const;   // the highest InUse seen
   int EventCount() const; // events in the block; 0 without one
@@ -87,6 +89,7 @@ struct ReaderWriterLockSlim_Interlocked {
   void Dispose();
   // One wait for the lock's release (write: the waiter wants the write side).
   void WaitForWaitEventHandle(const WCHAR* owner, bool write);
+  // Drops the calling waiter's reference to the lock's event (see WaitEventPool).
   void ReleaseWaitEvent();
   void WakeWaiters();
 };
