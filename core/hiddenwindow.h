@@ -18,10 +18,11 @@
 //   Messages still queued when the window is destroyed have their payloads freed the same way.
 //
 // Threads: everything here runs on the UI thread (the thread that created the window), except
-// PostToHiddenWindow and PostHttpStatusReport, which are safe from any thread while the window
-// exists (CG::HiddenWindow is written only on the UI thread, between start-up and tear-down).
+// GetUptimeSeconds, ElapsedSeconds, MakeRandomName, CopyWideText, PostToHiddenWindow and
+// PostHttpStatusReport, which are safe from any thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -101,10 +102,13 @@ class IHiddenWindowSink {
 };
 
 // Installs the sink (null removes it); the caller keeps ownership and keeps it installed until
-// the hidden window is destroyed. Returns the previous one. UI thread.
+// the hidden window is destroyed. Returns the previous one. UI thread. Without a sink the
+// messages do nothing; only the status record can then be freed, so whoever posts replies or
+// zoom texts installs the sink first.
 IHiddenWindowSink* SetHiddenWindowSink(IHiddenWindowSink* sink);
 
-extern HWND HiddenWindow;
+// Atomic because senders on other threads read it; written only on the UI thread.
+extern std::atomic<HWND> HiddenWindow;
 extern WCHAR HiddenWindowClassName[kHiddenWindowClassNameCapacity];
 extern bool TickBusy;
 extern std::uint32_t LastTimerId;
