@@ -24,11 +24,11 @@ TEST_F(RecvBufFixture, AppendKeepsTerminatorAndFollowsGrowthSteps) {
   EXPECT_STREQ(buffer.data, "abcde");
 
   // Steps: 5000 while grown at most 4 times, 300000 up to 8, 3000000 after.
-  const std::string block(buffer.capacity, 'x');
   int expectedSteps[] = {5000, 5000, 5000, 5000, 300000, 300000, 300000, 300000, 3000000};
   for (int step : expectedSteps) {
     const int before = buffer.length;
     const int add = buffer.capacity - buffer.length;  // one byte too many for the terminator
+    const std::string block(add, 'x');
     ASSERT_TRUE(buffer.Append(block.data(), add));
     EXPECT_EQ(buffer.capacity, before + add + step + 1) << "growth " << buffer.growthCount;
     EXPECT_EQ(buffer.data[buffer.length], 0);
