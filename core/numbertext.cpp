@@ -1,0 +1,588 @@
+#include "core/numbertext.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/boundedtext.h"
+#include "core/geodesy.h"
+#include "core/numbertext_words.h"
+#include "platform/locale/locale.h"
+
+namespace {
+
+// The locale number format, read once and kept (ReadLocaleNumberFormat reads it again).
+struct StoredNumberFormat {
+  bool read = false;
+  WCHAR decimalSeparator[kLocaleSeparatorCapacity] = {};
+  WCHAR thousandSeparator[kLocaleSeparatorCapacity] = {};
+  UINT leadingZero = 1;
+  UINT negativeOrder = 1;
+  UINT grouping = 3;
+};
+StoredNumberFormat g_numberFormat;
+
+void ReadNumberFormat() {
+  const LocaleRecord& locale = GetUserLocale();
+  WcsCopy(g_numberFormat.decimalSeparator, kLocaleSeparatorCapacity, locale.decimalSeparator);
+  WcsCopy(g_numberFormat.thousandSeparator, kLocaleSeparatorCapacity, locale.thousandSeparator);
+  g_numberFormat.leadingZero = locale.leadingZero;
+  g_numberFormat.negativeOrder = locale.negativeOrder;
+  g_numberFormat.grouping = GroupingNumber(locale.grouping);
+  g_numberFormat.read = true;
+}
+
+constexpr WCHAR kDegreeSign[] = u"º";
+constexpr int kMaxPlainDecimals = 17;  // FormatFixedDouble's limit
+
+// Appends to a caller buffer, cutting at the capacity; the buffer stays terminated.
+struct Writer {
+  WCHAR* buffer;
+  int capacity;
+  int length = 0;
+  bool cut = false;
+
+  Writer(WCHAR* b, int c) : buffer(b), capacity(c) {
+    if (buffer != nullptr && capacity > 0) buffer[0] = 0;
+  }
+  void Put(const WCHAR* text) {
+    if (buffer == nullptr || capacity <= 0 || text == nullptr) return;
+    for (int i = 0; text[i] != 0; ++i) {
+      if (length + 1 >= capacity) {
+        cut = true;
+        break;
+      }
+      buffer[length++] = text[i];
+    }
+    buffer[length] = 0;
+  }
+  void Put(WCHAR unit) {
+    const WCHAR text[2] = {unit, 0};
+    Put(text);
+  }
+  void PutInt(LONGLONG value) {
+    WCHAR digits[24];
+    char narrow[24];
+    auto [end, ec] = std::to_chars(narrow, narrow + sizeof(narrow), value);
+    (void)ec;
+    int n = 0;
+    for (const char* p = narrow; p < end; ++p) digits[n++] = static_cast<WCHAR>(*p);
+    digits[n] = 0;
+    Put(digits);
+  }
+  void PutPadded(int value, int width, bool zeroPad) {
+    WCHAR text[kPlainNumberCapacity];
+    PaddedInt{value, width, zeroPad, 10}.Format(text, kPlainNumberCapacity);
+    Put(text);
+  }
+};
+
+bool IsAllDigits(const WCHAR* text) {
+  if (text == nullptr || text[0] == 0) return false;
+  for (int i = 0; text[i] != 0; ++i) {
+    if (text[i] < u'0' || text[i] > u'9') return false;
+  }
+  return true;
+}
+
+bool IsEmpty(const WCHAR* text) { return text == nullptr || text[0] == 0; }
+
+// Decimals among the first 15 significant digits of the value, at most 15.
+int SignificantDecimals(double value) {
+  char text[40];
+  auto [end, ec] = std::to_chars(text, text + sizeof(text), value, std::chars_format::scientific,
+                                 kSignificantDigits - 1);
+  if (ec != std::errc()) return 0;
+  *end = 0;
+  const char* e = text;
+  while (*e != 0 && *e != 'e') ++e;
+  const int exponent = *e == 'e' ? std::atoi(e + 1) : 0;
+  const int decimals = kSignificantDigits - 1 - exponent;
+  if (decimals < 0) return 0;
+  return decimals > kMaxAutomaticDecimals ? kMaxAutomaticDecimals : decimals;
+}
+
+int DecimalsWithoutTrailingZeros(const WCHAR* plain) {
+  int point = -1;
+  int length = 0;
+  for (; plain[length] != 0; ++length) {
+    if (plain[length] == u'.') point = length;
+  }
+  if (point < 0) return 0;
+  int last = length - 1;
+  while (last > point && plain[last] == u'0') --last;
+  return last - point;
+}
+
+// The magnitude of an angle split for display: whole degrees, minutes and whole seconds. Seconds
+// within a microsecond below a whole second count as that second (60 carries into the minutes).
+struct DmsParts {
+  bool negative;
+  int degrees;
+  int minutes;
+  int seconds;
+};
+
+DmsParts SplitForDisplay(double angle) {
+  double d = 0, m = 0, s = 0;
+  SplitDegrees(std::fabs(angle), &d, &m, &s);
+  DmsParts parts{angle < 0, static_cast<int>(d), static_cast<int>(m), static_cast<int>(std::floor(s + 1e-6))};
+  if (parts.seconds >= 60) {
+    parts.seconds -= 60;
+    ++parts.minutes;
+  }
+  if (parts.minutes >= 60) {
+    parts.minutes -= 60;
+    ++parts.degrees;
+  }
+  return parts;
+}
+
+// "038º 45' 09\"" (zero-padded degrees) or " 38º 45' 09\"" (blank-padded); the sign goes in front
+// of the degree digits.
+void PutDms(Writer& w, double angle, bool zeroPadDegrees) {
+  const DmsParts p = SplitForDisplay(angle);
+  if (zeroPadDegrees) {
+    if (p.negative) w.Put(u'-');
+    w.PutPadded(p.degrees, 3, true);
+  } else {
+    WCHAR signedDegrees[16];
+    Writer d(signedDegrees, 16);
+    if (p.negative) d.Put(u'-');
+    d.PutInt(p.degrees);
+    WCHAR padded[16];
+    PadLeftToWidth(padded, 16, signedDegrees, 3, u' ');
+    w.Put(padded);
+  }
+  w.Put(kDegreeSign);
+  w.Put(u' ');
+  w.PutPadded(p.minutes, 2, true);
+  w.Put(u"' ");
+  w.PutPadded(p.seconds, 2, true);
+  w.Put(u'"');
+}
+
+int FormatOneCoordinate(WCHAR* output, int capacity, double value, bool label, int format, int dmsLabel,
+                        int decimalLabel) {
+  Writer w(output, capacity);
+  if (std::isnan(value) || value < -360.0 || value > 360.0) return 0;
+  if (format == CDF_DEGREE_MINUTE_SECOND) {
+    if (label) {
+      w.Put(Words::Text(dmsLabel));
+      w.Put(u": ");
+    }
+    PutDms(w, value, true);
+    return w.length;
+  }
+  WCHAR number[kPlainNumberCapacity];
+  FormatLocaleNumber(number, kPlainNumberCapacity, value, 6);
+  if (label) {
+    w.Put(Words::Text(decimalLabel));
+    w.Put(u": ");
+    w.Put(number);
+    w.Put(kDegreeSign);
+  } else {
+    w.Put(number);
+  }
+  return w.length;
+}
+
+int DigitValue(char c) { return c - '0'; }
+
+int FieldValue(const char* text, int start, int count, bool* digits) {
+  int value = 0;
+  for (int i = start; i < start + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') *digits = false;
+    value = value * 10 + DigitValue(text[i]);
+  }
+  return value;
+}
+
+int RadixText(WCHAR* output, int capacity, ULONGLONG value, int radix) {
+  if (output == nullptr || capacity <= 0) return -1;
+  output[0] = 0;
+  if (radix < 2 || radix > 16) return -1;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  WCHAR reversed[65];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<WCHAR>(kDigits[value % static_cast<ULONGLONG>(radix)]);
+    value /= static_cast<ULONGLONG>(radix);
+  } while (value != 0);
+  int written = 0;
+  for (; written < n && written < capacity - 1; ++written) output[written] = reversed[n - 1 - written];
+  output[written] = 0;
+  return written < n ? -1 : written;
+}
+
+int PadNumber(WCHAR* output, int capacity, const WCHAR* digits, int width, bool zeroPad) {
+  if (width == 0) {
+    const int n = WcsCopy(output, capacity, digits);
+    return n < 0 ? capacity - 1 : n;
+  }
+  if (width < 0) return PadRightToWidth(output, capacity, digits, width);
+  return PadLeftToWidth(output, capacity, digits, width, zeroPad ? u'0' : u' ');
+}
+
+}  // namespace
+
+// ---- Numbers -------------------------------------------------------------------------------
+void ReadLocaleNumberFormat() { ReadNumberFormat(); }
+
+int FormatDoubleText(WCHAR* output, int capacity, double value, int decimals, int width) {
+  WCHAR plain[kPlainNumberCapacity];
+  FormatFixedDouble(plain, kPlainNumberCapacity, value, decimals, width);
+  const int n = WcsCopy(output, capacity, plain);
+  return n < 0 ? 0 : n;
+}
+
+int FormatLocaleNumber(WCHAR* output, int capacity, double value, int decimals) {
+  if (output == nullptr || capacity <= 0) return 0;
+  output[0] = 0;
+  if (!g_numberFormat.read) ReadNumberFormat();
+  // The plain text carries the value's significant digits, so the number format rounds it once
+  // at the shown decimals (FormatFixedDouble would truncate at 0 decimals).
+  WCHAR plain[kPlainNumberCapacity];
+  const int significant = SignificantDecimals(value);
+  int shown = decimals;
+  if (decimals < 0) {
+    FormatDoubleText(plain, kPlainNumberCapacity, value, significant, 0);
+    shown = DecimalsWithoutTrailingZeros(plain);
+  } else {
+    const int plainDecimals = decimals > significant ? decimals : significant;
+    FormatDoubleText(plain, kPlainNumberCapacity, value, plainDecimals > kMaxPlainDecimals ? decimals : plainDecimals,
+                     0);
+  }
+  const NUMBERFMT format{static_cast<UINT>(shown), g_numberFormat.leadingZero, g_numberFormat.grouping,
+                         g_numberFormat.decimalSeparator, g_numberFormat.thousandSeparator,
+                         g_numberFormat.negativeOrder};
+  return GetNumberFormat(plain, &format, output, capacity);
+}
+
+// ---- Dates, times and durations ------------------------------------------------------------
+int FormatDateTime(const SYSTEMTIME& time, WCHAR* output, int capacity, bool lineBreak) {
+  WCHAR date[kLocalePatternCapacity * 2];
+  WCHAR clock[kLocalePatternCapacity * 2];
+  if (GetDateFormat(&time, nullptr, date, kLocalePatternCapacity * 2) == 0) date[0] = 0;
+  if (GetTimeFormat(&time, nullptr, clock, kLocalePatternCapacity * 2) == 0) clock[0] = 0;
+  Writer w(output, capacity);
+  w.Put(date);
+  w.Put(lineBreak ? u"\r\n" : u" ");
+  w.Put(clock);
+  return w.length;
+}
+
+int FormatTimeText(const SYSTEMTIME& time, WCHAR* output, int capacity) {
+  Writer w(output, capacity);
+  if (time.wYear == 0) return 0;
+  WCHAR clock[kLocalePatternCapacity * 2];
+  if (GetTimeFormat(&time, nullptr, clock, kLocalePatternCapacity * 2) == 0) return 0;
+  w.Put(clock);
+  return w.length;
+}
+
+int FormatDuration(WCHAR* output, int capacity, LONGLONG seconds, bool compact) {
+  Writer w(output, capacity);
+  if (seconds == 0) return 0;
+  ULONGLONG s = static_cast<ULONGLONG>(seconds);
+  if (seconds < 0) {
+    w.Put(u'-');
+    s = 0 - s;  // the magnitude, also for the most negative value
+  }
+  const ULONGLONG d = s / 86400, h = (s % 86400) / 3600, m = (s % 3600) / 60, r = s % 60;
+  auto put = [&w](ULONGLONG value, int key, bool blankBefore) {
+    if (blankBefore) w.Put(u' ');
+    WCHAR digits[24];
+    UInt64ToTextRadix(digits, 24, value, 10);
+    w.Put(digits);
+    w.Put(u' ');
+    w.Put(Words::Text(key));
+  };
+  if (s < 60) {
+    put(r, Words::kSec, false);
+  } else if (s < 3600) {
+    put(m, Words::kMin, false);
+    if (!compact || r > 0) put(r, Words::kSec, true);
+  } else if (s < 86400) {
+    put(h, Words::kHr, false);
+    if (!compact || m > 0) put(m, Words::kMin, true);
+  } else {
+    put(d, Words::kDays, false);
+    put(h, Words::kHr, true);
+    put(m, Words::kMin, true);
+  }
+  return w.length;
+}
+
+bool FormatDateTimeDigits(char* output, int capacity, const SYSTEMTIME* time) {
+  constexpr int kDigits = 14;
+  if (output == nullptr) return false;
+  if (capacity > 0) output[0] = 0;
+  if (time == nullptr || time->wYear == 0 || capacity < kDigits + 1) return false;
+  const int fields[6][2] = {{time->wMonth, 2}, {time->wDay, 2},    {time->wYear, 4},
+                            {time->wHour, 2},  {time->wMinute, 2}, {time->wSecond, 2}};
+  int pos = 0;
+  for (const auto& field : fields) {
+    int value = field[0];
+    for (int i = field[1] - 1; i >= 0; --i) {
+      output[pos + i] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+    pos += field[1];
+  }
+  output[pos] = 0;
+  return true;
+}
+
+bool ParseCompactDateTime(SYSTEMTIME* time, const char* text) {
+  if (time == nullptr || text == nullptr) return false;
+  int length = 0;
+  while (text[length] != 0 && length < 18) ++length;
+  if (length != 14 && length != 17) return false;
+  bool digits = true;
+  const bool monthFirst = text[0] == '0' || text[0] == '1';
+  const int year = monthFirst ? FieldValue(text, 4, 4, &digits) : FieldValue(text, 0, 4, &digits);
+  const int month = monthFirst ? FieldValue(text, 0, 2, &digits) : FieldValue(text, 4, 2, &digits);
+  const int day = monthFirst ? FieldValue(text, 2, 2, &digits) : FieldValue(text, 6, 2, &digits);
+  const int hour = FieldValue(text, 8, 2, &digits);
+  const int minute = FieldValue(text, 10, 2, &digits);
+  const int second = FieldValue(text, 12, 2, &digits);
+  const int milliseconds = length == 17 ? FieldValue(text, 14, 3, &digits) : 0;
+  const bool valid = digits && year != 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 &&
+                     minute <= 59 && second <= 59;
+  if (!valid) {
+    time->wYear = 1;
+    time->wMonth = 1;
+    time->wDay = 1;
+    time->wHour = time->wMinute = time->wSecond = time->wMilliseconds = 0;
+    return false;
+  }
+  time->wYear = static_cast<WORD>(year);
+  time->wMonth = static_cast<WORD>(month);
+  time->wDay = static_cast<WORD>(day);
+  time->wHour = static_cast<WORD>(hour);
+  time->wMinute = static_cast<WORD>(minute);
+  time->wSecond = static_cast<WORD>(second);
+  time->wMilliseconds = static_cast<WORD>(milliseconds);
+  return true;
+}
+
+bool ParseSystemTime(SYSTEMTIME* time, const char* text) {
+  if (time == nullptr) return false;
+  SYSTEMTIME parsed{};
+  ParseCompactDateTime(&parsed, text);
+  const WORD dayOfWeek = time->wDayOfWeek;
+  *time = parsed;
+  time->wDayOfWeek = dayOfWeek;
+  return true;
+}
+
+bool IsSystemTimeLater(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  const WORD SYSTEMTIME::*members[] = {&SYSTEMTIME::wYear,   &SYSTEMTIME::wMonth,  &SYSTEMTIME::wDay,
+                                       &SYSTEMTIME::wHour,   &SYSTEMTIME::wMinute, &SYSTEMTIME::wSecond,
+                                       &SYSTEMTIME::wMilliseconds};
+  for (auto member : members) {
+    if (a.*member != b.*member) return a.*member > b.*member;
+  }
+  return false;
+}
+
+bool IsSystemTimeEqual(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  return !IsSystemTimeLater(a, b) && !IsSystemTimeLater(b, a);
+}
+
+void ClearSystemTime(SYSTEMTIME& time) {
+  const WORD dayOfWeek = time.wDayOfWeek;
+  time = SYSTEMTIME{};
+  time.wDayOfWeek = dayOfWeek;
+}
+
+// ---- Coordinates ---------------------------------------------------------------------------
+void SplitDegrees(double angle, double* degrees, double* minutes, double* seconds) {
+  const double whole = std::trunc(angle);
+  const double fraction = angle - whole;
+  const double m = std::floor(fraction * 60.0);
+  *degrees = whole;
+  *minutes = m;
+  *seconds = (fraction * 60.0 - m) * 60.0;
+}
+
+void SplitDegreesToText(WCHAR* degreeText, WCHAR* minuteText, WCHAR* secondText, int capacity, double angle) {
+  const DmsParts p = SplitForDisplay(angle);
+  Writer d(degreeText, capacity);
+  if (p.negative) d.Put(u'-');
+  d.PutInt(p.degrees);
+  Writer m(minuteText, capacity);
+  m.PutPadded(p.minutes, 2, true);
+  Writer s(secondText, capacity);
+  s.PutPadded(p.seconds, 2, true);
+}
+
+int FormatLatitude(WCHAR* output, int capacity, double degrees, bool label, int format) {
+  return FormatOneCoordinate(output, capacity, degrees, label, format, Words::kNorth, Words::kLatitude);
+}
+
+int FormatLongitude(WCHAR* output, int capacity, double degrees, bool label, int format) {
+  return FormatOneCoordinate(output, capacity, degrees, label, format, Words::kEast, Words::kLongitude);
+}
+
+int FormatCoordinates(WCHAR* output, int capacity, double longitude, double latitude, int format) {
+  Writer w(output, capacity);
+  if (std::isnan(longitude) || std::isnan(latitude) || longitude < -360.0 || longitude > 360.0 ||
+      latitude < -90.0 || latitude > 90.0) {
+    return 0;
+  }
+  if (format == CDF_DEGREE_MINUTE_SECOND) {
+    w.Put(Words::Text(Words::kNorth));
+    w.Put(u": ");
+    PutDms(w, latitude, false);
+    w.Put(u"  ");
+    w.Put(Words::Text(Words::kEast));
+    w.Put(u": ");
+    PutDms(w, longitude, false);
+    return w.length;
+  }
+  if (format == CDF_UNIVERSAL_TRANSVERSE_MERCATOR) {
+    double northing = 0, easting = 0;
+    WCHAR zone[16];
+    LatLonToUtm(kEllipsoidWgs84, latitude, longitude, &northing, &easting, zone, 16);
+    w.Put(zone);
+    w.Put(u"  ");
+    w.PutInt(static_cast<LONGLONG>(easting));
+    w.Put(u" E  ");
+    w.PutInt(static_cast<LONGLONG>(northing));
+    w.Put(u" N");
+    return w.length;
+  }
+  WCHAR number[kPlainNumberCapacity];
+  w.Put(Words::Text(Words::kLatitude));
+  w.Put(u": ");
+  FormatLocaleNumber(number, kPlainNumberCapacity, latitude, 6);
+  w.Put(number);
+  w.Put(u"º  ");
+  w.Put(Words::Text(Words::kLongitude));
+  w.Put(u": ");
+  FormatLocaleNumber(number, kPlainNumberCapacity, longitude, 6);
+  w.Put(number);
+  w.Put(kDegreeSign);
+  return w.length;
+}
+
+// ---- Fixed-format fields -------------------------------------------------------------------
+int FormatIntField(char* output, int capacity, PaddedInt value) {
+  if (output == nullptr) return -1;
+  WCHAR wide[kPlainNumberCapacity];
+  const int n = value.Format(wide, capacity < kPlainNumberCapacity ? capacity : kPlainNumberCapacity);
+  if (n < 0 || capacity <= 0) {
+    if (capacity > 0) output[0] = 0;
+    return -1;
+  }
+  int i = 0;
+  for (; wide[i] != 0 && i < capacity - 1; ++i) output[i] = static_cast<char>(wide[i]);
+  output[i] = 0;
+  return n;
+}
+
+int AppendIntField(TextBuilderA& builder, PaddedInt value) {
+  if (builder.overflow) return -1;
+  char text[kPlainNumberCapacity];
+  if (FormatIntField(text, kPlainNumberCapacity, value) <= 0 || text[0] == 0) return 0;
+  return builder.Append(text);
+}
+
+int PadRightToWidth(WCHAR* output, int capacity, const WCHAR* text, int width) {
+  if (output == nullptr || capacity <= 0) return 0;
+  int length = WcsCopy(output, capacity, text);
+  if (length < 0) length = capacity - 1;
+  LONGLONG target = width < 0 ? -static_cast<LONGLONG>(width) : width;
+  if (target > capacity - 1) target = capacity - 1;
+  while (length < target) output[length++] = u' ';
+  output[length] = 0;
+  return length;
+}
+
+int PadLeftToWidth(WCHAR* output, int capacity, const WCHAR* text, int width, WCHAR fill) {
+  if (output == nullptr || capacity <= 0) return 0;
+  const int length = WcsLenSafe(text);
+  const int target = width > capacity - 1 ? capacity - 1 : width;
+  if (length < target) {
+    const int pad = target - length;
+    for (int i = 0; i < pad; ++i) output[i] = fill;
+    for (int i = 0; i < length; ++i) output[pad + i] = text[i];
+    output[target] = 0;
+    return target;
+  }
+  const int n = WcsCopy(output, capacity, text);
+  return n < 0 ? capacity - 1 : n;
+}
+
+int UInt32ToTextRadix(WCHAR* output, int capacity, DWORD value, int radix) {
+  return RadixText(output, capacity, value, radix);
+}
+
+int UInt64ToTextRadix(WCHAR* output, int capacity, ULONGLONG value, int radix) {
+  return RadixText(output, capacity, value, radix);
+}
+
+int FormatTwoPaddedNumbers(WCHAR* output, int capacity, ULONGLONG first, int firstWidth, bool firstZeroPad,
+                           int firstRadix, DWORD second, int secondWidth, bool secondZeroPad, int secondRadix) {
+  if (output == nullptr || capacity <= 0) return 0;
+  WCHAR digits[70];
+  WCHAR padded[kPlainNumberCapacity];
+  Writer w(output, capacity);
+  UInt64ToTextRadix(digits, 70, first, firstRadix);
+  PadNumber(padded, kPlainNumberCapacity, digits, firstWidth, firstZeroPad);
+  w.Put(padded);
+  UInt32ToTextRadix(digits, 70, second, secondRadix);
+  PadNumber(padded, kPlainNumberCapacity, digits, secondWidth, secondZeroPad);
+  w.Put(padded);
+  return w.length;
+}
+
+void LogWriteConcat(DiagnosticLog* log, const WCHAR* file, const WCHAR* function, int line, const WCHAR* text1,
+                    const WCHAR* text2) {
+  WCHAR text[kLogConcatCapacity];
+  Writer w(text, kLogConcatCapacity);
+  w.Put(text1);
+  if (!w.cut) w.Put(text2);
+  LogWrite(log, LOG_INFO, file, function, line, text);
+}
+
+// ---- Comparison of list texts --------------------------------------------------------------
+int CompareTextNoCase(const WCHAR* a, const WCHAR* b, bool ascending) {
+  if (IsEmpty(a)) return IsEmpty(b) ? 0 : 1;
+  if (IsEmpty(b)) return -1;
+  const int result = CompareTextIgnoreCase(a, -1, b, -1);
+  return ascending ? result : -result;
+}
+
+int CompareNaturalText(const WCHAR* a, const WCHAR* b, bool ascending, bool numbersFirst) {
+  constexpr int kField = 50;
+  const bool numberA = IsAllDigits(a);
+  const bool numberB = IsAllDigits(b);
+  int result = 0;
+  if (numberA && numberB) {
+    auto align = [](const WCHAR* text, WCHAR* field) {
+      const int length = WcsLenSafe(text);
+      for (int i = 0; i < kField; ++i) field[i] = u'!';
+      field[kField] = 0;
+      if (length <= kField) {
+        for (int i = 0; i < length; ++i) field[kField - length + i] = text[i];
+      }
+    };
+    WCHAR fieldA[kField + 1];
+    WCHAR fieldB[kField + 1];
+    align(a, fieldA);
+    align(b, fieldB);
+    result = WcsCompareSafe(fieldA, fieldB);
+    result = result < 0 ? -1 : (result > 0 ? 1 : 0);
+  } else if (numberA != numberB) {
+    // An empty text stays last whatever the direction.
+    if (IsEmpty(a)) return 1;
+    if (IsEmpty(b)) return -1;
+    result = (numberA == numbersFirst) ? -1 : 1;
+  } else {
+    return CompareTextNoCase(a, b, ascending);
+  }
+  return ascending ? result : -result;
+}
