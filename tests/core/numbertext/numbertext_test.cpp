@@ -5,12 +5,17 @@
 #include <cmath>
 #include <string>
 
+#include "core/texttable.h"
 #include "platform/locale/locale.h"
 
-// Until the diagnostic log is linked in: a weak stand-in that the real one replaces.
-__attribute__((weak)) void LogWrite(DiagnosticLog*, LogLevel, const WCHAR*, const WCHAR*, int, const WCHAR*) {}
-
 namespace {
+
+// The texts below are the English ones.
+class EnglishTexts : public ::testing::Environment {
+ public:
+  void SetUp() override { SetUserLanguage(ENGLISH); }
+};
+const auto* const kEnglish = ::testing::AddGlobalTestEnvironment(new EnglishTexts);
 
 // Sets the user's locale for one test and restores it afterwards.
 class LocaleScope {

@@ -7,12 +7,17 @@
 #include <string>
 
 #include "core/numbertext.h"
+#include "core/texttable.h"
 #include "platform/locale/locale.h"
 
-// Until the diagnostic log is linked in: a weak stand-in that the real one replaces.
-__attribute__((weak)) void LogWrite(DiagnosticLog*, LogLevel, const WCHAR*, const WCHAR*, int, const WCHAR*) {}
-
 namespace {
+
+// The texts below are the English ones.
+class EnglishTexts : public ::testing::Environment {
+ public:
+  void SetUp() override { SetUserLanguage(ENGLISH); }
+};
+const auto* const kEnglish = ::testing::AddGlobalTestEnvironment(new EnglishTexts);
 
 class UnitsTest : public ::testing::Test {
  protected:
@@ -154,6 +159,21 @@ TEST(ValueKindUnitName, TitlesIgnoreTheUserUnits) {
   CG::Units.distanceUnit = DISTANCE_UNIT_MILE;
   for (const Case& c : cases) EXPECT_EQ(std::u16string(GetValueKindUnitName(c.kind)), c.name) << c.kind;
   CG::Units = saved;
+}
+
+TEST_F(UnitsTest, PercentSignFollowsTheLanguage) {
+  WCHAR out[16];
+  for (int language : {TURKISH, ARABIC}) {
+    SetUserLanguage(language);
+    FormatPercentInt(out, 16, 45, true);
+    EXPECT_EQ(std::u16string(out), u"%45") << language;
+  }
+  SetUserLanguage(GERMAN);
+  FormatPercent(out, 16, 45, 0, true);
+  EXPECT_EQ(std::u16string(out), u"45%");
+  SetUserLanguage(ENGLISH);
+  AddPercentSign(out, 16, u"7");
+  EXPECT_EQ(std::u16string(out), u"7%");
 }
 
 TEST_F(UnitsTest, CutTextsStayTerminated) {
