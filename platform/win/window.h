@@ -24,6 +24,12 @@
 // Handles of windows, like kernel handles, are never reused: a destroyed window's handle fails
 // with ERROR_INVALID_WINDOW_HANDLE.
 //
+// Payloads: a message in a queue carries whatever its sender put in wParam/lParam. A failed post
+// leaves it with the sender; a message still queued when its window is destroyed goes to the
+// window's discarded-message hook; a message already taken from the queue belongs to whoever took
+// it (DispatchMessageW of a message whose window has gone since returns 0 and calls nothing).
+// Thread messages still queued when a thread ends are dropped.
+//
 // Not there yet (the window record keeps its parent, style, rectangle and title so these can be
 // added to it): child window lists and z-order, showing and hiding, moving and sizing messages,
 // invalidation and WM_PAINT, input and focus, TranslateMessage's character messages, menus.
@@ -160,8 +166,8 @@ LRESULT DispatchMessageW(const MSG* message);
 // ---- Timers -------------------------------------------------------------------------------
 inline constexpr UINT USER_TIMER_MINIMUM = 10;
 // Periods below USER_TIMER_MINIMUM are raised to it. With a window: (window, id) names the timer,
-// setting it again restarts it with the new period; returns id (nonzero), and timer id 0 is
-// allowed. Without a window: a new thread timer whose nonzero id is returned. 0 on failure.
+// setting it again restarts it with the new period; returns id (1 for id 0, which is a timer
+// like any other). Without a window: a new thread timer whose nonzero id is returned. 0 on failure.
 // A TIMERPROC, when given, is called by DispatchMessageW instead of the window procedure.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc);
 // FALSE with ERROR_INVALID_PARAMETER when no such timer exists. A WM_TIMER not yet removed from

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,61 @@ TEST_F(WindowTest, MessagesQueuedAtDestructionGoToTheDiscardHook) {
   EXPECT_EQ(PumpAvailableMessages(), 1u);  // the other window's message stays
   EXPECT_EQ(other.posted(WM_TEST), (std::vector<WPARAM>{2}));
   DestroyWindow(keep);
+}
+
+// Payload owners: the procedure frees what it handles, the discard hook what was still queued,
+// the sender what it could not post. Every payload is freed exactly once (checked by the count
+// and, under ASan, by the leak and double-free checks), whenever the window goes away.
+std::atomic<int> g_payloadsAlive{0};
+
+struct Payload {
+  Payload() { ++g_payloadsAlive; }
+  ~Payload() { --g_payloadsAlive; }
+};
+
+LRESULT FreePayloadProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TEST) {
+    delete reinterpret_cast<Payload*>(wParam);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+struct RacingSender {
+  HWND window;
+  std::atomic<int>* posted;
+};
+
+DWORD PostUntilRefused(void* parameter) {
+  auto* sender = static_cast<RacingSender*>(parameter);
+  for (;;) {
+    auto* payload = new Payload;
+    if (!PostMessageW(sender->window, WM_TEST, reinterpret_cast<WPARAM>(payload), 0)) {
+      delete payload;
+      return 0;
+    }
+    ++*sender->posted;
+  }
+}
+
+TEST_F(WindowTest, PayloadsAreFreedOnceWhenTheWindowGoesAwayWhileOthersPost) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = FreePayloadProc;
+  windowClass.lpszClassName = u"PayloadClass";
+  ASSERT_NE(RegisterClassW(&windowClass), 0);
+  HWND window = CreateWindowExW(0, u"PayloadClass", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  SetDiscardedMessageHook(window, [](const MSG& message, void*) { delete reinterpret_cast<Payload*>(message.wParam); },
+                          nullptr);
+  std::atomic<int> posted{0};
+  RacingSender sender{window, &posted};
+  HANDLE threads[3];
+  for (HANDLE& thread : threads) thread = CreateThread(nullptr, 0, PostUntilRefused, &sender, 0, nullptr);
+  PumpMessagesUntil([&] { return posted.load() > 200; }, kLongWaitMs);
+  DestroyWindow(window);
+  EXPECT_EQ(WaitForMultipleObjects(3, threads, TRUE, kLongWaitMs), WAIT_OBJECT_0);
+  for (HANDLE thread : threads) CloseHandle(thread);
+  EXPECT_EQ(g_payloadsAlive.load(), 0);
+  EXPECT_TRUE(UnregisterClassW(u"PayloadClass", nullptr));
 }
 
 TEST_F(WindowTest, ATimerMessageWaitsBehindPostedOnesAndIsNeverQueuedTwice) {
