@@ -30,11 +30,11 @@ constexpr int kMaxDeleteDepth = 64;
 // The UTF-8 path of a system call; false (with the error set) for a null or empty path.
 bool SystemPath(const WCHAR* path, std::string* out, FileStatus* status) {
   if (path == nullptr) {
-    *status = Fail(detail::kErrorInvalidParameter);
+    *status = Fail(ERROR_INVALID_PARAMETER);
     return false;
   }
   if (path[0] == 0) {
-    *status = Fail(detail::kErrorPathNotFound);
+    *status = Fail(ERROR_PATH_NOT_FOUND);
     return false;
   }
   *out = PathToUtf8(path);
@@ -132,7 +132,7 @@ FileStatus DeleteEntries(int folderFd, const std::u16string& folderPath, bool re
     std::u16string path = folderPath + u"/" + FromUtf8(name);
     if (kind == FileKind::Folder) {
       if (depth >= kMaxDeleteDepth) {
-        note(Fail(detail::kErrorFilenameExcedRange));
+        note(Fail(ERROR_FILENAME_EXCED_RANGE));
         continue;
       }
       // O_NOFOLLOW: a folder swapped for a link since it was listed is not entered.
@@ -185,17 +185,22 @@ FileStatus File::Open(const WCHAR* path, FileAccess access, FileDisposition disp
   bool valid = false;
   int flags = OpenFlags(access, disposition, &valid);
   if (!valid || (access == FileAccess::Read && Truncates(disposition))) {
-    return Fail(detail::kErrorInvalidParameter);
+    return Fail(ERROR_INVALID_PARAMETER);
   }
   int fd;
   do {
     fd = open(systemPath.c_str(), flags, kFileMode);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return FailErrno();
+  if (fd < 0) {
+    // The codes CreateFile gives for these two.
+    if (errno == EEXIST) return Fail(ERROR_FILE_EXISTS);
+    if (errno == EISDIR) return Fail(ERROR_ACCESS_DENIED);
+    return FailErrno();
+  }
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(fd);
-    return Fail(detail::kErrorAccessDenied);
+    return Fail(ERROR_ACCESS_DENIED);
   }
   fd_ = fd;
   return {};
@@ -203,7 +208,7 @@ FileStatus File::Open(const WCHAR* path, FileAccess access, FileDisposition disp
 
 FileStatus File::Read(void* buffer, std::size_t count, std::size_t* done) {
   *done = 0;
-  if (fd_ < 0) return Fail(detail::kErrorInvalidHandle);
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
   auto* bytes = static_cast<char*>(buffer);
   while (*done < count) {
     ssize_t n = read(fd_, bytes + *done, count - *done);
@@ -217,13 +222,13 @@ FileStatus File::Read(void* buffer, std::size_t count, std::size_t* done) {
 
 FileStatus File::Write(const void* data, std::size_t count, std::size_t* done) {
   *done = 0;
-  if (fd_ < 0) return Fail(detail::kErrorInvalidHandle);
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
   const auto* bytes = static_cast<const char*>(data);
   while (*done < count) {
     ssize_t n = write(fd_, bytes + *done, count - *done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return FailErrno();
-    if (n == 0) return Fail(detail::kErrorDiskFull);
+    if (n == 0) return Fail(ERROR_DISK_FULL);
     *done += static_cast<std::size_t>(n);
   }
   return {};
@@ -231,9 +236,9 @@ FileStatus File::Write(const void* data, std::size_t count, std::size_t* done) {
 
 FileStatus File::ReadAt(std::uint64_t offset, void* buffer, std::size_t count, std::size_t* done) {
   *done = 0;
-  if (fd_ < 0) return Fail(detail::kErrorInvalidHandle);
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
   if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-    return Fail(detail::kErrorNegativeSeek);
+    return Fail(ERROR_NEGATIVE_SEEK);
   }
   auto* bytes = static_cast<char*>(buffer);
   while (*done < count) {
@@ -248,39 +253,39 @@ FileStatus File::ReadAt(std::uint64_t offset, void* buffer, std::size_t count, s
 
 FileStatus File::WriteAt(std::uint64_t offset, const void* data, std::size_t count, std::size_t* done) {
   *done = 0;
-  if (fd_ < 0) return Fail(detail::kErrorInvalidHandle);
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
   if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-    return Fail(detail::kErrorNegativeSeek);
+    return Fail(ERROR_NEGATIVE_SEEK);
   }
   const auto* bytes = static_cast<const char*>(data);
   while (*done < count) {
     ssize_t n = pwrite(fd_, bytes + *done, count - *done, static_cast<off_t>(offset + *done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return FailErrno();
-    if (n == 0) return Fail(detail::kErrorDiskFull);
+    if (n == 0) return Fail(ERROR_DISK_FULL);
     *done += static_cast<std::size_t>(n);
   }
   return {};
 }
 
 FileStatus File::Seek(std::uint64_t offset) {
-  if (fd_ < 0) return Fail(detail::kErrorInvalidHandle);
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
   if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-    return Fail(detail::kErrorNegativeSeek);
+    return Fail(ERROR_NEGATIVE_SEEK);
   }
   if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return FailErrno();
   return {};
 }
 
 FileStatus File::SeekToEnd() {
-  if (fd_ < 0) return Fail(detail::kErrorInvalidHandle);
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
   if (lseek(fd_, 0, SEEK_END) < 0) return FailErrno();
   return {};
 }
 
 FileStatus File::Size(std::uint64_t* size) const {
   *size = 0;
-  if (fd_ < 0) return Fail(detail::kErrorInvalidHandle);
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
   struct stat st;
   if (fstat(fd_, &st) != 0) return FailErrno();
   *size = static_cast<std::uint64_t>(st.st_size);
@@ -288,9 +293,9 @@ FileStatus File::Size(std::uint64_t* size) const {
 }
 
 FileStatus File::SetTimes(const SYSTEMTIME& utc) {
-  if (fd_ < 0) return Fail(detail::kErrorInvalidHandle);
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
   std::int64_t seconds = 0;
-  if (!SystemTimeToUnix(utc, &seconds)) return Fail(detail::kErrorInvalidParameter);
+  if (!SystemTimeToUnix(utc, &seconds)) return Fail(ERROR_INVALID_PARAMETER);
   struct timespec times[2];
   times[0].tv_sec = static_cast<time_t>(seconds);
   times[0].tv_nsec = static_cast<long>(utc.wMilliseconds) * 1000000L;
@@ -300,7 +305,7 @@ FileStatus File::SetTimes(const SYSTEMTIME& utc) {
 }
 
 FileStatus File::Sync() {
-  if (fd_ < 0) return Fail(detail::kErrorInvalidHandle);
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
   if (fsync(fd_) != 0) return FailErrno();
   return {};
 }
@@ -337,7 +342,7 @@ FileStatus CreateFolder(const WCHAR* path) {
   std::string systemPath;
   if (!SystemPath(path, &systemPath, &status)) return status;
   if (mkdir(systemPath.c_str(), kFolderMode) == 0) return {};
-  if (errno == EEXIST) return Fail(detail::kErrorAlreadyExists);
+  if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
   return FailErrno();
 }
 
@@ -346,7 +351,7 @@ FileStatus DeleteFile(const WCHAR* path) {
   std::string systemPath;
   if (!SystemPath(path, &systemPath, &status)) return status;
   struct stat st;
-  if (lstat(systemPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(detail::kErrorAccessDenied);
+  if (lstat(systemPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
   if (unlink(systemPath.c_str()) != 0) return FailErrno();
   return {};
 }
@@ -356,7 +361,7 @@ FileStatus RemoveFolder(const WCHAR* path) {
   std::string systemPath;
   if (!SystemPath(path, &systemPath, &status)) return status;
   if (rmdir(systemPath.c_str()) != 0) {
-    if (errno == ENOTDIR) return Fail(detail::kErrorDirectory);
+    if (errno == ENOTDIR) return Fail(ERROR_DIRECTORY);
     return FailErrno();
   }
   return {};

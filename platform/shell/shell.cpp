@@ -115,13 +115,13 @@ void SetOpenerProgram(std::string program) {
 }
 
 FileStatus StartProgram(const std::string& program, std::u16string_view argument) {
-  if (program.empty()) return detail::Fail(detail::kErrorInvalidParameter);
+  if (program.empty()) return detail::Fail(ERROR_INVALID_PARAMETER);
   std::string argumentText = ToUtf8(argument);
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(argumentText.c_str()), nullptr};
   pid_t child = 0;
   std::unique_lock<std::mutex> hold(g_lock);
   int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (error != 0) return detail::Fail(detail::ErrorFromErrno(error));
+  if (error != 0) return detail::FailErrno(error);
   ++g_runningChildren;
   hold.unlock();
   try {

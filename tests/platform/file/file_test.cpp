@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/lasterror.h"
 #include "tests/platform/file/tempfolder.h"
 
 namespace {
@@ -19,10 +20,10 @@ using platform::File;
 using platform::FileAccess;
 using platform::FileDisposition;
 
-constexpr DWORD kFileNotFound = 2;
-constexpr DWORD kFileExists = 80;
-constexpr DWORD kAlreadyExists = 183;
-constexpr DWORD kInvalidParameter = 87;
+constexpr DWORD kFileNotFound = ERROR_FILE_NOT_FOUND;
+constexpr DWORD kFileExists = ERROR_FILE_EXISTS;
+constexpr DWORD kAlreadyExists = ERROR_ALREADY_EXISTS;
+constexpr DWORD kInvalidParameter = ERROR_INVALID_PARAMETER;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,6 +64,9 @@ TEST(FileTest, EveryDispositionOnExistingAndMissingFiles) {
     platform::FileStatus status = file.Open(temp.Wide("f").c_str(), FileAccess::Write, c.disposition);
     SCOPED_TRACE(static_cast<int>(c.disposition) * 10 + c.exists);
     EXPECT_EQ(status.error, c.error);
+    if (c.error != 0) {
+      EXPECT_EQ(GetLastError(), c.error);
+    }
     EXPECT_EQ(file.IsOpen(), c.error == 0);
     file.Close();
     if (c.afterOpen == nullptr) {
