@@ -89,11 +89,15 @@ class IniSettings {
   // renamed over the old one, so an interrupted write leaves the old file as it was. False only
   // when the path is not known (a failed write is logged, not reported).
   bool Save();
-  // Load and Save on a given path (Load ignores and sets the loaded flag the same way).
+  // Load and Save on a given path; LoadFromPath also returns true at once when already loaded.
   bool LoadFromPath(const WCHAR* path);
   bool SaveToPath(const WCHAR* path);
   // The exact UTF-16 text Save writes.
   std::u16string BuildFileText() const;
+
+  // Takes every value from a loaded file (steps of Load after reading; the loaded flag is not
+  // touched).
+  void ApplyFile(const IniFile& file);
 
   void SetAttrLabelSource(const IAttrLabelSource* source) { attrLabels_ = source; }
 
@@ -121,13 +125,17 @@ class IniSettings {
   BYTE RouteHistoryFilterSet = 0;
 
  private:
-  void ApplyFile(const IniFile& file);
-
   const IAttrLabelSource* attrLabels_ = nullptr;
 };
 
 // The process-wide record: made on first use and never destroyed.
 IniSettings& GetIniSettings();
+
+// The steps of the counted start-up and tear-down (the slots init.loadSettings and
+// dispose.saveSettings of CG::StartupHooks): IniSettings::Load; IniSettings::Save, then the
+// loaded flag cleared so that the next start-up reads the file again.
+void LoadSettingsAtStartup();
+void SaveSettingsAtTearDown();
 
 // Reads "[NodeAttrLabel]" into the shown flag of each label with a non-empty text (GetInt of the
 // text, default 0). False when labels is null or the file cannot be read; true for count 0.

@@ -294,3 +294,5 @@ PathManager& GetPathManager() {
   static PathManager* const instance = new PathManager();
   return *instance;
 }
+
+void ResetPathManagerAtTearDown() { GetPathManager().Invalidate(); }

@@ -107,3 +107,7 @@ class PathManager {
 // The process-wide instance: made on first use and never destroyed, so it outlives every
 // static object that may still read folders at exit.
 PathManager& GetPathManager();
+
+// The tear-down step (the slot dispose.resetPathManager of CG::StartupHooks): Invalidate on the
+// process-wide instance.
+void ResetPathManagerAtTearDown();
