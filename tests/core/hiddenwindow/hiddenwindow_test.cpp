@@ -269,6 +269,28 @@ TEST_F(HiddenWindowTest, TheBusyFlagIsClearedWhenTheTickThrows) {
   EXPECT_FALSE(CG::TickBusy);
 }
 
+// The last control may go away inside a tick (a host event handler releases it): the tear-down
+// then destroys the window from inside its own procedure.
+TEST_F(HiddenWindowTest, TheWindowMayBeDestroyedInsideItsOwnTick) {
+  ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, CG::kSessionTimerPeriodMs, nullptr), 0u);
+  Post(HWM_HTTP_REPLY, reinterpret_cast<WPARAM>(new Http::CHttpResponse(3)));
+  sink_.duringTick = [] {
+    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
+    EXPECT_TRUE(CG::DestroyHiddenWindow());
+  };
+  AdvanceTickCountForTesting(CG::kSessionTimerPeriodMs);
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+  DispatchMessageW(&message);
+  EXPECT_FALSE(CG::TickBusy);
+  EXPECT_EQ(CG::HiddenWindow.load(), nullptr);
+  EXPECT_EQ(sink_.freedResponses, (std::vector<int>{3}));  // the queued reply was freed, not handled
+  EXPECT_EQ(sink_.calls, (std::vector<std::string>{"ProcessEvents"}));
+  EXPECT_EQ(PumpAvailableMessages(), 0u);
+  sink_.duringTick = nullptr;
+  ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
+}
+
 TEST_F(HiddenWindowTest, RealTimerMessagesReachTheProcedureThroughTheQueue) {
   ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, CG::kSessionTimerPeriodMs, nullptr), 0u);
   AdvanceTickCountForTesting(CG::kSessionTimerPeriodMs);
