@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/boundedtext.h"
+#include "core/diagnosticlog.h"
 
 namespace {
 
@@ -78,7 +79,10 @@ bool SetTextOverride(const WCHAR* name, const WCHAR* text) {
   const int key = FindTextKey(name);
   if (key < 0) return false;
   const WCHAR* copy = KeepCopy(text);
-  if (copy == nullptr) return false;
+  if (copy == nullptr) {
+    LogWrite(GetDiagnosticLog(), LOG_ERROR, u"texttable", u"SetTextOverride", __LINE__, u"NOT ENOUGH MEMORY");
+    return false;
+  }
   g_overrides[key] = copy;
   return true;
 }

@@ -71,7 +71,7 @@ inline const WCHAR* GetText(TextKey key) { return GetText(static_cast<int>(key))
 // The host's SetLangString: replaces the override of the first row whose key name equals name
 // exactly (UTF-16 units compared ordinally) with a copy of text. A null or empty name or text, or
 // an unknown name, changes nothing (an override can be replaced, not removed). Returns whether an
-// override was set; false also when the copy could not be allocated.
+// override was set; false also when the copy could not be allocated (logged).
 bool SetTextOverride(const WCHAR* name, const WCHAR* text);
 
 // The row of the key name (exact comparison), or -1.
