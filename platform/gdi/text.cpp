@@ -257,6 +257,10 @@ LOGFONTW MakeLogFont(int height, int weight, bool italic, bool underline, bool s
 
 }  // namespace
 
+// fontconfig keeps its configuration and pattern caches for the life of the process; the leak
+// checker of sanitizer builds is told so (weak, so a binary may give its own list).
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace gdi_internal {
 LOGFONTW DefaultFont() { return MakeLogFont(kDefaultCellHeight, FW_NORMAL, false, false, false, u"Tahoma"); }
 }  // namespace gdi_internal
