@@ -7,6 +7,7 @@
 #include "core/boundedtext.h"
 #include "core/diagnosticlog.h"
 #include "core/file.h"
+#include "core/global.h"
 #include "core/pathmanager.h"
 #include "core/textbuilder.h"
 #include "platform/file/file.h"
@@ -332,6 +333,12 @@ void SaveSettingsAtTearDown() {
   IniSettings& settings = GetIniSettings();
   settings.Save();
   settings.Loaded = 0;
+}
+
+void InstallSettingsStartupHooks(CG::StartupHooks& hooks) {
+  hooks.init.loadSettings = LoadSettingsAtStartup;
+  hooks.dispose.resetPathManager = ResetPathManagerAtTearDown;
+  hooks.dispose.saveSettings = SaveSettingsAtTearDown;
 }
 
 bool LoadNodeAttrLabelSettings(NodeAttrLabelFlag* labels, int count) {

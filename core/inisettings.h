@@ -137,6 +137,13 @@ IniSettings& GetIniSettings();
 void LoadSettingsAtStartup();
 void SaveSettingsAtTearDown();
 
+namespace CG {
+struct StartupHooks;
+}
+// Fills the slots of these steps and of ResetPathManagerAtTearDown (dispose.resetPathManager).
+// The record and the folders are never destroyed, so statics.destroyIniSettings stays empty.
+void InstallSettingsStartupHooks(CG::StartupHooks& hooks);
+
 // Reads "[NodeAttrLabel]" into the shown flag of each label with a non-empty text (GetInt of the
 // text, default 0). False when labels is null or the file cannot be read; true for count 0.
 // Marking the vehicles' attribute rows is the caller's part.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/global.h"
 #include "core/inisettings.h"
 #include "core/pathmanager.h"
 #include "platform/win/codepage.h"
@@ -270,6 +271,18 @@ TEST(ProcessSettingsTest, TheFileFollowsTheAccount) {
 
   paths.SetSessionIdentity(nullptr);
   paths.SetBaseFolder(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupHooksTest, TheSettingsStepsAreInstalled) {
+  CG::StartupHooks hooks{};
+  InstallSettingsStartupHooks(hooks);
+  EXPECT_EQ(hooks.init.loadSettings, &LoadSettingsAtStartup);
+  EXPECT_EQ(hooks.dispose.saveSettings, &SaveSettingsAtTearDown);
+  EXPECT_EQ(hooks.dispose.resetPathManager, &ResetPathManagerAtTearDown);
 }
 
 }  // namespace
