@@ -72,6 +72,10 @@ const WCHAR* GetNameAndValueKind(int language, int id, int* valueKind, BYTE* has
   return GetName(language, id);
 }
 
+const WCHAR* GetNameAndValueKind(int id, int* valueKind, BYTE* hasValue) {
+  return GetNameAndValueKind(GetUserLanguage(), id, valueKind, hasValue);
+}
+
 int GetCode(char* output, int capacity, int id) {
   const PacketTypeRow* row = GetRow(id);
   return StrCopy(output, capacity, row != nullptr ? row->Code : "");

@@ -64,6 +64,8 @@ const WCHAR* GetGroupName(int language, int id);
 // The name as GetName, and the row's value kind and has-value flag (0 and 0 outside 0..384).
 // Either out pointer may be null.
 const WCHAR* GetNameAndValueKind(int language, int id, int* valueKind, BYTE* hasValue);
+// The same in the current user language.
+const WCHAR* GetNameAndValueKind(int id, int* valueKind, BYTE* hasValue);
 
 // Bounded copy of the type's code into output (the empty text outside 0..384); the result of
 // the bounded copy: the length, or -1 when the code was cut.

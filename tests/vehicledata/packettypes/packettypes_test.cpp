@@ -203,6 +203,9 @@ TEST(PacketTypeTable, NameFollowsLanguageAndValueKind) {
   EXPECT_EQ(kind, 4);
   EXPECT_EQ(hasValue, 1);
   EXPECT_EQ(std::u16string(GetNameAndValueKind(ENGLISH, 2, nullptr, nullptr)), u"No GPS Signal");
+  kind = -1;
+  EXPECT_EQ(GetNameAndValueKind(9, &kind, &hasValue), TextLookup(GetUserLanguage(), 359));  // current language
+  EXPECT_EQ(kind, 2);
 }
 
 TEST(PacketTypeTable, GetCodeIsBounded) {
