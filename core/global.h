@@ -13,6 +13,10 @@
 // Objects of the layers above core take part through the slots of CG::StartupHooks, one slot per
 // step and in the order the steps run. Their owners write a function per slot; the module that
 // links every layer (module/drovikan.cpp) installs them before attach. core never names them.
+// For example, in module/drovikan.cpp:
+//   hooks.init.loadSettings = [] { GetIniSettings().Load(); };
+//   hooks.dispose.saveSettings = &SaveSettingsAndClearLoaded;
+// A test program installs what it needs the same way, then calls InitProcessGlobals.
 //
 // Threads: attach and detach run on the thread that loads and unloads the library; start-up and
 // tear-down on the host's UI thread. None of these calls is safe from another thread.

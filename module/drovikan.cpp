@@ -1,2 +1,25 @@
 // libdrovikan.so: the whole control as one shared library. The layers are linked in whole, so
 // their static objects and start-up hooks come along; the COM entry points are defined here.
+//
+// Load and unload: the library constructor installs every layer's start-up slots (explicitly,
+// so no linker can drop them) and attaches; the library destructor detaches and then destroys
+// the static objects in the documented order. Both run on the thread that loads or unloads.
+#include "core/global.h"
+#include "platform/win/module.h"
+
+namespace {
+
+// Each layer above core that takes part in the start-up adds one line here, in layer order.
+void InstallStartupHooks(CG::StartupHooks& hooks) { static_cast<void>(hooks); }
+
+__attribute__((constructor)) void OnLibraryLoad() {
+  InstallStartupHooks(CG::GetStartupHooks());
+  InitProcessGlobals(GetOwnModuleHandle());
+}
+
+__attribute__((destructor)) void OnLibraryUnload() {
+  FreeProcessGlobals();
+  FreeProcessStatics();
+}
+
+}  // namespace
