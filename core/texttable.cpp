@@ -1,5 +1,6 @@
 #include "core/texttable.h"
 
+#include <atomic>
 #include <memory>
 #include <new>
 
@@ -11,7 +12,8 @@ namespace {
 constexpr const WCHAR* kEmpty = u"";
 
 // Current override per row (null: none). Zero-initialised, so valid before any initialiser runs.
-const WCHAR* g_overrides[kTextKeyCount] = {};
+// Published with release/acquire so that a reader on another thread sees a complete text.
+constinit std::atomic<const WCHAR*> g_overrides[kTextKeyCount] = {};
 
 // Every override text ever set, kept until the process ends so that texts handed out never
 // dangle. A singly linked list of heap blocks reached from a global: never freed on purpose.
@@ -19,9 +21,9 @@ struct KeptText {
   KeptText* next;
   std::unique_ptr<WCHAR[]> text;
 };
-KeptText* g_keptTexts = nullptr;
+constinit KeptText* g_keptTexts = nullptr;
 
-int g_userLanguage = TURKISH;
+constinit std::atomic<int> g_userLanguage{TURKISH};
 WCHAR g_deviceNumberLabel[kDeviceNumberLabelLength + 1] = {};
 
 bool IsEmpty(const WCHAR* text) { return text == nullptr || text[0] == 0; }
@@ -51,7 +53,7 @@ const WCHAR* KeepCopy(const WCHAR* text) {
 
 const WCHAR* TextLookup(int language, int key) {
   if (key < 0 || key >= kTextKeyCount) return kEmpty;
-  if (g_overrides[key] != nullptr) return g_overrides[key];
+  if (const WCHAR* override = g_overrides[key].load(std::memory_order_acquire)) return override;
   const TextRow& row = kTextRows[key];
   const WCHAR* turkish = IsEmpty(row.Texts[0]) ? kEmpty : row.Texts[0];
   if (language == TURKISH) return turkish;
@@ -61,10 +63,10 @@ const WCHAR* TextLookup(int language, int key) {
   return IsEmpty(english) ? turkish : english;
 }
 
-int GetUserLanguage() { return g_userLanguage; }
-void SetUserLanguage(int language) { g_userLanguage = language; }
+int GetUserLanguage() { return g_userLanguage.load(std::memory_order_relaxed); }
+void SetUserLanguage(int language) { g_userLanguage.store(language, std::memory_order_relaxed); }
 
-const WCHAR* GetText(int key) { return TextLookup(g_userLanguage, key); }
+const WCHAR* GetText(int key) { return TextLookup(GetUserLanguage(), key); }
 
 int FindTextKey(const WCHAR* name) {
   if (IsEmpty(name)) return -1;
@@ -83,7 +85,7 @@ bool SetTextOverride(const WCHAR* name, const WCHAR* text) {
     LogWrite(GetDiagnosticLog(), LOG_ERROR, u"texttable", u"SetTextOverride", __LINE__, u"NOT ENOUGH MEMORY");
     return false;
   }
-  g_overrides[key] = copy;
+  g_overrides[key].store(copy, std::memory_order_release);
   return true;
 }
 

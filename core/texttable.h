@@ -5,7 +5,9 @@
 // with a column (1 to 11 and 15) shows it when it is not empty; otherwise the English column when
 // it is not empty, else the Turkish one. A key outside the table gives the empty text.
 //
-// Thread: the UI thread (lookups, overrides, the language and the device-number label).
+// Thread: overrides, the language and the device-number label are set on the UI thread. Lookups
+// (TextLookup, GetText) may also run on other threads: overrides are published atomically.
+// GetText_CIHAZ_NO reads the label and belongs to the UI thread.
 // Lifetime of returned texts: they point into the constant table or to an override text; override
 // texts are never freed (a replaced one is kept), so a returned text stays valid for the life of
 // the process. Callers still copy a text they keep, since a later lookup may give another one.
