@@ -4,13 +4,18 @@
 // Load and unload: the library constructor installs every layer's start-up slots (explicitly,
 // so no linker can drop them) and attaches; the library destructor detaches and then destroys
 // the static objects in the documented order. Both run on the thread that loads or unloads.
+// This file's object is linked after every layer's, so the constructor runs after all static
+// initialisers of the library.
 #include "core/global.h"
+#include "core/inisettings.h"
 #include "platform/win/module.h"
 
 namespace {
 
-// Each layer above core that takes part in the start-up adds one line here, in layer order.
-void InstallStartupHooks(CG::StartupHooks& hooks) { static_cast<void>(hooks); }
+// Every part that takes part in the start-up adds one line here, bottom layer first.
+void InstallStartupHooks(CG::StartupHooks& hooks) {
+  InstallSettingsStartupHooks(hooks);
+}
 
 __attribute__((constructor)) void OnLibraryLoad() {
   InstallStartupHooks(CG::GetStartupHooks());
