@@ -243,7 +243,7 @@ TEST(ProcessSettingsTest, TheFileFollowsTheAccount) {
   EXPECT_FALSE(settings.Load());
   EXPECT_FALSE(settings.Save());
 
-  identity.user = u"b";
+  identity.user = std::u16string(u"b");  // a temporary: g++ 12 warns falsely on assigning the literal
   paths.MarkDirty();
   std::u16string expected = temp.Wide("Tesmoly/Desktop/6100000062c3/Data/drovikan.ini");
   EXPECT_EQ(GetSettingsIniPath(path, kPathCapacity), static_cast<int>(expected.size()));
