@@ -119,11 +119,12 @@ FileStatus StartProgram(const std::string& program, std::u16string_view argument
   std::string argumentText = ToUtf8(argument);
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(argumentText.c_str()), nullptr};
   pid_t child = 0;
-  std::unique_lock<std::mutex> hold(g_lock);
   int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
   if (error != 0) return detail::FailErrno(error);
-  ++g_runningChildren;
-  hold.unlock();
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    ++g_runningChildren;
+  }
   try {
     std::thread(Reap, child).detach();
   } catch (const std::system_error&) {
