@@ -24,6 +24,11 @@ struct RecvBuf {
   void ShiftLeft(int n, int shrinkSize);
   // Frees the block and zeroes all fields.
   void Free();
+  // Reads count bytes at offset of the file at path and appends them (count 0 appends nothing).
+  // False, the buffer's content unchanged, when the file cannot be opened for reading, is empty
+  // or shorter than offset + count, or the read comes short; the failure is logged. A failed
+  // growth frees the buffer as Reserve does.
+  bool AppendFileRange(const WCHAR* path, long long offset, int count);
 
   // A heap-made buffer (reply bodies): New gives a zeroed one or null; Delete frees block and object.
   static RecvBuf* New();

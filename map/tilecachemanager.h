@@ -1,0 +1,127 @@
+// The on-disk tile cache: ".c01" block files of 80 x 80 tiles, one per map source version, zoom
+// level and block, each a fixed index of 6400 {offset, size} pairs (int32 little-endian, 51200
+// bytes) followed by the tile images in the order they were written. Entry (x, y) sits at
+// 8 * ((x mod 80) * 80 + (y mod 80)); {0, 0} means no tile. Rewriting a tile appends the new
+// image and re-points its entry; deleting zeroes the entry; nothing is ever compacted.
+//
+// The cache is process-wide and split into 32 partitions chosen by a hash of the file path, each
+// with its own write lock and up to 32 open-file records holding their index in memory.
+//
+// Threads: every operation of TileCacheManagerPartition and TileCacheFile runs with the
+// partition's write lock held by the caller (see WriteLockScope); the path, hash, index and
+// image-check functions are pure and safe from any thread. Failures are logged and reported as
+// false; a failed write deletes the whole cache file, a bad entry is dropped on read.
+#pragma once
+
+#include <cstdint>
+
+#include "core/readerwriterlockslim.h"
+#include "core/textbuilder.h"
+#include "platform/file/file.h"
+#include "platform/win/wintypes.h"
+
+struct RecvBuf;
+
+namespace TileCache {
+
+inline constexpr int kBlockTiles = 80;
+inline constexpr int kIndexEntries = kBlockTiles * kBlockTiles;  // 6400
+inline constexpr int kIndexBytes = kIndexEntries * 8;           // 51200
+inline constexpr int kPartitionCount = 32;
+inline constexpr int kFilesPerPartition = 32;
+inline constexpr int kFolderCapacity = 51;
+inline constexpr int kOperationNameCapacity = 300;
+inline constexpr int kSharingRetries = 6;
+
+// floor(v / 80) and the non-negative remainder.
+int BlockOf(int v);
+int BlockRemainder(int v);
+// The index entry of tile (x, y) in its block file, 0..6399.
+int TileIndexInFile(int x, int y);
+// mapsFolder + "/" + version + "/" + zz "_" bx "_" by ".c01". Returns the length, or -1 (dest
+// empty, "NOT ENOUGH ARRAY SIZE" logged) when the path does not fit capacity (at most 260).
+int MakeCacheFilePath(WCHAR* dest, int capacity, const WCHAR* mapsFolder, const WCHAR* version, int z, int x, int y);
+
+// A PNG whose chunks end with "IEND" exactly at the end of the data, or a JPEG: bytes 6..9
+// "JFIF", or FF D8 FF followed by an "Exif" or "Adobe" header at byte 6.
+bool IsValidTileImage(const void* data, std::int64_t size);
+
+// One open cache file; closed by the destructor.
+class FileApi {
+ public:
+  FileApi() = default;
+  FileApi(const FileApi&) = delete;
+  FileApi& operator=(const FileApi&) = delete;
+  ~FileApi() { Close(); }
+
+  // Up to 6 attempts while the open fails with a sharing violation (logged, with 0, 32, ... 160
+  // ms pauses). A missing file fails without a log; other failures are logged.
+  bool CreateOpen(const WCHAR* path, platform::FileAccess access, platform::FileDisposition disposition,
+                  const WCHAR* operationName);
+  void Close();
+  bool Size(std::uint64_t* size);
+  bool SeekTo(std::uint64_t offset);
+  bool SeekToEnd();
+  bool Write(const void* data, std::size_t count);
+  bool Read(void* buffer, std::size_t count, std::size_t* done);
+  DWORD LastError() const { return lastError_; }
+
+ private:
+  void LogError(DWORD error) const;
+
+  platform::File file_;
+  WCHAR path_[MAX_PATH] = {};
+  WCHAR operation_[kOperationNameCapacity] = {};
+  DWORD lastError_ = 0;
+};
+
+// The entry fields of an index held in memory.
+std::int32_t ReadIndexOffset(const BYTE* header, int index);
+std::int32_t ReadIndexSize(const BYTE* header, int index);
+
+struct TileCacheFile {
+  WCHAR path[MAX_PATH];
+  WCHAR folder[kFolderCapacity];
+  std::int32_t zoom;
+  std::int32_t blockX;
+  std::int32_t blockY;
+  double lastUse;  // uptime seconds of the last use; 0 for a record just (re)assigned
+  BYTE header[kIndexBytes];
+  bool headerLoaded;
+
+  // Appends the image and points the tile's entry at it (the whole index is written for a new
+  // or truncated file). An empty or invalid image changes nothing. Any file failure deletes the
+  // whole cache file. errorText (may be null) receives the reason.
+  bool _AddTileToCache(int x, int y, const void* data, int size, TextBuilder* errorText);
+  // The tile's bytes into buffer (emptied first). False with invalid set when the entry is
+  // corrupt, the bytes cannot be read or are not an image; the caller then deletes the tile.
+  bool _LoadTileFromCache(int x, int y, RecvBuf* buffer, bool* invalid);
+  bool HasTile(int x, int y);
+  // Zeroes the tile's entry in memory and in the existing file (never created or truncated).
+  bool DeleteTile(int x, int y);
+  // Reads the index when it is not loaded; an index that cannot be read reads as empty.
+  bool _LoadCacheFileHeader();
+};
+
+struct TileCacheManagerPartition {
+  ReaderWriterLockSlim_Interlocked lock;
+  TileCacheFile* files[kFilesPerPartition];  // owned; null = free
+
+  // The partition of the tile's cache file: h = h * 101 + unit over the path, h & 31.
+  static int GetPath(const WCHAR* mapsFolder, const WCHAR* version, int z, int x, int y);
+  // The record of the tile's cache file; with mustExist, null when the file does not exist.
+  TileCacheFile* GetCacheFile(const WCHAR* mapsFolder, const WCHAR* version, int z, int x, int y, bool mustExist);
+  // Forgets the records of the folder (its last path component) and deletes its "*.c01" files.
+  void DeleteAllFiles(const WCHAR* folderPath);
+  TileCacheFile* _GetFreeCache();
+  // Frees every record.
+  void FreeFiles();
+};
+
+// The 32 process-wide partitions (constant-initialised, trivially destructible).
+TileCacheManagerPartition& GetPartition(int index);
+// Attach and detach steps: detach frees every record and passes each lock once.
+void InitTileCachePartitions();
+void FreeTileCachePartitions();
+
+}  // namespace TileCache

@@ -1,0 +1,46 @@
+#include <cstdint>
+
+#include "core/diagnosticlog.h"
+#include "net/recvbuf.h"
+#include "platform/file/file.h"
+
+namespace {
+
+void LogFailure(const WCHAR* path, DWORD error) {
+  LogWriteConcat(GetDiagnosticLog(), LOG_ERROR, u"recvbuf", u"RecvBuf::AppendFileRange", __LINE__,
+                 u"Unable to read file range ", path);
+  if (error != 0) LogWriteError(GetDiagnosticLog(), u"recvbuf", u"RecvBuf::AppendFileRange", __LINE__, error);
+}
+
+}  // namespace
+
+bool RecvBuf::AppendFileRange(const WCHAR* path, long long offset, int count) {
+  if (path == nullptr || offset < 0 || count < 0) return false;
+  platform::File file;
+  if (platform::FileStatus status = file.Open(path, platform::FileAccess::Read, platform::FileDisposition::OpenExisting);
+      !status) {
+    LogFailure(path, status.error);
+    return false;
+  }
+  std::uint64_t size = 0;
+  if (!file.Size(&size) || size == 0 || size < static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(count)) {
+    LogFailure(path, 0);
+    return false;
+  }
+  if (count == 0) return true;
+  const int oldLength = data == nullptr ? 0 : length;
+  if (static_cast<long long>(oldLength) + count >= 0x7FFFFFFF || !Reserve(oldLength + count)) {
+    LogWrite(GetDiagnosticLog(), LOG_ERROR, u"recvbuf", u"RecvBuf::AppendFileRange", __LINE__, u"NOT ENOUGH MEMORY");
+    return false;
+  }
+  std::size_t done = 0;
+  platform::FileStatus status = file.ReadAt(static_cast<std::uint64_t>(offset), data + oldLength, static_cast<std::size_t>(count), &done);
+  if (!status || done != static_cast<std::size_t>(count)) {
+    data[oldLength] = 0;
+    LogFailure(path, status.error);
+    return false;
+  }
+  length = oldLength + count;
+  data[length] = 0;
+  return true;
+}
