@@ -1,0 +1,584 @@
+#include "vehicledata/cplog.h"
+
+#include <cstring>
+
+#include "core/boundedtext.h"
+#include "core/diagnosticlog.h"
+#include "core/global.h"
+#include "core/hiddenwindow.h"
+#include "core/numbertext.h"
+#include "core/packetfields.h"
+#include "core/texttable.h"
+#include "core/units.h"
+#include "platform/win/clock.h"
+#include "vehicledata/packettypes.h"
+
+namespace {
+
+constexpr WCHAR kSourceFile[] = u"cplog";
+constexpr int kNarrowWork = 512;
+
+template <int N>
+void Empty(WCHAR (&text)[N]) {
+  text[0] = 0;
+}
+
+template <int N>
+void SetText(WCHAR (&dest)[N], const WCHAR* source) {
+  WcsCopy(dest, N, source);
+}
+
+// value and its locale text with the decimals; an empty text for no value.
+template <int N>
+void SetValueText(double value, WCHAR (&text)[N], int decimals) {
+  Empty(text);
+  if (value != kNoValueReal) FormatLocaleNumber(text, N, value, decimals);
+}
+
+bool IsEmptyText(const char* text) { return text == nullptr || text[0] == 0; }
+
+// Length of the longest prefix of text (at most maxBytes bytes) that ends on a whole UTF-8
+// character.
+int WholeUtf8Prefix(const char* text, int maxBytes) {
+  int length = 0;
+  while (length < maxBytes && text[length] != 0) ++length;
+  if (text[length] == 0) return length;
+  // Cut inside a sequence: step back over continuation bytes and the lead byte they belong to.
+  int cut = length;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
+// Appends text to a narrow buffer of capacity bytes, cut at a whole UTF-8 character.
+void AppendUtf8(char* buffer, int capacity, const char* text) {
+  const int used = static_cast<int>(std::strlen(buffer));
+  const int n = WholeUtf8Prefix(text, capacity - 1 - used);
+  std::memcpy(buffer + used, text, static_cast<size_t>(n));
+  buffer[used + n] = 0;
+}
+
+// An unescaped copy of a packet text.
+void UnescapedCopy(char* dest, int capacity, const char* source) {
+  dest[0] = 0;
+  if (source == nullptr) return;
+  const int n = WholeUtf8Prefix(source, capacity - 1);
+  std::memcpy(dest, source, static_cast<size_t>(n));
+  dest[n] = 0;
+  UnescapeField(dest);
+}
+
+// Days since 1970-01-01 of a civil date.
+LONGLONG DaysFromCivil(int year, int month, int day) {
+  year -= month <= 2 ? 1 : 0;
+  const LONGLONG era = (year >= 0 ? year : year - 399) / 400;
+  const LONGLONG yoe = year - era * 400;
+  const LONGLONG doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const LONGLONG doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+bool IsValidCalendarTime(const SYSTEMTIME& t) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (t.wMonth < 1 || t.wMonth > 12 || t.wDay < 1 || t.wHour > 23 || t.wMinute > 59 || t.wSecond > 59) return false;
+  const bool leap = (t.wYear % 4 == 0 && t.wYear % 100 != 0) || t.wYear % 400 == 0;
+  const int days = kDays[t.wMonth - 1] + (t.wMonth == 2 && leap ? 1 : 0);
+  return t.wDay <= days;
+}
+
+double SecondsOf(const SYSTEMTIME& t) {
+  return static_cast<double>(DaysFromCivil(t.wYear, t.wMonth, t.wDay)) * 86400.0 + t.wHour * 3600.0 +
+         t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0;
+}
+
+SYSTEMTIME LocalNow() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return now;
+}
+
+bool IsToday(const SYSTEMTIME& t) {
+  const SYSTEMTIME today = LocalNow();
+  return t.wYear == today.wYear && t.wMonth == today.wMonth && t.wDay == today.wDay;
+}
+
+bool HasDate(const SYSTEMTIME& t) { return t.wYear > kLastYearWithoutDate; }
+
+}  // namespace
+
+int FormatDisplayTime(const SYSTEMTIME& time, WCHAR* output, int capacity) {
+  if (output == nullptr || capacity <= 0) return 0;
+  output[0] = 0;
+  if (!HasDate(time)) return 0;
+  if (IsToday(time)) return FormatTimeText(time, output, capacity);
+  return ::FormatDateTime(time, output, capacity, true);
+}
+
+// ---- Clearing and copying ------------------------------------------------------------------
+CPLOG::CPLOG() : LocalDateTime{} {
+  for (int& index : AddressPartIndex) index = -1;
+  Empty(AddressPool);
+  Empty(FullAddress);
+  Empty(RouteText);
+  Empty(RouteDepartureText);
+  Reset();
+}
+
+void CPLOG::Reset() {
+  PacketType = -1;
+  EventType = EVENTTYPE_EVENT;
+  Course = kNoValueReal;
+  DoorSensorNo = kNoValue;
+  TemperatureSensorNo = kNoValue;
+  Temperature = kNoValueReal;
+  Empty(TemperatureText);
+  Humidity = kNoValueReal;
+  Empty(HumidityText);
+  Empty(RegionText);
+  PowerLevel = kNoValueReal;
+  Empty(PowerLevelText);
+  FuelLevelPercent = kNoValueReal;
+  Empty(FuelLevelPercentText);
+  FuelLevelLitre = kNoValueReal;
+  Empty(FuelLevelLitreText);
+  LiquidLevelPercent = kNoValueReal;
+  Empty(LiquidLevelPercentText);
+  LiquidLevelLitre = kNoValueReal;
+  Empty(LiquidLevelLitreText);
+  MixerSpeed = kNoValueReal;
+  Empty(MixerSpeedText);
+  StatusCode = 0;
+  ClearSystemTime(LocalDateTime);
+  Empty(DisplayTimeText);
+  Longitude = kNoValueReal;
+  Empty(LongitudeText);
+  Latitude = kNoValueReal;
+  Empty(LatitudeText);
+  Speed = kNoValueReal;
+  Empty(SpeedText);
+  Odometer = kNoValueReal;
+  Empty(OdometerText);
+  IdlingSeconds = kNoValue;
+  Empty(IdlingText);
+  StandstillSeconds = kNoValue;
+  Empty(StandstillText);
+  IgnitionSeconds = kNoValue;
+  Empty(IgnitionText);
+  Altitude = kNoValue;
+  Empty(AltitudeText);
+  Empty(BackgroundColourText);
+  PacketValue = kNoValueReal;
+  Empty(PacketValueText);
+  SecondValue = kNoValueReal;
+  Empty(SecondValueText);
+  RadioStatus = kNoValue;
+  RadioStatusName = nullptr;
+  EngineSpeed = kNoValue;
+  Empty(EngineSpeedText);
+  FuelLevelChange = kNoValueReal;
+  Empty(FuelLevelChangeText);
+  GpsSatellites = static_cast<short>(kNoValue);
+  Empty(GpsSatellitesText);
+  ChargePercent = kNoValue;
+  ReceiveTime = 0;
+}
+
+void CPLOG::Clear() {
+  DriverText.clear();
+  DriverText.shrink_to_fit();
+  CellLocationInfo.clear();
+  TrailerId.clear();
+  RfidTag.clear();
+  for (int& index : AddressPartIndex) index = -1;
+  Empty(AddressPool);
+  Empty(FullAddress);
+  Empty(RouteText);
+  Empty(RouteDepartureText);
+  Reset();
+}
+
+bool CPLOG::UpdateFrom(const CPLOG& source) {
+  if (&source == this) return true;
+  if (source.LocalDateTime.wYear == 0) return false;
+  if (LocalDateTime.wYear != 0 && !IsSystemTimeEqual(LocalDateTime, source.LocalDateTime) &&
+      !IsSystemTimeLater(source.LocalDateTime, LocalDateTime)) {
+    return false;
+  }
+  *this = source;
+  return true;
+}
+
+void CPLOG::SetPacketTypeByCode(const char* code) {
+  PacketType = PacketTypeTable::FindByCode(code);
+  if (PacketType >= PKT_DOOR_OPENED_SENSOR_1 && PacketType <= PKT_DOOR_CLOSED_SENSOR_6) {
+    DoorSensorNo = (PacketType - PKT_DOOR_OPENED_SENSOR_1) / 2 + 1;
+  } else if (PacketType >= PKT_TEMPERATURE_SENSOR_1 && PacketType <= PKT_TEMPERATURE_SENSOR_4) {
+    TemperatureSensorNo = PacketType - PKT_TEMPERATURE_SENSOR_1 + 1;
+  } else if (PacketType >= PKT_TEMPERATURE_ALARM_SENSOR_1 && PacketType <= PKT_TEMPERATURE_ALARM_SENSOR_4) {
+    TemperatureSensorNo = PacketType - PKT_TEMPERATURE_ALARM_SENSOR_1 + 1;
+  }
+}
+
+// ---- Address -------------------------------------------------------------------------------
+void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, const char* building2,
+                             const char* building3, const char* const parts[kAddressPartCount]) {
+  for (int& index : AddressPartIndex) index = -1;
+  Empty(AddressPool);
+  Empty(FullAddress);
+  Empty(RouteText);
+  Empty(RouteDepartureText);
+
+  // The building-or-region part: the region text and the non-empty building names.
+  char building[kBuildingTextBytes];
+  WideToUtf8(building, kRegionUtf8Bytes, RegionText);
+  for (const char* name : {building1, building2, building3}) {
+    if (IsEmptyText(name)) continue;
+    char unescaped[kNarrowWork];
+    UnescapedCopy(unescaped, kNarrowWork, name);
+    const int used = static_cast<int>(std::strlen(building));
+    if (used > 0 && kBuildingTextBytes - used > 3) AppendUtf8(building, kBuildingTextBytes, ", ");
+    AppendUtf8(building, kBuildingTextBytes, unescaped);
+  }
+
+  int fill = 0;
+  for (int i = 0; i < kAddressPartCount; ++i) {
+    char text[kNarrowWork];
+    if (i == ADDR_BUILDING) {
+      std::memcpy(text, building, sizeof(building));  // its names are unescaped already
+    } else {
+      UnescapedCopy(text, kNarrowWork, parts != nullptr ? parts[i] : nullptr);
+    }
+    if (text[0] == 0) continue;
+    WCHAR wide[kAddressPartUnits];
+    Utf8ToWide(wide, kAddressPartUnits, text);
+    const int length = WcsLenSafe(wide);
+    if (length == 0) continue;
+    if (fill + length + 1 > kAddressPoolCapacity) {
+      LogWrite(GetDiagnosticLog(), LOG_INFO, kSourceFile, u"CPLOG::ParsePLOGAddress", __LINE__,
+               u"NOT ENOUGH ARRAY SIZE");
+      continue;
+    }
+    WcsCopy(AddressPool + fill, kAddressPoolCapacity - fill, wide);
+    AddressPartIndex[i] = fill;
+    fill += length + 1;
+  }
+
+  if (!IsEmptyText(fullAddress)) {
+    char text[kNarrowWork * 2];
+    UnescapedCopy(text, kNarrowWork * 2, fullAddress);
+    Utf8ToWide(FullAddress, kFullAddressCapacity, text);
+    return;
+  }
+
+  // Join the parts, the postal code left out, an immediate repetition skipped.
+  int length = 0;
+  const WCHAR* last = nullptr;
+  for (int i = 0; i < kAddressPartCount; ++i) {
+    if (i == ADDR_POSTAL_CODE) continue;
+    const WCHAR* part = GetAddressPart(i);
+    if (part[0] == 0) continue;
+    if (last != nullptr && WcsCompareSafe(part, last) == 0) continue;
+    if (length > 0) {
+      const bool blank = i == ADDR_ROAD_DETAIL && GetAddressPart(ADDR_ROAD)[0] != 0;
+      const int remaining = kFullAddressCapacity - length;
+      if (blank && remaining > 2) {
+        FullAddress[length++] = u' ';
+      } else if (!blank && remaining > 3) {
+        FullAddress[length++] = u',';
+        FullAddress[length++] = u' ';
+      }
+      FullAddress[length] = 0;
+    }
+    WcsCopy(FullAddress + length, kFullAddressCapacity - length, part);
+    length = WcsLenSafe(FullAddress);
+    last = part;
+  }
+}
+
+const WCHAR* CPLOG::GetAddressPart(int part) const {
+  if (part < 0 || part >= kAddressPartCount || AddressPartIndex[part] < 0 ||
+      AddressPartIndex[part] >= kAddressPoolCapacity) {
+    return u"";
+  }
+  return AddressPool + AddressPartIndex[part];
+}
+
+// ---- Setters -------------------------------------------------------------------------------
+void CPLOG::SetDateTime(const char* text) {
+  SYSTEMTIME parsed{};
+  ParseCompactDateTime(&parsed, text);
+  LocalDateTime = parsed;
+  FormatDisplayTime(LocalDateTime, DisplayTimeText, kDisplayTimeCapacity);
+}
+
+namespace {
+int CoordinateFormat() {
+  return CG::Units.coordinateFormat == CDF_DEGREE_MINUTE_SECOND ? CDF_DEGREE_MINUTE_SECOND : CDF_DEGREES;
+}
+}  // namespace
+
+void CPLOG::SetLongitude(double degrees) {
+  if (degrees == Longitude && LongitudeText[0] != 0) return;
+  Longitude = degrees;
+  Empty(LongitudeText);
+  if (degrees != 0) FormatLongitude(LongitudeText, kCoordinateTextCapacity, degrees, false, CoordinateFormat());
+}
+
+void CPLOG::SetLatitude(double degrees) {
+  if (degrees == Latitude && LatitudeText[0] != 0) return;
+  Latitude = degrees;
+  Empty(LatitudeText);
+  if (degrees != 0) FormatLatitude(LatitudeText, kCoordinateTextCapacity, degrees, false, CoordinateFormat());
+}
+
+void CPLOG::SetSpeed(double kmPerHour) {
+  if (kmPerHour == Speed && SpeedText[0] != 0) return;
+  Speed = kmPerHour;
+  FormatSpeed();
+}
+
+void CPLOG::FormatSpeed() {
+  Empty(SpeedText);
+  if (Speed == kNoValueReal) return;
+  ::FormatSpeed(SpeedText, kValueTextCapacity, Speed, CG::Units.speedUnit, false, CG::Units.speedPrecision);
+}
+
+void CPLOG::SetOdometer(double km, int distanceUnit) {
+  if (km == Odometer && OdometerText[0] != 0) return;
+  Odometer = km;
+  FormatOdometer(distanceUnit);
+}
+
+void CPLOG::FormatOdometer(int distanceUnit) {
+  Empty(OdometerText);
+  if (Odometer > 0) FormatDistance(OdometerText, kOdometerTextCapacity, Odometer, distanceUnit, false, true, 2);
+}
+
+void CPLOG::SetFuelLevelPercent(double value) {
+  FuelLevelPercent = value;
+  SetValueText(value, FuelLevelPercentText, 0);
+}
+
+void CPLOG::SetFuelLevelLitre(double value) {
+  FuelLevelLitre = value;
+  SetValueText(value, FuelLevelLitreText, 0);
+}
+
+void CPLOG::SetTemperature(double celsius) {
+  Temperature = celsius;
+  SetValueText(celsius, TemperatureText, 1);
+}
+
+void CPLOG::SetHumidity(double percent) {
+  Humidity = percent;
+  SetValueText(percent, HumidityText, 1);
+}
+
+void CPLOG::SetPowerLevel(double value) {
+  PowerLevel = value;
+  SetValueText(value, PowerLevelText, 1);
+}
+
+void CPLOG::SetMixerSpeed(double value) {
+  MixerSpeed = value;
+  SetValueText(value, MixerSpeedText, 1);
+}
+
+void CPLOG::SetLiquidLevelPercent(double percent) {
+  LiquidLevelPercent = percent;
+  Empty(LiquidLevelPercentText);
+  if (percent != kNoValueReal) FormatPercent(LiquidLevelPercentText, kValueTextCapacity, percent, 1, false);
+}
+
+void CPLOG::SetLiquidLevelLitre(double litres) {
+  LiquidLevelLitre = litres;
+  SetValueText(litres, LiquidLevelLitreText, 2);
+}
+
+void CPLOG::SetFuelLevelChange(double litres) {
+  FuelLevelChange = litres;
+  Empty(FuelLevelChangeText);
+  if (litres != 0) SetValueText(litres, FuelLevelChangeText, 0);
+}
+
+void CPLOG::SetEngineSpeed(int rpm) {
+  EngineSpeed = rpm;
+  Empty(EngineSpeedText);
+  if (rpm >= 1) IntegerToText(EngineSpeedText, kValueTextCapacity, rpm, 10);
+}
+
+void CPLOG::SetAltitude(int metres) {
+  Altitude = metres;
+  Empty(AltitudeText);
+  if (metres != kNoValue) {
+    FormatDistanceMeters(AltitudeText, kValueTextCapacity, metres, CG::Units.altitudeUnit, false, 0);
+  }
+}
+
+void CPLOG::SetGpsSatellites(short count) {
+  GpsSatellites = count;
+  Empty(GpsSatellitesText);
+  if (count != static_cast<short>(kNoValue)) IntegerToText(GpsSatellitesText, kSatelliteTextCapacity, count, 10);
+}
+
+void CPLOG::SetStandstillSeconds(int seconds) {
+  StandstillSeconds = seconds;
+  Empty(StandstillText);
+  if (seconds != kNoValue) FormatDuration(StandstillText, kDurationTextCapacity, seconds, true);
+}
+
+void CPLOG::SetIdlingSeconds(int seconds) {
+  IdlingSeconds = seconds;
+  Empty(IdlingText);
+  if (seconds != kNoValue) FormatDuration(IdlingText, kDurationTextCapacity, seconds, true);
+}
+
+void CPLOG::SetIgnitionSeconds(int seconds) {
+  IgnitionSeconds = seconds;
+  Empty(IgnitionText);
+  if (seconds == kNoValue) return;
+  if (seconds < kIgnitionErrorSeconds) {
+    FormatDuration(IgnitionText, kIgnitionTextCapacity, seconds, true);
+    return;
+  }
+  WCHAR duration[kIgnitionTextCapacity];
+  FormatDuration(duration, kIgnitionTextCapacity, seconds, false);
+  TextBuilder b{IgnitionText, kIgnitionTextCapacity, 0, false};
+  b.Append(GetText(TextKey::KABLO_BAGLANTI_HATASI));
+  b.Append(u" (");
+  b.Append(duration);
+  b.Append(u")");
+}
+
+void CPLOG::SetPacketValue(double value) {
+  PacketValue = value;
+  Empty(PacketValueText);
+  const PacketTypeRow* row = PacketTypeTable::GetRow(PacketType);
+  FormatPacketValue(PacketValueText, kPacketValueTextCapacity, value, row != nullptr ? row->Decimals : 0,
+                    row != nullptr ? row->ValueKind : 0);
+  if (PacketType == PKT_LOCATION_MARK || PacketType == PKT_LOCATION_NULL) {
+    SecondValue = PacketValue;
+    WcsCopy(SecondValueText, kPacketValueTextCapacity, PacketValueText);
+  }
+}
+
+void CPLOG::SetChargePercent(WORD value) { ChargePercent = value == 0 ? kNoValue : static_cast<int>(value); }
+
+void CPLOG::SetDriverText(const WCHAR* text) { DriverText = text != nullptr ? text : u""; }
+
+// ---- Receive time and age ------------------------------------------------------------------
+void CPLOG::SetReceiveTime() {
+  ReceiveTime = kUnusableReceiveTime;
+  if (LocalDateTime.wYear <= kLastYearWithoutDate || !IsValidCalendarTime(LocalDateTime)) return;
+  const SYSTEMTIME now = LocalNow();
+  double difference = SecondsOf(now) - SecondsOf(LocalDateTime);
+  if (difference < 0) difference = -difference;
+  ReceiveTime = CG::NowSeconds - difference;
+}
+
+void CPLOG::MarkReceivedNow() { ReceiveTime = CG::NowSeconds; }
+
+void CPLOG::SetAge(double seconds) { ReceiveTime = CG::NowSeconds - seconds; }
+
+double CPLOG::GetAge() const { return ElapsedSeconds(CG::NowSeconds, ReceiveTime); }
+
+bool CPLOG::HasValidPosition() const {
+  return Longitude != kNoValueReal && Latitude != kNoValueReal && LocalDateTime.wYear > kLastYearWithoutDate &&
+         !(Longitude == 0 && Latitude == 0);
+}
+
+void CPLOG::CheckAgeLimits(BYTE* shortLimit, BYTE* longLimit, BYTE* maxLimit) const {
+  const bool noPosition = (Longitude == 0 && Latitude == 0) || Longitude == kNoValueReal || Latitude == kNoValueReal;
+  if (ReceiveTime == 0 || noPosition) {
+    *shortLimit = *longLimit = *maxLimit = 1;
+    return;
+  }
+  const double age = GetAge();
+  *shortLimit = age > CG::ShortGpsErrorSeconds ? 1 : 0;
+  *longLimit = age > CG::LongGpsErrorSeconds ? 1 : 0;
+  *maxLimit = CG::MaxGpsErrorSeconds > 0 && age > CG::MaxGpsErrorSeconds ? 1 : 0;
+}
+
+// ---- Accessors -----------------------------------------------------------------------------
+int CPLOG::FormatDateTime(WCHAR* output, int capacity, bool lineBreak, bool smart) const {
+  if (smart && IsToday(LocalDateTime)) return FormatTimeText(LocalDateTime, output, capacity);
+  return ::FormatDateTime(LocalDateTime, output, capacity, lineBreak);
+}
+
+int CPLOG::GetStr(WCHAR* output, int capacity, int member) const {
+  if (output == nullptr || capacity <= 0) return 0;
+  output[0] = 0;
+  auto copy = [&](const WCHAR* text) {
+    const int n = WcsCopy(output, capacity, text);
+    return n < 0 ? capacity - 1 : n;
+  };
+  switch (member) {
+    case PF_STR_LOCALDATETIME_STRING_FULL:
+    case PF_STR_LOCALDATETIME_STRING_SMART:
+      if (!HasDate(LocalDateTime)) return 0;
+      return FormatDateTime(output, capacity, false, member == PF_STR_LOCALDATETIME_STRING_SMART);
+    case PF_STR_REGION: return copy(RegionText);
+    case PF_STR_SCDRIVER: return copy(TranslateCardReaderError(DriverText.c_str()));
+    case PF_STR_BUILDING: return copy(GetAddressPart(ADDR_BUILDING));
+    case PF_STR_ROAD: return copy(GetAddressPart(ADDR_ROAD));
+    case PF_STR_DISTRICT: return copy(GetAddressPart(ADDR_DISTRICT));
+    case PF_STR_VILLAGE: return copy(GetAddressPart(ADDR_VILLAGE));
+    case PF_STR_TOWN: return copy(GetAddressPart(ADDR_TOWN));
+    case PF_STR_CITY: return copy(GetAddressPart(ADDR_CITY));
+    case PF_STR_COUNTRY: return copy(GetAddressPart(ADDR_COUNTRY));
+    case PF_STR_LAKE_RIVER_SEA_OCEAN: return copy(GetAddressPart(ADDR_LAKE_RIVER_SEA_OCEAN));
+    case PF_STR_POSTAL_CODE: return copy(GetAddressPart(ADDR_POSTAL_CODE));
+    case PF_STR_ROUTE: return copy(RouteText);
+    case PF_STR_ROUTE_DEPARTURE: return copy(RouteDepartureText);
+    case PF_STR_ADDRESS: {
+      static constexpr int kListed[] = {ADDR_BUILDING, ADDR_ROAD, ADDR_DISTRICT, ADDR_VILLAGE, ADDR_POSTAL_CODE,
+                                        ADDR_TOWN, ADDR_CITY, ADDR_COUNTRY, ADDR_LAKE_RIVER_SEA_OCEAN};
+      WCHAR list[kAddressListCapacity] = {};
+      TextBuilder b{list, kAddressListCapacity, 0, false};
+      for (int part : kListed) {
+        const WCHAR* text = GetAddressPart(part);
+        if (text[0] == 0) continue;
+        if (b.length > 0 && b.Append(u", ") < 0) break;
+        if (b.Append(text) < 0) break;
+      }
+      return copy(list);
+    }
+    default: return 0;
+  }
+}
+
+int CPLOG::GetInt(int member) const {
+  switch (member) {
+    case PF_INT_EVENTTYTPE: return EventType;
+    case PF_INT_PKTTYPE: return PacketType;
+    case PF_INT_LOCALDATETIME_YEAR: return LocalDateTime.wYear;
+    case PF_INT_LOCALDATETIME_MONTH: return LocalDateTime.wMonth;
+    case PF_INT_LOCALDATETIME_DAY: return LocalDateTime.wDay;
+    case PF_INT_LOCALDATETIME_HOUR: return LocalDateTime.wHour;
+    case PF_INT_LOCALDATETIME_MINUTE: return LocalDateTime.wMinute;
+    case PF_INT_LOCALDATETIME_SECOND: return LocalDateTime.wSecond;
+    case PF_INT_LOCALDATETIME_MILLISECOND: return LocalDateTime.wMilliseconds;
+    case PF_INT_STANDSTILL: return StandstillSeconds;
+    case PF_INT_IDLING: return IdlingSeconds;
+    case PF_INT_IGNITION: return IgnitionSeconds;
+    case PF_INT_TEMPERATURE_SENSOR_NO: return TemperatureSensorNo;
+    case PF_INT_DOOR_SENSOR_NO: return DoorSensorNo;
+    case PF_INT_CHARGE_PERCENT: return ChargePercent;
+    default: return kNoValue;
+  }
+}
+
+double CPLOG::GetDbl(int member) const {
+  switch (member) {
+    case PF_DBL_LONGITUDE_X: return Longitude;
+    case PF_DBL_LATITUDE_Y: return Latitude;
+    case PF_DBL_SPEED: return Speed;
+    case PF_DBL_COURSE: return Course;
+    case PF_DBL_ODOMETER: return Odometer;
+    case PF_DBL_TEMPERATURE: return Temperature;
+    case PF_DBL_FUELLEVELPERCENT: return FuelLevelPercent;
+    case PF_DBL_FUELLEVELLITRE: return FuelLevelLitre;
+    case PF_DBL_POWERLEVEL: return PowerLevel;
+    case PF_DBL_MIXERSPEED: return MixerSpeed;
+    default: return kNoValueReal;
+  }
+}

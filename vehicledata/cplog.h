@@ -1,0 +1,275 @@
+// CPLOG: one position or status report of one vehicle, with the display texts the lists,
+// balloons and events show for it. Display texts are built when a value is stored (a value and
+// its text are always set together), so painting never formats numbers.
+//
+// Units inside the record: degrees, km/h, km (odometer), metres (altitude), seconds, degrees
+// Celsius, percent, litres. No value: -10000 for numbers, the empty text for texts, year 0 for
+// the local date-time (any year up to 2000 counts as no date), -1 for an absent address part.
+//
+// Thread: UI thread only. Value semantics: a record copies whole (its four owned texts included);
+// the radio-status name is borrowed from RadioStatusNames, whose entries live for the process.
+#pragma once
+
+#include <string>
+
+#include "platform/win/wintypes.h"
+
+enum PLOG_EVENTTYPE : int { EVENTTYPE_EVENT = 0, EVENTTYPE_CURRENTVALUE = 1, EVENTTYPE_LOGVALUE = 2 };
+
+enum PLOG_FIELD_STR : int {
+  PF_STR_NODE = 1,
+  PF_STR_GMTDATETIME_STRING_FULL = 3,
+  PF_STR_GMTDATETIME_STRING_SMART = 4,
+  PF_STR_LOCALDATETIME_STRING_FULL = 5,
+  PF_STR_LOCALDATETIME_STRING_SMART = 6,
+  PF_STR_REGION = 7,
+  PF_STR_SCDRIVER = 9,
+  PF_STR_USERMAPOBJECT = 10,
+  PF_STR_BUILDING = 11,
+  PF_STR_AREA = 12,
+  PF_STR_ROAD = 13,
+  PF_STR_DISTRICT = 14,
+  PF_STR_VILLAGE = 15,
+  PF_STR_TOWN = 16,
+  PF_STR_CITY = 17,
+  PF_STR_COUNTRY = 18,
+  PF_STR_LAKE_RIVER_SEA_OCEAN = 19,
+  PF_STR_ROUTE = 20,
+  PF_STR_ADDRESS = 21,
+  PF_STR_ROUTE_DEPARTURE = 22,
+  PF_STR_POSTAL_CODE = 23,
+};
+
+enum PLOG_FIELD_INT : int {
+  PF_INT_NODEINDEX = 1,
+  PF_INT_EVENTTYTPE = 2,
+  PF_INT_PKTTYPE = 3,
+  PF_INT_GMTDATETIME_YEAR = 4,
+  PF_INT_GMTDATETIME_MONTH = 5,
+  PF_INT_GMTDATETIME_DAY = 6,
+  PF_INT_GMTDATETIME_HOUR = 7,
+  PF_INT_GMTDATETIME_MINUTE = 8,
+  PF_INT_GMTDATETIME_SECOND = 9,
+  PF_INT_LOCALDATETIME_YEAR = 10,
+  PF_INT_LOCALDATETIME_MONTH = 11,
+  PF_INT_LOCALDATETIME_DAY = 12,
+  PF_INT_LOCALDATETIME_HOUR = 13,
+  PF_INT_LOCALDATETIME_MINUTE = 14,
+  PF_INT_LOCALDATETIME_SECOND = 15,
+  PF_INT_STANDSTILL = 16,
+  PF_INT_IDLING = 17,
+  PF_INT_IGNITION = 18,
+  PF_INT_TEMPERATURE_SENSOR_NO = 19,
+  PF_INT_DOOR_SENSOR_NO = 20,
+  PF_INT_CHARGE_PERCENT = 21,
+  PF_INT_RH_DURATION_IN_SECONDS = 22,
+  PF_INT_GMTDATETIME_MILLISECOND = 23,
+  PF_INT_LOCALDATETIME_MILLISECOND = 24,
+};
+
+enum PLOG_FIELD_DBL : int {
+  PF_DBL_LONGITUDE_X = 1,
+  PF_DBL_LATITUDE_Y = 2,
+  PF_DBL_SPEED = 3,
+  PF_DBL_COURSE = 4,
+  PF_DBL_ODOMETER = 5,
+  PF_DBL_TEMPERATURE = 6,
+  PF_DBL_FUELLEVELPERCENT = 7,
+  PF_DBL_FUELLEVELLITRE = 8,
+  PF_DBL_POWERLEVEL = 9,
+  PF_DBL_MIXERSPEED = 10,
+};
+
+// The twelve address parts, by their index in AddressPartIndex.
+enum PLOG_ADDRESS_PART : int {
+  ADDR_LEADING_1 = 0,
+  ADDR_LEADING_2 = 1,
+  ADDR_BUILDING = 2,
+  ADDR_ROAD = 3,
+  ADDR_ROAD_DETAIL = 4,
+  ADDR_DISTRICT = 5,
+  ADDR_VILLAGE = 6,
+  ADDR_POSTAL_CODE = 7,
+  ADDR_TOWN = 8,
+  ADDR_CITY = 9,
+  ADDR_COUNTRY = 10,
+  ADDR_LAKE_RIVER_SEA_OCEAN = 11,
+};
+
+inline constexpr int kAddressPartCount = 12;
+inline constexpr int kAddressPoolCapacity = 251;
+inline constexpr int kFullAddressCapacity = 201;
+inline constexpr int kRegionTextCapacity = 81;
+inline constexpr int kRouteTextCapacity = 40;
+inline constexpr int kDisplayTimeCapacity = 32;
+inline constexpr int kCoordinateTextCapacity = 16;
+inline constexpr int kValueTextCapacity = 8;
+inline constexpr int kOdometerTextCapacity = 14;
+inline constexpr int kDurationTextCapacity = 22;
+inline constexpr int kIgnitionTextCapacity = 50;
+inline constexpr int kColourTextCapacity = 42;
+inline constexpr int kPacketValueTextCapacity = 32;
+inline constexpr int kSatelliteTextCapacity = 4;
+inline constexpr int kAddressListCapacity = 1024;       // PF_STR_ADDRESS: 1023 units
+inline constexpr int kBuildingTextBytes = 100;          // the building/region part, UTF-8
+inline constexpr int kRegionUtf8Bytes = 51;             // the region text's share of it
+inline constexpr int kAddressPartUnits = 100;           // one part converted: 99 units
+inline constexpr double kUnusableReceiveTime = -2000000000.0;
+inline constexpr int kIgnitionErrorSeconds = 72000;   // from here on the cable has failed
+inline constexpr int kLastYearWithoutDate = 2000;
+
+class CPLOG {
+ public:
+  // Every field at its cleared value, the address data empty.
+  CPLOG();
+
+  // Every value to its cleared value (packet type -1, event type 0, status 0, receive time 0,
+  // other numbers -10000, display texts empty, the local date-time zeroed but for its day of the
+  // week). The owned texts and the address data are left as they are.
+  void Reset();
+  // Releases the owned texts, empties the address data (indexes -1, pool, full address, route
+  // and route-departure texts), then Reset.
+  void Clear();
+  // Copies the source when it has a date and either this record has none, the dates are equal,
+  // or the source is later. True when copied.
+  bool UpdateFrom(const CPLOG& source);
+  // The packet type of the code (-1 when unknown) and, for the door and temperature types, the
+  // sensor number.
+  void SetPacketTypeByCode(const char* code);
+
+  // Fills the address parts and the full address from the report's texts as they came in the
+  // line (narrow UTF-8, still escaped; any may be null): each is unescaped here, once. parts[]
+  // holds the twelve texts in index order (null for none); its building entry is replaced by the
+  // region text joined with the three building names, so set the region text first. Empties the
+  // route and route-departure texts too. A part that no longer fits into the pool is logged and
+  // left absent. Without a full address the parts are joined (the postal code left out).
+  void ParsePLOGAddress(const char* fullAddress, const char* building1, const char* building2,
+                        const char* building3, const char* const parts[kAddressPartCount]);
+
+  // The date-time from a compact packet date (year 0 when the length is wrong, year 1 when it
+  // does not validate) and its display text (time alone when today, empty without a date).
+  void SetDateTime(const char* text);
+  // Values and their texts. The coordinate, speed and odometer setters format only when the value
+  // changed or its text is empty.
+  void SetLongitude(double degrees);
+  void SetLatitude(double degrees);
+  void SetSpeed(double kmPerHour);
+  void FormatSpeed();
+  void SetOdometer(double km, int distanceUnit);
+  void FormatOdometer(int distanceUnit);
+  void SetFuelLevelPercent(double value);
+  void SetFuelLevelLitre(double value);
+  // The further values of a report line with their texts: temperature, humidity, power level and
+  // mixer speed with 1 decimal; liquid level percent with 1 decimal and no percent sign, litres
+  // with 2; the fuel level change with none (empty for 0); the engine speed (empty below 1); the
+  // altitude in the altitude unit; the satellite count. -10000 gives the empty text.
+  void SetTemperature(double celsius);
+  void SetHumidity(double percent);
+  void SetPowerLevel(double value);
+  void SetMixerSpeed(double value);
+  void SetLiquidLevelPercent(double percent);
+  void SetLiquidLevelLitre(double litres);
+  void SetFuelLevelChange(double litres);
+  void SetEngineSpeed(int rpm);
+  void SetAltitude(int metres);
+  void SetGpsSatellites(short count);
+  // Seconds and their compact duration texts. From 72000 s on the ignition text is the cable
+  // connection error with the full duration in parentheses.
+  void SetStandstillSeconds(int seconds);
+  void SetIdlingSeconds(int seconds);
+  void SetIgnitionSeconds(int seconds);
+  // The value and its text by the value kind and decimals of this report's packet type.
+  void SetPacketValue(double value);
+  void SetChargePercent(WORD value);
+  void SetDriverText(const WCHAR* text);
+
+  // Receive times on the process clock (CG::NowSeconds).
+  void SetReceiveTime();
+  void MarkReceivedNow();
+  void SetAge(double seconds);
+  // Now minus the receive time, across the 32-bit tick wrap.
+  double GetAge() const;
+  void CheckAgeLimits(BYTE* shortLimit, BYTE* longLimit, BYTE* maxLimit) const;
+  // Longitude and latitude set, the year after 2000, and not both 0.
+  bool HasValidPosition() const;
+
+  // The local date-time: with smart and a date of today the time alone; else the short date,
+  // CR LF (lineBreak) or a blank, and the time. Returns the length.
+  int FormatDateTime(WCHAR* output, int capacity, bool lineBreak, bool smart) const;
+  // Accessors of the host; numbers outside the members listed give -10000, texts the empty text.
+  int GetStr(WCHAR* output, int capacity, int member) const;
+  int GetInt(int member) const;
+  double GetDbl(int member) const;
+  // An address part, or the empty text when absent.
+  const WCHAR* GetAddressPart(int part) const;
+
+  int PacketType;
+  int EventType;
+  double Course;
+  int DoorSensorNo;
+  int TemperatureSensorNo;
+  double Temperature;
+  WCHAR TemperatureText[kValueTextCapacity];
+  double Humidity;
+  WCHAR HumidityText[kValueTextCapacity];
+  WCHAR RegionText[kRegionTextCapacity];
+  WCHAR FullAddress[kFullAddressCapacity];
+  WCHAR RouteText[kRouteTextCapacity];
+  WCHAR RouteDepartureText[kRouteTextCapacity];
+  int AddressPartIndex[kAddressPartCount];
+  WCHAR AddressPool[kAddressPoolCapacity];
+  double PowerLevel;
+  WCHAR PowerLevelText[kValueTextCapacity];
+  double FuelLevelPercent;
+  WCHAR FuelLevelPercentText[kValueTextCapacity];
+  double FuelLevelLitre;
+  WCHAR FuelLevelLitreText[kValueTextCapacity];
+  double LiquidLevelPercent;
+  WCHAR LiquidLevelPercentText[kValueTextCapacity];
+  double LiquidLevelLitre;
+  WCHAR LiquidLevelLitreText[kValueTextCapacity];
+  double MixerSpeed;
+  WCHAR MixerSpeedText[kValueTextCapacity];
+  int StatusCode;  // also the reporting channel (2 SMS, 7 satellite)
+  SYSTEMTIME LocalDateTime;
+  WCHAR DisplayTimeText[kDisplayTimeCapacity];
+  double Longitude;
+  WCHAR LongitudeText[kCoordinateTextCapacity];
+  double Latitude;
+  WCHAR LatitudeText[kCoordinateTextCapacity];
+  double Speed;
+  WCHAR SpeedText[kValueTextCapacity];
+  double Odometer;
+  WCHAR OdometerText[kOdometerTextCapacity];
+  int IdlingSeconds;
+  WCHAR IdlingText[kDurationTextCapacity];
+  int StandstillSeconds;
+  WCHAR StandstillText[kDurationTextCapacity];
+  int IgnitionSeconds;
+  WCHAR IgnitionText[kIgnitionTextCapacity];
+  int Altitude;
+  WCHAR AltitudeText[kValueTextCapacity];
+  WCHAR BackgroundColourText[kColourTextCapacity];
+  double PacketValue;
+  WCHAR PacketValueText[kPacketValueTextCapacity];
+  double SecondValue;
+  WCHAR SecondValueText[kPacketValueTextCapacity];
+  int RadioStatus;
+  const WCHAR* RadioStatusName;  // an entry of RadioStatusNames (not owned); null for none
+  int EngineSpeed;
+  WCHAR EngineSpeedText[kValueTextCapacity];
+  double FuelLevelChange;
+  WCHAR FuelLevelChangeText[kValueTextCapacity];
+  short GpsSatellites;
+  WCHAR GpsSatellitesText[kSatelliteTextCapacity];
+  int ChargePercent;
+  std::u16string DriverText;
+  std::u16string CellLocationInfo;
+  std::u16string TrailerId;
+  std::u16string RfidTag;
+  double ReceiveTime;
+};
+
+// The display time of a local date-time: the time alone when it falls on today, else the short
+// date, CR LF and the time; the empty text for no date (year 2000 or earlier). Returns the length.
+int FormatDisplayTime(const SYSTEMTIME& time, WCHAR* output, int capacity);
