@@ -14,7 +14,7 @@
 #include "core/units.h"
 #include "platform/locale/locale.h"
 #include "platform/win/clock.h"
-#include "vehicledata/cplog.h"
+#include "vehicledata/node.h"
 #include "vehicledata/packettypes.h"
 
 inline SYSTEMTIME MakeTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
@@ -48,6 +48,8 @@ class RecordTest : public ::testing::Test {
     SetWallClock(MakeTime(2021, 8, 31, 15, 0, 0));
     CG::NowSeconds = kNow;
     CG::Units = UnitSettings{};
+    CG::ViewingPreference = u'P';
+    CG::IdlingStartDurationInMinutes = 10;
     CG::SetGpsErrorDurations(1200, 3600, 172800);
   }
   void TearDown() override { SetWallClockForTesting(nullptr, nullptr); }

@@ -1,0 +1,395 @@
+#include "vehicledata/node.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/boundedtext.h"
+#include "core/numbertext.h"
+#include "core/texttable.h"
+#include "core/units.h"
+
+namespace CG {
+WCHAR ViewingPreference = u'P';
+int IdlingStartDurationInMinutes = 10;
+}  // namespace CG
+
+namespace {
+
+constexpr int kFirstTemperatureType = PKT_TEMPERATURE_SENSOR_1 - 1;  // type = 64 + sensor
+constexpr int kYearOfTemperatureData = 2001;
+
+bool IsMeasurementType(int type) {
+  return (type >= PKT_TEMPERATURE_SENSOR_1 && type <= PKT_TEMPERATURE_SENSOR_4) || type == PKT_HUMIDITY ||
+         type == PKT_DEW_POINT;
+}
+
+const std::u16string& NullToEmpty(const WCHAR* text, std::u16string& storage) {
+  storage = text != nullptr ? text : u"";
+  return storage;
+}
+
+int CompareIds(const std::u16string& a, const WCHAR* b) {
+  return std::u16string_view(a).compare(std::u16string_view(b));
+}
+
+}  // namespace
+
+// ---- Attribute rows ------------------------------------------------------------------------
+NodeSubRecord* NodeSubRecordList::AddOrUpdate(const WCHAR* section, const WCHAR* label, int kind,
+                                              const SYSTEMTIME* dateTime, const WCHAR* value, const WCHAR* text1,
+                                              const WCHAR* text2, const WCHAR* text3, int order, bool sort,
+                                              bool* isNew) {
+  const std::u16string_view wantedSection = section != nullptr ? section : u"";
+  const std::u16string_view wantedLabel = label != nullptr ? label : u"";
+  NodeSubRecord* row = nullptr;
+  bool created = false;
+  for (NodeSubRecord& r : rows_) {
+    if (r.Section == wantedSection && r.Label == wantedLabel) {
+      row = &r;
+      break;
+    }
+  }
+  if (row == nullptr) {
+    for (NodeSubRecord& r : rows_) {
+      if (r.IsFree()) {
+        row = &r;
+        break;
+      }
+    }
+    if (row == nullptr) {
+      try {
+        const size_t used = rows_.size();
+        rows_.reserve(used + kGrowStep);
+        rows_.resize(used + kGrowStep);
+        row = &rows_[used];
+      } catch (const std::bad_alloc&) {
+        return nullptr;
+      }
+    }
+    row->Section = wantedSection;
+    row->Label = wantedLabel;
+    created = true;
+  }
+  std::u16string storage;
+  row->Kind = kind;
+  row->DateTime = dateTime != nullptr ? *dateTime : SYSTEMTIME{};
+  row->Value = NullToEmpty(value, storage);
+  row->Text1 = NullToEmpty(text1, storage);
+  row->Text2 = NullToEmpty(text2, storage);
+  row->Text3 = NullToEmpty(text3, storage);
+  row->Order = order;
+  row->LabelShown = 0;
+  if (isNew != nullptr) *isNew = created;
+  if (sort) {
+    // Keep the returned pointer on the same row after sorting.
+    const std::u16string s = row->Section;
+    const std::u16string l = row->Label;
+    Sort();
+    for (NodeSubRecord& r : rows_) {
+      if (r.Section == s && r.Label == l) return &r;
+    }
+  }
+  return row;
+}
+
+void NodeSubRecordList::Sort() {
+  auto before = [](const NodeSubRecord& l, const NodeSubRecord& i) {
+    if (l.Order != i.Order) return l.Order < i.Order;
+    const int section = CompareTextNoCase(l.Section.c_str(), i.Section.c_str(), true);
+    if (section != 0) return section < 0;
+    return CompareTextNoCase(l.Label.c_str(), i.Label.c_str(), true) < 0;
+  };
+  const size_t n = rows_.size();
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t l = i + 1; l < n; ++l) {
+      if (before(rows_[l], rows_[i])) std::swap(rows_[i], rows_[l]);
+    }
+  }
+}
+
+bool TextRecordList::Reset(int n) {
+  Records.clear();
+  Records.shrink_to_fit();
+  if (n <= 0) return true;
+  try {
+    Records.resize(static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    Records.clear();
+    return false;
+  }
+  return true;
+}
+
+bool IdList::Reset(int n) {
+  Ids.clear();
+  Ids.shrink_to_fit();
+  if (n <= 0) return true;
+  try {
+    Ids.assign(static_cast<size_t>(n), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// ---- Live state ----------------------------------------------------------------------------
+void NodeState::Reset() {
+  NewestStored = nullptr;
+  Emergency = 0;
+  Towing = 0;
+  IgnitionState = 0;
+  LoadedState = 0;
+  PowerLevel = kNoValueReal;
+  PowerLevelText[0] = 0;
+  DefinitionText.clear();
+  TrailerId.clear();
+  CellLocationInfo.clear();
+  ClearSystemTime(LastCommunication);
+  LastCommunicationText[0] = 0;
+  ChargePercent = kNoValue;
+  ChargePercentText[0] = 0;
+  ChargePercentTextNoSign[0] = 0;
+}
+
+void NodeState::Dispose() {
+  LatestReport.Clear();
+  for (auto& report : PerType) report.reset();
+  Reset();
+}
+
+const CPLOG* NodeState::GetStored(int packetType) const {
+  if (packetType < 0 || packetType >= kPacketTypeCount) return nullptr;
+  return PerType[static_cast<size_t>(packetType)].get();
+}
+
+bool NodeState::StorePLOG(const CPLOG& report) {
+  const int type = report.PacketType;
+  if (type == PKT_LOCATION_MARK || type < 0 || type >= kPacketTypeCount) return false;
+  auto& slot = PerType[static_cast<size_t>(type)];
+  if (!slot) {
+    slot.reset(new (std::nothrow) CPLOG());
+    if (!slot) return false;
+  }
+  if (!slot->UpdateFrom(report)) return false;
+  if (!IsMeasurementType(type) && type != PKT_LOCATION_NULL) {
+    if (NewestStored == nullptr || IsSystemTimeLater(slot->LocalDateTime, NewestStored->LocalDateTime)) {
+      NewestStored = slot.get();
+    }
+  }
+  return true;
+}
+
+const CPLOG* NodeState::GetLatestDoorPLOG(int sensor) const {
+  if (sensor < 1 || sensor > kDoorSensorCount) return nullptr;
+  const CPLOG* opened = GetStored(19 + 2 * sensor);
+  const CPLOG* closed = GetStored(20 + 2 * sensor);
+  if (opened != nullptr && (closed == nullptr || IsSystemTimeLater(opened->LocalDateTime, closed->LocalDateTime))) {
+    return opened;
+  }
+  return closed;
+}
+
+SYSTEMTIME NodeState::GetTemperatureSensorDate(int sensor) const {
+  if (sensor < 1 || sensor > kTemperatureSensorCount) return SYSTEMTIME{};
+  const CPLOG* report = GetStored(kFirstTemperatureType + sensor);
+  return report != nullptr ? report->LocalDateTime : SYSTEMTIME{};
+}
+
+bool NodeState::HasLocationNullReport() const {
+  const CPLOG* report = GetStored(PKT_LOCATION_NULL);
+  return report != nullptr && report->PacketType == PKT_LOCATION_NULL;
+}
+
+void NodeState::UpdateLastCommunication(const SYSTEMTIME& time) {
+  if (!IsSystemTimeLater(time, LastCommunication)) return;
+  LastCommunication = time;
+  FormatDisplayTime(LastCommunication, LastCommunicationText, kDisplayTimeCapacity);
+}
+
+// ---- The vehicle ---------------------------------------------------------------------------
+const std::u16string& CNode::UpdateDisplayName() {
+  DisplayName.clear();
+  switch (CG::ViewingPreference) {
+    case u'P': DisplayName = LicensePlate; break;
+    case u'S': DisplayName = Driver; break;
+    case u'E': DisplayName = AlternateNameE; break;
+    case u'O': DisplayName = AlternateNameO; break;
+    default: break;
+  }
+  if (DisplayName.empty()) DisplayName = VehicleId;
+  return DisplayName;
+}
+
+void CNode::ResolveDriverDetail(const TextRecordList& drivers) {
+  DriverPhone.clear();
+  if (Driver.empty()) return;
+  for (const TextRecord& record : drivers.Records) {
+    if (record.Texts[0] != Driver) continue;
+    for (int i = 1; i <= 4; ++i) {
+      if (!record.Texts[i].empty()) {
+        DriverPhone = record.Texts[i];
+        break;
+      }
+    }
+    return;
+  }
+}
+
+double CNode::GetDailyDistance() const {
+  if (FirstOdometer == 0 || CurrentOdometer == 0 || FirstOdometer > CurrentOdometer) return -1;
+  const double distance = CurrentOdometer - FirstOdometer + OdometerOffset;
+  return distance < 0 ? -1 : distance;
+}
+
+void CNode::SetDailyOdometerStart(double offsetKm, double firstKm) {
+  if (firstKm <= 0) return;
+  OdometerOffset = offsetKm;
+  FirstOdometer = firstKm;
+  FormatDailyDistance(CG::Units.distanceUnit);
+}
+
+void CNode::FormatDailyDistance(int distanceUnit) {
+  DailyDistanceText[0] = 0;
+  const double distance = GetDailyDistance();
+  if (distance < 0) return;
+  FormatDistance(DailyDistanceText, 32, distance, distanceUnit, false, false, 2);
+}
+
+void CNode::SetCurrentOdometer(double km) {
+  if (km > 0) CurrentOdometer = km;
+}
+
+bool CNode::IsIdling() const {
+  const CPLOG& r = State.LatestReport;
+  return r.Speed <= 0 && r.PacketType != PKT_IGNITION_TURNED_OFF && r.IdlingSeconds > 0;
+}
+
+bool CNode::IsIdlingOverLimit() const {
+  const CPLOG& r = State.LatestReport;
+  const int limit = CG::IdlingStartDurationInMinutes * 60;
+  return r.Speed <= 0 && limit > 0 && r.PacketType != PKT_IGNITION_TURNED_OFF && r.IdlingSeconds >= limit;
+}
+
+bool CNode::IsTemperatureSensorLate(int sensor, int* interval, const CPLOG** report) const {
+  if (sensor < 1 || sensor > kTemperatureSensorCount) return false;
+  const int seconds = TemperatureIntervals[sensor - 1];
+  if (interval != nullptr) *interval = seconds;
+  const CPLOG* stored = State.GetStored(kFirstTemperatureType + sensor);
+  if (report != nullptr) *report = stored;
+  if (seconds <= 0) return false;
+  if (stored == nullptr) return true;
+  return stored->ReceiveTime != 0 && stored->GetAge() >= kLateSensorIntervals * seconds;
+}
+
+bool CNode::AnyTemperatureSensorLate() const {
+  for (int sensor = 1; sensor <= kTemperatureSensorCount; ++sensor) {
+    if (IsTemperatureSensorLate(sensor, nullptr, nullptr)) return true;
+  }
+  return false;
+}
+
+bool CNode::HasTemperatureData() const {
+  for (int type = PKT_TEMPERATURE_SENSOR_1; type <= PKT_TEMPERATURE_SENSOR_4; ++type) {
+    const CPLOG* report = State.GetStored(type);
+    if (report != nullptr && report->LocalDateTime.wYear > kYearOfTemperatureData) return true;
+  }
+  return false;
+}
+
+// ---- The table -----------------------------------------------------------------------------
+bool NodeTable::Reset(int count) {
+  index_.clear();
+  nodes_.reset();
+  count_ = 0;
+  if (count <= 0) return true;
+  nodes_.reset(new (std::nothrow) CNode[static_cast<size_t>(count)]);
+  if (!nodes_) return false;
+  count_ = count;
+  return true;
+}
+
+void NodeTable::BuildNameIndex() {
+  index_.clear();
+  try {
+    index_.resize(static_cast<size_t>(count_));
+  } catch (const std::bad_alloc&) {
+    index_.clear();
+    return;
+  }
+  for (size_t i = 0; i < index_.size(); ++i) index_[i] = static_cast<int>(i);
+  // Stable, so that of equal ids the first record comes first.
+  std::stable_sort(index_.begin(), index_.end(), [this](int a, int b) {
+    return nodes_[static_cast<size_t>(a)].VehicleId < nodes_[static_cast<size_t>(b)].VehicleId;
+  });
+}
+
+int NodeTable::GetNodeIndex(const WCHAR* vehicleId) const {
+  if (vehicleId == nullptr || index_.empty() || index_.size() != static_cast<size_t>(count_)) return -1;
+  auto first = std::lower_bound(index_.begin(), index_.end(), vehicleId, [this](int i, const WCHAR* id) {
+    return CompareIds(nodes_[static_cast<size_t>(i)].VehicleId, id) < 0;
+  });
+  if (first == index_.end() || CompareIds(nodes_[static_cast<size_t>(*first)].VehicleId, vehicleId) != 0) return -1;
+  return *first;
+}
+
+int NodeTable::GetNodeIndexA(const char* vehicleId) const {
+  if (vehicleId == nullptr) return -1;
+  WCHAR wide[kVehicleIdCapacity];
+  Utf8ToWide(wide, kVehicleIdCapacity, vehicleId);
+  return GetNodeIndex(wide);
+}
+
+int NodeTable::CompareNodeId(const WCHAR* vehicleId, int position) const {
+  if (position < 0 || static_cast<size_t>(position) >= index_.size()) return 1;
+  const int r = CompareIds(nodes_[static_cast<size_t>(index_[static_cast<size_t>(position)])].VehicleId,
+                           vehicleId != nullptr ? vehicleId : u"");
+  return r < 0 ? 1 : (r > 0 ? -1 : 0);
+}
+
+const WCHAR* NodeTable::GetAddress(int index) const {
+  const CNode* n = Get(index);
+  return n != nullptr ? n->State.LatestReport.FullAddress : nullptr;
+}
+double NodeTable::GetCourse(int index) const {
+  const CNode* n = Get(index);
+  return n != nullptr ? n->State.LatestReport.Course : kNoValueReal;
+}
+const WCHAR* NodeTable::GetDriver(int index) const {
+  const CNode* n = Get(index);
+  return n != nullptr ? n->Driver.c_str() : nullptr;
+}
+double NodeTable::GetLatitudeY(int index) const {
+  const CNode* n = Get(index);
+  return n != nullptr ? n->State.LatestReport.Latitude : kNoValueReal;
+}
+double NodeTable::GetLongitudeX(int index) const {
+  const CNode* n = Get(index);
+  return n != nullptr ? n->State.LatestReport.Longitude : kNoValueReal;
+}
+const WCHAR* NodeTable::GetLicensePlate(int index) const {
+  const CNode* n = Get(index);
+  return n != nullptr ? n->LicensePlate.c_str() : nullptr;
+}
+int NodeTable::GetLocalDateTimeString(int index, WCHAR* output, int capacity) const {
+  if (output == nullptr || capacity <= 0) return 0;
+  output[0] = 0;
+  const CNode* n = Get(index);
+  if (n == nullptr || n->State.LatestReport.LocalDateTime.wYear <= kLastYearWithoutDate) return 0;
+  return FormatDateTime(n->State.LatestReport.LocalDateTime, output, capacity, false);
+}
+const WCHAR* NodeTable::GetNodeGroup(int index) const {
+  const CNode* n = Get(index);
+  return n != nullptr ? n->Group.c_str() : nullptr;
+}
+const WCHAR* NodeTable::GetSCDriver(int index) const {
+  const CNode* n = Get(index);
+  return n != nullptr ? TranslateCardReaderError(n->State.LatestReport.DriverText.c_str()) : nullptr;
+}
+double NodeTable::GetSpeed(int index) const {
+  const CNode* n = Get(index);
+  return n != nullptr ? n->State.LatestReport.Speed : kNoValueReal;
+}
+const WCHAR* NodeTable::GetVehicle(int index) const {
+  const CNode* n = Get(index);
+  return n != nullptr ? n->DisplayName.c_str() : nullptr;
+}
