@@ -1,0 +1,154 @@
+// The push channel's reader: the response header, the chunk framing and the line split, fed in
+// arbitrary pieces.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include <string>
+#include <vector>
+
+#include "session/pushchannel.h"
+
+namespace {
+
+using Push::ReadOutcome;
+using Lines = std::vector<std::string>;
+
+class LineRecorder : public Push::ILineSink {
+ public:
+  void OnLine(char* line) override {
+    lines.emplace_back(line);
+    if (onLine) onLine();
+  }
+  Lines lines;
+  std::function<void()> onLine;
+};
+
+class PushReaderTest : public ::testing::Test {
+ protected:
+  ReadOutcome Feed(const std::string& bytes) {
+    reader_.Raw().Append(bytes.data(), static_cast<int>(bytes.size()));
+    return reader_.Process(sink_);
+  }
+  Push::PushChannelReader reader_;
+  LineRecorder sink_;
+};
+
+constexpr const char* kChunkedHeader = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+
+TEST_F(PushReaderTest, ASplitHeaderDispatchesNothingUntilItIsComplete) {
+  EXPECT_EQ(Feed("HTTP/1.1 200 OK\r\nTransfer-Enc"), ReadOutcome::kOk);
+  EXPECT_FALSE(reader_.HeaderReceived());
+  EXPECT_EQ(Feed("oding: Chunked\r\n\r"), ReadOutcome::kOk);
+  EXPECT_FALSE(reader_.HeaderReceived());
+  EXPECT_EQ(Feed("\n9\r\nONLN,OK\r\n"), ReadOutcome::kOk);
+  EXPECT_TRUE(reader_.HeaderReceived());
+  EXPECT_TRUE(reader_.Chunked());
+  EXPECT_EQ(sink_.lines, Lines{"ONLN,OK"});
+}
+
+TEST_F(PushReaderTest, APlainBodyIsSplitStraightFromTheRawBuffer) {
+  EXPECT_EQ(Feed("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nONLN,OK\r\nPLOG,1\r\nPLO"), ReadOutcome::kOk);
+  EXPECT_FALSE(reader_.Chunked());
+  EXPECT_EQ(sink_.lines, (Lines{"ONLN,OK", "PLOG,1"}));
+  EXPECT_EQ(Feed("G,2\r\n"), ReadOutcome::kOk);
+  EXPECT_EQ(sink_.lines.back(), "PLOG,2");
+}
+
+// One chunk as a server sends it: the size in hexadecimal, CR LF, the data, CR LF.
+std::string Chunk(const std::string& data, const char* extension = "") {
+  char size[32];
+  std::snprintf(size, sizeof size, "%zx", data.size());
+  return size + std::string(extension) + "\r\n" + data + "\r\n";
+}
+
+// The de-chunking table: a stream, cut into pieces, and what comes out.
+TEST_F(PushReaderTest, DechunkingTable) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    Lines lines;
+    ReadOutcome last;
+  };
+  const std::string h = kChunkedHeader;
+  const std::string two = Chunk("PLOG,1\r\nPLOG,2\r\n");
+  const Case cases[] = {
+      {"one chunk, two lines", {h + two}, {"PLOG,1", "PLOG,2"}, ReadOutcome::kOk},
+      {"chunk data over three reads", {h + two.substr(0, 6), two.substr(6, 7), two.substr(13)},
+       {"PLOG,1", "PLOG,2"}, ReadOutcome::kOk},
+      {"a line over two chunks", {h + Chunk("PLO") + Chunk("G,1\r\n")}, {"PLOG,1"}, ReadOutcome::kOk},
+      {"size line split", {h + "1", "0\r\n0123456789ABCD\r\n\r\n"}, {"0123456789ABCD"}, ReadOutcome::kOk},
+      {"CR LF split from its size", {h + "8\r", "\nPLOG,1\r\n\r\n"}, {"PLOG,1"}, ReadOutcome::kOk},
+      {"chunk extension skipped", {h + Chunk("PLOG,1\r\n", ";name=v")}, {"PLOG,1"}, ReadOutcome::kOk},
+      {"upper and lower hex", {h + "B\r\nPLOG,1234\r\n\r\nb\r\nPLOG,5678\r\n\r\n"},
+       {"PLOG,1234", "PLOG,5678"}, ReadOutcome::kOk},
+      {"two CR LF give an empty line", {h + Chunk("SONL\r\n\r\nX\r\n")}, {"SONL", "", "X"}, ReadOutcome::kOk},
+      {"zero chunk ends", {h + Chunk("PLOG,1\r\n") + "0\r\n\r\n"}, {"PLOG,1"}, ReadOutcome::kEnd},
+      {"no digits reads as zero", {h + "zz\r\nPLOG"}, {}, ReadOutcome::kEnd},
+      {"no CR LF before the size", {h + "8\r\nPLOG,1\r\nXX8\r\nPLOG,2\r\n"}, {"PLOG,1"},
+       ReadOutcome::kFramingError},
+      {"size past the bound", {h + "FFFFFFFFFF\r\n"}, {}, ReadOutcome::kFramingError},
+      {"size line past 64 bytes", {h + std::string(70, '1')}, {}, ReadOutcome::kFramingError},
+      {"a short size line waits", {h + std::string(60, '1')}, {}, ReadOutcome::kOk},
+      {"fewer than five bytes wait", {h + "8\r"}, {}, ReadOutcome::kOk},
+  };
+  for (const Case& c : cases) {
+    Push::PushChannelReader reader;
+    LineRecorder sink;
+    ReadOutcome outcome = ReadOutcome::kOk;
+    for (const std::string& piece : c.pieces) {
+      reader.Raw().Append(piece.data(), static_cast<int>(piece.size()));
+      outcome = reader.Process(sink);
+    }
+    EXPECT_EQ(sink.lines, c.lines) << c.name;
+    EXPECT_EQ(outcome, c.last) << c.name;
+  }
+}
+
+TEST_F(PushReaderTest, EveryCutOfAStreamGivesTheSameLines) {
+  const std::string stream = std::string(kChunkedHeader) + Chunk("ONLN,OK\r\n") + Chunk("PLOG,1,2,3\r\nPLOG,4\r\n") +
+                             Chunk("C60") + Chunk("5\r\n");
+  for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+    Push::PushChannelReader reader;
+    LineRecorder sink;
+    for (const std::string& piece : {stream.substr(0, cut), stream.substr(cut)}) {
+      reader.Raw().Append(piece.data(), static_cast<int>(piece.size()));
+      ASSERT_EQ(reader.Process(sink), ReadOutcome::kOk) << cut;
+    }
+    EXPECT_EQ(sink.lines, (Lines{"ONLN,OK", "PLOG,1,2,3", "PLOG,4", "C605"})) << cut;
+  }
+}
+
+TEST_F(PushReaderTest, ConsumedBytesLeaveTheBuffersAndEmptyBuffersShrink) {
+  Feed(std::string(kChunkedHeader) + "8\r\nPLOG,1\r\n");
+  EXPECT_EQ(reader_.Raw().length, 0);
+  EXPECT_EQ(reader_.Lines().length, 0);
+  Feed("\r\n4\r\nPART");
+  EXPECT_EQ(reader_.Raw().length, 0);  // the unit is complete; its trailing CR LF starts the next
+  EXPECT_EQ(std::string(reader_.Lines().data, reader_.Lines().length), "PART");
+}
+
+TEST_F(PushReaderTest, AResetFromAHandlerDropsTheRestOfTheBurst) {
+  sink_.onLine = [&] {
+    if (sink_.lines.back() == "ONLN,NOK") reader_.Reset();
+  };
+  Feed(std::string(kChunkedHeader) + Chunk("ONLN,NOK\r\nPLOG,1\r\nX\r\n"));
+  EXPECT_EQ(sink_.lines, Lines{"ONLN,NOK"});
+  EXPECT_FALSE(reader_.HeaderReceived());
+  EXPECT_EQ(reader_.Raw().length, 0);
+}
+
+TEST_F(PushReaderTest, AHeaderThatNeverEndsIsAFramingError) {
+  EXPECT_EQ(Feed(std::string(Push::kMaxHeaderBytes + 1, 'x')), ReadOutcome::kFramingError);
+}
+
+TEST(PushOutcomeTest, LogTexts) {
+  EXPECT_EQ(std::u16string(Push::OutcomeLogText(ReadOutcome::kEnd)),
+            u"Received end of chunked transfer. Closed online connection.");
+  EXPECT_EQ(std::u16string(Push::OutcomeLogText(ReadOutcome::kFramingError)),
+            u"Chunked transfer encoding error. Length expected.");
+  EXPECT_EQ(Push::OutcomeLogText(ReadOutcome::kOk), nullptr);
+}
+
+}  // namespace
