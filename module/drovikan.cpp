@@ -8,6 +8,7 @@
 // initialisers of the library.
 #include "core/global.h"
 #include "core/inisettings.h"
+#include "session/connection.h"
 #include "platform/win/module.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 // Every part that takes part in the start-up adds one line here, bottom layer first.
 void InstallStartupHooks(CG::StartupHooks& hooks) {
   InstallSettingsStartupHooks(hooks);
+  InstallSessionStartupHooks(hooks);
 }
 
 __attribute__((constructor)) void OnLibraryLoad() {

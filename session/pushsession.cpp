@@ -1,0 +1,61 @@
+// The session side of the push channel: the push request sent by the connection thread, and the
+// tick's read that feeds the reader and dispatches its lines.
+#include <string>
+
+#include "core/diagnosticlog.h"
+#include "core/global.h"
+#include "session/connection.h"
+#include "session/sessionlog.h"
+
+namespace {
+
+constexpr const WCHAR* kSource = u"connection";
+
+}  // namespace
+
+bool CConnection::BuildPushRequest(std::string& text, const PushRequestValues& values, int connectCount) {
+  SessionRequest form;
+  form.AddParameter("sid", values.sessionId);
+  form.AddParameter("lid", values.lid);
+  form.AddParameter("pkt", "ONLN");
+  form.AddParameter("axver", Session::kAxVersion);
+  form.AddParameter("osver", values.osText);
+  form.AddParameter("ld", "1");
+  form.AddParameter("occ", std::to_string(connectCount).c_str());
+  form.AddParameter("app", values.appName);
+  return transport_->BuildGetRequestText(text, values.host, values.port, values.tls, "tesmoly", form.Query);
+}
+
+bool CConnection::OnConnect(const PushRequestValues& values) {
+  std::string requestText;
+  const bool built = BuildPushRequest(requestText, values, ++CG::OnlineConnectCount);
+  if (!built || requestText.empty() ||
+      !pushSocket_->Send(requestText.data(), static_cast<int>(requestText.size()))) {
+    sessionStarting_ = false;
+    pushSocket_->CloseSocket();
+    connectionState_ = Session::kConnectionNotConnected;
+    CG::PostToHiddenWindow(HWM_NOT_CONNECTED, 0, 0);
+    return false;
+  }
+  // The log masks the session id and every other secret of the request text.
+  Session::LogData(kSource, u"CConnection::OnConnect", __LINE__, requestText.c_str());
+  sessionStarting_ = false;
+  lastDataTime_ = uiNow_.load();
+  Session::LogInfo(kSource, u"CConnection::OnConnect", __LINE__, u"Online connection started");
+  return true;
+}
+
+bool CConnection::Recv() {
+  bool gotData = false;
+  if (!pushSocket_->Recv(&push_.Raw(), &gotData) && !gotData) return false;
+  if (!gotData) return false;
+  lastDataTime_ = CG::NowSeconds;
+  const Push::ReadOutcome outcome = push_.Process(*this);
+  if (outcome == Push::ReadOutcome::kOk) return true;
+  Session::LogInfo(kSource, u"CConnection::Recv", __LINE__, Push::OutcomeLogText(outcome));
+  CloseOnlineConnection();
+  FreeRawBuffer();
+  return false;
+}
+
+void CConnection::OnLine(char* line) { ProcessPacket(line, true, 0, Session::kKindDefault, 0, 0, nullptr); }
