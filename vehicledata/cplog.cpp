@@ -500,6 +500,9 @@ void CPLOG::CheckAgeLimits(BYTE* shortLimit, BYTE* longLimit, BYTE* maxLimit) co
 
 // ---- Accessors -----------------------------------------------------------------------------
 int CPLOG::FormatDateTime(WCHAR* output, int capacity, bool lineBreak, bool smart) const {
+  if (output == nullptr || capacity <= 0) return 0;
+  output[0] = 0;
+  if (!HasDate(LocalDateTime)) return 0;
   if (smart && IsToday(LocalDateTime)) return FormatTimeText(LocalDateTime, output, capacity);
   return ::FormatDateTime(LocalDateTime, output, capacity, lineBreak);
 }
@@ -514,7 +517,6 @@ int CPLOG::GetStr(WCHAR* output, int capacity, int member) const {
   switch (member) {
     case PF_STR_LOCALDATETIME_STRING_FULL:
     case PF_STR_LOCALDATETIME_STRING_SMART:
-      if (!HasDate(LocalDateTime)) return 0;
       return FormatDateTime(output, capacity, false, member == PF_STR_LOCALDATETIME_STRING_SMART);
     case PF_STR_REGION: return copy(RegionText);
     case PF_STR_SCDRIVER: return copy(TranslateCardReaderError(DriverText.c_str()));

@@ -194,7 +194,7 @@ class CPLOG {
   bool HasValidPosition() const;
 
   // The local date-time: with smart and a date of today the time alone; else the short date,
-  // CR LF (lineBreak) or a blank, and the time. Returns the length.
+  // CR LF (lineBreak) or a blank, and the time; the empty text without a date. Returns the length.
   int FormatDateTime(WCHAR* output, int capacity, bool lineBreak, bool smart) const;
   // Accessors of the host; numbers outside the members listed give -10000, texts the empty text.
   int GetStr(WCHAR* output, int capacity, int member) const;

@@ -175,6 +175,9 @@ TEST_F(CplogTest, FormatDateTimeJoinsWithLineBreakOrBlank) {
   EXPECT_EQ(std::u16string(out), u"8/31/2021\r\n12:00:00 PM");
   r.FormatDateTime(out, 64, false, true);
   EXPECT_EQ(std::u16string(out), u"12:00:00 PM");
+  CPLOG undated;
+  EXPECT_EQ(undated.FormatDateTime(out, 64, true, false), 0);
+  EXPECT_EQ(std::u16string(out), u"");
 }
 
 // ---- Values and their texts ----------------------------------------------------------------
