@@ -1,0 +1,88 @@
+// SessionTables: the tables of the server session that this layer owns (the map-object store, the
+// route table, the two address-search stores, the account flags) and the handlers of the server
+// packets and requests that fill and read them. One object per process, beside CConnection; the
+// dispatcher hands each line to the handler of its code.
+//
+// Lines are narrow, writable (handlers split them in place) and cut at their CR LF, except where
+// a handler says otherwise. Everything outside (the screens, the request queue, the login object)
+// is reached through the SessionPort. Bad lines are dropped; nothing here throws.
+//
+// Thread: the UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mapobjects/addresssearch.h"
+#include "mapobjects/mapobjectstore.h"
+#include "mapobjects/routetable.h"
+#include "mapobjects/sessionport.h"
+#include "platform/win/wintypes.h"
+
+namespace MapObjects {
+
+// Codes of the requests sent here.
+inline constexpr const char* kAddMapObjectCode = "U511";
+inline constexpr const char* kRouteGeometryCode = "U489";
+// Name prefix of the road route shown on a screen (followed by the map-view id).
+inline constexpr const WCHAR* kRoadRouteNamePrefix = u"VELTO_PATH";
+inline constexpr const WCHAR* kMapObjectListCacheFile = u"mapoblst.dat";
+
+class SessionTables {
+ public:
+  explicit SessionTables(SessionPort& port);
+  SessionTables(const SessionTables&) = delete;
+  SessionTables& operator=(const SessionTables&) = delete;
+
+  // ---- Map objects ----
+  // "C609": the whole list; parsing starts behind the first CR LF when the text has one.
+  void LoadMapObjects(char* text, std::int32_t minimumCapacity);
+  // "C609" as the dispatcher sees it: a live line first replaces the cache file.
+  void ProcessMapObjectList(char* line, bool live);
+  void ProcessMapObjectAdd(char* line, std::int32_t kind);        // C608
+  void ProcessMapObjectAddReply(char* line);                      // C718
+  void ProcessMapObjectRemove(char* line, std::int32_t kind);     // C610
+  void ProcessMapObjectsChanged();                                // C391
+  // "C480": the line (cut at its CR LF) and the file's bytes behind its CR LF up to the end of the
+  // reply body; a negative count drops the packet.
+  void ProcessMapObjectImageFile(char* line, const char* payload, std::int32_t payloadLength);
+  // "U511" for the add-building popup. points: longitude;latitude;... (narrow) or empty for a
+  // circle. Refused (logged, nothing sent) when the points hold anything but digits, '.', '-'
+  // and ';'.
+  bool SendAddMapObject(std::int32_t viewId, const WCHAR* name, const WCHAR* code, double longitude, double latitude,
+                        std::int32_t radius, const char* points, const WCHAR* iconName, const WCHAR* type,
+                        const WCHAR* category);
+
+  // ---- Routes ----
+  // "C499" (saved, live = the line's live flag) and "C541" (temporary, always live).
+  void ProcessRoute(char* line, bool temporary, bool live, std::int32_t requestId);
+  void RemoveRoute(char* line);                                                   // C543
+  bool ProcessRouteGeometry(char* line, bool live, std::int32_t requestId);      // C559
+  void ProcessRouteRecord(char* line);                                            // C558
+  void ClearRoutes();                                                             // C498, C557
+  // The geometry from the route's cache file, else one "U489" request for it.
+  void LoadRouteGeometry(RouteRecord* record, std::int32_t requestId);
+  // The routing service's JSON reply for the screen with that map-view id.
+  void ProcessRoadRouteReply(const char* text, std::int32_t length, std::int32_t requestId);
+  // The cache file name of a route ("rt" + id + "_" + stamp, no extension); empty when the stamp
+  // holds anything but digits.
+  static std::u16string RouteCacheName(const RouteRecord& record);
+
+  MapObjectStore Store;
+  RouteTable Routes;
+  AddrWordSearchResults WordSearch;
+  AddrListQuery ListQuery;
+  // IV_OSRM_COORDINATE_RESOLUTION: 5 means the road route's polylines use 1e-5 degrees.
+  std::int32_t RoadRoutePrecision = 5;
+
+ private:
+  bool ReadMapObjectRow(char** row, std::int32_t rowFields, bool shortLimits, const WCHAR* function,
+                        MapObjectData& data, PointListArray& lists, std::u16string (&texts)[8]);
+  void FillSegments(RouteRecord& record, char** fields, std::int32_t rows, std::int32_t rowFields);
+  void ShowRouteOnScreen(std::int32_t viewId, RouteRecord& record);
+
+  SessionPort& port_;
+  StoreAnnouncer announcer_;
+};
+
+}  // namespace MapObjects
