@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -128,8 +129,10 @@ class RecordingHttpClient final : public ISessionHttpClient {
 class ScriptedPushSocket final : public IPushSocket {
  public:
   bool ConnectBlocking(const WCHAR* host, int port, bool, bool tls) override {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> guard(lock_);
     ++connects_;
+    connecting_.notify_all();
+    released_.wait(guard, [&] { return !holdConnect_; });
     lastHost_ = Narrow(host);
     lastPort_ = port;
     lastTls_ = tls;
@@ -168,6 +171,28 @@ class ScriptedPushSocket final : public IPushSocket {
     return open_;
   }
 
+  // While held, a connect waits inside ConnectBlocking until Release.
+  void Hold() {
+    std::lock_guard<std::mutex> guard(lock_);
+    holdConnect_ = true;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> guard(lock_);
+    holdConnect_ = false;
+    released_.notify_all();
+  }
+  void WaitForConnects(int count) {
+    std::unique_lock<std::mutex> guard(lock_);
+    connecting_.wait(guard, [&] { return connects_ >= count; });
+  }
+  int LastPort() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return lastPort_;
+  }
+  bool LastTls() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return lastTls_;
+  }
   void SetConnectResult(bool ok) {
     std::lock_guard<std::mutex> guard(lock_);
     connectResult_ = ok;
@@ -203,6 +228,9 @@ class ScriptedPushSocket final : public IPushSocket {
 
  private:
   mutable std::mutex lock_;
+  std::condition_variable connecting_;
+  std::condition_variable released_;
+  bool holdConnect_ = false;
   bool connectResult_ = true;
   bool sendResult_ = true;
   bool open_ = false;
@@ -376,6 +404,11 @@ class SessionFixture : public ::testing::Test {
   void Line(std::string line, std::int32_t kind = 0) {
     line.push_back(0);
     C().ProcessPacket(line.data(), true, 0, kind, 0, 0, nullptr);
+  }
+  // Waits for the connection thread, then delivers what it posted.
+  void FinishConnectionThread() {
+    C().CloseConnectionThread();
+    Pump();
   }
   std::vector<std::string> SentPackets() const {
     std::vector<std::string> packets;
