@@ -6,6 +6,7 @@
 // the static objects in the documented order. Both run on the thread that loads or unloads.
 // This file's object is linked after every layer's, so the constructor runs after all static
 // initialisers of the library.
+#include "core/drawingstartup.h"
 #include "core/global.h"
 #include "core/inisettings.h"
 #include "session/connection.h"
@@ -16,6 +17,7 @@ namespace {
 // Every part that takes part in the start-up adds one line here, bottom layer first.
 void InstallStartupHooks(CG::StartupHooks& hooks) {
   InstallSettingsStartupHooks(hooks);
+  InstallDrawingStartupHooks(hooks);
   InstallSessionStartupHooks(hooks);
 }
 
