@@ -47,8 +47,9 @@ class NodeSubRecordList {
 
   // Updates the row with this section and label, else takes the first free row, else grows by 10
   // rows. Sets kind, date (zero when null), value, the three texts and the order, and clears the
-  // label-shown flag; sorts when sort is set. Null texts are empty. The row, or null when memory
-  // ran out; *isNew tells whether the row was new.
+  // label-shown flag; sorts when sort is set. Null texts are empty. The row (valid until the
+  // list grows or is sorted again), or null when memory ran out; *isNew tells whether the row
+  // was new.
   NodeSubRecord* AddOrUpdate(const WCHAR* section, const WCHAR* label, int kind, const SYSTEMTIME* dateTime,
                              const WCHAR* value, const WCHAR* text1, const WCHAR* text2, const WCHAR* text3, int order,
                              bool sort, bool* isNew);
