@@ -119,13 +119,7 @@ void SessionTables::LoadMapObjects(char* text, std::int32_t minimumCapacity) {
 
 void SessionTables::ProcessMapObjectList(char* line, bool live) {
   if (line == nullptr) return;
-  if (live) {
-    const std::u16string path = GetPathManager().MakeFilePath(PathFolder::Data, kMapObjectListCacheFile);
-    if (!path.empty()) {
-      const std::string content = std::string(line) + "\r\n";
-      _File::OverwriteFile(path.c_str(), content.data(), content.size());
-    }
-  }
+  if (live) port_.SaveMapObjectListLine(line);
   LoadMapObjects(line, 0);
 }
 

@@ -69,6 +69,8 @@ class SessionPort : public IPacketSender {
   virtual bool IsRequestQueued(const WCHAR* name) = 0;
   // The map-object image list: a file arrived (MapObjectImageList::RetryImage).
   virtual void RetryMapObjectImage(const WCHAR* path) = 0;
+  // A live map-object list line replaces the list's cache file.
+  virtual void SaveMapObjectListLine(const char* line) = 0;
 
   // ---- Helpers over the slots ----
   // The first slot whose map pane has that view id and whose screen has an event source; -1.

@@ -26,7 +26,6 @@ inline constexpr const char* kAddMapObjectCode = "U511";
 inline constexpr const char* kRouteGeometryCode = "U489";
 // Name prefix of the road route shown on a screen (followed by the map-view id).
 inline constexpr const WCHAR* kRoadRouteNamePrefix = u"VELTO_PATH";
-inline constexpr const WCHAR* kMapObjectListCacheFile = u"mapoblst.dat";
 
 class SessionTables {
  public:

@@ -9,6 +9,7 @@
 #include "core/drawingstartup.h"
 #include "core/global.h"
 #include "core/inisettings.h"
+#include "mapobjects/sessionbinding.h"
 #include "session/connection.h"
 #include "platform/win/module.h"
 
@@ -19,6 +20,8 @@ void InstallStartupHooks(CG::StartupHooks& hooks) {
   InstallSettingsStartupHooks(hooks);
   InstallDrawingStartupHooks(hooks);
   InstallSessionStartupHooks(hooks);
+  MapObjects::InstallMapObjectStartupHooks(hooks);
+  MapObjects::InstallPacketHandlers();
 }
 
 __attribute__((constructor)) void OnLibraryLoad() {

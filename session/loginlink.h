@@ -12,4 +12,11 @@ class ILoginEventSink {
   virtual void FireLoginResult(int code, const WCHAR* text) = 0;
   virtual void FireServerAddrChanged(const WCHAR* host, int port) = 0;
   virtual void FireUnhandledHttpStatus(int status, const WCHAR* header, const WCHAR* content) = 0;
+  // ServerPasswordSupportStatusReply and ForgotPasswordReply, the answers to the login object's
+  // own requests. A login object without them ignores the answers.
+  virtual void FireServerPasswordSupportStatusReply(bool supported) { (void)supported; }
+  virtual void FireForgotPasswordReply(bool success, const WCHAR* description) {
+    (void)success;
+    (void)description;
+  }
 };

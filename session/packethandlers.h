@@ -26,6 +26,9 @@ namespace Packets {
 struct PacketContext {
   char* line;  // writable; handlers split it in place
   bool live;   // false for lines replayed from a cache file
+  // Bytes of the reply body from the start of this line to the end of the body (0 for pushed and
+  // replayed lines). A binary payload behind the line's CR LF holds bodyLength - strlen(line) - 2
+  // bytes; a negative count means there is none.
   int bodyLength;
   std::int32_t kind;
   std::int32_t id1;

@@ -261,7 +261,9 @@ void CConnection::ProcessReplyLines(const ReplyView& reply) {
     if (body[i] != '\r' || body[i + 1] != '\n') continue;
     body[i] = 0;
     BYTE continueFlag = 1;
-    ProcessPacket(body + lineStart, true, reply.Length, reply.Kind, reply.Id1, reply.Id2, &continueFlag);
+    // The body length handed on counts from the line's start, so that a binary payload behind the
+    // line is measured the same way for every line of the reply.
+    ProcessPacket(body + lineStart, true, reply.Length - lineStart, reply.Kind, reply.Id1, reply.Id2, &continueFlag);
     if (continueFlag == 0) return;
     lineStart = i + 2;
     ++i;

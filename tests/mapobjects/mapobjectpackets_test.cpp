@@ -105,7 +105,7 @@ TEST_F(MapObjectPacketsTest, OptionalFieldsOfWideRows) {
 TEST_F(MapObjectPacketsTest, LiveListReplacesItsCacheFile) {
   const std::string line = "C609,3,10," + Row("11", "A", "32", "39", "100", "");
   Run(line, [&](char* l) { tables.ProcessMapObjectList(l, true); });
-  EXPECT_EQ(ReadFile(Folder(PathFolder::Data) + "/mapoblst.dat"), line + "\r\n");
+  EXPECT_EQ(port.Events, (std::vector<std::string>{"SaveList " + line}));
   EXPECT_EQ(tables.Store.GetIndexById(11), 0);
 }
 

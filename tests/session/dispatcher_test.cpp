@@ -170,6 +170,11 @@ TEST_F(DispatcherTest, ABinaryFileLineStopsTheRestOfItsReply) {
   EXPECT_EQ(online_.Count("FireReceiveRawPacket"), 0);
 }
 
+TEST_F(DispatcherTest, ALaterLineCountsTheBodyFromItsOwnStart) {
+  Reply(0, "PING\r\nC480,icon.png,3\r\nXYZ\r\n");
+  EXPECT_EQ(Recorder::calls, (std::vector<std::string>{"image file 22"}));
+}
+
 TEST_F(DispatcherTest, UnhandledLinesGoToTheFirstScreenWithAnEventSource) {
   Line("ZZZZ,\xC3\xA7");
   ASSERT_EQ(online_.Texts("FireReceiveRawPacket").size(), 1u);

@@ -113,6 +113,8 @@ class RecordingSessionPort : public MapObjects::SessionPort {
     Events.push_back("RetryImage " + RecordingEventSource::Utf8(path));
   }
 
+  void SaveMapObjectListLine(const char* line) override { Events.push_back(std::string("SaveList ") + line); }
+
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (const Request& r : Requests) texts.push_back(r.Text);

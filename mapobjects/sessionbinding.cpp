@@ -1,0 +1,214 @@
+#include "mapobjects/sessionbinding.h"
+
+#include <cstring>
+#include <map>
+
+#include "core/global.h"
+#include "session/connection.h"
+#include "session/packethandlers.h"
+#include "session/screenlink.h"
+
+namespace MapObjects {
+
+namespace {
+
+using Packets::PacketContext;
+
+// The binding's objects are made on first use and never destroyed by the runtime: the tear-down
+// slots still reach them after the C++ statics are gone.
+std::map<ISessionMapPane*, IMapPaneActions*>& PaneActions() {
+  static auto* actions = new std::map<ISessionMapPane*, IMapPaneActions*>();
+  return *actions;
+}
+
+void (*g_imageRetry)(const WCHAR* path) = nullptr;
+
+// A pane that registered no actions: its id and its repaint; everything else is skipped.
+class RepaintOnlyPane : public IMapPaneActions {
+ public:
+  void Bind(ISessionMapPane* pane) { pane_ = pane; }
+  int GetViewId() const override { return pane_->GetViewId(); }
+  void Invalidate() override { pane_->Invalidate(); }
+  int LongitudeToX(double) const override { return 0; }
+  int LatitudeToY(double) const override { return 0; }
+  void ShowBalloonText(int, int, const WCHAR*) override {}
+  void SetMarkedAddress(double, double, const WCHAR*) override {}
+  void ZoomToFitRect(double, double, double, double, int, int, int) override {}
+  int ShowRoute(int, bool) override { return -1; }
+  void DropRoute(int) override {}
+  void InsertMapObjectRow(int, const MapObject&) override {}
+  void RemoveMapObjectRow(int) override {}
+  void RedrawMapObjectPopup() override {}
+  void ReloadCompanyLogo() override {}
+
+ private:
+  ISessionMapPane* pane_ = nullptr;
+};
+
+class ConnectionPort : public SessionPort {
+ public:
+  void SendPacket(const char* text, std::int32_t kind, std::int32_t id1, std::int32_t id2,
+                  const WCHAR* name) override {
+    if (CConnection* c = GetConnection()) c->SendPacket(text, kind, id1, id2, name, false, false);
+  }
+  IDrovikanEventSource* GetEventSource(int slot) override {
+    const ScreenLink* link = Link(slot);
+    return link != nullptr ? link->EventSource : nullptr;
+  }
+  IMapPaneActions* GetMapPane(int slot) override {
+    const ScreenLink* link = Link(slot);
+    if (link == nullptr || link->MapPane == nullptr) return nullptr;
+    const auto found = PaneActions().find(link->MapPane);
+    if (found != PaneActions().end()) return found->second;
+    fallback_[slot].Bind(link->MapPane);
+    return &fallback_[slot];
+  }
+  void RedrawAllScreens() override {
+    if (CConnection* c = GetConnection()) c->RedrawAllScreens();
+  }
+  void RedrawScreensShowingNode(int nodeIndex) override {
+    if (CConnection* c = GetConnection()) c->RedrawScreensShowingNode(nodeIndex);
+  }
+  bool ReportPasswordSupport(bool supported) override {
+    ILoginEventSink* login = Login();
+    if (login == nullptr) return false;
+    login->FireServerPasswordSupportStatusReply(supported);
+    return true;
+  }
+  bool ReportForgotPassword(bool success, const WCHAR* description) override {
+    ILoginEventSink* login = Login();
+    if (login == nullptr) return false;
+    login->FireForgotPasswordReply(success, description);
+    return true;
+  }
+  void SetUserGuid(const WCHAR* guid) override {
+    if (CConnection* c = GetConnection()) c->SetUserGuid(guid);
+  }
+  // The HTTP clients keep named requests to themselves; the geometry request relies on their
+  // queue refusing a second request of the same name.
+  bool IsRequestQueued(const WCHAR*) override { return false; }
+  void RetryMapObjectImage(const WCHAR* path) override {
+    if (g_imageRetry != nullptr) g_imageRetry(path);
+  }
+  void SaveMapObjectListLine(const char* line) override {
+    if (auto save = Packets::GetPacketServices().SavePacketToFile) save(Packets::CacheList::kMapObjectList, line, true);
+  }
+
+ private:
+  static const ScreenLink* Link(int slot) {
+    CConnection* c = GetConnection();
+    return c != nullptr && slot >= 0 && slot < kScreenSlots ? c->GetScreenSlot(slot) : nullptr;
+  }
+  static ILoginEventSink* Login() {
+    CConnection* c = GetConnection();
+    return c != nullptr ? c->GetLoginObject() : nullptr;
+  }
+
+  RepaintOnlyPane fallback_[kScreenSlots];
+};
+
+ConnectionPort& Port() {
+  static auto* port = new ConnectionPort();
+  return *port;
+}
+
+SessionTables& Tables() { return GetSessionTables(); }
+
+// The payload behind the line's CR LF, measured from the line's start (never negative).
+std::int32_t PayloadLength(const PacketContext& x, std::size_t lineLength) {
+  const long long rest = static_cast<long long>(x.bodyLength) - static_cast<long long>(lineLength) - 2;
+  return rest < 0 ? -1 : static_cast<std::int32_t>(rest);
+}
+
+bool OnMapObjectList(CConnection&, PacketContext& x) {
+  Tables().ProcessMapObjectList(x.line, x.live);
+  return true;
+}
+bool OnMapObjectAdd(CConnection&, PacketContext& x) {
+  Tables().ProcessMapObjectAdd(x.line, x.kind);
+  return true;
+}
+bool OnMapObjectAddReply(CConnection&, PacketContext& x) {
+  Tables().ProcessMapObjectAddReply(x.line);
+  return true;
+}
+bool OnMapObjectRemove(CConnection&, PacketContext& x) {
+  Tables().ProcessMapObjectRemove(x.line, x.kind);
+  return true;
+}
+bool OnMapObjectsChanged(CConnection&, PacketContext&) {
+  Tables().ProcessMapObjectsChanged();
+  return true;
+}
+bool OnMapObjectImageFile(CConnection&, PacketContext& x) {
+  const std::size_t length = std::strlen(x.line);
+  const std::int32_t payload = PayloadLength(x, length);
+  Tables().ProcessMapObjectImageFile(x.line, payload >= 0 ? x.line + length + 2 : nullptr, payload);
+  return true;
+}
+bool OnRoute(CConnection&, PacketContext& x) {
+  Tables().ProcessRoute(x.line, false, x.live, x.id1);
+  return true;
+}
+bool OnTemporaryRoute(CConnection&, PacketContext& x) {
+  Tables().ProcessRoute(x.line, true, true, x.id1);
+  return true;
+}
+bool OnRemoveRoute(CConnection&, PacketContext& x) {
+  Tables().RemoveRoute(x.line);
+  return true;
+}
+bool OnRouteGeometry(CConnection&, PacketContext& x) {
+  Tables().ProcessRouteGeometry(x.line, x.live, x.id1);
+  return true;
+}
+bool OnRouteRecord(CConnection&, PacketContext& x) {
+  Tables().ProcessRouteRecord(x.line);
+  return true;
+}
+bool OnClearRoutes(CConnection&, PacketContext&) {
+  Tables().ClearRoutes();
+  return true;
+}
+
+void ResetStore() { Tables().Store.Reset(); }
+
+}  // namespace
+
+SessionTables& GetSessionTables() {
+  static auto* tables = new SessionTables(Port());
+  return *tables;
+}
+
+void InstallPacketHandlers() {
+  Packets::PacketHandlers& h = Packets::GetPacketHandlers();
+  h.ProcessMapObjectListReload = &OnMapObjectList;
+  h.ProcessMapObjectAdd = &OnMapObjectAdd;
+  h.ProcessMapObjectAddReply = &OnMapObjectAddReply;
+  h.ProcessMapObjectRemove = &OnMapObjectRemove;
+  h.ProcessMapObjectsChanged = &OnMapObjectsChanged;
+  h.ProcessMapObjectImageFile = &OnMapObjectImageFile;
+  h.ProcessRoute = &OnRoute;
+  h.ProcessTemporaryRoute = &OnTemporaryRoute;
+  h.RemoveRoute = &OnRemoveRoute;
+  h.ProcessRouteGeometry = &OnRouteGeometry;
+  h.ProcessRouteRecord = &OnRouteRecord;
+  h.ClearRouteTable = &OnClearRoutes;
+  h.ProcessRouteTableSize = &OnClearRoutes;
+  Packets::GetPacketServices().ResetMapObjectStore = &ResetStore;
+}
+
+void InstallMapObjectStartupHooks(CG::StartupHooks& hooks) {
+  hooks.dispose.freeMapObjectStore = [] { GetSessionTables().Store.FreeAll(); };
+  hooks.statics.destroyRouteTable = [] { GetSessionTables().Routes.Clear(); };
+}
+
+void RegisterMapPaneActions(ISessionMapPane* pane, IMapPaneActions* actions) {
+  if (pane != nullptr && actions != nullptr) PaneActions()[pane] = actions;
+}
+
+void UnregisterMapPaneActions(ISessionMapPane* pane) { PaneActions().erase(pane); }
+
+void SetMapObjectImageRetry(void (*retry)(const WCHAR* path)) { g_imageRetry = retry; }
+
+}  // namespace MapObjects
