@@ -1,0 +1,3 @@
+#include "control/ilogin.h"
+
+COM_DISPATCH_TABLE(LoginDispatchTable, ILogin, ILOGIN_MEMBERS)
