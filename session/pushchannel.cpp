@@ -182,14 +182,21 @@ void PushChannelReader::ProcessPackets(RecvBuf& buffer, ILineSink& sink) {
   const int length = buffer.length;
   int lineStart = 0;
   int consumed = 0;
-  for (int i = 0; i + 1 < length; ++i) {
-    if (data[i] != '\r' || data[i + 1] != '\n') continue;
+  int i = 0;
+  while (i + 1 < length) {
+    char* cr = static_cast<char*>(std::memchr(data + i, '\r', static_cast<std::size_t>(length - 1 - i)));
+    if (cr == nullptr) break;
+    i = static_cast<int>(cr - data);
+    if (data[i + 1] != '\n') {
+      ++i;
+      continue;
+    }
     data[i] = 0;
     data[i + 1] = 0;
     sink.OnLine(data + lineStart);
-    lineStart = i + 2;
+    i += 2;
+    lineStart = i;
     consumed = lineStart;
-    ++i;
     if (resetPending_) return;  // the channel was closed by a handler: the rest is dropped
   }
   if (consumed > 0) buffer.ShiftLeft(consumed, kBufferShrinkSize);
