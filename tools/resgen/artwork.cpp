@@ -367,16 +367,15 @@ void RouteArrow(cairo_t* cr, double bearing) {
 // Marker arrows: an arrowhead on a ring around the vehicle icon, pure blue on white.
 void MarkerArrow(cairo_t* cr, double size, double bearing) {
   const double c = size / 2;
-  const double tip = c - 0.5, base = c * 0.58;
-  Poly(cr, {At(c, c, bearing, tip), At(c, c, bearing - 22, base), At(c, c, bearing, base + 2),
-            At(c, c, bearing + 22, base)});
+  const double tip = c - 0.5, base = c * 0.55, spread = size < 30 ? 30 : 26;
+  Poly(cr, {At(c, c, bearing, tip), At(c, c, bearing - spread, base), At(c, c, bearing + spread, base)});
   Set(cr, kPureBlue);
   cairo_fill(cr);
 }
 
 void AddArrows() {
   AddDib(203, 7, 7, kMagenta, "route history, moving dot", [](cairo_t* cr) {
-    Circle(cr, 3.5, 3.5, 3.4);
+    Circle(cr, 3.5, 3.5, 3.1);
     Set(cr, kBlue);
     cairo_fill(cr);
   });
@@ -948,13 +947,16 @@ void AddNavigation() {
   struct Pan {
     int id;
     const char* name;
-    double bearing;
+    std::pair<double, double> glyph[3];  // a triangle
   };
-  for (const Pan& p : {Pan{242, "pan up", 0}, Pan{243, "pan left", 270}, Pan{244, "pan right", 90},
-                       Pan{245, "pan down", 180}}) {
-    AddDib(p.id, 19, 19, kMagenta, std::string("navigation, ") + p.name, [p](cairo_t* cr) {
+  const Pan pans[] = {{242, "pan up", {{9.5, 5}, {14, 12}, {5, 12}}},
+                      {243, "pan left", {{5, 9.5}, {12, 5}, {12, 14}}},
+                      {244, "pan right", {{14, 9.5}, {7, 5}, {7, 14}}},
+                      {245, "pan down", {{9.5, 14}, {14, 7}, {5, 7}}}};
+  for (const Pan& p : pans) {
+    AddDib(p.id, 19, 19, kMagenta, std::string("navigation, ") + p.name, [&p](cairo_t* cr) {
       Button(cr, 19);
-      Poly(cr, {At(9.5, 9.5, p.bearing, 5), At(9.5, 9.5, p.bearing + 130, 5), At(9.5, 9.5, p.bearing - 130, 5)});
+      Poly(cr, {p.glyph[0], p.glyph[1], p.glyph[2]});
       Set(cr, kInk);
       cairo_fill(cr);
     });
