@@ -150,6 +150,29 @@ TEST_F(BmpImageTest, UnreadableSizeIsLoggedAndTheHandleStaysTheCallers) {
   EXPECT_TRUE(DeleteObject(notABitmap));
 }
 
+TEST_F(BmpImageTest, FromResourceLoadsKeyedBitmapsAndNeverLeaksTheLoadedOne) {
+  LogRecorder log;
+  BmpImage image;
+  EXPECT_FALSE(image.InitFromResource(9999, true, 0));  // no such bitmap: no log line
+  EXPECT_TRUE(log.Lines().empty());
+  ASSERT_TRUE(image.InitFromResource(1007, true, 0));
+  int w = 0, h = 0;
+  image.GetSize(&w, &h);
+  EXPECT_EQ(w, 14);
+  const int live = GdiLiveObjectCount();
+  EXPECT_FALSE(image.InitFromResource(1010, true, 0));  // already holds one
+  EXPECT_EQ(GdiLiveObjectCount(), live);
+  image.GetSize(&w, &h);
+  EXPECT_EQ(w, 14);
+
+  // The corners are the key: drawn transparently they leave the target as it was.
+  Canvas target(14, 14);
+  target.Fill(kGreen, {0, 0, 14, 14});
+  image.DrawTransparent(target.dc(), 0, 0);
+  EXPECT_EQ(target.At(0, 0), kGreen);
+  EXPECT_NE(target.At(7, 7), kGreen);
+}
+
 TEST_F(BmpImageTest, DestroyEmptiesAndAllowsANewImage) {
   BmpImage image;
   ASSERT_TRUE(image.Init(MakeBitmap(4, 4, kMagenta, kBlue), true, 0, 0));
