@@ -1,5 +1,6 @@
 #include "map/tilerequests.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -479,6 +480,17 @@ void StoreReceivedTile(const WCHAR* key, void* context, const BYTE* data, int si
     return;
   }
   const int n = GetZoomLevelTables().TileCount[ClampZoomLevel(zoom)];
+  // Only the tiles inside the world are cut; the picture must hold all of them, else it was
+  // drawn for another extent and nothing of it is stored.
+  const int columns = x < 0 ? 0 : std::min(b.columns, n - x);
+  const int rows = y < 0 ? 0 : std::min(b.rows, n - y);
+  if (columns <= 0 || rows <= 0 || image.GetWidth() < b.margin + columns * 256 ||
+      image.GetHeight() < b.margin + rows * 256) {
+    Log(u"StoreReceivedTile", __LINE__, u"Bundle image does not fit its tiles");
+    ClearEntry(mapName, zoom, x, y);
+    HoldBack(mapName, zoom, x, y);
+    return;
+  }
   for (int i = 0; i < b.columns; ++i) {
     for (int j = 0; j < b.rows; ++j) {
       if (x + i >= n || y + j >= n || x + i < 0 || y + j < 0) continue;  // outside the world
