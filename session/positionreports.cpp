@@ -1,0 +1,553 @@
+#include "session/positionreports.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "control/idrovikaneventsource.h"
+#include "core/boundedtext.h"
+#include "core/diagnosticlog.h"
+#include "core/hiddenwindow.h"
+#include "core/inisettings.h"
+#include "core/numbertext.h"
+#include "core/packetfields.h"
+#include "core/texttable.h"
+#include "core/units.h"
+#include "session/alarmservices.h"
+#include "session/connection.h"
+#include "session/screenlink.h"
+#include "session/vehicletables.h"
+#include "vehicledata/cplog.h"
+#include "vehicledata/node.h"
+#include "vehicledata/packettypes.h"
+
+namespace {
+
+constexpr const WCHAR* kSource = u"positionreports";
+constexpr int kMaxReportFields = 64;
+constexpr int kVehicleIdCapacity = 51;
+constexpr int kDriverCapacity = 51;
+constexpr int kOwnedTextCapacity = 256;
+constexpr int kCableErrorLimitSeconds = 72000;
+constexpr double kAddressDisplayInterval = 3.0;
+constexpr double kPlainDisplayInterval = 19.0;
+
+// ---- Field readers -------------------------------------------------------------------------
+
+// The fields of one report line, with bounds-checked access.
+struct ReportFields {
+  char** fields;
+  int count;
+
+  bool Has(int i) const { return i < count; }
+  const char* At(int i) const { return i < count ? fields[i] : nullptr; }
+  bool NonEmpty(int i) const { return Has(i) && fields[i][0] != 0; }
+  long Int(int i) const { return Has(i) ? std::strtol(fields[i], nullptr, 10) : 0; }
+  double Real(int i) const { return Has(i) ? std::strtod(fields[i], nullptr) : 0.0; }
+  bool AllDigits(int i) const {
+    if (!NonEmpty(i)) return false;
+    for (const char* p = fields[i]; *p != 0; ++p) {
+      if (*p < '0' || *p > '9') return false;
+    }
+    return true;
+  }
+  // The unescaped field as wide text (capacity in units with the terminator).
+  void Text(int i, WCHAR* out, int capacity) const {
+    out[0] = 0;
+    if (!Has(i)) return;
+    UnescapeField(fields[i]);
+    Utf8ToWide(out, capacity, fields[i]);
+  }
+  std::u16string OwnedText(int i) const {
+    WCHAR text[kOwnedTextCapacity];
+    Text(i, text, kOwnedTextCapacity);
+    return text;
+  }
+};
+
+bool IsReportCode(const char* code) {
+  return std::strcmp(code, "PLOG") == 0 || std::strcmp(code, "PLO1") == 0 || std::strcmp(code, "PLO2") == 0 ||
+         std::strcmp(code, "PLO3") == 0;
+}
+
+int EventTypeOf(const char* code) {
+  if (std::strcmp(code, "PLO1") == 0) return EVENTTYPE_CURRENTVALUE;
+  if (std::strcmp(code, "PLO2") == 0) return EVENTTYPE_LOGVALUE;
+  return EVENTTYPE_EVENT;
+}
+
+void SetNumberText(WCHAR* out, int capacity, double value, int decimals) {
+  out[0] = 0;
+  FormatLocaleNumber(out, capacity, value, decimals);
+}
+
+void SetIntText(WCHAR* out, int capacity, long value) {
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%ld", value);
+  Utf8ToWide(out, capacity, digits);
+}
+
+void SetDuration(WCHAR* out, int capacity, long seconds) {
+  out[0] = 0;
+  FormatDuration(out, capacity, seconds, true);
+}
+
+void SetIgnitionText(CPLOG& report) {
+  WCHAR* out = report.IgnitionText;
+  out[0] = 0;
+  if (report.IgnitionSeconds < kCableErrorLimitSeconds) {
+    FormatDuration(out, kIgnitionTextCapacity, report.IgnitionSeconds, true);
+    return;
+  }
+  WCHAR duration[kIgnitionTextCapacity];
+  duration[0] = 0;
+  FormatDuration(duration, kIgnitionTextCapacity, report.IgnitionSeconds, false);
+  std::u16string text = GetText(static_cast<int>(TextKey::KABLO_BAGLANTI_HATASI));
+  text += u" (";
+  text += duration;
+  text += u")";
+  WcsCopy(out, kIgnitionTextCapacity, text.c_str());
+}
+
+void ReadRadioStatus(CPLOG& report, const ReportFields& f, const VehicleTables& tables) {
+  if (!tables.Switches.EnableRadioStatus || !f.Has(61)) return;
+  if (report.PacketType != PKT_LOCATION_MARK && report.PacketType != PKT_LOCATION_NULL) return;
+  report.RadioStatus = static_cast<int>(f.Int(61));
+  report.RadioStatusName = nullptr;
+  for (const RadioStatusEntry& entry : RadioStatusNames) {
+    if (entry.Status == report.RadioStatus) {
+      if (entry.Name[0] != 0) report.RadioStatusName = entry.Name;
+      break;
+    }
+  }
+}
+
+void ResetMeasurements(CPLOG& report) {
+  report.FuelLevelPercent = report.FuelLevelLitre = report.Temperature = report.Humidity = kNoValueReal;
+  report.LiquidLevelPercent = report.LiquidLevelLitre = report.PowerLevel = report.MixerSpeed = kNoValueReal;
+  for (WCHAR* text : {report.FuelLevelPercentText, report.FuelLevelLitreText, report.TemperatureText,
+                      report.HumidityText, report.LiquidLevelPercentText, report.LiquidLevelLitreText,
+                      report.PowerLevelText, report.MixerSpeedText}) {
+    text[0] = 0;
+  }
+  report.RegionText[0] = 0;
+  report.RouteText[0] = 0;
+  report.RouteDepartureText[0] = 0;
+}
+
+// Fields 4 to 15: position, motion, odometer, region, durations, satellites, driver.
+void ReadMotionFields(CPLOG& r, const ReportFields& f) {
+  if (f.NonEmpty(4) && f.NonEmpty(5)) {
+    r.SetLongitude(f.Real(4));
+    r.SetLatitude(f.Real(5));
+  }
+  if (f.Has(6)) r.SetSpeed(f.Real(6));
+  if (f.Has(7)) r.Course = f.Real(7);
+  if (f.Has(8) && f.Real(8) > 0) r.SetOdometer(f.Real(8), CG::Units.distanceUnit);
+  if (f.Has(9)) f.Text(9, r.RegionText, kRegionTextCapacity);
+  if (f.Has(10)) {
+    r.Altitude = static_cast<int>(f.Int(10));
+    r.AltitudeText[0] = 0;
+    FormatDistanceMeters(r.AltitudeText, kValueTextCapacity, r.Altitude, CG::Units.altitudeUnit, false, 0);
+  }
+  if (f.AllDigits(11)) {
+    r.StandstillSeconds = static_cast<int>(f.Int(11));
+    SetDuration(r.StandstillText, kDurationTextCapacity, r.StandstillSeconds);
+  }
+  if (f.AllDigits(12)) {
+    r.IdlingSeconds = static_cast<int>(f.Int(12));
+    SetDuration(r.IdlingText, kDurationTextCapacity, r.IdlingSeconds);
+  }
+  if (f.AllDigits(13)) {
+    r.IgnitionSeconds = static_cast<int>(f.Int(13));
+    SetIgnitionText(r);
+  }
+  if (f.Has(14)) {
+    r.GpsSatellites = static_cast<short>(f.Int(14));
+    SetIntText(r.GpsSatellitesText, kSatelliteTextCapacity, r.GpsSatellites);
+  }
+  if (f.Has(15)) {
+    WCHAR driver[kDriverCapacity];
+    f.Text(15, driver, kDriverCapacity);
+    r.SetDriverText(driver);
+  }
+}
+
+// Fields 16 to 26 and 36 to 41: the address parts (unescaped by the record itself).
+void ReadAddress(CPLOG& r, const ReportFields& f) {
+  const char* parts[kAddressPartCount] = {};
+  parts[ADDR_LEADING_1] = f.At(40);
+  parts[ADDR_LEADING_2] = f.At(41);
+  parts[ADDR_ROAD] = f.At(19);
+  parts[ADDR_ROAD_DETAIL] = f.At(39);
+  parts[ADDR_DISTRICT] = f.At(20);
+  parts[ADDR_VILLAGE] = f.At(21);
+  parts[ADDR_POSTAL_CODE] = f.At(26);
+  parts[ADDR_TOWN] = f.At(22);
+  parts[ADDR_CITY] = f.At(23);
+  parts[ADDR_COUNTRY] = f.At(24);
+  parts[ADDR_LAKE_RIVER_SEA_OCEAN] = f.At(25);
+  r.ParsePLOGAddress(f.At(36), f.At(16), f.At(17), f.At(18), parts);
+}
+
+// Fields 27 to 35: route, charge, fuel, temperature, humidity, liquid level, status.
+void ReadSensorFields(CPLOG& r, const ReportFields& f) {
+  if (f.Has(27)) f.Text(27, r.RouteText, kRouteTextCapacity);
+  if (f.Has(28)) r.SetChargePercent(static_cast<WORD>(f.Int(28)));
+  if (f.Has(29)) f.Text(29, r.RouteDepartureText, kRouteTextCapacity);
+  if (f.Real(30) > 0) r.SetFuelLevelPercent(f.Real(30));
+  if (f.Real(31) > 0) r.SetFuelLevelLitre(f.Real(31));
+  if (f.NonEmpty(32)) r.SetTemperature(f.Real(32));
+  if (f.Real(33) > 0) {
+    r.Humidity = f.Real(33);
+    SetNumberText(r.HumidityText, kValueTextCapacity, r.Humidity, 1);
+  }
+  if (f.Real(34) > 0) {
+    r.LiquidLevelPercent = f.Real(34);
+    r.LiquidLevelPercentText[0] = 0;
+    FormatPercent(r.LiquidLevelPercentText, kValueTextCapacity, r.LiquidLevelPercent, 1, false);
+  }
+  r.StatusCode = f.Has(35) ? static_cast<int>(f.Int(35)) : 0;
+}
+
+// Fields 38 and 42 to 61.
+void ReadFurtherFields(CPLOG& r, const ReportFields& f, const VehicleTables& tables) {
+  if (f.Has(38)) {
+    r.EngineSpeed = static_cast<int>(f.Int(38));
+    r.EngineSpeedText[0] = 0;
+    if (r.EngineSpeed >= 1) SetIntText(r.EngineSpeedText, kValueTextCapacity, r.EngineSpeed);
+  }
+  if (f.Has(42)) {
+    r.FuelLevelChange = f.Real(42);
+    r.FuelLevelChangeText[0] = 0;
+    if (r.FuelLevelChange != 0) SetNumberText(r.FuelLevelChangeText, kValueTextCapacity, r.FuelLevelChange, 0);
+  }
+  if (f.Has(43)) r.SetAge(f.Real(43));
+  if (f.Has(44)) r.CellLocationInfo = f.OwnedText(44);
+  if (f.Has(45)) {
+    r.LiquidLevelLitre = f.Real(45);
+    SetNumberText(r.LiquidLevelLitreText, kValueTextCapacity, r.LiquidLevelLitre, 2);
+  }
+  if (f.Has(46)) r.SetPowerLevel(f.Real(46));
+  if (f.Has(50)) r.RfidTag = f.OwnedText(50);
+  if (f.Has(51)) r.TrailerId = f.OwnedText(51);
+  if (f.Has(52)) {
+    r.MixerSpeed = f.Real(52);
+    SetNumberText(r.MixerSpeedText, kValueTextCapacity, r.MixerSpeed, 1);
+  }
+  if (f.Has(55)) f.Text(55, r.BackgroundColourText, kColourTextCapacity);
+  if (f.Has(56)) r.SetPacketValue(f.Real(56));
+  ReadRadioStatus(r, f, tables);
+}
+
+void LogUndefinedPacketType(const char* code) {
+  char shortCode[32];
+  StrCopy(shortCode, sizeof shortCode, code);
+  WCHAR text[64];
+  WcsCopy(text, 64, u"Undefined packet type ");
+  const int length = WcsLenSafe(text);
+  Utf8ToWide(text + length, 64 - length, shortCode);
+  LogWrite(GetDiagnosticLog(), LOG_INFO, kSource, u"CConnection::ParsePLOGPacket", __LINE__, text);
+}
+
+// ---- Screens -------------------------------------------------------------------------------
+
+template <typename Visit>
+void ForEachScreen(CConnection& connection, Visit visit) {
+  int remaining = connection.GetScreenCount();
+  for (int slot = 0; slot < Session::kMaxScreens && remaining > 0; ++slot) {
+    ScreenLink* link = connection.GetScreenSlot(slot);
+    if (link == nullptr) continue;
+    --remaining;
+    visit(*link);
+  }
+}
+
+// The option row of a packet type; null outside 0 to 384 (an unknown type is -1).
+const PktTypeOption* OptionRow(CConnection& connection, int packetType) {
+  if (packetType < 0 || packetType >= Session::kPacketTypeCount) return nullptr;
+  return &connection.GetPktTypeOptions()[packetType];
+}
+
+bool IsAnnounced(const ReportSwitches& switches, std::int32_t kind, int type, double age) {
+  if (switches.FilterNull && type == PKT_LOCATION_NULL) return false;
+  if (switches.FilterMark && type == PKT_LOCATION_MARK) return false;
+  if (kind == Session::kKindSessionBatch &&
+      (age > switches.BatchReportAgeLimit || type == PKT_LOCATION_MARK || type == PKT_LOCATION_NULL)) {
+    return false;
+  }
+  return true;
+}
+
+// DisplayPLOG for one screen that shows the vehicle.
+void DisplayOnScreen(ScreenLink& link, int nodeIndex, int type, const CNode& node) {
+  const int followed = link.Vehicles->GetFollowedNode();
+  if (followed >= 0) {
+    if (followed != nodeIndex) return;
+  } else {
+    const double elapsed = ElapsedSeconds(CG::NowSeconds, link.MapPane->GetLastDisplayPLOGTime());
+    const bool hasAddress = node.State.LatestReport.FullAddress[0] != 0;
+    if (elapsed < (hasAddress ? kAddressDisplayInterval : kPlainDisplayInterval)) return;
+    link.MapPane->SetLastDisplayPLOGTime(CG::NowSeconds);
+  }
+  if (link.EventSource != nullptr) link.EventSource->FireDisplayPLOG(nodeIndex, type);
+}
+
+void PlayAlarmSound(const PktTypeOption* row, std::int32_t kind, int type) {
+  if (kind != Session::kKindDefault || GetIniSettings().AlarmSound == 0) return;
+  if (type < 2 || type >= Session::kPacketTypeCount || row == nullptr) return;
+  if (row->ListAlarm == 0 && row->PopupAlarm == 0) return;
+  if (row->AlarmSoundType == 0) GetAlarmServices().PlayAlarmWave(false);
+  if (row->AlarmSoundType == 1) GetAlarmServices().PlayAlarmWave(true);
+}
+
+// ---- Applying a report ---------------------------------------------------------------------
+
+void WritePositionRing(CNode& node, const CPLOG& report, std::int32_t kind) {
+  const NodePosition entry{report.Longitude, report.Latitude, static_cast<int>(report.Speed),
+                           static_cast<int>(report.Course)};
+  if (kind == Session::kKindSessionBatch) {
+    node.NewestRingIndex = 0;
+    node.Ring[0] = entry;
+    for (int i = 1; i < kPositionRingSize; ++i) {
+      node.Ring[i].Longitude = 0;
+      node.Ring[i].Latitude = 0;
+    }
+    return;
+  }
+  node.NewestRingIndex = (node.NewestRingIndex + 1) % kPositionRingSize;
+  node.Ring[node.NewestRingIndex] = entry;
+}
+
+void ApplyStatusOfType(CConnection& connection, VehicleTables& tables, int nodeIndex, CNode& node,
+                       const CPLOG& report, std::int32_t kind) {
+  NodeState& state = node.State;
+  switch (report.PacketType) {
+    case PKT_EMERGENCY: state.Emergency = 1; break;
+    case PKT_EMERGENCY_END: state.Emergency = 0; break;
+    case PKT_IGNITION_TURNED_ON: state.IgnitionState = 1; break;
+    case PKT_IGNITION_TURNED_OFF: state.IgnitionState = 2; break;
+    case PKT_HJAK: state.Towing = 1; break;
+    case PKT_HJAK_END: state.Towing = 0; break;
+    case PKT_VEHICLE_EMPTY: state.LoadedState = 1; break;
+    case PKT_VEHICLE_FULL: state.LoadedState = 2; break;
+    case PKT_NODE_BACKGROUND_COLOR: SetNodeBackgroundColor(connection, nodeIndex, report.BackgroundColourText, kind); break;
+    case PKT_TRAILER_CONNECTED: state.TrailerId = report.TrailerId; break;
+    case PKT_TRAILER_DISCONNECTED: state.TrailerId.clear(); break;
+    case PKT_RFTAGID_PLUS:
+      if (kind != Session::kKindDefault) break;
+      if (tables.RfidTags == nullptr) tables.RfidTags.reset(new (std::nothrow) RfidTagTable());
+      if (tables.RfidTags != nullptr) tables.RfidTags->AddTag(node.VehicleId.c_str(), report.RfidTag.c_str());
+      break;
+    case PKT_RFTAGID_MINUS:
+      if (kind == Session::kKindDefault && tables.RfidTags != nullptr) {
+        tables.RfidTags->RemoveTag(node.VehicleId.c_str(), report.RfidTag.c_str());
+      }
+      break;
+    default: break;
+  }
+}
+
+void ApplyLiveValues(CNode& node, const CPLOG& report) {
+  NodeState& state = node.State;
+  if (report.PowerLevelText[0] != 0) {
+    state.PowerLevel = report.PowerLevel;
+    WcsCopy(state.PowerLevelText, kValueTextCapacity, report.PowerLevelText);
+  }
+  if (report.ChargePercent > 0) {
+    state.ChargePercent = report.ChargePercent;
+    FormatPercentInt(state.ChargePercentText, 6, report.ChargePercent, true);
+    FormatPercentInt(state.ChargePercentTextNoSign, 4, report.ChargePercent, false);
+  }
+  CPLOG& latest = state.LatestReport;
+  if (report.PacketType == PKT_DRIVER_CARD_REMOVE) {
+    latest.SetDriverText(u"");
+  } else {
+    const WCHAR* translated = TranslateCardReaderError(report.DriverText.c_str());
+    if (translated != nullptr && translated[0] != 0) latest.SetDriverText(translated);
+  }
+  if (report.FuelLevelPercent > 0) latest.SetFuelLevelPercent(report.FuelLevelPercent);
+  if (report.FuelLevelLitre > 0) latest.SetFuelLevelLitre(report.FuelLevelLitre);
+}
+
+void InvalidateNoSignalReport(CNode& node, const CPLOG& report, std::int32_t kind) {
+  CPLOG* noSignal = node.State.PerType[PKT_LOCATION_NULL].get();
+  if (noSignal == nullptr) return;
+  if (kind == Session::kKindDefault || IsSystemTimeLater(report.LocalDateTime, noSignal->LocalDateTime)) {
+    noSignal->PacketType = -1;
+  }
+}
+
+}  // namespace
+
+// ---- Colours -------------------------------------------------------------------------------
+
+namespace {
+
+template <typename Char>
+int HexValue(Char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+template <typename Char>
+void ParseRgbHexT(const Char* text, int* red, int* green, int* blue) {
+  int channels[3] = {0, 0, 0};
+  if (text != nullptr) {
+    int length = 0;
+    while (length < 6 && text[length] != 0) ++length;
+    for (int c = 0; c < 3; ++c) {
+      const int high = 2 * c < length ? HexValue(text[2 * c]) : 0;
+      const int low = 2 * c + 1 < length ? HexValue(text[2 * c + 1]) : 0;
+      channels[c] = std::min(255, 16 * high + low);
+    }
+  }
+  if (red != nullptr) *red = channels[0];
+  if (green != nullptr) *green = channels[1];
+  if (blue != nullptr) *blue = channels[2];
+}
+
+}  // namespace
+
+void ParseRgbHex(const char* text, int* red, int* green, int* blue) { ParseRgbHexT(text, red, green, blue); }
+void ParseRgbHexW(const WCHAR* text, int* red, int* green, int* blue) { ParseRgbHexT(text, red, green, blue); }
+
+void SetNodeBackgroundColor(CConnection& connection, int nodeIndex, const WCHAR* text, std::int32_t kind) {
+  CNode* node = GetVehicleTables().Nodes.Get(nodeIndex);
+  if (node == nullptr) return;
+  int red = 0, green = 0, blue = 0;
+  ParseRgbHexW(text, &red, &green, &blue);
+  node->BackgroundColour = static_cast<COLORREF>(red | green << 8 | blue << 16);
+  if (kind != Session::kKindSessionBatch) connection.RedrawScreensShowingNode(nodeIndex);
+}
+
+// ---- Parsing -------------------------------------------------------------------------------
+
+int ParsePLOGPacket(VehicleTables& tables, CPLOG& report, char* line) {
+  if (!tables.HasNodeTable() || line == nullptr) return -1;
+  char* split[kMaxReportFields];
+  int count = SplitFields(split, kMaxReportFields, line, ',');
+  if (count < 3) return -1;
+  report.Clear();
+  char** fields = split;
+  if (std::strcmp(fields[0], "C649") == 0) {
+    const double age = static_cast<double>(std::strtol(fields[1], nullptr, 10));
+    fields += 2;
+    count -= 2;
+    if (count < 3) return -1;
+    report.SetAge(age);
+  }
+  const ReportFields f{fields, count};
+  const int nodeIndex = tables.FindNodeA(fields[1]);
+  if (nodeIndex < 0) return -1;
+  if (!IsReportCode(fields[0])) {
+    report.SetPacketTypeByCode(fields[0]);
+    if (report.PacketType < 0) {
+      LogUndefinedPacketType(fields[0]);
+      return -1;
+    }
+    report.SetDateTime(fields[2]);
+    return nodeIndex;
+  }
+  if (count < 4 || std::strlen(fields[2]) > 4 || std::strlen(fields[3]) > 14) return -1;
+  report.EventType = EventTypeOf(fields[0]);
+  report.SetPacketTypeByCode(fields[2]);
+  report.SetDateTime(fields[3]);
+  ResetMeasurements(report);
+  ReadMotionFields(report, f);
+  ReadAddress(report, f);
+  ReadSensorFields(report, f);
+  ReadFurtherFields(report, f, tables);
+  return nodeIndex;
+}
+
+int ProcessPLOGPacket(CConnection& connection, char* line, std::int32_t kind) {
+  if (kind != Session::kKindDefault && kind != Session::kKindSessionBatch) return -1;
+  VehicleTables& tables = GetVehicleTables();
+  CPLOG report;
+  const int nodeIndex = ParsePLOGPacket(tables, report, line);
+  CNode* node = tables.Nodes.Get(nodeIndex);
+  if (node == nullptr) return -1;
+  node->State.UpdateLastCommunication(report.LocalDateTime);
+  const bool validPosition = report.HasValidPosition();
+
+  double age = 0;
+  if (kind == Session::kKindSessionBatch || report.EventType == EVENTTYPE_LOGVALUE) {
+    if (report.ReceiveTime == 0) report.SetReceiveTime();
+    age = report.GetAge();
+  } else {
+    report.MarkReceivedNow();
+  }
+
+  if (validPosition && node->State.LatestReport.UpdateFrom(report)) {
+    node->SetCurrentOdometer(report.Odometer);
+    node->FormatDailyDistance(CG::Units.distanceUnit);
+    WritePositionRing(*node, report, kind);
+  }
+  if (node->State.StorePLOG(report)) {
+    node->SetCurrentOdometer(report.Odometer);
+    node->FormatDailyDistance(CG::Units.distanceUnit);
+  }
+  node->State.CellLocationInfo = report.CellLocationInfo;
+  ApplyStatusOfType(connection, tables, nodeIndex, *node, report, kind);
+  ApplyLiveValues(*node, report);
+  if (validPosition) InvalidateNoSignalReport(*node, report, kind);
+  DispatchNodeReport(connection, kind, nodeIndex, report, age);
+  return nodeIndex;
+}
+
+// ---- Dispatch ------------------------------------------------------------------------------
+
+void DispatchNodeReport(CConnection& connection, std::int32_t kind, int nodeIndex, const CPLOG& report,
+                        double ageSeconds) {
+  const VehicleTables& tables = GetVehicleTables();
+  const CNode* node = tables.Nodes.Get(nodeIndex);
+  if (node == nullptr) return;
+  const int type = report.PacketType;
+  const int eventType = report.EventType;
+  const bool hasPosition = report.Longitude != kNoValueReal && report.Latitude != kNoValueReal &&
+                           !(report.Longitude == 0 && report.Latitude == 0);
+  const PktTypeOption* row = OptionRow(connection, type);
+
+  if (IsAnnounced(tables.Switches, kind, type, ageSeconds)) {
+    ForEachScreen(connection, [&](ScreenLink& link) {
+      if (link.EventSource != nullptr && link.EventSource->HasOnlineScreen()) {
+        link.EventSource->FireReceivePLOG(nodeIndex, type);
+      }
+    });
+    if (tables.Switches.ShowPopupAlarmWindows && type != PKT_LOCATION_MARK && row != nullptr && row->PopupAlarm != 0) {
+      GetAlarmServices().ShowPopupAlarmWindow(nodeIndex, report);
+    }
+  }
+  if (eventType != EVENTTYPE_EVENT && eventType != EVENTTYPE_CURRENTVALUE) return;
+
+  ForEachScreen(connection, [&](ScreenLink& link) {
+    if (link.MapPane == nullptr || link.Vehicles == nullptr) return;
+    bool repaint = false;
+    const bool shown = link.Vehicles->TrackNode(nodeIndex, &repaint);
+    if (repaint) link.MapPane->SetRedrawPending();
+    if (!shown || !hasPosition || kind == Session::kKindSessionBatch) return;
+    DisplayOnScreen(link, nodeIndex, type, *node);
+  });
+  PlayAlarmSound(row, kind, type);
+  UpdateNodeOnScreens(connection, nodeIndex, type, 1);
+}
+
+void UpdateNodeOnScreens(CConnection& connection, int nodeIndex, int packetType, int flag) {
+  ForEachScreen(connection, [&](ScreenLink& link) {
+    if (link.EventSource != nullptr) link.EventSource->UpdateNodeOnOnlineScreens(nodeIndex, packetType, flag);
+  });
+}
+
+const CPLOG* GetNodePLOG(int nodeIndex, int packetType) {
+  const CNode* node = GetVehicleTables().Nodes.Get(nodeIndex);
+  if (node == nullptr) return nullptr;
+  if (packetType == PKT_LOCATION_MARK) return &node->State.LatestReport;
+  if (packetType < 0 || packetType >= kPacketTypeCount) return nullptr;
+  return node->State.PerType[static_cast<std::size_t>(packetType)].get();
+}

@@ -1,0 +1,127 @@
+#include "session/vehiclehandlers.h"
+
+#include <cstring>
+
+#include "core/file.h"
+#include "core/global.h"
+#include "session/alarmservices.h"
+#include "session/connection.h"
+#include "session/definitioncache.h"
+#include "session/packethandlers.h"
+#include "session/positionreports.h"
+#include "session/vehicledefinitions.h"
+#include "session/vehicletables.h"
+
+namespace {
+
+using Packets::CacheList;
+using Packets::PacketContext;
+
+DefinitionFile FileOf(CacheList list) {
+  switch (list) {
+    case CacheList::kVehicleDefinitions: return DefinitionFile::kVehicleDefinitions;
+    case CacheList::kVehicleTree: return DefinitionFile::kVehicleTree;
+    case CacheList::kRouteList: return DefinitionFile::kRouteList;
+    case CacheList::kMapObjectList: return DefinitionFile::kMapObjectList;
+  }
+  return DefinitionFile::kVehicleDefinitions;
+}
+
+bool OnReport(CConnection& connection, PacketContext& context) {
+  ProcessPLOGPacket(connection, context.line, context.kind);
+  return true;
+}
+bool OnVehicleDefinitions(CConnection& connection, PacketContext& context) {
+  return ProcessVehicleDefinitions(connection, context.line);
+}
+bool OnTreeListStart(CConnection&, PacketContext&) {
+  ClearVehicleTreeList();
+  return true;
+}
+bool OnVehicleTree(CConnection&, PacketContext& context) {
+  ProcessVehicleTree(context.line);
+  return true;
+}
+bool OnNodeAttribute(CConnection&, PacketContext& context) {
+  ProcessNodeAttribute(context.line, context.kind);
+  return true;
+}
+bool OnNodeAttributesFinished(CConnection&, PacketContext&) {
+  FinishNodeAttributes();
+  return true;
+}
+bool OnRemoveNodeAttribute(CConnection&, PacketContext& context) {
+  RemoveNodeAttribute(context.line);
+  return true;
+}
+bool OnDailyOdometer(CConnection& connection, PacketContext& context) {
+  ProcessDailyOdometer(connection, context.line, context.kind);
+  return true;
+}
+bool OnDefinitionStamps(CConnection&, PacketContext& context) {
+  ProcessDefinitionStamps(context.line);
+  return true;
+}
+
+int FindNodeService(const char* vehicleId) { return GetVehicleTables().FindNodeA(vehicleId); }
+
+void GetStampService(Packets::StampSlot slot, char* text) {
+  UpdateStamps& stamps = GetVehicleTables().Stamps;
+  SYSTEMTIME stamp{};
+  switch (slot) {
+    case Packets::StampSlot::kVehicleDefinitions: stamp = stamps.GetVehicleDefinitionsStamp(); break;
+    case Packets::StampSlot::kVehicleTree: stamp = stamps.GetVehicleTreeStamp(); break;
+    case Packets::StampSlot::kMapObjectList: stamp = stamps.GetMapObjectListStamp(); break;
+  }
+  FormatStampText(stamp, text, Packets::kStampTextCapacity);
+}
+
+void SaveService(CacheList list, const char* line, bool newFile) {
+  const std::u16string path = GetDefinitionFilePath(FileOf(list));
+  if (list == CacheList::kMapObjectList) {
+    // The map-object list is one line, kept without a line end.
+    if (!path.empty() && line != nullptr) _File::OverwriteFile(path.c_str(), line, std::strlen(line));
+    return;
+  }
+  SavePacketToFile(path, line, newFile);
+}
+
+void DeleteService(CacheList list) {
+  const std::u16string path = GetDefinitionFilePath(FileOf(list));
+  if (!path.empty()) platform::DeleteFile(path.c_str());
+}
+
+void LoadService(CConnection& connection, CacheList list) {
+  LoadPacketFile(connection, GetDefinitionFilePath(FileOf(list)));
+}
+
+void ClearNodeTableService() { GetVehicleTables().FreeNodeTable(); }
+
+}  // namespace
+
+void InstallVehiclePacketHandlers() {
+  Packets::PacketHandlers& h = Packets::GetPacketHandlers();
+  h.ProcessPLOGPacket = &OnReport;
+  h.ProcessVehicleDefinitions = &OnVehicleDefinitions;
+  h.ClearVehicleTreeList = &OnTreeListStart;
+  h.ProcessVehicleTree = &OnVehicleTree;
+  h.ProcessNodeAttribute = &OnNodeAttribute;
+  h.ProcessNodeAttributesFinished = &OnNodeAttributesFinished;
+  h.RemoveNodeAttribute = &OnRemoveNodeAttribute;
+  h.ProcessDailyOdometer = &OnDailyOdometer;
+  h.ProcessDefinitionStamps = &OnDefinitionStamps;
+  Packets::PacketServices& s = Packets::GetPacketServices();
+  s.FindNodeIndex = &FindNodeService;
+  s.GetUpdateStampText = &GetStampService;
+  s.SavePacketToFile = &SaveService;
+  s.DeleteCacheFile = &DeleteService;
+  s.LoadPacketFile = &LoadService;
+  s.ClearNodeTable = &ClearNodeTableService;
+}
+
+void InstallVehicleStartupHooks(CG::StartupHooks& hooks) {
+  hooks.dispose.stopAlarmSound = &StopAlarmSoundAtTearDown;
+  hooks.dispose.freeTreeLists = [] { GetVehicleTables().FreeTreeLists(); };
+  hooks.dispose.freeNodeTable = [] { GetVehicleTables().FreeNodeTable(); };
+  hooks.dispose.clearNodeSubRecordNames = [] { GetVehicleTables().AttributeNames.Clear(); };
+}

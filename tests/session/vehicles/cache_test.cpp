@@ -1,0 +1,179 @@
+// Definition cache files and update stamps.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/file.h"
+#include "session/definitioncache.h"
+#include "session/packethandlers.h"
+#include "vehicletest.h"
+
+namespace {
+
+std::string Narrow(const std::u16string& path) { return std::string(path.begin(), path.end()); }
+
+std::string ReadFile(const std::u16string& path) {
+  std::ifstream in(Narrow(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::u16string& path, const std::string& bytes) {
+  std::ofstream(Narrow(path), std::ios::binary) << bytes;
+}
+
+bool Exists(DefinitionFile file) { return _File::FileExists(GetDefinitionFilePath(file).c_str()); }
+
+SYSTEMTIME Stamp(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+  SYSTEMTIME t{};
+  t.wYear = year;
+  t.wMonth = month;
+  t.wDay = day;
+  t.wHour = hour;
+  t.wMinute = minute;
+  t.wSecond = second;
+  return t;
+}
+
+std::string StampText(Packets::StampSlot slot) {
+  char text[Packets::kStampTextCapacity] = "x";
+  Packets::GetPacketServices().GetUpdateStampText(slot, text);
+  return text;
+}
+
+class Cache : public VehicleTest::VehicleFixture {
+ protected:
+  void SetUp() override {
+    VehicleFixture::SetUp();
+    data_ = UseDataFolder();
+    ASSERT_FALSE(data_.empty());
+  }
+  std::u16string data_;
+};
+
+TEST_F(Cache, StampRecordLayout) {
+  UpdateStamps stamps;
+  stamps.SetVehicleTreeStamp(Stamp(2021, 8, 31, 12, 5, 0));
+  const std::string bytes = ReadFile(GetDefinitionFilePath(DefinitionFile::kUpdateStamps));
+  ASSERT_EQ(bytes.size(), 388u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x02\0\0\0", 4));
+  const std::string slot2 = bytes.substr(36, 16);
+  EXPECT_EQ(slot2, std::string("\xE5\x07\x08\x00\x00\x00\x1F\x00\x0C\x00\x05\x00\x00\x00\x00\x00", 16));
+  EXPECT_EQ(bytes.substr(20, 16), std::string(16, '\0'));
+
+  UpdateStamps again;
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.Slot(2).wYear, 2021);
+  EXPECT_EQ(again.Slot(2).wMinute, 5);
+}
+
+TEST_F(Cache, StampFileSizes) {
+  UpdateStamps stamps;
+  stamps.SetVehicleDefinitionsStamp(Stamp(2021, 8, 31, 12, 0, 0));
+  const std::u16string path = GetDefinitionFilePath(DefinitionFile::kUpdateStamps);
+  const std::string record = ReadFile(path);
+  const struct {
+    std::string bytes;
+    bool valid;
+  } cases[] = {{record + "x", false}, {"", false}, {record + std::string(388, '\0'), true},
+               {std::string("\x03\0\0\0", 4) + record.substr(4), false}};
+  for (const auto& c : cases) {
+    WriteFile(path, c.bytes);
+    UpdateStamps loaded;
+    EXPECT_EQ(loaded.Load(), c.valid) << c.bytes.size();
+    EXPECT_EQ(loaded.Slot(1).wYear, c.valid ? 2021 : 0) << c.bytes.size();
+  }
+}
+
+TEST_F(Cache, FirstLoginSendsEmptyStamps) {
+  EXPECT_EQ(StampText(Packets::StampSlot::kVehicleDefinitions), "");
+  EXPECT_EQ(StampText(Packets::StampSlot::kVehicleTree), "");
+  EXPECT_EQ(StampText(Packets::StampSlot::kMapObjectList), "");
+}
+
+TEST_F(Cache, StampPacketsAndTheirRequestTexts) {
+  Packet("C371,08312021120000,08312021120500,");
+  EXPECT_EQ(StampText(Packets::StampSlot::kVehicleDefinitions), "") << "no cache file yet";
+  DefineVehicles();
+  Packet("C323");
+  EXPECT_EQ(StampText(Packets::StampSlot::kVehicleDefinitions), "08312021120000");
+  EXPECT_EQ(StampText(Packets::StampSlot::kVehicleTree), "08312021120500");
+  EXPECT_EQ(StampText(Packets::StampSlot::kMapObjectList), "");
+  Packet("C371,20261220080000,,,20261220090000");
+  EXPECT_EQ(StampText(Packets::StampSlot::kVehicleDefinitions), "12202026080000") << "sent month first";
+  EXPECT_EQ(StampText(Packets::StampSlot::kVehicleTree), "");
+  UpdateStamps stamps;
+  stamps.Load();
+  EXPECT_EQ(stamps.Slot(UpdateStamps::kFifthStampSlot).wHour, 9);
+  Packet("M327,20261220080000,20261220080000,20261220080000,x,y,20261221000000");
+  stamps.Load();
+  EXPECT_EQ(stamps.Slot(UpdateStamps::kMapObjectListSlot).wYear, 2026);
+  EXPECT_EQ(stamps.Slot(UpdateStamps::kFifthStampSlot).wDay, 21);
+  Packet("C371,20261340080000");
+  stamps.Load();
+  EXPECT_EQ(stamps.Slot(UpdateStamps::kVehicleDefinitionsSlot).wYear, 1) << "out of range: 0001-01-01";
+}
+
+TEST_F(Cache, DefinitionsAreCachedAndReplayed) {
+  Packet("C458,2,V1,P1,V2,P2");
+  EXPECT_EQ(ReadFile(GetDefinitionFilePath(DefinitionFile::kVehicleDefinitions)), "C458,2,V1,P1,V2,P2\r\n");
+  Packet("C458,1,V7");
+  EXPECT_EQ(ReadFile(GetDefinitionFilePath(DefinitionFile::kVehicleDefinitions)), "C458,1,V7\r\n")
+      << "each list replaces the file";
+  GetVehicleTables().FreeNodeTable();
+  Packet("C660,U494");
+  EXPECT_EQ(GetVehicleTables().Nodes.Count(), 2);
+  EXPECT_EQ(Node(u"V7"), 0);
+  EXPECT_EQ(ReadFile(GetDefinitionFilePath(DefinitionFile::kVehicleDefinitions)), "C458,1,V7\r\n")
+      << "a replayed line is not written back";
+}
+
+TEST_F(Cache, BadDefinitionsDeleteTheirCache) {
+  Packet("C458,2,V1,P1,V2");
+  EXPECT_FALSE(Exists(DefinitionFile::kVehicleDefinitions));
+  WriteFile(GetDefinitionFilePath(DefinitionFile::kVehicleDefinitions), "C458,2,V1\r\n");
+  Packet("C660,U494");
+  EXPECT_FALSE(Exists(DefinitionFile::kVehicleDefinitions)) << "also when replayed";
+}
+
+TEST_F(Cache, TreeCacheReplayedInOrder) {
+  DefineVehicles();
+  for (const int trees : {3, 200}) {
+    Packet("C323");
+    for (int i = 1; i < trees; ++i) Packet("C607,4,5," + std::to_string(i) + ",1,1,2,G" + std::to_string(i) + ",g");
+    Packet("C325,ignored");
+    GetVehicleTables().FreeTreeLists();
+    Packet("C660,U510");
+    const VehicleTables& tables = GetVehicleTables();
+    ASSERT_EQ(tables.TreeCount, trees - 1);
+    for (int i = 1; i < trees; ++i) EXPECT_EQ(tables.Trees[static_cast<std::size_t>(i - 1)].RootId, i);
+  }
+}
+
+TEST_F(Cache, ListUnchangedWithoutFiles) {
+  int resets = 0;
+  static int* counter = nullptr;
+  counter = &resets;
+  Packets::GetPacketServices().ResetMapObjectStore = [] { ++*counter; };
+  DefineVehicles();
+  Packet("C660,U512");
+  EXPECT_EQ(resets, 1);
+  Packet("C660,U494");
+  Packet("C660,U999");
+  Packet("C660");
+  EXPECT_EQ(GetVehicleTables().Nodes.Count(), 4) << "nothing replayed, nothing emptied";
+}
+
+TEST_F(Cache, WithoutDataFolderNothingIsTouched) {
+  GetPathManager().SetSessionIdentity(nullptr);
+  EXPECT_TRUE(GetDefinitionFilePath(DefinitionFile::kVehicleDefinitions).empty());
+  DefineVehicles();
+  UpdateStamps stamps;
+  EXPECT_FALSE(stamps.Save());
+  EXPECT_FALSE(stamps.Load());
+  Packet("C660,U494");
+  EXPECT_EQ(GetVehicleTables().Nodes.Count(), 4);
+}
+
+}  // namespace

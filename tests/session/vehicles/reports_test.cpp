@@ -1,0 +1,305 @@
+// Position reports: the field table, the drops, the effects on the vehicle record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/texttable.h"
+#include "session/positionreports.h"
+#include "vehicledata/cplog.h"
+#include "vehicletest.h"
+
+namespace {
+
+using VehicleTest::Utf8;
+
+// A report line with the given fields set (the others empty), up to the last one given.
+std::string ReportLine(const std::string& code, const std::vector<std::pair<int, std::string>>& set) {
+  std::vector<std::string> fields(4);
+  fields[0] = code;
+  fields[1] = "V1";
+  fields[2] = "MARK";
+  fields[3] = "20210831120000";
+  for (const auto& [index, text] : set) {
+    if (static_cast<int>(fields.size()) <= index) fields.resize(static_cast<std::size_t>(index) + 1);
+    fields[static_cast<std::size_t>(index)] = text;
+  }
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + fields[i];
+  return line;
+}
+
+class Reports : public VehicleTest::VehicleFixture {
+ protected:
+  // Parses without applying; the vehicle's index or -1.
+  int Parse(const std::string& line, CPLOG& report) {
+    std::string copy = line;
+    return ParsePLOGPacket(GetVehicleTables(), report, copy.data());
+  }
+};
+
+TEST_F(Reports, StoresPositionSpeedAndCourse) {
+  DefineVehicles();
+  Packet("PLOG,V1,MARK,20210831120000,32.85,39.92,45,90");
+  const CPLOG& latest = NodeOf(u"V1").State.LatestReport;
+  EXPECT_EQ(latest.Longitude, 32.85);
+  EXPECT_EQ(latest.Latitude, 39.92);
+  EXPECT_EQ(latest.Speed, 45);
+  EXPECT_EQ(latest.Course, 90);
+  EXPECT_EQ(latest.PacketType, PKT_LOCATION_MARK);
+  EXPECT_EQ(latest.LocalDateTime.wYear, 2021);
+  EXPECT_EQ(latest.LocalDateTime.wHour, 12);
+}
+
+TEST_F(Reports, ReadsTheFieldTable) {
+  DefineVehicles();
+  CPLOG r;
+  const std::string line = ReportLine(
+      "PLO1", {{4, "32.5"},  {5, "39.5"},   {6, "80"},        {7, "270"},  {8, "1234.5"}, {9, "Zone\\vA"},
+               {10, "850"},  {11, "120"},   {12, "x1"},       {13, "60"},  {14, "7"},     {15, "Driver One"},
+               {16, "Depot"}, {19, "Main Road"}, {23, "Ankara"}, {27, "Route 5"}, {28, "55"}, {29, "Dep 9"},
+               {30, "40.5"}, {31, "0"},     {32, ""},         {33, "61"},  {34, "12.25"}, {35, "7"},
+               {36, "Full Address"}, {38, "1500"}, {42, "-3"}, {44, "cell"}, {45, "1.5"}, {46, "12.6"},
+               {50, "TAG"}, {51, "TR1"},    {52, "3.5"},      {55, "FF8000"}, {56, "99"}});
+  ASSERT_EQ(Parse(line, r), Node(u"V1"));
+  EXPECT_EQ(r.EventType, EVENTTYPE_CURRENTVALUE);
+  EXPECT_EQ(r.Longitude, 32.5);
+  EXPECT_EQ(r.Latitude, 39.5);
+  EXPECT_EQ(r.Speed, 80);
+  EXPECT_EQ(r.Course, 270);
+  EXPECT_EQ(r.Odometer, 1234.5);
+  EXPECT_EQ(Utf8(r.RegionText), "Zone,A");
+  EXPECT_EQ(r.Altitude, 850);
+  EXPECT_EQ(r.StandstillSeconds, 120);
+  EXPECT_EQ(r.IdlingSeconds, kNoValue) << "a field that is not all digits is not read";
+  EXPECT_EQ(r.IgnitionSeconds, 60);
+  EXPECT_EQ(r.GpsSatellites, 7);
+  EXPECT_EQ(Utf8(r.GpsSatellitesText), "7");
+  EXPECT_EQ(Utf8(r.DriverText), "Driver One");
+  EXPECT_EQ(Utf8(r.RouteText), "Route 5");
+  EXPECT_EQ(r.ChargePercent, 55);
+  EXPECT_EQ(Utf8(r.RouteDepartureText), "Dep 9");
+  EXPECT_EQ(r.FuelLevelPercent, 40.5);
+  EXPECT_EQ(r.FuelLevelLitre, kNoValueReal) << "only values above 0";
+  EXPECT_EQ(r.Temperature, kNoValueReal) << "an empty temperature is no value";
+  EXPECT_EQ(r.Humidity, 61);
+  EXPECT_EQ(r.LiquidLevelPercent, 12.25);
+  EXPECT_EQ(r.StatusCode, 7);
+  EXPECT_EQ(Utf8(r.FullAddress), "Full Address");
+  EXPECT_EQ(r.EngineSpeed, 1500);
+  EXPECT_EQ(r.FuelLevelChange, -3);
+  EXPECT_EQ(Utf8(r.CellLocationInfo), "cell");
+  EXPECT_EQ(r.LiquidLevelLitre, 1.5);
+  EXPECT_EQ(r.PowerLevel, 12.6);
+  EXPECT_EQ(Utf8(r.RfidTag), "TAG");
+  EXPECT_EQ(Utf8(r.TrailerId), "TR1");
+  EXPECT_EQ(r.MixerSpeed, 3.5);
+  EXPECT_EQ(Utf8(r.BackgroundColourText), "FF8000");
+  EXPECT_EQ(r.PacketValue, 99);
+  EXPECT_EQ(r.SecondValue, 99) << "MARK keeps the value as its second value too";
+  EXPECT_EQ(Utf8(r.GetAddressPart(ADDR_ROAD)), "Main Road");
+  EXPECT_EQ(Utf8(r.GetAddressPart(ADDR_CITY)), "Ankara");
+}
+
+TEST_F(Reports, EventTypeByCode) {
+  DefineVehicles();
+  const std::pair<const char*, int> cases[] = {
+      {"PLOG", EVENTTYPE_EVENT}, {"PLO3", EVENTTYPE_EVENT}, {"PLO1", EVENTTYPE_CURRENTVALUE}, {"PLO2", EVENTTYPE_LOGVALUE}};
+  for (const auto& [code, type] : cases) {
+    CPLOG r;
+    ASSERT_GE(Parse(ReportLine(code, {}), r), 0) << code;
+    EXPECT_EQ(r.EventType, type) << code;
+  }
+}
+
+TEST_F(Reports, DateFieldForms) {
+  DefineVehicles();
+  struct Case {
+    const char* date;
+    int year, month, day;
+  } cases[] = {{"20210831120000", 2021, 8, 31}, {"08312021120000", 2021, 8, 31}, {"", 0, 0, 0},
+               {"20211331120000", 1, 1, 1}};
+  for (const Case& c : cases) {
+    CPLOG r;
+    ASSERT_GE(Parse(ReportLine("PLOG", {{3, c.date}}), r), 0) << c.date;
+    EXPECT_EQ(r.LocalDateTime.wYear, c.year) << c.date;
+    EXPECT_EQ(r.LocalDateTime.wMonth, c.month) << c.date;
+    EXPECT_EQ(r.LocalDateTime.wDay, c.day) << c.date;
+  }
+  CPLOG r;
+  ASSERT_GE(Parse("PLOG,V1,MARK,2021083112000", r), 0);
+  EXPECT_EQ(r.LocalDateTime.wYear, 0) << "13 characters: no date";
+}
+
+TEST_F(Reports, DroppedLines) {
+  CPLOG r;
+  EXPECT_EQ(Parse("PLOG,V1,MARK,20210831120000", r), -1) << "no vehicle table yet";
+  DefineVehicles();
+  const char* dropped[] = {
+      "PLOG,V1,MARK",                         // 3 fields
+      "PLOG,V1,MARKX,20210831120000",         // code of 5 characters
+      "PLOG,V1,MARK,202108311200001",         // date of 15 characters
+      "PLOG,V1,MARK,20210831120000123",       // the 17-character form is refused here
+      "PLOG,V9,MARK,20210831120000",          // unknown vehicle
+      "PLOG,v1,MARK,20210831120000",          // ids are case-sensitive
+      "PLOG,,MARK,20210831120000",            // an empty id names no vehicle
+      "C649,30,PLOG,V1",                      // wrapped line of 2 fields
+  };
+  for (const char* line : dropped) EXPECT_EQ(Parse(line, r), -1) << line;
+  const CNode& v1 = NodeOf(u"V1");
+  Packet("PLOG,V1,MARK");
+  EXPECT_EQ(v1.State.LatestReport.LocalDateTime.wYear, 0) << "a dropped line leaves the vehicle alone";
+}
+
+TEST_F(Reports, UnknownPacketCodeInAReportIsAppliedWithoutType) {
+  DefineVehicles();
+  Packet("PLOG,V1,ZZZZ,20210831120000,32.85,39.92,45,90");
+  const CNode& v1 = NodeOf(u"V1");
+  EXPECT_EQ(v1.State.LatestReport.PacketType, -1);
+  EXPECT_EQ(v1.State.LatestReport.Longitude, 32.85);
+  EXPECT_FALSE(log_.Contains("Undefined packet type"));
+  for (const auto& stored : v1.State.PerType) EXPECT_EQ(stored, nullptr);
+}
+
+TEST_F(Reports, WrappedStatusPacket) {
+  DefineVehicles();
+  CPLOG r;
+  ASSERT_EQ(Parse("C649,30,C333,V1,20210831120000", r), Node(u"V1"));
+  EXPECT_EQ(r.PacketType, PKT_IGNITION_TURNED_ON);
+  EXPECT_EQ(r.LocalDateTime.wYear, 2021);
+  EXPECT_EQ(r.ReceiveTime, CG::NowSeconds - 30);
+  Packet("C649,30,C333,V1,20210831120000");
+  EXPECT_EQ(NodeOf(u"V1").State.IgnitionState, 1);
+
+  EXPECT_EQ(Parse("C649,30,XXXX,V1,20210831120000", r), -1);
+  EXPECT_TRUE(log_.Contains("Undefined packet type XXXX"));
+}
+
+TEST_F(Reports, WrappedReportKeepsItsFieldNumbers) {
+  DefineVehicles();
+  CPLOG r;
+  ASSERT_EQ(Parse("C649,12,PLO2,V2,MARK,20210831120000,30.5,40.5,10", r), Node(u"V2"));
+  EXPECT_EQ(r.EventType, EVENTTYPE_LOGVALUE);
+  EXPECT_EQ(r.Longitude, 30.5);
+  EXPECT_EQ(r.Speed, 10);
+}
+
+TEST_F(Reports, PositionRing) {
+  DefineVehicles();
+  const CNode& v1 = NodeOf(u"V1");
+  Packet("PLO3,V1,MARK,20210831115000,30.0,40.0,10,0", 2);
+  EXPECT_EQ(v1.NewestRingIndex, 0);
+  EXPECT_EQ(v1.Ring[0].Longitude, 30.0);
+  Packet("PLOG,V1,MARK,20210831120000,30.1,40.1,20,5");
+  EXPECT_EQ(v1.NewestRingIndex, 1);
+  EXPECT_EQ(v1.Ring[1].Longitude, 30.1);
+  EXPECT_EQ(v1.Ring[1].Speed, 20);
+  Packet("PLOG,V1,MARK,20210831120100,0,0,20,5");
+  EXPECT_EQ(v1.NewestRingIndex, 1) << "0, 0 is no position";
+  Packet("PLOG,V1,MARK,20210831115900,30.2,40.2,20,5");
+  EXPECT_EQ(v1.NewestRingIndex, 1) << "an older report does not move the ring";
+  for (int i = 0; i < 15; ++i) Packet("PLOG,V1,MARK,202108311202" + std::to_string(10 + i) + ",31,41,1,1");
+  EXPECT_EQ(v1.NewestRingIndex, 0) << "the ring wraps from 15 to 0";
+  Packet("PLO3,V1,MARK,20210831130000,32,42,1,1", 2);
+  EXPECT_EQ(v1.NewestRingIndex, 0);
+  EXPECT_EQ(v1.Ring[1].Longitude, 0) << "a batch report restarts the ring";
+}
+
+TEST_F(Reports, IgnitionDurationText) {
+  DefineVehicles();
+  CPLOG r;
+  ASSERT_GE(Parse(ReportLine("PLOG", {{13, "71999"}}), r), 0);
+  EXPECT_EQ(Utf8(r.IgnitionText).find("Cable"), std::string::npos);
+  EXPECT_FALSE(Utf8(r.IgnitionText).empty());
+  ASSERT_GE(Parse(ReportLine("PLOG", {{13, "72000"}}), r), 0);
+  EXPECT_EQ(Utf8(r.IgnitionText).rfind(Utf8(GetText(static_cast<int>(TextKey::KABLO_BAGLANTI_HATASI))) + " (", 0), 0u);
+  EXPECT_EQ(Utf8(r.IgnitionText).back(), ')');
+}
+
+TEST_F(Reports, CardRemovalEmptiesTheDriverText) {
+  DefineVehicles();
+  Packet(ReportLine("PLOG", {{4, "30"}, {5, "40"}, {15, "Driver One"}}));
+  EXPECT_EQ(Utf8(NodeOf(u"V1").State.LatestReport.DriverText), "Driver One");
+  Packet(ReportLine("PLOG", {{2, "SCR-"}, {3, "20210831120100"}, {15, "Driver Two"}}));
+  EXPECT_EQ(Utf8(NodeOf(u"V1").State.LatestReport.DriverText), "");
+}
+
+TEST_F(Reports, BackgroundColour) {
+  DefineVehicles();
+  Packet(ReportLine("PLOG", {{2, "C538"}, {55, "FF8000"}}));
+  EXPECT_EQ(NodeOf(u"V1").BackgroundColour, static_cast<COLORREF>(0x0080FF));
+  Packet(ReportLine("PLOG", {{2, "C538"}, {55, "GG0000"}}));
+  EXPECT_EQ(NodeOf(u"V1").BackgroundColour, static_cast<COLORREF>(0));
+}
+
+TEST(ParseRgbHex, Table) {
+  struct Case {
+    const char* text;
+    int red, green, blue;
+  } cases[] = {{"FF8000", 255, 128, 0}, {"ff8000", 255, 128, 0}, {"GG0000", 0, 0, 0}, {"", 0, 0, 0},
+               {nullptr, 0, 0, 0},      {"F", 240, 0, 0},        {"0102", 1, 2, 0},  {"10203040", 16, 32, 48}};
+  for (const Case& c : cases) {
+    int red = -1, green = -1, blue = -1;
+    ParseRgbHex(c.text, &red, &green, &blue);
+    EXPECT_EQ(red, c.red) << (c.text ? c.text : "null");
+    EXPECT_EQ(green, c.green) << (c.text ? c.text : "null");
+    EXPECT_EQ(blue, c.blue) << (c.text ? c.text : "null");
+  }
+}
+
+TEST_F(Reports, RfidTagTable) {
+  DefineVehicles();
+  const auto tag = [&](const char* code, int n, std::int32_t kind = 0) {
+    Packet(ReportLine("PLOG", {{2, code}, {50, "T" + std::to_string(n)}}), kind);
+  };
+  tag("C800", 0, 2);
+  EXPECT_EQ(GetVehicleTables().RfidTags, nullptr) << "batch reports change nothing";
+  for (int i = 0; i < 26; ++i) tag("C800", i);
+  tag("C800", 3);
+  RfidTagEntry* entry = GetVehicleTables().RfidTags->FindNode(u"V1");
+  ASSERT_NE(entry, nullptr);
+  int used = 0;
+  for (const auto& slot : entry->Tags) used += slot[0] != 0;
+  EXPECT_EQ(used, 25) << "the 26th tag is dropped, a repeated one is not added twice";
+  for (const auto& slot : entry->Tags) EXPECT_NE(Utf8(slot), "T25");
+  tag("C801", 3);
+  for (const auto& slot : entry->Tags) EXPECT_NE(Utf8(slot), "T3");
+  tag("C801", 4, 2);
+  bool hasT4 = false;
+  for (const auto& slot : entry->Tags) hasT4 = hasT4 || Utf8(slot) == "T4";
+  EXPECT_TRUE(hasT4) << "a batch removal changes nothing";
+}
+
+TEST_F(Reports, NoSignalReportMarkedInvalidByAPosition) {
+  DefineVehicles();
+  Packet(ReportLine("PLOG", {{2, "NULL"}, {3, "20210831120000"}}));
+  const CPLOG* noSignal = GetNodePLOG(Node(u"V1"), PKT_LOCATION_NULL);
+  ASSERT_NE(noSignal, nullptr);
+  EXPECT_EQ(noSignal->PacketType, PKT_LOCATION_NULL);
+  Packet(ReportLine("PLO3", {{3, "20210831110000"}, {4, "30"}, {5, "40"}}), 2);
+  EXPECT_EQ(noSignal->PacketType, PKT_LOCATION_NULL) << "an older batch report leaves it";
+  Packet(ReportLine("PLOG", {{3, "20210831110000"}, {4, "30"}, {5, "40"}}));
+  EXPECT_EQ(noSignal->PacketType, -1);
+}
+
+TEST_F(Reports, GetNodePLOG) {
+  DefineVehicles();
+  Packet(ReportLine("PLOG", {{2, "C333"}, {4, "30"}, {5, "40"}}));
+  const int v1 = Node(u"V1");
+  EXPECT_EQ(GetNodePLOG(v1, PKT_LOCATION_MARK), &NodeOf(u"V1").State.LatestReport);
+  ASSERT_NE(GetNodePLOG(v1, PKT_IGNITION_TURNED_ON), nullptr);
+  EXPECT_EQ(GetNodePLOG(v1, PKT_IGNITION_TURNED_ON)->PacketType, PKT_IGNITION_TURNED_ON);
+  EXPECT_EQ(GetNodePLOG(v1, PKT_EMERGENCY), nullptr);
+  EXPECT_EQ(GetNodePLOG(v1, 385), nullptr);
+  EXPECT_EQ(GetNodePLOG(v1, -1), nullptr);
+  EXPECT_EQ(GetNodePLOG(99, PKT_LOCATION_MARK), nullptr);
+}
+
+TEST_F(Reports, OnlyKindsZeroAndTwo) {
+  DefineVehicles();
+  std::string line = "PLOG,V1,MARK,20210831120000,30,40";
+  EXPECT_EQ(ProcessPLOGPacket(*connection_, line.data(), Session::kKindRouteHistory), -1);
+  EXPECT_EQ(NodeOf(u"V1").State.LatestReport.LocalDateTime.wYear, 0);
+}
+
+}  // namespace
