@@ -57,6 +57,25 @@ def compact_time(moment):
     return moment.strftime("%Y%m%d%H%M%S")
 
 
+def parse_compact_time(text):
+    """A compact date of 14 digits, YYYYMMDDhhmmss or (first digit 0 or 1) MMDDYYYYhhmmss; None
+    when it is not one."""
+    if len(text) != 14 or not text.isdigit():
+        return None
+    try:
+        if text[0] in "01":
+            return datetime.strptime(text[4:8] + text[0:4] + text[8:], "%Y%m%d%H%M%S")
+        return datetime.strptime(text, "%Y%m%d%H%M%S")
+    except ValueError:
+        return None
+
+
+def same_stamp(sent, stamp):
+    """True when the client's stamp names the same version as the scenario's."""
+    a, b = parse_compact_time(sent), parse_compact_time(stamp)
+    return a is not None and a == b
+
+
 # ---------------------------------------------------------------------------------------------
 # Scenario: accounts, vehicles, trees and how the vehicles move.
 
@@ -73,6 +92,12 @@ class Vehicle:
         self.alarm_every = float(spec.get("alarm_every", 0))
         self.address = spec.get("address", "")
         self.odometer_km = float(spec.get("odometer_km", 1000.0))
+        self.day_start_km = float(spec.get("day_start_km", self.odometer_km))
+        self.batch_age = spec.get("batch_age")
+        self.temperature = spec.get("temperature")
+        self.status_every = float(spec.get("status_every", 0))
+        self.next_status = self.status_every
+        self.attributes = spec.get("attributes", [])
         self.distance_m = 0.0
         self.next_alarm = self.alarm_every
         self.leg_lengths = [haversine_m(a, b) for a, b in zip(self.route, self.route[1:])]
@@ -95,17 +120,35 @@ class Vehicle:
         self.distance_m += step
         self.odometer_km += step / 1000.0
 
-    def report(self, code, packet_type, moment, age=None):
+    def report(self, code, packet_type, moment, age=None, extra=None):
+        """One report line; extra maps further field numbers to their (escaped) texts."""
         (lon, lat), course = self.position()
         fields = [code, escape_field(self.id), packet_type, compact_time(moment),
                   f"{lon:.6f}", f"{lat:.6f}", f"{self.speed_kmh:.0f}", f"{course:.0f}",
                   f"{self.odometer_km:.1f}"]
         fields += [""] * (37 - len(fields))
         fields[36] = escape_field(self.address)
+        for index, text in (extra or {}).items():
+            fields += [""] * (index + 1 - len(fields))
+            fields[index] = text
         line = ",".join(fields).rstrip(",")
         if age is not None:
             line = f"C649,{int(age)},{line}"
         return line
+
+    def status_report(self, moment):
+        """A current-value report (PLO1) with the vehicle's temperature."""
+        return self.report("PLO1", "MARK", moment, extra={32: f"{float(self.temperature):.1f}"})
+
+    def attribute_lines(self):
+        """The vehicle's attribute rows (C460): id, section, label, kind, value, decimals, text, order."""
+        lines = []
+        for a in self.attributes:
+            fields = ["C460", self.id, a.get("section", ""), a.get("label", ""), str(a.get("kind", 1)),
+                      str(a.get("value", "")), str(a.get("decimals", "")), a.get("text", ""),
+                      str(a.get("order", 0))]
+            lines.append(",".join([fields[0]] + [escape_field(f) for f in fields[1:]]))
+        return lines
 
 
 def haversine_m(a, b):
@@ -145,6 +188,22 @@ class Scenario:
             row[14] = v.group
             row_fields += [escape_field(x) for x in row]
         return f"C458,{columns}," + ",".join(row_fields)
+
+    def batch_reports(self, now):
+        """The last report of every vehicle (the reply to "PLO3,0,0"): wrapped with its age when the
+        vehicle has a batch age, then the attribute rows, their finish and the odometer baselines."""
+        lines = []
+        for v in self.vehicles:
+            if v.batch_age is not None:
+                lines.append(v.report("PLO3", "MARK", now - timedelta(seconds=float(v.batch_age)), age=v.batch_age))
+            else:
+                lines.append(v.report("PLO3", "MARK", now))
+        for v in self.vehicles:
+            lines += v.attribute_lines()
+        if any(v.attributes for v in self.vehicles):
+            lines.append("C614")
+        lines.append("C644," + ",".join(f"{escape_field(v.id)},0,{v.day_start_km:.1f}" for v in self.vehicles))
+        return lines
 
     def tree_lines(self):
         lines = []
@@ -289,17 +348,16 @@ def answer(state, session, account, fresh, fields):
         return [f"C564,{account.get('guid', '')}"]
     if code == "U494":
         stamp = sc.stamps.get("vdef", "")
-        if stamp and len(fields) > 1 and fields[1] == stamp:
+        if stamp and len(fields) > 1 and same_stamp(fields[1], stamp):
             return ["C660,U494"]
         return [sc.vehicle_definitions(), stamp_line(sc)]
     if code == "U510":
         stamp = sc.stamps.get("vtree", "")
-        if stamp and len(fields) > 1 and fields[1] == stamp:
+        if stamp and len(fields) > 1 and same_stamp(fields[1], stamp):
             return ["C660,U510"]
         return ["C323"] + sc.tree_lines()
     if code == "PLO3":
-        now = datetime.now()
-        return [v.report("PLO3", "MARK", now) for v in sc.vehicles]
+        return sc.batch_reports(datetime.now())
     if code == "U376":
         return ["U376"]
     return []
@@ -546,6 +604,12 @@ def simulate(state, stop):
                 if v.next_alarm <= 0:
                     v.next_alarm = v.alarm_every
                     lines.append(v.report("PLOG", "SPD2", now))
+            if v.status_every > 0 and v.temperature is not None:
+                v.next_status -= sc.push_interval
+                if v.next_status <= 0:
+                    v.next_status = v.status_every
+                    lines.append(v.status_report(now))
+                    lines.append(v.report("PLO2", "MARK", now - timedelta(seconds=60)))
         if lines:
             state.broadcast("chunk", "".join(l + "\r\n" for l in lines).encode("utf-8"))
 

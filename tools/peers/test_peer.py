@@ -64,6 +64,21 @@ class PeerTest(unittest.TestCase):
         self.assertTrue(lines[0].startswith("C458,15,V1,"))
         self.assertTrue(lines[1].startswith("C371,"))
 
+    def test_stamps_match_in_either_compact_form(self):
+        sid = self.login()
+        self.assertEqual(self.get({"sid": sid, "pkt": "U494,12202026080000"}), ["C660,U494"])
+        self.assertEqual(self.get({"sid": sid, "pkt": "U510,12202026080000"}), ["C660,U510"])
+        self.assertTrue(self.get({"sid": sid, "pkt": "U510,12202026080001"})[0] == "C323")
+
+    def test_batch_carries_reports_attributes_and_baselines(self):
+        sid = self.login()
+        lines = self.get({"sid": sid, "pkt": "PLO3,0,0"})
+        self.assertTrue(any(l.startswith("C649,30,PLO3,V4,MARK,") for l in lines))
+        self.assertTrue(any(l.startswith("PLO3,V1,MARK,") for l in lines))
+        self.assertIn("C460,V1,Sensors,Cargo temperature,4,4.5,1,,1", lines)
+        self.assertLess(lines.index("C460,V1,Sensors,Cargo temperature,4,4.5,1,,1"), lines.index("C614"))
+        self.assertTrue(lines[-1].startswith("C644,V1,0,"))
+
     def test_push_channel_checks_lid_and_carries_pushed_lines(self):
         sid = self.login("lid00001")
         with socket.create_connection(("127.0.0.1", self.port), timeout=5) as s:
