@@ -4,6 +4,7 @@
 
 #include "core/file.h"
 #include "core/global.h"
+#include "core/pathmanager.h"
 #include "session/alarmservices.h"
 #include "session/connection.h"
 #include "session/definitioncache.h"
@@ -97,6 +98,24 @@ void LoadService(CConnection& connection, CacheList list) {
 
 void ClearNodeTableService() { GetVehicleTables().FreeNodeTable(); }
 
+// The account the data folders are named after: the session's server address and user name.
+class ConnectionIdentity final : public ISessionIdentity {
+ public:
+  std::u16string GetServerAddress() const override {
+    const CConnection* connection = GetConnection();
+    if (connection == nullptr) return {};
+    WCHAR address[Session::kServerHostCapacity] = {};
+    connection->get_ServerAddr(address, Session::kServerHostCapacity);
+    return address;
+  }
+  std::u16string GetUserName() const override {
+    const CConnection* connection = GetConnection();
+    return connection != nullptr && connection->get_User() != nullptr ? connection->get_User() : u"";
+  }
+};
+
+ConnectionIdentity g_identity;
+
 }  // namespace
 
 void InstallVehiclePacketHandlers() {
@@ -120,6 +139,7 @@ void InstallVehiclePacketHandlers() {
 }
 
 void InstallVehicleStartupHooks(CG::StartupHooks& hooks) {
+  GetPathManager().SetSessionIdentity(&g_identity);
   hooks.dispose.stopAlarmSound = &StopAlarmSoundAtTearDown;
   hooks.dispose.freeTreeLists = [] { GetVehicleTables().FreeTreeLists(); };
   hooks.dispose.freeNodeTable = [] { GetVehicleTables().FreeNodeTable(); };

@@ -1,0 +1,77 @@
+// The host program: logs into a tracking server and prints what a host of the control would
+// receive. The PINs are read from the environment (DROVIKAN_PIN1, DROVIKAN_PIN2) or the options;
+// they are never printed.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "consolehost.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop.store(true); }
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: host --user NAME [--server HOST] [--port N] [--tls] [--data-folder DIR]\n"
+               "            [--pin1 PIN] [--pin2 PIN]\n"
+               "The PINs may also come from DROVIKAN_PIN1 and DROVIKAN_PIN2. Ctrl-C stops.\n");
+}
+
+// Reads the option's value and blanks it in the argument vector, so that a PIN given on the
+// command line does not stay visible in the process list.
+bool TakeValue(int argc, char** argv, int& i, std::string& value, bool secret) {
+  if (i + 1 >= argc) return false;
+  value = argv[++i];
+  if (secret) std::memset(argv[i], 'x', std::strlen(argv[i]));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HostOptions options;
+  if (const char* pin = std::getenv("DROVIKAN_PIN1")) options.Pin1 = pin;
+  if (const char* pin = std::getenv("DROVIKAN_PIN2")) options.Pin2 = pin;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    std::string port;
+    bool ok = true;
+    if (arg == "--server") {
+      ok = TakeValue(argc, argv, i, options.Server, false);
+    } else if (arg == "--port") {
+      ok = TakeValue(argc, argv, i, port, false);
+      options.Port = ok ? std::atoi(port.c_str()) : 0;
+      ok = ok && options.Port > 0 && options.Port < 65536;
+    } else if (arg == "--tls") {
+      options.Tls = true;
+    } else if (arg == "--user") {
+      ok = TakeValue(argc, argv, i, options.User, false);
+    } else if (arg == "--pin1") {
+      ok = TakeValue(argc, argv, i, options.Pin1, true);
+    } else if (arg == "--pin2") {
+      ok = TakeValue(argc, argv, i, options.Pin2, true);
+    } else if (arg == "--data-folder") {
+      ok = TakeValue(argc, argv, i, options.DataFolder, false);
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      Usage();
+      return 2;
+    }
+  }
+  if (options.User.empty()) {
+    Usage();
+    return 2;
+  }
+  struct sigaction action {};
+  action.sa_handler = &OnSignal;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  return RunHost(options, g_stop, stdout);
+}
