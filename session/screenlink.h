@@ -20,6 +20,11 @@ class ISessionVehicleSelection {
   virtual ~ISessionVehicleSelection() = default;
   // True when the screen shows the vehicle at that position of the vehicle table.
   virtual bool IsNodeShown(int nodeIndex) const = 0;
+  // True when the selection shows the vehicle. Sets *repaint when the pane must be repainted
+  // (a vehicle followed alone is also kept in view).
+  virtual bool TrackNode(int nodeIndex, bool* repaint) = 0;
+  // The vehicle the screen follows alone (its first criteria entry is one vehicle), or -1.
+  virtual int GetFollowedNode() const = 0;
 };
 
 // The route-history drawing of a map pane (RouteHistoryDC).
@@ -60,6 +65,11 @@ class ISessionMapPane {
   virtual void Invalidate() = 0;
   // The pane asked to be redrawn after the tick (RedrawPending); reading clears nothing.
   virtual bool IsRedrawPending() const = 0;
+  // Asks for a repaint after the tick.
+  virtual void SetRedrawPending() = 0;
+  // When the pane last raised DisplayPLOG (process clock seconds; 0 at start).
+  virtual double GetLastDisplayPLOGTime() const = 0;
+  virtual void SetLastDisplayPLOGTime(double seconds) = 0;
   virtual void SetProgress(int percent) = 0;
   virtual void InitRouteHistoryColumns() = 0;
   // Borrowed; may be null.

@@ -97,6 +97,8 @@ TEST_F(RegistryTest, EventSourceLookupsByControlAndByMapView) {
 TEST_F(RegistryTest, RedrawsFollowThePendingFlagAndTheVehicleSelection) {
   struct Selection : ISessionVehicleSelection {
     bool IsNodeShown(int nodeIndex) const override { return nodeIndex == 4; }
+    bool TrackNode(int nodeIndex, bool*) override { return IsNodeShown(nodeIndex); }
+    int GetFollowedNode() const override { return -1; }
   } selection;
   Screen a(1, nullptr);
   Screen b(2, nullptr);

@@ -308,6 +308,9 @@ class FakeMapPane : public ISessionMapPane {
   int GetViewId() const override { return ViewId; }
   void Invalidate() override { ++Invalidated; }
   bool IsRedrawPending() const override { return RedrawPending; }
+  void SetRedrawPending() override { RedrawPending = true; }
+  double GetLastDisplayPLOGTime() const override { return LastDisplayPLOGTime; }
+  void SetLastDisplayPLOGTime(double seconds) override { LastDisplayPLOGTime = seconds; }
   void SetProgress(int percent) override { Progress.push_back(percent); }
   void InitRouteHistoryColumns() override { ++ColumnInits; }
   IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return Drawing; }
@@ -322,6 +325,7 @@ class FakeMapPane : public ISessionMapPane {
   int ViewId;
   int Invalidated = 0;
   bool RedrawPending = false;
+  double LastDisplayPLOGTime = 0;
   std::vector<int> Progress;
   int ColumnInits = 0;
   IRouteHistoryDrawing* Drawing = nullptr;
