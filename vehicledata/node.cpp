@@ -324,7 +324,8 @@ void NodeTable::BuildNameIndex() {
 }
 
 int NodeTable::GetNodeIndex(const WCHAR* vehicleId) const {
-  if (vehicleId == nullptr || index_.empty() || index_.size() != static_cast<size_t>(count_)) return -1;
+  // An empty id would find the table's empty last record.
+  if (vehicleId == nullptr || vehicleId[0] == 0 || index_.empty() || index_.size() != static_cast<size_t>(count_)) return -1;
   auto first = std::lower_bound(index_.begin(), index_.end(), vehicleId, [this](int i, const WCHAR* id) {
     return CompareIds(nodes_[static_cast<size_t>(i)].VehicleId, id) < 0;
   });

@@ -239,7 +239,7 @@ class NodeTable {
   // ids were filled.
   void BuildNameIndex();
   // The first record in index order with exactly this id (case-sensitive), or -1; -1 also for a
-  // null id and without an index.
+  // null or empty id (never the empty last record) and without an index.
   int GetNodeIndex(const WCHAR* vehicleId) const;
   // The same for a UTF-8 id, of which at most 50 characters are used.
   int GetNodeIndexA(const char* vehicleId) const;
