@@ -11,6 +11,7 @@
 #include "core/inisettings.h"
 #include "mapobjects/sessionbinding.h"
 #include "session/connection.h"
+#include "session/vehiclehandlers.h"
 #include "platform/win/module.h"
 
 namespace {
@@ -20,6 +21,8 @@ void InstallStartupHooks(CG::StartupHooks& hooks) {
   InstallSettingsStartupHooks(hooks);
   InstallDrawingStartupHooks(hooks);
   InstallSessionStartupHooks(hooks);
+  InstallVehicleStartupHooks(hooks);
+  InstallVehiclePacketHandlers();
   MapObjects::InstallMapObjectStartupHooks(hooks);
   MapObjects::InstallPacketHandlers();
 }

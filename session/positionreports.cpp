@@ -28,7 +28,6 @@ namespace {
 
 constexpr const WCHAR* kSource = u"positionreports";
 constexpr int kMaxReportFields = 64;
-constexpr int kVehicleIdCapacity = 51;
 constexpr int kDriverCapacity = 51;
 constexpr int kOwnedTextCapacity = 256;
 constexpr int kCableErrorLimitSeconds = 72000;

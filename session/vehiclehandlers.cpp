@@ -1,9 +1,11 @@
 #include "session/vehiclehandlers.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/file.h"
 #include "core/global.h"
+#include "core/inisettings.h"
 #include "core/pathmanager.h"
 #include "session/alarmservices.h"
 #include "session/connection.h"
@@ -116,6 +118,19 @@ class ConnectionIdentity final : public ISessionIdentity {
 
 ConnectionIdentity g_identity;
 
+// The attribute labels the settings file keeps with their shown flags.
+class AttributeLabels final : public IAttrLabelSource {
+ public:
+  std::vector<AttrLabelSetting> GetAttrLabels() const override {
+    const NodeSubRecordNames& names = GetVehicleTables().AttributeNames;
+    std::vector<AttrLabelSetting> labels;
+    for (int i = 0; i < names.Count(); ++i) labels.push_back({names[i].Label, names[i].LabelShown != 0});
+    return labels;
+  }
+};
+
+AttributeLabels g_labels;
+
 }  // namespace
 
 void InstallVehiclePacketHandlers() {
@@ -140,6 +155,7 @@ void InstallVehiclePacketHandlers() {
 
 void InstallVehicleStartupHooks(CG::StartupHooks& hooks) {
   GetPathManager().SetSessionIdentity(&g_identity);
+  GetIniSettings().SetAttrLabelSource(&g_labels);
   hooks.dispose.stopAlarmSound = &StopAlarmSoundAtTearDown;
   hooks.dispose.freeTreeLists = [] { GetVehicleTables().FreeTreeLists(); };
   hooks.dispose.freeNodeTable = [] { GetVehicleTables().FreeNodeTable(); };

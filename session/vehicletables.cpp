@@ -6,7 +6,6 @@ RadioStatusEntry RadioStatusNames[kRadioStatusCount] = {};
 
 namespace {
 
-constexpr int kVehicleIdCapacity = 51;
 
 bool IsEmpty(const WCHAR* text) { return text == nullptr || text[0] == 0; }
 
@@ -60,18 +59,9 @@ void RfidTagTable::RemoveTag(const WCHAR* nodeId, const WCHAR* tag) {
 
 // ---- Tables --------------------------------------------------------------------------------
 
-int VehicleTables::FindNode(const WCHAR* vehicleId) const {
-  // An empty id would find the table's empty last record.
-  if (IsEmpty(vehicleId)) return -1;
-  return Nodes.GetNodeIndex(vehicleId);
-}
+int VehicleTables::FindNode(const WCHAR* vehicleId) const { return Nodes.GetNodeIndex(vehicleId); }
 
-int VehicleTables::FindNodeA(const char* vehicleId) const {
-  if (vehicleId == nullptr || vehicleId[0] == 0) return -1;
-  WCHAR id[kVehicleIdCapacity];
-  Utf8ToWide(id, kVehicleIdCapacity, vehicleId);
-  return FindNode(id);
-}
+int VehicleTables::FindNodeA(const char* vehicleId) const { return Nodes.GetNodeIndexA(vehicleId); }
 
 void VehicleTables::FreeTreeLists() {
   Trees.clear();
