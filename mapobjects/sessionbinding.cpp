@@ -171,6 +171,27 @@ bool OnClearRoutes(CConnection&, PacketContext&) {
   return true;
 }
 
+bool OnAddrListReply(CConnection&, PacketContext& x) {
+  Tables().ProcessAddrListReply(x.line, x.id1, x.id2);
+  return true;
+}
+bool OnAddrWordSearchReply(CConnection&, PacketContext& x) {
+  Tables().ProcessAddrWordSearchReply(x.line, x.id1, x.id2);
+  return true;
+}
+bool OnAddrSearchReply(CConnection&, PacketContext& x) {
+  Tables().ProcessAddrSearchReply(x.line, x.id1, x.id2);
+  return true;
+}
+bool OnUserAddressSearchReply(CConnection&, PacketContext& x) {
+  Tables().ProcessUserAddressSearchReply(x.line, x.id1);
+  return true;
+}
+bool OnAddressFindReply(CConnection&, PacketContext& x) {
+  Tables().ProcessAddressFindReply(x.line, x.id1);
+  return true;
+}
+
 void ResetStore() { Tables().Store.Reset(); }
 
 }  // namespace
@@ -195,6 +216,18 @@ void InstallPacketHandlers() {
   h.ProcessRouteRecord = &OnRouteRecord;
   h.ClearRouteTable = &OnClearRoutes;
   h.ProcessRouteTableSize = &OnClearRoutes;
+  h.ProcessAddrWordSearchReply = &OnAddrWordSearchReply;
+  h.ProcessAddrSearchILReply = &OnAddrListReply;
+  h.ProcessAddrSearchILCEReply = &OnAddrListReply;
+  h.ProcessAddrSearchMAHALLEReply = &OnAddrListReply;
+  h.ProcessAddrSearchYOLReply = &OnAddrListReply;
+  h.ProcessAddrGetListILReply = &OnAddrListReply;
+  h.ProcessAddrGetListILCEReply = &OnAddrListReply;
+  h.ProcessAddrGetListMAHALLEReply = &OnAddrListReply;
+  h.ProcessAddrGetListYOLReply = &OnAddrListReply;
+  h.ProcessAddrSearchReply = &OnAddrSearchReply;
+  h.ProcessUserAddressSearchReply = &OnUserAddressSearchReply;
+  h.ProcessAddressFindReply = &OnAddressFindReply;
   Packets::GetPacketServices().ResetMapObjectStore = &ResetStore;
 }
 

@@ -67,6 +67,35 @@ class SessionTables {
   // holds anything but digits.
   static std::u16string RouteCacheName(const RouteRecord& record);
 
+  // ---- Address search ----
+  // Requests: sent with kind 0, id 1 the asking map view and id 2 the host's context. Nothing is
+  // sent when a required text is null or empty.
+  void SendAddrWordSearch(const WCHAR* words, std::int32_t maxResults, double centreX, double centreY,
+                          double tolerance, bool exact, std::int32_t context, std::int32_t viewId);
+  void SendAddrSearch(std::int32_t viewId, double longitude, double latitude, std::int32_t context, const WCHAR* text,
+                      std::int32_t mode);
+  void SendAddrSearchIL(const WCHAR* root, const WCHAR* word, std::int32_t context, std::int32_t viewId);
+  void SendAddrSearchILCE(const WCHAR* root, const WCHAR* word, const WCHAR* il, std::int32_t context,
+                          std::int32_t viewId);
+  void SendAddrSearchMAHALLE(const WCHAR* root, const WCHAR* word, const WCHAR* il, const WCHAR* ilce,
+                             std::int32_t context, std::int32_t viewId);
+  void SendAddrSearchYOL(const WCHAR* root, const WCHAR* word, const WCHAR* il, const WCHAR* ilce,
+                         const WCHAR* mahalle, std::int32_t context, std::int32_t viewId);
+  void SendAddrGetListIL(const WCHAR* root, std::int32_t context, std::int32_t viewId);
+  void SendAddrGetListILCE(const WCHAR* root, const WCHAR* il, std::int32_t context, std::int32_t viewId);
+  void SendAddrGetListMAHALLE(const WCHAR* root, const WCHAR* il, const WCHAR* ilce, std::int32_t context,
+                              std::int32_t viewId);
+  void SendAddrGetListYOL(const WCHAR* root, const WCHAR* il, const WCHAR* ilce, const WCHAR* mahalle,
+                          std::int32_t context, std::int32_t viewId);
+  // Takes the word-search results; sends the pending words, if any, as the next search in flight.
+  bool SetWordSearchResults(std::unique_ptr<AddrPoint[], void (*)(AddrPoint*)> records, std::int32_t count);
+  // Replies: the line with the request's id 1 (map view) and id 2 (context).
+  void ProcessAddrListReply(char* line, std::int32_t id1, std::int32_t id2);  // C679 .. C686
+  void ProcessAddrWordSearchReply(char* line, std::int32_t id1, std::int32_t id2);  // C678
+  void ProcessAddrSearchReply(char* line, std::int32_t id1, std::int32_t id2);      // C717
+  void ProcessUserAddressSearchReply(char* line, std::int32_t id1);                 // C487
+  void ProcessAddressFindReply(char* line, std::int32_t id1);                       // C533
+
   MapObjectStore Store;
   RouteTable Routes;
   AddrWordSearchResults WordSearch;
@@ -79,6 +108,9 @@ class SessionTables {
                         MapObjectData& data, PointListArray& lists, std::u16string (&texts)[8]);
   void FillSegments(RouteRecord& record, char** fields, std::int32_t rows, std::int32_t rowFields);
   void ShowRouteOnScreen(std::int32_t viewId, RouteRecord& record);
+
+  void SendListQuery(const char* code, const WCHAR* const* texts, const int* capacities, int count,
+                     std::int32_t context, std::int32_t viewId);
 
   SessionPort& port_;
   StoreAnnouncer announcer_;
