@@ -84,6 +84,10 @@ class ConnectionPort : public SessionPort {
   void SetUserGuid(const WCHAR* guid) override {
     if (CConnection* c = GetConnection()) c->SetUserGuid(guid);
   }
+  int FindNodeIndex(const char* vehicleId) override {
+    const auto find = Packets::GetPacketServices().FindNodeIndex;
+    return find != nullptr && vehicleId != nullptr ? find(vehicleId) : -1;
+  }
   // The HTTP clients keep named requests to themselves; the geometry request relies on their
   // queue refusing a second request of the same name.
   bool IsRequestQueued(const WCHAR*) override { return false; }
@@ -192,6 +196,18 @@ bool OnAddressFindReply(CConnection&, PacketContext& x) {
   return true;
 }
 
+// Handlers that read only the line, and those that also need the request kind.
+template <void (SessionTables::*Handler)(char*)>
+bool LineOnly(CConnection&, PacketContext& x) {
+  (Tables().*Handler)(x.line);
+  return true;
+}
+template <void (SessionTables::*Handler)(char*, std::int32_t)>
+bool LineAndKind(CConnection&, PacketContext& x) {
+  (Tables().*Handler)(x.line, x.kind);
+  return true;
+}
+
 void ResetStore() { Tables().Store.Reset(); }
 
 }  // namespace
@@ -228,6 +244,17 @@ void InstallPacketHandlers() {
   h.ProcessAddrSearchReply = &OnAddrSearchReply;
   h.ProcessUserAddressSearchReply = &OnUserAddressSearchReply;
   h.ProcessAddressFindReply = &OnAddressFindReply;
+  h.ProcessUserGuid = &LineOnly<&SessionTables::ProcessUserGuid>;
+  h.ProcessPasswordSupport = &LineAndKind<&SessionTables::ProcessPasswordSupport>;
+  h.ProcessEmailAddr = &LineOnly<&SessionTables::ProcessEmailAddr>;
+  h.ProcessEmailAddrNotSet = &LineOnly<&SessionTables::ProcessEmailAddrNotSet>;
+  h.ProcessSetEmailAddrReply = &LineOnly<&SessionTables::ProcessSetEmailAddrReply>;
+  h.ProcessForgotPasswordReply = &LineAndKind<&SessionTables::ProcessForgotPasswordReply>;
+  h.ProcessTaskError = &LineOnly<&SessionTables::ProcessTaskError>;
+  h.ProcessFuelBlockageState = &LineOnly<&SessionTables::ProcessFuelBlockageState>;
+  h.ProcessGenericInput = &LineOnly<&SessionTables::ProcessGenericInput>;
+  h.ProcessSmsReceived = &LineOnly<&SessionTables::ProcessSmsReceived>;
+  h.ProcessPacketFromUser = &LineOnly<&SessionTables::ProcessPacketFromUser>;
   Packets::GetPacketServices().ResetMapObjectStore = &ResetStore;
 }
 

@@ -65,6 +65,8 @@ class SessionPort : public IPacketSender {
   virtual bool ReportForgotPassword(bool success, const WCHAR* description) = 0;
   virtual void SetUserGuid(const WCHAR* guid) = 0;
 
+  // The vehicle's node index by its id (UTF-8, exact); -1 when unknown.
+  virtual int FindNodeIndex(const char* vehicleId) = 0;
   // True when a queued request on any HTTP client carries that name.
   virtual bool IsRequestQueued(const WCHAR* name) = 0;
   // The map-object image list: a file arrived (MapObjectImageList::RetryImage).

@@ -21,6 +21,38 @@
 
 namespace MapObjects {
 
+// The values of the settings line, in its order (the process-wide settings and the session's
+// durations, read by the caller).
+struct UserSettingsValues {
+  std::u16string Locale;
+  WCHAR ViewingPreference = u'P';
+  std::int32_t CoordinateFormat = 0;
+  double ShortGpsErrorSeconds = 0;
+  double LongGpsErrorSeconds = 0;
+  double MaxGpsErrorSeconds = 0;
+  std::int32_t MapObjectMaxDrawZoom = 0;
+  std::int32_t MinBatteryChargeLevel = 0;
+  std::int32_t Language = 0;
+  double MapAlarmIconSeconds = 300;
+  double BalloonAlarmIconSeconds = 86400;
+  double IdlingStartSeconds = 600;
+  std::int32_t DistanceUnit = 0;
+  std::int32_t SpeedUnit = 0;
+  std::int32_t TemperatureUnit = 0;
+};
+
+// One packet type's alarm options (the session's rows, by packet type id).
+struct PacketTypeOptionRow {
+  BYTE ListAlarm = 0;
+  BYTE PopupAlarm = 0;
+  std::int32_t AlarmSoundType = 0;
+};
+
+// "U479,..." with its CR LF (cut without it when the 128-byte line overflows).
+std::string BuildUserSettingsLine(const UserSettingsValues& values);
+// "U526" and, for each packet type id with a code, ",code,list,popup,sound,", then CR LF.
+std::string BuildPacketTypeOptionsLine(const PacketTypeOptionRow* rows, int rowCount);
+
 // Codes of the requests sent here.
 inline constexpr const char* kAddMapObjectCode = "U511";
 inline constexpr const char* kRouteGeometryCode = "U489";
@@ -95,6 +127,37 @@ class SessionTables {
   void ProcessAddrSearchReply(char* line, std::int32_t id1, std::int32_t id2);      // C717
   void ProcessUserAddressSearchReply(char* line, std::int32_t id1);                 // C487
   void ProcessAddressFindReply(char* line, std::int32_t id1);                       // C533
+
+  // ---- Host requests ----
+  // Vehicle ids go out as UTF-8, unescaped; an id holding CR, LF or a comma would change the
+  // request and is refused (logged, nothing sent). Each returns true when a line was sent.
+  bool SendGetCurrentLocation(const WCHAR* vehicleId);  // U466
+  bool SendU451(const WCHAR* vehicleId);
+  bool SendU415(const WCHAR* vehicleId);
+  bool SendDispMenu(const WCHAR* vehicleId, LONGLONG rootId);  // U424
+  bool SendU450(const WCHAR* vehicleId);
+  void SendMapViewCentre(double longitude, double latitude, std::int32_t width);  // U377
+  // The settings line ("U479") and the packet-type option line ("U526") in one request.
+  void SendUserSettings(const UserSettingsValues& values, const PacketTypeOptionRow* rows, int rowCount);
+  // The list batch of an offline screen (kind 11); stamp: the map-object list stamp, 14 digits or
+  // empty.
+  void SendListRequests(std::int32_t viewId, const char* mapObjectListStamp);
+
+  // ---- Account and event packets ----
+  void ProcessUserGuid(char* line);                                  // C564
+  void ProcessPasswordSupport(char* line, std::int32_t kind);        // C576
+  void ProcessEmailAddr(char* line);                                 // C597
+  void ProcessEmailAddrNotSet(char* line);                           // C598
+  void ProcessSetEmailAddrReply(char* line);                         // C600
+  void ProcessForgotPasswordReply(char* line, std::int32_t kind);    // C599
+  void ProcessTaskError(char* line);                                 // C580
+  void ProcessFuelBlockageState(char* line);                         // C575
+  void ProcessGenericInput(char* line);                              // C582 .. C589
+  void ProcessSmsReceived(char* line);                               // C522
+  void ProcessPacketFromUser(char* line);                            // C724
+
+  BYTE PasswordSupport = 0;
+  BYTE HasEmailAddress = 0;
 
   MapObjectStore Store;
   RouteTable Routes;

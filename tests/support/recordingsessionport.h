@@ -103,6 +103,12 @@ class RecordingSessionPort : public MapObjects::SessionPort {
     return true;
   }
   void SetUserGuid(const WCHAR* guid) override { UserGuid = guid != nullptr ? guid : u""; }
+  int FindNodeIndex(const char* vehicleId) override {
+    for (size_t i = 0; i < Vehicles.size(); ++i) {
+      if (Vehicles[i] == vehicleId) return static_cast<int>(i);
+    }
+    return -1;
+  }
   bool IsRequestQueued(const WCHAR* name) override {
     for (const Request& r : Requests) {
       if (name != nullptr && r.Name == name) return QueueKeepsRequests;
@@ -126,6 +132,8 @@ class RecordingSessionPort : public MapObjects::SessionPort {
   std::vector<std::string> Events;
   std::u16string UserGuid;
   bool HasLogin = false;
+  // Known vehicle ids; the index is the node index.
+  std::vector<std::string> Vehicles;
   // Requests already sent stay queued (no answer yet).
   bool QueueKeepsRequests = true;
 };
