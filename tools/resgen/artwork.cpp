@@ -192,9 +192,13 @@ void Vehicle(cairo_t* cr, Body kind, double w, double h, Rgb c) {
   }
 }
 
-// A number on a vehicle's side: white digits with a dark rim.
+// A number on a vehicle's side: white digits on a dark label, readable on any body colour.
 void Number(cairo_t* cr, int n, double cx, double cy, double size) {
   const std::string text = std::to_string(n);
+  const double w = size * 0.62 * static_cast<double>(text.size()) + 3;
+  RoundRect(cr, cx - w / 2, cy - size * 0.62, w, size * 1.24, 1.5);
+  Set(cr, kInk, 0.9);
+  cairo_fill(cr);
   CentredText(cr, text, cx, cy, size, kWhite);
 }
 
