@@ -10,6 +10,7 @@
 #include "core/global.h"
 #include "core/inisettings.h"
 #include "mapobjects/sessionbinding.h"
+#include "net/netstartup.h"
 #include "session/connection.h"
 #include "session/vehiclehandlers.h"
 #include "platform/win/module.h"
@@ -20,6 +21,7 @@ namespace {
 void InstallStartupHooks(CG::StartupHooks& hooks) {
   InstallSettingsStartupHooks(hooks);
   InstallDrawingStartupHooks(hooks);
+  InstallNetworkStartupHooks(hooks);
   InstallSessionStartupHooks(hooks);
   InstallVehicleStartupHooks(hooks);
   InstallVehiclePacketHandlers();
