@@ -1,0 +1,145 @@
+// Keep-alive requests per second on loopback: the HTTP client (its worker thread draining a
+// queue of requests over one connection) against libcurl (one easy handle reused, so its
+// connection is kept alive too), both talking to the same server with the same small reply.
+// Prints both rates and their ratio at the end.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "net/httpclient.h"
+#include "tests/support/loopbackserver.h"
+
+namespace {
+
+constexpr int kBatch = 500;
+const std::string kReply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\n\r\nok";
+
+loopback::Server& TheServer() {
+  static loopback::Server* server = new loopback::Server([](loopback::Connection& c) {
+    std::string request;
+    while (c.ReadUntil("\r\n\r\n", &request)) {
+      if (!c.Write(kReply)) return;
+    }
+  });
+  return *server;
+}
+
+class Counter : public Http::IHttpCallback {
+ public:
+  bool OnBeforeRequest(std::int32_t, std::int32_t, std::int32_t, const WCHAR*) override { return true; }
+  bool OnResponse(Http::CHttpResponse* response) override {
+    response->Delete();
+    Done();
+    return true;
+  }
+  void OnRequestFailed(std::int32_t, std::int32_t, std::int32_t, const WCHAR*) override {
+    failed_ = true;
+    Done();
+  }
+  void OnProgress() override {}
+  bool OnEvent(WPARAM) override { return false; }
+
+  void Expect(int count) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    remaining_ = count;
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return remaining_ == 0; });
+  }
+  bool Failed() const { return failed_; }
+
+ private:
+  void Done() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (--remaining_ == 0) changed_.notify_all();
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int remaining_ = 0;
+  bool failed_ = false;
+};
+
+void BM_HttpClient(benchmark::State& state) {
+  const int port = TheServer().Port();
+  Counter counter;
+  auto* client = new Http::CHttpClient();
+  for (auto _ : state) {
+    counter.Expect(kBatch);
+    for (int i = 0; i < kBatch; ++i) {
+      CHttpRequest request;
+      std::snprintf(request.Path, sizeof request.Path, "/bench/%d", i);
+      client->Get(u"127.0.0.1", port, false, &counter, request, false, false);
+    }
+    counter.Wait();
+  }
+  client->ExitThread();
+  if (counter.Failed()) state.SkipWithError("a request failed");
+  state.counters["requests/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBatch, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HttpClient)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+void BM_Libcurl(benchmark::State& state) {
+  const std::string base = "http://127.0.0.1:" + std::to_string(TheServer().Port()) + "/bench/";
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+  curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
+  curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  bool failed = false;
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) {
+      const std::string url = base + std::to_string(i);
+      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+      failed |= curl_easy_perform(curl) != CURLE_OK;
+    }
+  }
+  curl_easy_cleanup(curl);
+  if (failed) state.SkipWithError("a request failed");
+  state.counters["requests/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBatch, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Libcurl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      const auto it = run.counters.find("requests/s");
+      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintSummary() const {
+    const auto ours = rates_.find("BM_HttpClient/real_time");
+    const auto peer = rates_.find("BM_Libcurl/real_time");
+    if (ours == rates_.end() || peer == rates_.end() || peer->second <= 0) return;
+    std::printf("HTTP client: %.0f requests/s; libcurl: %.0f requests/s; ratio %.3f (1 is parity)\n", ours->second,
+                peer->second, ours->second / peer->second);
+  }
+
+ private:
+  std::map<std::string, double> rates_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary();
+  benchmark::Shutdown();
+  curl_global_cleanup();
+  return 0;
+}
