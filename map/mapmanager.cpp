@@ -203,6 +203,17 @@ bool MapManager::HasMapNamed(const WCHAR* mapName) const {
   return maps_[0].InUse();
 }
 
+bool MapManager::CopyVersionOf(const WCHAR* mapName, WCHAR* version) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (const MapSource& slot : maps_) {
+    if (slot.InUse() && WcsCompareSafe(slot.MapName, mapName) == 0) {
+      WcsCopy(version, kMapTextCapacity, slot.MapVersion);
+      return true;
+    }
+  }
+  return false;
+}
+
 int MapManager::ZoomLevelCount(const std::atomic<bool>* selected) const {
   std::lock_guard<std::mutex> hold(lock_);
   int best = 0;

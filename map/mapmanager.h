@@ -73,6 +73,9 @@ class MapManager {
 
   // Whether FindMap would find a source for that name; safe from any thread.
   bool HasMapNamed(const WCHAR* mapName) const;
+  // The MapVersion of the source named exactly mapName into version (51 units); false when
+  // there is none. Any thread.
+  bool CopyVersionOf(const WCHAR* mapName, WCHAR* version) const;
   // The largest MaxZoom + 1 over the slots whose flag is set; 20 when none. Any thread.
   int ZoomLevelCount(const std::atomic<bool>* selected) const;
   // The cache expiry of every tenth tick: deletes the caches whose lifetime has passed (or that

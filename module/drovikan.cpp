@@ -9,6 +9,7 @@
 #include "core/drawingstartup.h"
 #include "core/global.h"
 #include "core/inisettings.h"
+#include "map/sessiontiles.h"
 #include "mapobjects/sessionbinding.h"
 #include "net/netstartup.h"
 #include "session/connection.h"
@@ -23,6 +24,8 @@ void InstallStartupHooks(CG::StartupHooks& hooks) {
   InstallDrawingStartupHooks(hooks);
   InstallNetworkStartupHooks(hooks);
   InstallSessionStartupHooks(hooks);
+  MapSession::InstallStartupHooks(hooks);
+  MapSession::InstallServices();
   InstallVehicleStartupHooks(hooks);
   InstallVehiclePacketHandlers();
   MapObjects::InstallMapObjectStartupHooks(hooks);

@@ -1,0 +1,160 @@
+#include "map/sessiontiles.h"
+
+#include <atomic>
+#include <string>
+
+#include "core/boundedtext.h"
+#include "core/textbuilder.h"
+#include "core/pathmanager.h"
+#include "map/mapmanager.h"
+#include "map/mapscreen.h"
+#include "map/maptransport.h"
+#include "map/projection.h"
+#include "map/tilecachemanager.h"
+#include "map/tilerequests.h"
+#include "session/connection.h"
+#include "session/packethandlers.h"
+#include "session/sessiontransport.h"
+#include "session/tileservices.h"
+
+namespace MapSession {
+namespace {
+
+std::atomic<RoadRouteReplyHandler> g_roadRoute{nullptr};
+
+class TileServices final : public ITileServices {
+ public:
+  bool ParseTileKey(const WCHAR* name, TileKey* key) override {
+    if (name == nullptr || key == nullptr) return false;
+    bool bundle = false;
+    if (!::ParseTileKey(key->MapName, TileKey::kMapNameCapacity, &key->Zoom, &key->X, &key->Y, &bundle, name)) {
+      return false;
+    }
+    key->Bundle = bundle;
+    const BundleSettings b = GetBundleSettings();
+    key->Columns = bundle ? b.columns : 1;
+    key->Rows = bundle ? b.rows : 1;
+    return true;
+  }
+
+  bool IsTileCached(const WCHAR* mapName, int zoom, int x, int y) override {
+    MapManager& maps = GetMapManager();
+    WCHAR version[kMapTextCapacity] = {};
+    if (!maps.CopyVersionOf(mapName, version)) return false;
+    const std::u16string folder = GetPathManager().GetMapsFolder();
+    if (folder.empty()) return false;
+    TileCache::TileCacheManagerPartition& partition =
+        TileCache::GetPartition(TileCache::TileCacheManagerPartition::GetPath(folder.c_str(), version, zoom, x, y));
+    WriteLockScope hold(&partition.lock, u"TileCache::TileCacheManagerPartition::TileExistsInCache");
+    TileCache::TileCacheFile* file = partition.GetCacheFile(folder.c_str(), version, zoom, x, y, true);
+    return file != nullptr && file->HasTile(x, y);
+  }
+
+  void CancelTileRequest(const TileKey& key) override { ::CancelTileRequest(key.MapName, key.Zoom, key.X, key.Y); }
+
+  void StoreReceivedTile(const WCHAR* name, int, const char* body, int length) override {
+    ::StoreReceivedTile(name, nullptr, reinterpret_cast<const BYTE*>(body), length);
+  }
+
+  void AgeTileCaches(CConnection&) override { ::AgeTileCaches(); }
+
+  void ProcessRoadRouteReply(const char* body, int length, int mapViewId) override {
+    if (RoadRouteReplyHandler handler = g_roadRoute.load()) handler(body, length, mapViewId);
+  }
+};
+
+class ConnectionTransport final : public IMapTransport {
+ public:
+  void SendRequest(const char* line) override {
+    if (CConnection* c = GetConnection()) c->SendPacket(line, Session::kKindDefault, 0, 0, nullptr, false, false);
+  }
+  void SendTilePacket(const char* line, int viewId, const WCHAR* key) override {
+    if (CConnection* c = GetConnection()) c->SendPacket(line, Session::kKindTile, viewId, 0, key, false, false);
+  }
+  void SendTileHttpRequest(const WCHAR* host, int port, bool tls, const char* path, int viewId, const WCHAR* key,
+                           const char* referer) override {
+    if (CConnection* c = GetConnection()) {
+      c->SendHttpRequest(host, port, tls, path, Session::kKindTile, viewId, 0, key, false, nullptr, 0, referer);
+    }
+  }
+  // The session's clients do not tell which requests wait; a found entry is then restarted only
+  // once every client ran dry (and 6 s passed).
+  bool HasWaitingRequestNamed(const WCHAR*) override { return false; }
+  bool AnyRequestWaiting() override {
+    CConnection* c = GetConnection();
+    if (c == nullptr) return false;
+    for (int slot = 0; slot < Session::kMaxHttpClients; ++slot) {
+      ISessionHttpClient* client = c->GetHttpClient(slot);
+      if (client == nullptr) continue;
+      int queued = 0;
+      double done = 0;
+      client->GetProgress(&queued, &done);
+      if (queued > static_cast<int>(done)) return true;
+    }
+    return false;
+  }
+  void GetSessionId(char* dest, int capacity) override {
+    CConnection* c = GetConnection();
+    StrCopy(dest, capacity, c != nullptr ? c->GetSessionId() : "");
+  }
+  void SendMapViewCentre(double lon, double lat, int widthMeters) override {
+    char line[128];
+    TextBuilderA b{line, 128, 0, false};
+    line[0] = 0;
+    b.Append("U377,");
+    b.AppendFixed(FixedDouble{lon, 6, 0});
+    b.Append(",");
+    b.AppendFixed(FixedDouble{lat, 6, 0});
+    b.Append(",");
+    b.AppendInt(widthMeters);
+    SendRequest(line);
+  }
+};
+
+TileServices g_tileServices;
+ConnectionTransport g_transport;
+
+bool OnMapListStart(CConnection&, Packets::PacketContext& context) {
+  GetMapManager().ParseMapListStart(context.line, context.live);
+  return true;
+}
+bool OnMapLine(CConnection& connection, Packets::PacketContext& context) {
+  GetMapManager().SetApplicationServer(connection.GetServerHost(), connection.get_ServerPort());
+  GetMapManager().ParseMapLine(context.line, context.live);
+  return true;
+}
+bool OnSelectedMaps(CConnection&, Packets::PacketContext& context) {
+  GetMapManager().ParseSelectedMaps(context.line, context.live);
+  return true;
+}
+bool OnInitialScreen(CConnection&, Packets::PacketContext& context) {
+  if (GetMapManager().ParseInitialScreen(context.line, context.live)) UpdateMapSources();
+  return true;
+}
+
+}  // namespace
+
+void SetRoadRouteReplyHandler(RoadRouteReplyHandler handler) { g_roadRoute.store(handler); }
+
+void InstallServices() {
+  SetTileServices(&g_tileServices);
+  SetMapTransport(&g_transport);
+  Packets::PacketHandlers& handlers = Packets::GetPacketHandlers();
+  handlers.ParseMapListStart = &OnMapListStart;
+  handlers.ParseMapLine = &OnMapLine;
+  handlers.ParseSelectedMaps = &OnSelectedMaps;
+  handlers.ParseInitialScreen = &OnInitialScreen;
+}
+
+void InstallStartupHooks(CG::StartupHooks& hooks) {
+  hooks.attach.initProjectionTables = &FillZoomLevelTables;
+  hooks.attach.initTileCachePartitions = &TileCache::InitTileCachePartitions;
+  hooks.init.initTileRequestQueue = [](HWND window) { InitTileRequestQueue(window); };
+  hooks.dispose.freeTileRequestQueue = &FreeTileRequestQueue;
+  hooks.dispose.clearMapManager = [] { GetMapManager().ClearAll(); };
+  hooks.detach.freeTileCachePartitions = &TileCache::FreeTileCachePartitions;
+  hooks.statics.destroyTileCachePartitions = &TileCache::FreeTileCachePartitions;
+  hooks.statics.destroyMapManager = [] { GetMapManager().ClearAll(); };
+}
+
+}  // namespace MapSession

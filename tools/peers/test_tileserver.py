@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Self-test of the stand-in tile server: image framing, content, keep-alive and fault knobs."""
+
+import gzip
+import http.client
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import tileserver  # noqa: E402
+
+
+class TileServerTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        ready = os.path.join(cls.tmp.name, "ready.json")
+        cls.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "tileserver.py"), "--ready-file", ready],
+                                    stdout=subprocess.DEVNULL)
+        for _ in range(200):
+            if os.path.exists(ready):
+                break
+            time.sleep(0.05)
+        with open(ready) as f:
+            cls.port = json.load(f)["port"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.proc.terminate()
+        cls.proc.wait(5)
+        cls.tmp.cleanup()
+
+    def setUp(self):
+        self.conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        self.fetch("/_peer/clear")
+
+    def tearDown(self):
+        self.conn.close()
+
+    def fetch(self, path):
+        self.conn.request("GET", path)
+        response = self.conn.getresponse()
+        return response, response.read()
+
+    def test_png_ends_at_iend_and_holds_the_colour_code(self):
+        response, body = self.fetch("/tile/3/4/5.png")
+        self.assertEqual(response.status, 200)
+        self.assertEqual(body[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(body[-12:], b"\x00\x00\x00\x00IEND\xaeB`\x82")
+        # First IDAT's pixels: row 100, column 100 carries the colour code.
+        idat = body.index(b"IDAT")
+        length = int.from_bytes(body[idat - 4:idat], "big")
+        raw = zlib.decompress(body[idat + 4:idat + 4 + length])
+        stride = 1 + 256 * 4
+        pixel = raw[100 * stride + 1 + 100 * 4:100 * stride + 1 + 100 * 4 + 4]
+        self.assertEqual(tuple(pixel), tileserver.tile_colour(3, 4, 5) + (255,))
+
+    def test_jpeg_is_jfif(self):
+        response, body = self.fetch("/tile/3/4/5.jpg")
+        self.assertEqual(response.getheader("Content-Type"), "image/jpeg")
+        self.assertEqual(body[:4], b"\xff\xd8\xff\xe0")
+        self.assertEqual(body[6:10], b"JFIF")
+        self.assertEqual(body[-2:], b"\xff\xd9")
+
+    def test_quadkey_and_bundle(self):
+        _, quad = self.fetch("/quad/213.png")
+        _, tile = self.fetch("/tile/3/3/5.png")
+        self.assertEqual(quad, tile)
+        response, body = self.fetch("/wms?bbox=-20037508.34,-20037508.34,20037508.34,20037508.34&size=512%2C512")
+        self.assertEqual(response.status, 200)
+        self.assertEqual(int.from_bytes(body[16:20], "big"), 512)
+
+    def test_keep_alive_serves_several_requests_on_one_connection(self):
+        for y in range(3):
+            response, _ = self.fetch(f"/tile/2/1/{y}.png")
+            self.assertEqual(response.status, 200)
+        _, listing = self.fetch("/_peer/requests")
+        requests = json.loads(listing)
+        self.assertEqual(len({r["connection"] for r in requests}), 1)
+        self.assertEqual(len(requests), 3)
+
+    def test_faults(self):
+        _, missing = self.fetch("/tile/2/9/9.png")
+        self.assertEqual(missing, b"no such tile")
+        self.fetch("/_peer/fault?name=status&value=500&count=1")
+        response, _ = self.fetch("/tile/2/1/1.png")
+        self.assertEqual(response.status, 500)
+        self.fetch("/_peer/fault?name=gzip&count=1")
+        response, body = self.fetch("/tile/2/1/1.png")
+        self.assertEqual(response.getheader("Content-Encoding"), "gzip")
+        self.assertEqual(gzip.decompress(body)[:4], b"\x89PNG")
+        self.fetch("/_peer/fault?name=chunked&count=1")
+        response, body = self.fetch("/tile/2/1/1.png")
+        self.assertEqual(response.getheader("Transfer-Encoding"), "chunked")
+        self.assertEqual(body[:4], b"\x89PNG")
+        self.fetch("/_peer/fault?name=close&count=1")
+        self.conn.request("GET", "/tile/2/1/1.png")
+        with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
+            self.conn.getresponse()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,457 @@
+#!/usr/bin/env python3
+"""Stand-in tile server: generated PNG and JPEG map tiles on 127.0.0.1, with fault knobs.
+
+Every tile is drawn from its (z, x, y): a background colour code, a grid and the tile's numbers,
+so a test can tell by sampling pixels which tile landed where. Python 3 standard library only.
+"""
+
+import argparse
+import gzip
+import json
+import math
+import os
+import socketserver
+import sys
+import threading
+import time
+import urllib.parse
+import zlib
+
+TILE = 256
+WORLD_METRES = 40075016.685578
+ORIGIN_METRES = 20037508.342789
+
+
+# ---- Content ---------------------------------------------------------------------------------
+
+def tile_colour(z, x, y):
+    """The background colour code of tile (z, x, y) as (r, g, b)."""
+    return (40 + 8 * z, 30 + (x * 37) % 200, 30 + (y * 53) % 200)
+
+
+GRID = (255, 255, 255)  # lines every 64 pixels of the tile
+BORDER = (0, 0, 0)      # the tile's first row and column
+TEXT = (255, 255, 0)
+
+# 3 x 5 digits and "/", row by row, most significant bit on the left.
+FONT = {
+    "0": (7, 5, 5, 5, 7), "1": (2, 6, 2, 2, 7), "2": (7, 1, 7, 4, 7), "3": (7, 1, 7, 1, 7),
+    "4": (5, 5, 7, 1, 1), "5": (7, 4, 7, 1, 7), "6": (7, 4, 7, 5, 7), "7": (7, 1, 1, 1, 1),
+    "8": (7, 5, 7, 5, 7), "9": (7, 5, 7, 1, 7), "/": (1, 1, 2, 4, 4),
+}
+TEXT_SCALE = 2
+TEXT_LEFT = 4
+TEXT_TOP = 4
+
+
+def text_mask(text):
+    """The set of (px, py) inside a tile covered by the numbers' text."""
+    covered = set()
+    for i, ch in enumerate(text):
+        rows = FONT.get(ch)
+        if rows is None:
+            continue
+        left = TEXT_LEFT + i * 4 * TEXT_SCALE
+        for ry, bits in enumerate(rows):
+            for rx in range(3):
+                if bits & (4 >> rx):
+                    for sy in range(TEXT_SCALE):
+                        for sx in range(TEXT_SCALE):
+                            covered.add((left + rx * TEXT_SCALE + sx, TEXT_TOP + ry * TEXT_SCALE + sy))
+    return covered
+
+
+def tile_pixel(z, x, y, px, py, mask, layer):
+    """(r, g, b, a) of pixel (px, py) of tile (z, x, y); a layer is transparent but for its marks."""
+    if (px, py) in mask:
+        return TEXT + (255,)
+    if px == 0 or py == 0:
+        return BORDER + (255,)
+    if px % 64 == 0 or py % 64 == 0:
+        return GRID + (255,)
+    if layer:
+        return (0, 0, 0, 0)
+    return tile_colour(z, x, y) + (255,)
+
+
+def tile_rows(z, x, y, layer=False):
+    """The 256 rows of tile (z, x, y), each a list of (r, g, b, a)."""
+    mask = text_mask(f"{z}/{x}/{y}")
+    rows = []
+    for py in range(TILE):
+        rows.append([tile_pixel(z, x, y, px, py, mask, layer) for px in range(TILE)])
+    return rows
+
+
+def bundle_rows(minx, miny, maxx, maxy, width, height, layer=False):
+    """A Web Mercator rectangle in metres rendered as width x height pixels of the tiles it covers."""
+    if width <= 0 or height <= 0 or maxx <= minx or maxy <= miny:
+        return None
+    metres_per_pixel = (maxx - minx) / width
+    z = int(round(math.log2(WORLD_METRES / (metres_per_pixel * TILE))))
+    z = max(0, min(23, z))
+    n = 1 << z
+    pixel_metres = WORLD_METRES / (n * TILE)
+    masks = {}
+    rows = []
+    for j in range(height):
+        wy = int(math.floor((ORIGIN_METRES - maxy) / pixel_metres + 1e-6)) + j
+        row = []
+        for i in range(width):
+            wx = int(math.floor((minx + ORIGIN_METRES) / pixel_metres + 1e-6)) + i
+            tx, ty = wx // TILE, wy // TILE
+            if ty < 0 or ty >= n:
+                row.append((255, 255, 255, 255))
+                continue
+            tx %= n
+            key = (tx, ty)
+            if key not in masks:
+                masks[key] = text_mask(f"{z}/{tx}/{ty}")
+            row.append(tile_pixel(z, tx, ty, wx % TILE, wy % TILE, masks[key], layer))
+        rows.append(row)
+    return rows
+
+
+# ---- PNG -------------------------------------------------------------------------------------
+
+def png_chunk(kind, data):
+    body = kind + data
+    return len(data).to_bytes(4, "big") + body + (zlib.crc32(body) & 0xFFFFFFFF).to_bytes(4, "big")
+
+
+def encode_png(rows):
+    """RGBA PNG; the file ends exactly with the IEND chunk."""
+    height = len(rows)
+    width = len(rows[0])
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+    header = width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes((8, 6, 0, 0, 0))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(bytes(raw), 6)) +
+            png_chunk(b"IEND", b""))
+
+
+# ---- JPEG ------------------------------------------------------------------------------------
+# A baseline JFIF JPEG that codes only each 8 x 8 block's DC value (every AC coefficient is 0):
+# each block shows its mean colour, which keeps the encoder a few lines long while any decoder
+# reads it. Quantisation 1 for DC, so the mean survives up to rounding.
+
+DC_BITS = (0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0)
+DC_VALUES = tuple(range(12))
+
+
+def huffman_codes(bits, values):
+    codes = {}
+    code = 0
+    k = 0
+    for length in range(1, 17):
+        for _ in range(bits[length - 1]):
+            codes[values[k]] = (code, length)
+            code += 1
+            k += 1
+        code <<= 1
+    return codes
+
+
+DC_CODES = huffman_codes(DC_BITS, DC_VALUES)
+AC_BITS = (1,) + (0,) * 15  # one symbol, EOB (0x00), coded as a single 0 bit
+AC_VALUES = (0,)
+
+
+class BitWriter:
+    def __init__(self):
+        self.out = bytearray()
+        self.acc = 0
+        self.count = 0
+
+    def write(self, value, length):
+        for i in range(length - 1, -1, -1):
+            self.acc = (self.acc << 1) | ((value >> i) & 1)
+            self.count += 1
+            if self.count == 8:
+                self.out.append(self.acc)
+                if self.acc == 0xFF:
+                    self.out.append(0)
+                self.acc = 0
+                self.count = 0
+
+    def flush(self):
+        while self.count != 0:
+            self.write(1, 1)
+        return bytes(self.out)
+
+
+def encode_jpeg(rows):
+    height = len(rows)
+    width = len(rows[0])
+    blocks_x = (width + 7) // 8
+    blocks_y = (height + 7) // 8
+    writer = BitWriter()
+    previous = [0, 0, 0]
+    for by in range(blocks_y):
+        for bx in range(blocks_x):
+            sums = [0.0, 0.0, 0.0]
+            for yy in range(8):
+                row = rows[min(by * 8 + yy, height - 1)]
+                for xx in range(8):
+                    r, g, b, _ = row[min(bx * 8 + xx, width - 1)]
+                    sums[0] += 0.299 * r + 0.587 * g + 0.114 * b - 128
+                    sums[1] += -0.168736 * r - 0.331264 * g + 0.5 * b
+                    sums[2] += 0.5 * r - 0.418688 * g - 0.081312 * b
+            for c in range(3):
+                dc = int(round(sums[c] / 8))
+                diff = dc - previous[c]
+                previous[c] = dc
+                size = 0 if diff == 0 else abs(diff).bit_length()
+                code, length = DC_CODES[size]
+                writer.write(code, length)
+                if size:
+                    writer.write(diff if diff > 0 else diff + (1 << size) - 1, size)
+                writer.write(0, 1)  # EOB
+    scan = writer.flush()
+
+    def segment(marker, data):
+        return bytes((0xFF, marker)) + (len(data) + 2).to_bytes(2, "big") + data
+
+    app0 = b"JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
+    dqt = bytes((0,)) + bytes([1] * 64)
+    sof = bytes((8,)) + height.to_bytes(2, "big") + width.to_bytes(2, "big") + bytes((3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0))
+    dht = bytes((0x00,)) + bytes(DC_BITS) + bytes(DC_VALUES) + bytes((0x10,)) + bytes(AC_BITS) + bytes(AC_VALUES)
+    sos = bytes((3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 63, 0))
+    return (b"\xFF\xD8" + segment(0xE0, app0) + segment(0xDB, dqt) + segment(0xC0, sof) + segment(0xC4, dht) +
+            segment(0xDA, sos) + scan + b"\xFF\xD9")
+
+
+# ---- Requests --------------------------------------------------------------------------------
+
+def quadkey_to_tile(quad):
+    x = y = 0
+    z = len(quad)
+    for i, ch in enumerate(quad):
+        if ch not in "0123":
+            return None
+        bit = z - i - 1
+        d = int(ch)
+        x |= (d & 1) << bit
+        y |= ((d >> 1) & 1) << bit
+    return z, x, y
+
+
+def parse_size(query):
+    """(width, height) from size=W,H or width=/height=."""
+    if "size" in query:
+        parts = query["size"][0].split(",")
+        if len(parts) == 2:
+            return int(parts[0]), int(parts[1])
+    if "width" in query and "height" in query:
+        return int(query["width"][0]), int(query["height"][0])
+    return 256, 256
+
+
+class State:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.requests = []
+        self.faults = []  # [{"name", "value", "count", "match"}]
+        self.cache = {}
+
+    def take_fault(self, path):
+        with self.lock:
+            for fault in self.faults:
+                if fault["count"] > 0 and fault["match"] in path:
+                    fault["count"] -= 1
+                    return dict(fault)
+        return None
+
+
+class Handler(socketserver.StreamRequestHandler):
+    state = None
+    connection_ids = iter(range(1, 1 << 30))
+
+    def handle(self):
+        self.connection_id = next(Handler.connection_ids)
+        while True:
+            request_line = self.rfile.readline(8192)
+            if not request_line:
+                return
+            try:
+                method, target, version = request_line.decode("latin-1").split()
+            except ValueError:
+                return
+            headers = {}
+            while True:
+                line = self.rfile.readline(8192)
+                if line in (b"\r\n", b"\n", b""):
+                    break
+                name, _, value = line.decode("latin-1").partition(":")
+                headers[name.strip().lower()] = value.strip()
+            length = int(headers.get("content-length", "0") or 0)
+            if length:
+                self.rfile.read(length)
+            keep_alive = version == "HTTP/1.1" and headers.get("connection", "").lower() != "close"
+            if not self.serve(method, target, headers) or not keep_alive:
+                return
+
+    def send(self, status, body, content_type, headers=None, chunked=False, gzipped=False, close_early=False):
+        reason = {200: "OK", 404: "Not Found", 500: "Internal Server Error", 400: "Bad Request"}.get(status, "Status")
+        extra = dict(headers or {})
+        if gzipped:
+            body = gzip.compress(body)
+            extra["Content-Encoding"] = "gzip"
+        head = [f"HTTP/1.1 {status} {reason}", f"Content-Type: {content_type}"]
+        if chunked:
+            head.append("Transfer-Encoding: chunked")
+        else:
+            head.append(f"Content-Length: {len(body)}")
+        head += [f"{k}: {v}" for k, v in extra.items()]
+        self.wfile.write(("\r\n".join(head) + "\r\n\r\n").encode("latin-1"))
+        if close_early:
+            self.wfile.write(body[: len(body) // 2])
+            self.wfile.flush()
+            return False
+        if chunked:
+            step = max(1, len(body) // 3)
+            for i in range(0, len(body), step):
+                piece = body[i:i + step]
+                self.wfile.write(f"{len(piece):x}\r\n".encode() + piece + b"\r\n")
+            self.wfile.write(b"0\r\n\r\n")
+        else:
+            self.wfile.write(body)
+        self.wfile.flush()
+        return True
+
+    def serve(self, method, target, headers):
+        parsed = urllib.parse.urlsplit(target)
+        query = urllib.parse.parse_qs(parsed.query)
+        if parsed.path.startswith("/_peer/"):
+            return self.control(parsed.path[len("/_peer/"):], query)
+        with self.state.lock:
+            self.state.requests.append({"connection": self.connection_id, "method": method, "path": target,
+                                        "referer": headers.get("referer", "")})
+        fault = self.state.take_fault(target)
+        options = {}
+        if fault:
+            name = fault["name"]
+            if name == "status":
+                return self.send(int(fault["value"]), b"fault", "text/plain")
+            if name == "close":
+                return False
+            if name == "delay":
+                time.sleep(float(fault["value"]))
+            if name == "close-early":
+                options["close_early"] = True
+            if name == "gzip":
+                options["gzipped"] = True
+            if name == "chunked":
+                options["chunked"] = True
+            if name == "body":
+                return self.send(200, fault["value"].encode(), "image/png")
+        image = self.render(parsed.path, query)
+        if image is None:
+            return self.send(404, b"no such tile", "text/plain")
+        body, content_type = image
+        return self.send(200, body, content_type, **options)
+
+    def render(self, path, query):
+        layer = query.get("layer", ["0"])[0] == "1"
+        parts = path.strip("/").split("/")
+        try:
+            if parts[0] == "tile" and len(parts) == 4:
+                z, x = int(parts[1]), int(parts[2])
+                y_text, _, ext = parts[3].partition(".")
+                y = int(y_text)
+                if not (0 <= z <= 23 and 0 <= x < (1 << z) and 0 <= y < (1 << z)):
+                    return None
+                return self.encode(("tile", z, x, y, layer), lambda: tile_rows(z, x, y, layer), ext)
+            if parts[0] == "quad" and len(parts) == 2:
+                quad, _, ext = parts[1].partition(".")
+                zxy = quadkey_to_tile(quad)
+                if zxy is None:
+                    return None
+                z, x, y = zxy
+                return self.encode(("tile", z, x, y, layer), lambda: tile_rows(z, x, y, layer), ext)
+            if parts[0] == "wms":
+                bbox = [float(v) for v in query["bbox"][0].split(",")]
+                width, height = parse_size(query)
+                if width * height > 8192 * 8192:
+                    return None
+                rows = bundle_rows(*bbox, width, height, layer)
+                if rows is None:
+                    return None
+                ext = query.get("format", ["png"])[0]
+                return self.encode(None, lambda: rows, ext)
+        except (ValueError, KeyError, IndexError):
+            return None
+        return None
+
+    def encode(self, key, make_rows, ext):
+        if ext not in ("png", "jpg", "jpeg"):
+            return None
+        cache_key = None if key is None else key + (ext,)
+        if cache_key is not None:
+            with self.state.lock:
+                if cache_key in self.state.cache:
+                    return self.state.cache[cache_key]
+        rows = make_rows()
+        result = (encode_png(rows), "image/png") if ext == "png" else (encode_jpeg(rows), "image/jpeg")
+        if cache_key is not None:
+            with self.state.lock:
+                self.state.cache[cache_key] = result
+        return result
+
+    def control(self, command, query):
+        if command == "requests":
+            with self.state.lock:
+                body = json.dumps(self.state.requests).encode()
+            return self.send(200, body, "application/json")
+        if command == "clear":
+            with self.state.lock:
+                self.state.requests = []
+                self.state.faults = []
+            return self.send(200, b"ok", "text/plain")
+        if command == "fault":
+            fault = {"name": query.get("name", [""])[0], "value": query.get("value", ["0"])[0],
+                     "count": int(query.get("count", ["1"])[0]), "match": query.get("match", [""])[0]}
+            with self.state.lock:
+                self.state.faults.append(fault)
+            return self.send(200, b"ok", "text/plain")
+        return self.send(404, b"unknown control", "text/plain")
+
+
+class Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--port", type=int, default=0, help="HTTP port (0: a free one)")
+    parser.add_argument("--ready-file", help="write the port as JSON to this file once listening")
+    args = parser.parse_args()
+
+    state = State()
+
+    class BoundHandler(Handler):
+        pass
+
+    BoundHandler.state = state
+    server = Server(("127.0.0.1", args.port), BoundHandler)
+    ready = json.dumps({"port": server.server_address[1]})
+    if args.ready_file:
+        tmp = args.ready_file + ".tmp"
+        with open(tmp, "w") as f:
+            f.write(ready)
+        os.replace(tmp, args.ready_file)
+    print("READY " + ready, flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
