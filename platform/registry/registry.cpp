@@ -463,6 +463,32 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWO
   return ERROR_SUCCESS;
 }
 
+LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*, DWORD* type, BYTE* data,
+                      DWORD* size) {
+  if (name == nullptr || nameLength == nullptr) return ERROR_INVALID_PARAMETER;
+  Store& store = TheStore();
+  std::lock_guard<std::mutex> guard(store.lock);
+  Node* node = nullptr;
+  if (!store.Resolve(key, &node)) return ERROR_INVALID_HANDLE;
+  if (node == nullptr) return kErrorKeyDeleted;
+  if (index >= node->values.size()) return ERROR_NO_MORE_ITEMS;
+  const Value& value = node->values[index];
+  if (value.name.size() + 1 > *nameLength) {
+    *nameLength = static_cast<DWORD>(value.name.size() + 1);
+    return ERROR_MORE_DATA;
+  }
+  if (data != nullptr && size != nullptr && value.data.size() > *size) {
+    *size = static_cast<DWORD>(value.data.size());
+    return ERROR_MORE_DATA;
+  }
+  std::memcpy(name, value.name.c_str(), (value.name.size() + 1) * sizeof(WCHAR));
+  *nameLength = static_cast<DWORD>(value.name.size());
+  if (type != nullptr) *type = value.type;
+  if (data != nullptr && size != nullptr) std::memcpy(data, value.data.data(), value.data.size());
+  if (size != nullptr) *size = static_cast<DWORD>(value.data.size());
+  return ERROR_SUCCESS;
+}
+
 void SetRegistryFileForTesting(const std::string& path) {
   Store& store = TheStore();
   std::lock_guard<std::mutex> guard(store.lock);

@@ -66,6 +66,11 @@ LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR subKey);
 LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD* reserved, LPWSTR keyClass,
                       DWORD* classLength, void* lastWriteTime);
 
+// Value number index in creation order (the default value has the empty name); ERROR_NO_MORE_ITEMS
+// past the last. *nameLength as for RegEnumKeyExW; type, data and size as for RegQueryValueExW.
+LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD* reserved, DWORD* type, BYTE* data,
+                      DWORD* size);
+
 // Test hook: the store's file (empty: back to the default). Drops what is loaded; the next call
 // reads the new file.
 void SetRegistryFileForTesting(const std::string& path);

@@ -142,3 +142,37 @@ TEST_F(RegistryTest, AChangeThatCannotBeWrittenFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegistryTest, ValuesEnumerateInCreationOrder) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"Enum\\Values", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            kOk);
+  const char16_t text[] = u"abc";
+  DWORD number = 7;
+  ASSERT_EQ(RegSetValueExW(key, u"Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), kOk);
+  ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number), kOk);
+  WCHAR name[8];
+  DWORD nameLength = 8, type = 0, size = 16;
+  BYTE data[16];
+  ASSERT_EQ(RegEnumValueW(key, 0, name, &nameLength, nullptr, &type, data, &size), kOk);
+  EXPECT_EQ(std::u16string(name, nameLength), u"Text");
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_EQ(size, sizeof text);
+  nameLength = 8;
+  ASSERT_EQ(RegEnumValueW(key, 1, name, &nameLength, nullptr, &type, nullptr, nullptr), kOk);
+  EXPECT_EQ(nameLength, 0u);
+  EXPECT_EQ(type, REG_DWORD);
+  nameLength = 2;
+  EXPECT_EQ(RegEnumValueW(key, 0, name, &nameLength, nullptr, nullptr, nullptr, nullptr), kMoreData);
+  nameLength = 8;
+  size = 2;
+  EXPECT_EQ(RegEnumValueW(key, 0, name, &nameLength, nullptr, nullptr, data, &size), kMoreData);
+  EXPECT_EQ(size, sizeof text);
+  nameLength = 8;
+  EXPECT_EQ(RegEnumValueW(key, 2, name, &nameLength, nullptr, nullptr, nullptr, nullptr), kNoMore);
+  RegCloseKey(key);
+}
+
+}  // namespace
