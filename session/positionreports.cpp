@@ -337,7 +337,7 @@ void ApplyStatusOfType(CConnection& connection, VehicleTables& tables, int nodeI
     case PKT_TRAILER_CONNECTED: state.TrailerId = report.TrailerId; break;
     case PKT_TRAILER_DISCONNECTED: state.TrailerId.clear(); break;
     case PKT_RFTAGID_PLUS:
-      if (kind != Session::kKindDefault) break;
+      if (kind != Session::kKindDefault || node.VehicleId.empty() || report.RfidTag.empty()) break;
       if (tables.RfidTags == nullptr) tables.RfidTags.reset(new (std::nothrow) RfidTagTable());
       if (tables.RfidTags != nullptr) tables.RfidTags->AddTag(node.VehicleId.c_str(), report.RfidTag.c_str());
       break;

@@ -254,6 +254,8 @@ TEST_F(Reports, RfidTagTable) {
   };
   tag("C800", 0, 2);
   EXPECT_EQ(GetVehicleTables().RfidTags, nullptr) << "batch reports change nothing";
+  Packet(ReportLine("PLOG", {{2, "C800"}}));
+  EXPECT_EQ(GetVehicleTables().RfidTags, nullptr) << "nor does a report without a tag";
   for (int i = 0; i < 26; ++i) tag("C800", i);
   tag("C800", 3);
   RfidTagEntry* entry = GetVehicleTables().RfidTags->FindNode(u"V1");
