@@ -35,6 +35,7 @@ void MapObject::Clear() {
   Points.Free();
   LinkedVehicles.clear();
   LinkedVehicles.shrink_to_fit();
+  Fields = NodeSubRecordList{};
 }
 
 bool MapObjectStore::Allocate(std::int32_t n) {
@@ -155,6 +156,39 @@ bool MapObjectStore::NameStartsWith(std::int32_t index, const WCHAR* text) const
     if (FoldCase(record->Name[i]) != FoldCase(text[i])) return false;
   }
   return true;
+}
+
+namespace {
+
+std::u16string KeyText(const WCHAR* key) { return key != nullptr ? std::u16string(key) : std::u16string(); }
+
+}  // namespace
+
+bool MapObjectStore::SetField(LONGLONG id, const WCHAR* objectName, const WCHAR* firstKey, const WCHAR* secondKey,
+                              int kind, const SYSTEMTIME* date, const WCHAR* value, const WCHAR* text1,
+                              const WCHAR* text2, const WCHAR* text3, int order, std::int32_t requestKind) {
+  MapObject* record = GetAt(GetIndexById(id));
+  if (record == nullptr || record->Name != KeyText(objectName)) return false;
+  bool isNew = false;
+  return record->Fields.AddOrUpdate(firstKey, secondKey, kind, date, value, text1, text2, text3, order,
+                                    requestKind != 2, &isNew) != nullptr;
+}
+
+void MapObjectStore::RemoveField(LONGLONG id, const WCHAR* objectName, const WCHAR* firstKey, const WCHAR* secondKey) {
+  MapObject* record = GetAt(GetIndexById(id));
+  if (record == nullptr || record->Name != KeyText(objectName)) return;
+  const std::u16string first = KeyText(firstKey);
+  const std::u16string second = KeyText(secondKey);
+  for (int i = 0; i < record->Fields.Count(); ++i) {
+    NodeSubRecord& row = record->Fields[i];
+    if (row.IsFree() || row.Section != first || row.Label != second) continue;
+    row = NodeSubRecord{};
+    return;
+  }
+}
+
+void MapObjectStore::SortFields() {
+  for (MapObject& record : records_) record.Fields.Sort();
 }
 
 void MapObjectStore::SetVisibleFromList(const LONGLONG* ids, std::int32_t count) {

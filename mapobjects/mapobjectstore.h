@@ -16,6 +16,7 @@
 
 #include "mapobjects/polyline.h"
 #include "platform/win/wintypes.h"
+#include "vehicledata/node.h"
 
 class IDrovikanEventSource;
 
@@ -61,6 +62,7 @@ struct MapObject : MapObjectGeometry {
   SYSTEMTIME Date{};  // year 0: no date
   std::u16string Address;
   std::vector<std::int32_t> LinkedVehicles;  // node indexes; -1 entries are skipped
+  NodeSubRecordList Fields;                   // the custom field rows
   BYTE Visible = 0;
 
   bool IsUsed() const { return Points.Count > 0; }
@@ -117,6 +119,18 @@ class MapObjectStore {
   // The record is used and its name starts with the text, ignoring case; an empty text matches
   // every used record.
   bool NameStartsWith(std::int32_t index, const WCHAR* text) const;
+
+  // One field row of an object: when the object with that id exists and its name equals the
+  // given one exactly, the row with both keys is added or updated (sorted again unless the
+  // request kind is 2). False when nothing changed.
+  bool SetField(LONGLONG id, const WCHAR* objectName, const WCHAR* firstKey, const WCHAR* secondKey, int kind,
+                const SYSTEMTIME* date, const WCHAR* value, const WCHAR* text1, const WCHAR* text2, const WCHAR* text3,
+                int order, std::int32_t requestKind);
+  // The first row with both keys (absent keys count as empty) loses its texts and becomes free.
+  void RemoveField(LONGLONG id, const WCHAR* objectName, const WCHAR* firstKey, const WCHAR* secondKey);
+  // Every record's rows by order number, then first key, then second key (ignoring case, empty
+  // last).
+  void SortFields();
 
   // A non-empty list shows only the listed objects; an empty one shows all again once a list was
   // active.

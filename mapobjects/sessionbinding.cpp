@@ -7,6 +7,7 @@
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "session/screenlink.h"
+#include "session/vehicletables.h"
 
 namespace MapObjects {
 
@@ -22,6 +23,7 @@ std::map<ISessionMapPane*, IMapPaneActions*>& PaneActions() {
 }
 
 void (*g_imageRetry)(const WCHAR* path) = nullptr;
+IVehicleImages* g_vehicleImages = nullptr;
 
 // A pane that registered no actions: its id and its repaint; everything else is skipped.
 class RepaintOnlyPane : public IMapPaneActions {
@@ -84,6 +86,11 @@ class ConnectionPort : public SessionPort {
   void SetUserGuid(const WCHAR* guid) override {
     if (CConnection* c = GetConnection()) c->SetUserGuid(guid);
   }
+  NodeTable* GetNodeTable() override { return &GetVehicleTables().Nodes; }
+  void SetUiOption(int option, BYTE value) override {
+    if (CConnection* c = GetConnection()) c->SetUIOption(option, value);
+  }
+  IVehicleImages* GetVehicleImages() override { return g_vehicleImages; }
   int FindNodeIndex(const char* vehicleId) override {
     const auto find = Packets::GetPacketServices().FindNodeIndex;
     return find != nullptr && vehicleId != nullptr ? find(vehicleId) : -1;
@@ -144,12 +151,6 @@ bool OnMapObjectsChanged(CConnection&, PacketContext&) {
   Tables().ProcessMapObjectsChanged();
   return true;
 }
-bool OnMapObjectImageFile(CConnection&, PacketContext& x) {
-  const std::size_t length = std::strlen(x.line);
-  const std::int32_t payload = PayloadLength(x, length);
-  Tables().ProcessMapObjectImageFile(x.line, payload >= 0 ? x.line + length + 2 : nullptr, payload);
-  return true;
-}
 bool OnRoute(CConnection&, PacketContext& x) {
   Tables().ProcessRoute(x.line, false, x.live, x.id1);
   return true;
@@ -208,6 +209,35 @@ bool LineAndKind(CConnection&, PacketContext& x) {
   return true;
 }
 
+template <void (SessionTables::*Handler)()>
+bool NoFields(CConnection&, PacketContext&) {
+  (Tables().*Handler)();
+  return true;
+}
+template <void (SessionTables::*Handler)(char*, const char*, std::int32_t)>
+bool WithPayload(CConnection&, PacketContext& x) {
+  const std::size_t length = std::strlen(x.line);
+  const std::int32_t payload = PayloadLength(x, length);
+  (Tables().*Handler)(x.line, payload >= 0 ? x.line + length + 2 : nullptr, payload);
+  return true;
+}
+bool OnNodeMapObjectList(CConnection&, PacketContext& x) {
+  Tables().ProcessNodeMapObjectList(x.line, false);
+  return true;
+}
+bool OnNodeMapObjectList2(CConnection&, PacketContext& x) {
+  Tables().ProcessNodeMapObjectList(x.line, true);
+  return true;
+}
+bool OnClearNodeMapObjectLists(CConnection&, PacketContext&) {
+  Tables().ClearNodeMapObjectLists(false);
+  return true;
+}
+bool OnClearNodeMapObjectLists2(CConnection&, PacketContext&) {
+  Tables().ClearNodeMapObjectLists(true);
+  return true;
+}
+
 void ResetStore() { Tables().Store.Reset(); }
 
 }  // namespace
@@ -224,7 +254,7 @@ void InstallPacketHandlers() {
   h.ProcessMapObjectAddReply = &OnMapObjectAddReply;
   h.ProcessMapObjectRemove = &OnMapObjectRemove;
   h.ProcessMapObjectsChanged = &OnMapObjectsChanged;
-  h.ProcessMapObjectImageFile = &OnMapObjectImageFile;
+  h.ProcessMapObjectImageFile = &WithPayload<&SessionTables::ProcessMapObjectImageFile>;
   h.ProcessRoute = &OnRoute;
   h.ProcessTemporaryRoute = &OnTemporaryRoute;
   h.RemoveRoute = &OnRemoveRoute;
@@ -255,6 +285,34 @@ void InstallPacketHandlers() {
   h.ProcessGenericInput = &LineOnly<&SessionTables::ProcessGenericInput>;
   h.ProcessSmsReceived = &LineOnly<&SessionTables::ProcessSmsReceived>;
   h.ProcessPacketFromUser = &LineOnly<&SessionTables::ProcessPacketFromUser>;
+  h.ProcessNodesInStock = &LineOnly<&SessionTables::ProcessNodesInStock>;
+  h.ProcessNodeColourList = &LineAndKind<&SessionTables::ProcessNodeColourList>;
+  h.ProcessNodeColour = &LineOnly<&SessionTables::ProcessNodeColour>;
+  h.ClearNodeColours = &NoFields<&SessionTables::ClearNodeColours>;
+  h.ProcessNodeLevelList = &LineOnly<&SessionTables::ProcessNodeLevelList>;
+  h.ProcessNodeLevel = &LineOnly<&SessionTables::ProcessNodeLevel>;
+  h.ProcessNodeMapObjectList = &OnNodeMapObjectList;
+  h.ProcessNodeMapObjectList2 = &OnNodeMapObjectList2;
+  h.ClearNodeMapObjectLists = &OnClearNodeMapObjectLists;
+  h.ClearNodeMapObjectLists2 = &OnClearNodeMapObjectLists2;
+  h.AddNodeMapObject2 = &LineOnly<&SessionTables::AddNodeMapObject2>;
+  h.RemoveNodeMapObject2 = &LineOnly<&SessionTables::RemoveNodeMapObject2>;
+  h.ProcessSensorIntervalList = &LineOnly<&SessionTables::ProcessSensorIntervalList>;
+  h.ProcessSensorInterval = &LineOnly<&SessionTables::ProcessSensorInterval>;
+  h.ProcessTyreReport = &LineOnly<&SessionTables::ProcessTyreReport>;
+  h.ProcessDriverTable = &LineOnly<&SessionTables::ProcessDriverTable>;
+  h.ProcessMapObjectNodes = &LineOnly<&SessionTables::ProcessMapObjectNodes>;
+  h.ProcessNodeLinks = &LineOnly<&SessionTables::ProcessNodeLinks>;
+  h.ProcessUIOptions = &LineOnly<&SessionTables::ProcessUIOptions>;
+  h.ClearMapObjectTreeList = &NoFields<&SessionTables::ClearMapObjectTrees>;
+  h.ProcessMapObjectTree = &LineOnly<&SessionTables::ProcessMapObjectTree>;
+  h.ProcessVehicleImageSet = &LineOnly<&SessionTables::ProcessVehicleImageSet>;
+  h.ProcessVehicleImageFile = &WithPayload<&SessionTables::ProcessVehicleImageFile>;
+  h.ProcessUserFile = &WithPayload<&SessionTables::ProcessUserFile>;
+  h.ProcessGpsErrorDurations = &LineOnly<&SessionTables::ProcessGpsErrorDurations>;
+  h.ProcessMapObjectField = &LineAndKind<&SessionTables::ProcessMapObjectField>;
+  h.RemoveMapObjectField = &LineOnly<&SessionTables::RemoveMapObjectField>;
+  h.RemoveDuplicateFields = &NoFields<&SessionTables::RemoveDuplicateMapObjectFields>;
   Packets::GetPacketServices().ResetMapObjectStore = &ResetStore;
 }
 
@@ -270,5 +328,7 @@ void RegisterMapPaneActions(ISessionMapPane* pane, IMapPaneActions* actions) {
 void UnregisterMapPaneActions(ISessionMapPane* pane) { PaneActions().erase(pane); }
 
 void SetMapObjectImageRetry(void (*retry)(const WCHAR* path)) { g_imageRetry = retry; }
+
+void SetVehicleImages(IVehicleImages* images) { g_vehicleImages = images; }
 
 }  // namespace MapObjects

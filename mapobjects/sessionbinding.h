@@ -30,5 +30,7 @@ void UnregisterMapPaneActions(ISessionMapPane* pane);
 
 // The map-object image list's "file arrived" call; null (the default) skips it.
 void SetMapObjectImageRetry(void (*retry)(const WCHAR* path));
+// The vehicle image sets the image packets fill (borrowed; null: those packets change nothing).
+void SetVehicleImages(IVehicleImages* images);
 
 }  // namespace MapObjects

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "mapobjects/mapobjectstore.h"
+#include "vehicledata/node.h"
 #include "platform/win/wintypes.h"
 
 class IDrovikanEventSource;
@@ -50,6 +51,18 @@ class IMapPaneActions {
   virtual void ReloadCompanyLogo() = 0;
 };
 
+// The vehicle image sets of the map's vehicle drawing.
+class IVehicleImages {
+ public:
+  virtual ~IVehicleImages() = default;
+  // Finds or adds the set; its index, or -1.
+  virtual int AddImageSet(const WCHAR* name, int value1, int value2, int imageCount) = 0;
+  virtual void SetImage(int set, int image, const WCHAR* fileName, int heading, int kind,
+                        const SYSTEMTIME& stamp) = 0;
+  // The file arrived: its image is loaded again.
+  virtual void ReloadImage(const WCHAR* fileName) = 0;
+};
+
 class SessionPort : public IPacketSender {
  public:
   // The screen in a registration slot (0 to 99): its event source and its map pane, each may be
@@ -65,6 +78,12 @@ class SessionPort : public IPacketSender {
   virtual bool ReportForgotPassword(bool success, const WCHAR* description) = 0;
   virtual void SetUserGuid(const WCHAR* guid) = 0;
 
+  // The process-wide vehicle table; null while there is none.
+  virtual NodeTable* GetNodeTable() = 0;
+  // The session's UI option bytes (1 to 64).
+  virtual void SetUiOption(int option, BYTE value) = 0;
+  // The vehicle image sets (null while there are none).
+  virtual IVehicleImages* GetVehicleImages() = 0;
   // The vehicle's node index by its id (UTF-8, exact); -1 when unknown.
   virtual int FindNodeIndex(const char* vehicleId) = 0;
   // True when a queued request on any HTTP client carries that name.

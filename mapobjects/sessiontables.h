@@ -12,14 +12,25 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mapobjects/addresssearch.h"
 #include "mapobjects/mapobjectstore.h"
 #include "mapobjects/routetable.h"
 #include "mapobjects/sessionport.h"
 #include "platform/win/wintypes.h"
+#include "vehicledata/vehicletree.h"
 
 namespace MapObjects {
+
+// One vehicle link line: a colour and up to four vehicles (-1: none).
+struct NodeLinkLine {
+  COLORREF Colour = 0xFF0000;
+  std::int32_t Nodes[4] = {-1, -1, -1, -1};
+};
+
+// The server's names of the UI options, option 1 first.
+extern const char* const kUiOptionNames[64];
 
 // The values of the settings line, in its order (the process-wide settings and the session's
 // durations, read by the caller).
@@ -155,6 +166,41 @@ class SessionTables {
   void ProcessGenericInput(char* line);                              // C582 .. C589
   void ProcessSmsReceived(char* line);                               // C522
   void ProcessPacketFromUser(char* line);                            // C724
+
+  // ---- Vehicle attribute and list packets ----
+  void ProcessNodesInStock(char* line);                         // C495
+  void ProcessNodeColourList(char* line, std::int32_t kind);    // C538
+  void ProcessNodeColour(char* line);                           // C565, C566
+  void ClearNodeColours();                                      // C567
+  void ProcessNodeLevelList(char* line);                        // C702
+  void ProcessNodeLevel(char* line);                            // C703
+  void ProcessNodeMapObjectList(char* line, bool second);       // C529, C653
+  void ClearNodeMapObjectLists(bool second);                    // C531, C652
+  void AddNodeMapObject2(char* line);                           // C654
+  void RemoveNodeMapObject2(char* line);                        // C655
+  void ProcessSensorIntervalList(char* line);                   // C640
+  void ProcessSensorInterval(char* line);                       // C641
+  void ProcessTyreReport(char* line);                           // C819
+  void ProcessDriverTable(char* line);                          // C656
+  void ProcessMapObjectNodes(char* line);                       // C650
+  void ProcessNodeLinks(char* line);                            // C706
+  void ProcessUIOptions(char* line);                            // C732
+  void ClearMapObjectTrees();                                   // C734
+  void ProcessMapObjectTree(char* line);                        // C735
+  void ProcessVehicleImageSet(char* line);                      // C634
+  // "C635" and "C421": the line and the payload behind its CR LF (a negative count drops it).
+  void ProcessVehicleImageFile(char* line, const char* payload, std::int32_t payloadLength);
+  void ProcessUserFile(char* line, const char* payload, std::int32_t payloadLength);
+  void ProcessGpsErrorDurations(char* line);                    // C820
+  // C611, C612, C613: the attribute rows of map objects.
+  void ProcessMapObjectField(char* line, std::int32_t kind);
+  void RemoveMapObjectField(char* line);
+  void RemoveDuplicateMapObjectFields();
+
+  TextRecordList DriverTable;
+  std::vector<NodeLinkLine> NodeLinks;
+  std::vector<NodeTree> MapObjectTrees;  // a tree with root id 0 is a free slot
+  std::int32_t MapObjectTreeCount = 0;
 
   BYTE PasswordSupport = 0;
   BYTE HasEmailAddress = 0;

@@ -57,6 +57,24 @@ class RecordingMapPane : public MapObjects::IMapPaneActions {
   std::vector<std::string> Calls;
 };
 
+class RecordingVehicleImages : public MapObjects::IVehicleImages {
+ public:
+  int AddImageSet(const WCHAR* name, int value1, int value2, int imageCount) override {
+    Calls.push_back("Set " + RecordingEventSource::Utf8(name) + " " + std::to_string(value1) + " " +
+                    std::to_string(value2) + " " + std::to_string(imageCount));
+    return SetIndex;
+  }
+  void SetImage(int set, int image, const WCHAR* fileName, int heading, int kind, const SYSTEMTIME& stamp) override {
+    Calls.push_back("Image " + std::to_string(set) + " " + std::to_string(image) + " " +
+                    RecordingEventSource::Utf8(fileName) + " " + std::to_string(heading) + " " + std::to_string(kind) +
+                    " " + std::to_string(stamp.wYear));
+  }
+  void ReloadImage(const WCHAR* fileName) override { Calls.push_back("Reload " + RecordingEventSource::Utf8(fileName)); }
+
+  int SetIndex = 0;
+  std::vector<std::string> Calls;
+};
+
 class RecordingSessionPort : public MapObjects::SessionPort {
  public:
   struct Screen {
@@ -103,6 +121,11 @@ class RecordingSessionPort : public MapObjects::SessionPort {
     return true;
   }
   void SetUserGuid(const WCHAR* guid) override { UserGuid = guid != nullptr ? guid : u""; }
+  NodeTable* GetNodeTable() override { return Nodes.Count() > 0 ? &Nodes : nullptr; }
+  void SetUiOption(int option, BYTE value) override {
+    if (option >= 0 && option < 65) UiOptions[option] = value;
+  }
+  MapObjects::IVehicleImages* GetVehicleImages() override { return &Images; }
   int FindNodeIndex(const char* vehicleId) override {
     for (size_t i = 0; i < Vehicles.size(); ++i) {
       if (Vehicles[i] == vehicleId) return static_cast<int>(i);
@@ -134,6 +157,10 @@ class RecordingSessionPort : public MapObjects::SessionPort {
   bool HasLogin = false;
   // Known vehicle ids; the index is the node index.
   std::vector<std::string> Vehicles;
+  // The vehicle records (as many as Vehicles when a test needs them).
+  NodeTable Nodes;
+  BYTE UiOptions[65] = {};
+  RecordingVehicleImages Images;
   // Requests already sent stay queued (no answer yet).
   bool QueueKeepsRequests = true;
 };

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/global.h"
+#include "tablesfixture.h"
+
+namespace MapObjects {
+namespace {
+
+class AttributesTest : public TablesTest {
+ protected:
+  void SetUp() override {
+    TablesTest::SetUp();
+    port.Vehicles = {"V1", "V2"};
+    port.Nodes.Reset(2);
+    port.AddScreen(0, 7);
+  }
+  CNode& V(int i) { return *port.Nodes.Get(i); }
+};
+
+TEST_F(AttributesTest, ColourList) {
+  Run("C538,V1,FF0000", [&](char* l) { tables.ProcessNodeColourList(l, 0); });
+  EXPECT_EQ(V(0).BackgroundColour, 255u);
+  EXPECT_EQ(port.Events, (std::vector<std::string>{"RedrawNode 0"}));
+  port.Events.clear();
+  Run("C538,V1,FF0000,V2,00FF00", [&](char* l) { tables.ProcessNodeColourList(l, 0); });
+  EXPECT_EQ(V(1).BackgroundColour, 0xFF00u);
+  EXPECT_EQ(port.Events, (std::vector<std::string>{"RedrawNode 0", "RedrawNode 1", "RedrawAll"}));
+  port.Events.clear();
+  Run("C538,V1,", [&](char* l) { tables.ProcessNodeColourList(l, 2); });
+  EXPECT_EQ(V(0).BackgroundColour, 0u);
+  EXPECT_TRUE(port.Events.empty());
+}
+
+TEST_F(AttributesTest, SingleColours) {
+  Run("C565,V1,x", [&](char* l) { tables.ProcessNodeColour(l); });
+  EXPECT_EQ(V(0).BackgroundColour, 255u);
+  Run("C565,V1,x,0000FF", [&](char* l) { tables.ProcessNodeColour(l); });
+  EXPECT_EQ(V(0).BackgroundColour, 0xFF0000u);
+  Run("C566,V1,x", [&](char* l) { tables.ProcessNodeColour(l); });
+  EXPECT_EQ(V(0).BackgroundColour, 0u);
+  V(1).BackgroundColour = 5;
+  tables.ClearNodeColours();
+  EXPECT_EQ(V(1).BackgroundColour, 0u);
+  EXPECT_TRUE(port.Events.empty());
+}
+
+TEST_F(AttributesTest, Levels) {
+  V(0).VisibilityLevel = 3;
+  Run("C702", [&](char* l) { tables.ProcessNodeLevelList(l); });
+  EXPECT_EQ(V(0).VisibilityLevel, 0);
+  Run("C702,V1,2,V2", [&](char* l) { tables.ProcessNodeLevelList(l); });
+  EXPECT_EQ(V(0).VisibilityLevel, 2);
+  EXPECT_EQ(V(1).VisibilityLevel, 0);
+  Run("C703,V2,3", [&](char* l) { tables.ProcessNodeLevel(l); });
+  Run("C703,V2,9", [&](char* l) { tables.ProcessNodeLevel(l); });
+  EXPECT_EQ(V(1).VisibilityLevel, 3);
+  EXPECT_EQ(port.Events, (std::vector<std::string>{"RedrawNode 1", "RedrawNode 1"}));
+}
+
+TEST_F(AttributesTest, InStock) {
+  Run("C495,4,2,1,V1,1", [&](char* l) { tables.ProcessNodesInStock(l); });
+  EXPECT_EQ(V(0).InStock, 1);
+  EXPECT_EQ(port.Events, (std::vector<std::string>{"RedrawAll"}));
+  for (const char* line : {"C495,4,0,1,V1,0", "C495,4,1,1,V1,0", "C495,99,2,1,V1,0", "C495,x,2,1,V1,0"}) {
+    Run(line, [&](char* l) { tables.ProcessNodesInStock(l); });
+    EXPECT_EQ(V(0).InStock, 1) << line;
+  }
+  Run("C495,4,2,0,V1,0,V2,1", [&](char* l) { tables.ProcessNodesInStock(l); });
+  EXPECT_EQ(V(0).InStock, 0);
+  EXPECT_EQ(V(1).InStock, 1);
+}
+
+TEST_F(AttributesTest, MapObjectLists) {
+  Run("C529,V1,11,12", [&](char* l) { tables.ProcessNodeMapObjectList(l, false); });
+  EXPECT_EQ(V(0).MapObjects1.Ids, (std::vector<LONGLONG>{11, 12}));
+  Run("C529,V1", [&](char* l) { tables.ProcessNodeMapObjectList(l, false); });
+  EXPECT_TRUE(V(0).MapObjects1.Ids.empty());
+  EXPECT_EQ(port.Events, (std::vector<std::string>{"RedrawNode 0"}));
+  Run("C654,V1,7", [&](char* l) { tables.AddNodeMapObject2(l); });
+  Run("C654,V1,7", [&](char* l) { tables.AddNodeMapObject2(l); });
+  EXPECT_EQ(V(0).MapObjects2.Ids.size(), 10u);
+  EXPECT_EQ(std::count(V(0).MapObjects2.Ids.begin(), V(0).MapObjects2.Ids.end(), 7), 1);
+  Run("C655,V1,7", [&](char* l) { tables.RemoveNodeMapObject2(l); });
+  EXPECT_EQ(V(0).MapObjects2.Ids.size(), 10u);
+  EXPECT_EQ(std::count(V(0).MapObjects2.Ids.begin(), V(0).MapObjects2.Ids.end(), 7), 0);
+  Run("C653,V2,5,6,7", [&](char* l) { tables.ProcessNodeMapObjectList(l, true); });
+  EXPECT_EQ(V(1).MapObjects2.Ids, (std::vector<LONGLONG>{5, 6, 7}));
+  tables.ClearNodeMapObjectLists(true);
+  EXPECT_TRUE(V(1).MapObjects2.Ids.empty());
+}
+
+TEST_F(AttributesTest, SensorIntervals) {
+  V(0).TemperatureIntervals[2] = 99;
+  Run("C640,V1,5,600", [&](char* l) { tables.ProcessSensorIntervalList(l); });
+  EXPECT_EQ(V(0).TemperatureIntervals[2], 0);
+  Run("C640,V1,1,600,V2,4,60", [&](char* l) { tables.ProcessSensorIntervalList(l); });
+  EXPECT_EQ(V(0).TemperatureIntervals[0], 600);
+  EXPECT_EQ(V(1).TemperatureIntervals[3], 60);
+  Run("C641,V2,0,5", [&](char* l) { tables.ProcessSensorInterval(l); });
+  Run("C641,V2,2,5", [&](char* l) { tables.ProcessSensorInterval(l); });
+  EXPECT_EQ(V(1).TemperatureIntervals[1], 5);
+}
+
+TEST_F(AttributesTest, TyreRecordsMatchAfterTheCut) {
+  const std::string longSensor(40, 's');
+  const std::string line = "C819,V1,20261228101500," + longSensor + ",FrontLeft,32.5,40,1,0,0,0,0,1";
+  for (int i = 0; i < 3; ++i) Run(line, [&](char* l) { tables.ProcessTyreReport(l); });
+  ASSERT_EQ(V(0).Tyres.size(), 4u);
+  EXPECT_EQ(std::u16string(V(0).Tyres[0].Sensor), std::u16string(20, u's'));
+  EXPECT_EQ(std::u16string(V(0).Tyres[0].Position), u"Front");
+  EXPECT_EQ(V(0).Tyres[0].PressurePsi, 32.5);
+  EXPECT_EQ(V(0).Tyres[0].HighPressure, 1);
+  EXPECT_EQ(V(0).Tyres[0].NoSensorSignal, 1);
+  EXPECT_EQ(V(0).Tyres[0].Time.wYear, 2026);
+  Run("C819,V1,20261228101500,,P,1,1,0,0,0,0,0,0", [&](char* l) { tables.ProcessTyreReport(l); });
+  Run("C819,V9,20261228101500,S,P,1,1,0,0,0,0,0,0", [&](char* l) { tables.ProcessTyreReport(l); });
+  EXPECT_EQ(V(0).Tyres.size(), 4u);
+}
+
+TEST_F(AttributesTest, DriverTableAndLinks) {
+  V(0).Driver = u"d1";
+  Run("C656,6,d1,,Ali,x,y,z,d2,B,c,d,e,f", [&](char* l) { tables.ProcessDriverTable(l); });
+  ASSERT_EQ(tables.DriverTable.Records.size(), 2u);
+  EXPECT_EQ(tables.DriverTable.Records[1].Texts[1], u"B");
+  Run("C656,5,a,b,c,d,e", [&](char* l) { tables.ProcessDriverTable(l); });
+  EXPECT_EQ(tables.DriverTable.Records.size(), 2u);
+
+  Run("C706,112233,V1,V2,,", [&](char* l) { tables.ProcessNodeLinks(l); });
+  ASSERT_EQ(tables.NodeLinks.size(), 1u);
+  EXPECT_EQ(tables.NodeLinks[0].Colour, 0x332211u);
+  EXPECT_EQ(tables.NodeLinks[0].Nodes[0], 0);
+  EXPECT_EQ(tables.NodeLinks[0].Nodes[1], 1);
+  EXPECT_EQ(tables.NodeLinks[0].Nodes[2], -1);
+  Run("C706,12345,V1,V2,,", [&](char* l) { tables.ProcessNodeLinks(l); });
+  EXPECT_EQ(tables.NodeLinks[0].Colour, 0xFF0000u);
+}
+
+TEST_F(AttributesTest, UiOptions) {
+  Run("C732,KONTAK,0", [&](char* l) { tables.ProcessUIOptions(l); });
+  for (int k = 1; k <= 64; ++k) EXPECT_EQ(port.UiOptions[k], k == 8 ? 0 : 1) << k;
+  Run("C732,kontak,0,SINYAL_SEVIYESI,0,ROTA", [&](char* l) { tables.ProcessUIOptions(l); });
+  EXPECT_EQ(port.UiOptions[8], 1);
+  EXPECT_EQ(port.UiOptions[64], 0);
+}
+
+TEST_F(AttributesTest, MapObjectTrees) {
+  Run("C735,4,5,77,1,1,4,Depots,g,2,2,3,99,n", [&](char* l) { tables.ProcessMapObjectTree(l); });
+  ASSERT_EQ(tables.MapObjectTreeCount, 1);
+  const NodeTree& tree = tables.MapObjectTrees[0];
+  EXPECT_EQ(tree.RootId, 77);
+  ASSERT_EQ(tree.Entries.size(), 2u);
+  EXPECT_EQ(std::u16string(tree.Entries[0].Name), u"Depots");
+  EXPECT_EQ(tree.Entries[0].SecondId, -1);
+  EXPECT_EQ(tree.Entries[1].SecondId, 99);
+  Run("C735,4,6,78,1,1,4,G,g,8589934597", [&](char* l) { tables.ProcessMapObjectTree(l); });
+  EXPECT_EQ(tables.MapObjectTrees[1].Entries[0].NodeIndex, 5);
+  EXPECT_EQ(tables.MapObjectTrees[1].Entries[0].GroupCount, 2);
+  for (const char* bad : {"C735,4,4,1,1,2,3,x", "C735,99,5,1,1,2,3,x,g", "C735,4,5,x,1,2,3,x,g"}) {
+    Run(bad, [&](char* l) { tables.ProcessMapObjectTree(l); });
+  }
+  EXPECT_EQ(tables.MapObjectTreeCount, 2);
+  tables.ClearMapObjectTrees();
+  EXPECT_EQ(tables.MapObjectTreeCount, 0);
+}
+
+TEST_F(AttributesTest, MapObjectNodes) {
+  Run("C609,3,10,11,A,C,i,32,39,100,,s,20261228101500", [&](char* l) { tables.LoadMapObjects(l, 0); });
+  Run("C650,11,V2,V9,V1", [&](char* l) { tables.ProcessMapObjectNodes(l); });
+  EXPECT_EQ(tables.Store.GetAt(0)->LinkedVehicles, (std::vector<std::int32_t>{1, -1, 0}));
+  Run("C650,11", [&](char* l) { tables.ProcessMapObjectNodes(l); });
+  EXPECT_TRUE(tables.Store.GetAt(0)->LinkedVehicles.empty());
+}
+
+TEST_F(AttributesTest, MapObjectFields) {
+  Run("C609,3,10,11,Depot,C,i,32,39,100,,s,20261228101500", [&](char* l) { tables.LoadMapObjects(l, 0); });
+  Run("C611,11,Depot,Info,Phone,1,555,x,link,2", [&](char* l) { tables.ProcessMapObjectField(l, 0); });
+  Run("C611,11,Depot,Info,Area,1,9,x,,1", [&](char* l) { tables.ProcessMapObjectField(l, 0); });
+  Run("C611,11,depot,Info,Other,1,9,x,,1", [&](char* l) { tables.ProcessMapObjectField(l, 0); });  // name differs
+  const NodeSubRecordList& rows = tables.Store.GetAt(0)->Fields;
+  std::vector<std::u16string> labels;
+  for (int i = 0; i < rows.Count(); ++i) {
+    if (!rows[i].IsFree()) labels.push_back(rows[i].Label);
+  }
+  EXPECT_EQ(labels, (std::vector<std::u16string>{u"Area", u"Phone"}));  // order 1 first
+  Run("C612,11,Depot,Info,Area", [&](char* l) { tables.RemoveMapObjectField(l); });
+  int used = 0;
+  for (int i = 0; i < rows.Count(); ++i) {
+    used += rows[i].IsFree() ? 0 : 1;
+    if (!rows[i].IsFree()) {
+      EXPECT_EQ(rows[i].Text1, u"link");
+    }
+  }
+  EXPECT_EQ(used, 1);
+}
+
+TEST_F(AttributesTest, VehicleImagesAndSets) {
+  Run("C634,Trucks,1,2,truck0.png,0,1,20261228101500,truck90.png,90,3,x", [&](char* l) { tables.ProcessVehicleImageSet(l); });
+  EXPECT_EQ(port.Images.Calls, (std::vector<std::string>{"Set Trucks 1 2 2", "Image 0 0 truck0.png 0 1 2026",
+                                                         "Image 0 1 truck90.png 90 0 0"}));
+  const std::string bytes = "PNGDATA";
+  Run("C635,truck0.png,-1,20260102030405", [&](char* l) { tables.ProcessVehicleImageFile(l, bytes.data(), 7); });
+  EXPECT_EQ(ReadFile(Folder(PathFolder::VehicleImg) + "/truck0.png"), bytes);
+  Run("C635,t1.png,3,2026010203040", [&](char* l) { tables.ProcessVehicleImageFile(l, "ab", 2); });  // 13 digits
+  EXPECT_EQ(ReadFile(Folder(PathFolder::VehicleImg) + "/t1.png"), "ab");
+  for (const char* bad : {"C635,../x.png", "C635,a/b.png", "C635,c:x", "C635,..", "C635,ok.png,0"}) {
+    Run(bad, [&](char* l) { tables.ProcessVehicleImageFile(l, "zz", 2); });
+  }
+  EXPECT_EQ(AllFiles().size(), 2u);
+  EXPECT_EQ(port.Screens[0].Source->Count("InvalidateRect"), 2);
+}
+
+TEST_F(AttributesTest, UserFiles) {
+  const std::string payload = "0123456789";
+  Run("C421,logo?1.png,x,5,15,logo", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });
+  EXPECT_EQ(ReadFile(Folder(PathFolder::Files) + "/logo_1.png"), payload);
+  EXPECT_EQ(ReadFile(Folder(PathFolder::Files) + "/logo_1.png.dat"), "C421,logo?1.png,x,5,15,logo");
+  EXPECT_EQ(port.Screens[0].Pane->Calls, (std::vector<std::string>{"ReloadLogo", "Invalidate"}));
+  Run("C421,a.txt,x,5,16,doc", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });  // length differs
+  Run("C421,..,x,0,10,doc", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });
+  Run("C421,,x,0,10,doc", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });
+  Run("C421,b.txt,x,0,-5,doc", [&](char* l) { tables.ProcessUserFile(l, nullptr, -5); });
+  EXPECT_EQ(AllFiles().size(), 2u) << ::testing::PrintToString(AllFiles());
+}
+
+TEST_F(AttributesTest, GpsErrorDurations) {
+  Run("C820,5,30,", [&](char* l) { tables.ProcessGpsErrorDurations(l); });
+  EXPECT_EQ(CG::ShortGpsErrorSeconds, 300);
+  EXPECT_EQ(CG::LongGpsErrorSeconds, 1800);
+}
+
+}  // namespace
+}  // namespace MapObjects
