@@ -92,13 +92,13 @@ void MapScreen::SetCenter(double lon, double lat) {
 }
 
 std::int32_t MapScreen::LongitudeToX(double lon) const {
-  if (lon == kNoValue || Width(Rect) <= 0) return kNoScreenCoordinate;
+  if (lon == kNoCoordinate || Width(Rect) <= 0) return kNoScreenCoordinate;
   return SaturateToInt32(static_cast<std::int64_t>(Width(Rect) / 2) + LongitudeToWorldX(lon, Zoom, 1.0) + Rect.left -
                          CenterWorldX);
 }
 
 std::int32_t MapScreen::LatitudeToY(double lat) const {
-  if (lat == kNoValue || Height(Rect) <= 0) return kNoScreenCoordinate;
+  if (lat == kNoCoordinate || Height(Rect) <= 0) return kNoScreenCoordinate;
   return SaturateToInt32(static_cast<std::int64_t>(Height(Rect) / 2) + LatitudeToWorldY(lat, Zoom, 1.0) + Rect.top -
                          CenterWorldY);
 }
@@ -231,7 +231,7 @@ int MapScreen::GetClosestZoomXY(double distance, bool strict) const {
 void MapScreen::SetView(int zoom, double lon, double lat) {
   PendingDefaultView = false;
   const bool outside = lon < -360 || lon > 360 || lat < -360 || lat > 360 || !std::isfinite(lon) || !std::isfinite(lat);
-  if (outside || (lon == 0 && lat == 0) || lon == kNoValue || lat == kNoValue) {
+  if (outside || (lon == 0 && lat == 0) || lon == kNoCoordinate || lat == kNoCoordinate) {
     const InitialScreen& initial = GetMapManager().Initial();
     zoom = GetClosestZoom(initial.WidthMeters, false);
     lon = initial.Lon;
@@ -332,7 +332,7 @@ void MapScreen::MoveRight() {
 void MapScreen::ZoomToFitRect(const GeoRect& rect, int minWidthMeters, int minSteps, int marginPx) {
   const int width = Width(Rect);
   const int height = Height(Rect);
-  if (width <= 0 || height <= 0 || rect.west == kNoValue) return;
+  if (width <= 0 || height <= 0 || rect.west == kNoCoordinate) return;
   const double lon = (rect.west + rect.east) / 2;
   const double lat = (rect.north + rect.south) / 2;
   const int count = GetZoomLevelCount();

@@ -137,7 +137,7 @@ double DistanceAlongParallel(double lat, double lonA, double lonB) {
 }
 
 bool LongitudeToScreenXAt(std::int32_t* x, double lon, double centerLon, int left, int width, int z, double scale) {
-  if (width <= 0 || lon == kNoValue) return false;
+  if (width <= 0 || lon == kNoCoordinate) return false;
   std::int64_t v = static_cast<std::int64_t>(left) + width / 2 + LongitudeToWorldX(lon, z, scale) -
                    LongitudeToWorldX(centerLon, z, scale);
   *x = SaturateToInt32(v);
@@ -145,7 +145,7 @@ bool LongitudeToScreenXAt(std::int32_t* x, double lon, double centerLon, int lef
 }
 
 bool LatitudeToScreenYAt(std::int32_t* y, double lat, double centerLat, int top, int height, int z, double scale) {
-  if (height <= 0 || lat == kNoValue) return false;
+  if (height <= 0 || lat == kNoCoordinate) return false;
   std::int64_t v = static_cast<std::int64_t>(top) + height / 2 + LatitudeToWorldY(lat, z, scale) -
                    LatitudeToWorldY(centerLat, z, scale);
   *y = SaturateToInt32(v);

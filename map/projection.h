@@ -15,7 +15,7 @@
 
 inline constexpr int kZoomLevelCount = 24;
 inline constexpr int kTileSize = 256;
-inline constexpr double kNoValue = -10000.0;           // NUMERIC_NULL
+inline constexpr double kNoCoordinate = -10000.0;           // NUMERIC_NULL
 inline constexpr std::int32_t kNoScreenCoordinate = -1000000;
 inline constexpr double kDegreesToRadians = 0.017453292519943295;
 inline constexpr double kRadiansToDegrees = 57.29577951308232;

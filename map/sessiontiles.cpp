@@ -12,6 +12,9 @@
 #include "map/projection.h"
 #include "map/tilecachemanager.h"
 #include "map/tilerequests.h"
+#include "map/useroptions.h"
+#include "core/diagnosticlog.h"
+#include "session/vehicletables.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "session/sessiontransport.h"
@@ -132,6 +135,50 @@ bool OnInitialScreen(CConnection&, Packets::PacketContext& context) {
   return true;
 }
 
+bool OnUserOptions(CConnection& connection, Packets::PacketContext& context) {
+  if (!ApplyUserOptions(context.line, GetUserOptions())) return true;
+  if (GetUserOptions().UserGuid[0] != 0) connection.SetUserGuid(GetUserOptions().UserGuid);
+  NodeTable& nodes = GetVehicleTables().Nodes;
+  for (int i = 0; i < nodes.Count(); ++i) {
+    if (CNode* node = nodes.Get(i)) node->UpdateDisplayName();
+  }
+  return true;
+}
+bool OnUserRights(CConnection&, Packets::PacketContext& context) {
+  ApplyUserRights(context.line, GetUserRights());
+  return true;
+}
+bool OnPktTypeOptions(CConnection& connection, Packets::PacketContext& context) {
+  ApplyPktTypeOptions(context.line, connection.GetPktTypeOptions(), connection.GetPktTypeOrder());
+  return true;
+}
+bool OnServiceUrls(CConnection& connection, Packets::PacketContext& context) {
+  ApplyServiceUrls(context.line, connection.GetWebServiceUrls());
+  return true;
+}
+bool OnUpdatedDefinitions(CConnection& connection, Packets::PacketContext& context) {
+  LogWriteData(GetDiagnosticLog(), u"sessiontiles", u"CConnection::ProcessUpdatedDefinitions", __LINE__, context.line,
+               0);
+  std::string batch;
+  bool withRefresh = false;
+  if (!BuildUpdatedDefinitionsBatch(context.line, &batch, &withRefresh)) return true;
+  connection.SendPacket(batch.c_str(), Session::kKindSessionBatch, 0, 0, nullptr, false, false);
+  connection.SendPacket("U376", withRefresh ? Session::kKindDefinitionsUpdatedByUser : Session::kKindRelogin, 0, 0,
+                        nullptr, false, false);
+  return true;
+}
+bool OnMapDataChanged(CConnection& connection, Packets::PacketContext& context) {
+  if (!IsMapDataChangedDrop(context.line)) return true;
+  connection.DeleteMapFiles(true);
+  for (int i = 0; i < TileCache::kPartitionCount; ++i) {
+    TileCache::TileCacheManagerPartition& partition = TileCache::GetPartition(i);
+    WriteLockScope hold(&partition.lock, u"TileCache::TileCacheManagerPartition::DeleteAllCacheFiles");
+    partition.FreeFiles();
+  }
+  ForEachMapScreen([](MapScreen& screen, void*) { screen.ResetAllTiles(); }, nullptr);
+  return true;
+}
+
 }  // namespace
 
 void SetRoadRouteReplyHandler(RoadRouteReplyHandler handler) { g_roadRoute.store(handler); }
@@ -144,6 +191,12 @@ void InstallServices() {
   handlers.ParseMapLine = &OnMapLine;
   handlers.ParseSelectedMaps = &OnSelectedMaps;
   handlers.ParseInitialScreen = &OnInitialScreen;
+  handlers.ProcessUserOptions = &OnUserOptions;
+  handlers.ProcessUserRights = &OnUserRights;
+  handlers.ProcessUserPktTypeOptions = &OnPktTypeOptions;
+  handlers.ProcessServiceUrls = &OnServiceUrls;
+  handlers.ProcessUpdatedDefinitions = &OnUpdatedDefinitions;
+  handlers.ProcessMapDataChanged = &OnMapDataChanged;
 }
 
 void InstallStartupHooks(CG::StartupHooks& hooks) {

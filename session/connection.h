@@ -191,6 +191,10 @@ class CConnection : public CG::IHiddenWindowSink, private Push::ILineSink {
   // The popup-alarm byte of the type's row; 0 for type 1 and for a type outside 0 to 384.
   int GetPktTypeOptionFlags(int type) const;
   PktTypeOption* GetPktTypeOptions() { return pktTypeOptions_; }
+  // The packet types in display order (385 ids), re-sorted by the packet-type options.
+  std::int32_t* GetPktTypeOrder() { return pktTypeOrder_; }
+  // The 20 web-service URL texts (null: empty); each is a new[] array owned by the connection.
+  WCHAR** GetWebServiceUrls() { return webServiceUrls_; }
   BYTE GetUIOption(int option) const;
   void SetUIOption(int option, BYTE value);
 

@@ -103,7 +103,7 @@ TEST(ScreenAt, ConvertsAroundTheGivenCentre) {
   EXPECT_EQ(x, 300);
   ASSERT_TRUE(LatitudeToScreenYAt(&y, 0, 0, 50, 200, 4, 1.0));
   EXPECT_EQ(y, 150);
-  EXPECT_FALSE(LongitudeToScreenXAt(&x, kNoValue, 0, 0, 400, 4, 1.0));
+  EXPECT_FALSE(LongitudeToScreenXAt(&x, kNoCoordinate, 0, 0, 400, 4, 1.0));
   EXPECT_FALSE(LatitudeToScreenYAt(&y, 10, 0, 0, 0, 4, 1.0));
   EXPECT_EQ(x, 300);
   // Saturated world pixels do not overflow the sum.

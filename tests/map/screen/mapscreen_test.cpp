@@ -45,8 +45,8 @@ TEST_F(MapScreenTest, ViewConversionsRoundTripAtTheCentre) {
   EXPECT_EQ(screen_.LatitudeToY(20), 178);
   EXPECT_NEAR(screen_.XToLongitude(356), 10, 360.0 / (256 << 5));  // up to the pixel rounding
   EXPECT_NEAR(screen_.YToLatitude(178), 20, 0.05);
-  EXPECT_EQ(screen_.LongitudeToX(kNoValue), kNoScreenCoordinate);
-  EXPECT_EQ(screen_.LatitudeToY(kNoValue), kNoScreenCoordinate);
+  EXPECT_EQ(screen_.LongitudeToX(kNoCoordinate), kNoScreenCoordinate);
+  EXPECT_EQ(screen_.LatitudeToY(kNoCoordinate), kNoScreenCoordinate);
   screen_.SetClientRect(RECT{5, 5, 5, 5});
   EXPECT_EQ(screen_.LongitudeToX(10), kNoScreenCoordinate);
   EXPECT_EQ(screen_.LatitudeToY(20), kNoScreenCoordinate);
@@ -89,7 +89,7 @@ TEST_F(MapScreenTest, NoPositionGoesToTheInitialScreen) {
   EXPECT_DOUBLE_EQ(screen_.CenterLon, 35.5);
   EXPECT_DOUBLE_EQ(screen_.CenterLat, 38.98);
   EXPECT_EQ(screen_.Zoom, screen_.GetClosestZoom(2330000, false));
-  screen_.SetView(9, 10, kNoValue);
+  screen_.SetView(9, 10, kNoCoordinate);
   EXPECT_DOUBLE_EQ(screen_.CenterLon, 35.5);
   screen_.SetView(9, 400, 10);
   EXPECT_DOUBLE_EQ(screen_.CenterLon, 35.5);
