@@ -199,6 +199,7 @@ void CConnection::ConnectOnline(const PushRequestValues& values) {
   CG::PostToHiddenWindow(HWM_CONNECTING, 0, 0);
   if (pushSocket_->ConnectBlocking(values.host, values.port, false, values.tls)) {
     connectionState_ = Session::kConnectionConnected;
+    CG::PostToHiddenWindow(HWM_CONNECTED, 0, 0);
     OnConnect(values);
   } else {
     connectionState_ = Session::kConnectionNotConnected;
