@@ -213,6 +213,8 @@ class CConnection : public CG::IHiddenWindowSink, private Push::ILineSink {
   void BuildPacketRequest(SessionRequest& request, const char* packetText, std::int32_t kind, std::int32_t id1,
                           std::int32_t id2, const WCHAR* name, bool forcePost);
   ISessionHttpClient* GetHttpClient(int slot) const;
+  // A request waiting on any HTTP client carries exactly this name.
+  bool IsRequestQueued(const WCHAR* name) const;
 
   // ---- Session life cycle -------------------------------------------------------------------
   bool StartControlSession(IDrovikanEventSource* eventSource);

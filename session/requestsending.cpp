@@ -136,3 +136,11 @@ ISessionHttpClient* CConnection::GetHttpClient(int slot) const {
   if (slot < 0 || slot >= Session::kMaxHttpClients) return nullptr;
   return httpClients_[slot].get();
 }
+
+bool CConnection::IsRequestQueued(const WCHAR* name) const {
+  if (name == nullptr) return false;
+  for (const auto& client : httpClients_) {
+    if (client && client->ContainsName(name)) return true;
+  }
+  return false;
+}

@@ -61,6 +61,8 @@ class ISessionHttpClient {
   virtual void Dispose() = 0;
   // Closes a connection idle for more than 90 seconds.
   virtual void CloseIdleConnection() = 0;
+  // A request waiting in either queue carries exactly this name.
+  virtual bool ContainsName(const WCHAR* name) = 0;
   // Requests queued, and completed plus the current request's progress fraction.
   virtual void GetProgress(int* requestCount, double* doneCount) = 0;
   // Ends the worker; the client does nothing more afterwards and may be deleted.

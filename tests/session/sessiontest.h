@@ -111,7 +111,9 @@ class RecordingHttpClient final : public ISessionHttpClient {
     *requestCount = RequestCount;
     *doneCount = DoneCount;
   }
+  bool ContainsName(const WCHAR* name) override { return Narrow(name) == QueuedName; }
   void ExitThread() override { ++Exited; }
+  std::string QueuedName;
 
   int Disposed = 0;
   int IdlePolls = 0;
