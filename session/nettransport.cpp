@@ -1,22 +1,92 @@
-// The session's default transport: the network layer's sockets and address helpers.
+// The session's default transport: the network layer's HTTP clients, sockets, request texts and
+// address helpers.
 //
 // The push socket is connected and first written by the connection thread, then read and closed
 // by the UI thread, which may also close it while a connect is still under way. A CSocketEx has
 // one owning thread at a time, so the adapter connects a fresh socket outside its lock and hands
 // it over under the lock; every other call takes the lock for its short, non-blocking work. A
 // close during a connect aborts that connect, and its socket is dropped when it returns.
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "core/boundedtext.h"
+#include "net/httpclient.h"
+#include "net/httprequest.h"
+#include "net/httpresponse.h"
 #include "net/socketex.h"
+#include "session/connection.h"
 #include "session/sessiontransport.h"
 
 namespace {
 
 constexpr int kResolvedCapacity = 80;
 constexpr int kAddressTextCapacity = 16;
+constexpr int kPushRequestCapacity = 2048;
+
+// One HTTP client of the session: the network layer's client, with the session object as the
+// receiver of its worker's callbacks. The client ends (and frees itself) with ExitThread, after
+// which no callback comes.
+class NetHttpClient final : public ISessionHttpClient, private Http::IHttpCallback {
+ public:
+  explicit NetHttpClient(CConnection* owner) : owner_(owner), client_(new Http::CHttpClient()) {
+    client_->StartThread();
+  }
+  ~NetHttpClient() override { ExitThread(); }
+  NetHttpClient(const NetHttpClient&) = delete;
+  NetHttpClient& operator=(const NetHttpClient&) = delete;
+
+  void Get(const WCHAR* host, int port, bool tls, const SessionRequest& request, bool secondQueue,
+           bool synchronous) override {
+    if (client_ == nullptr) return;
+    CHttpRequest record;
+    std::memcpy(record.Path, request.Path, sizeof record.Path);
+    record.Kind = request.Kind;
+    record.Id1 = request.Id1;
+    record.Id2 = request.Id2;
+    std::memcpy(record.Name, request.Name, sizeof record.Name);
+    record.Post = request.Post;
+    std::memcpy(record.Referer, request.Referer, sizeof record.Referer);
+    record.Query = request.Query;
+    client_->Get(host, port, tls, this, record, secondQueue, synchronous);
+  }
+  const WCHAR* GetHost() const override { return client_ != nullptr ? client_->GetHost() : u""; }
+  void Dispose() override {
+    if (client_ != nullptr) client_->Dispose();
+  }
+  void CloseIdleConnection() override {
+    if (client_ != nullptr) client_->CloseIdleConnection();
+  }
+  void GetProgress(int* requestCount, double* doneCount) override {
+    int queued = 0;
+    int completed = 0;
+    double progress = 0;
+    if (client_ != nullptr) client_->GetProgress(&queued, &completed, &progress);
+    *requestCount = queued;
+    *doneCount = completed + progress;
+  }
+  bool ContainsName(const WCHAR* name) override { return client_ != nullptr && client_->Queue().ContainsName(name); }
+  void ExitThread() override {
+    if (client_ == nullptr) return;
+    client_->ExitThread();
+    client_ = nullptr;
+  }
+
+ private:
+  bool OnBeforeRequest(std::int32_t kind, std::int32_t id1, std::int32_t id2, const WCHAR* name) override {
+    return owner_->OnBeforeRequest(kind, id1, id2, name);
+  }
+  bool OnResponse(Http::CHttpResponse* response) override { return owner_->OnResponse(response); }
+  void OnRequestFailed(std::int32_t kind, std::int32_t id1, std::int32_t id2, const WCHAR* name) override {
+    owner_->OnRequestFailed(kind, id1, id2, name);
+  }
+  void OnProgress() override { owner_->OnProgress(); }
+  bool OnEvent(WPARAM value) override { return owner_->OnEvent(value); }
+
+  CConnection* owner_;
+  Http::CHttpClient* client_;
+};
 
 class NetPushSocket final : public IPushSocket {
  public:
@@ -79,7 +149,9 @@ class NetPushSocket final : public IPushSocket {
 
 class NetTransport final : public ISessionTransport {
  public:
-  std::unique_ptr<ISessionHttpClient> NewHttpClient(CConnection*) override { return nullptr; }
+  std::unique_ptr<ISessionHttpClient> NewHttpClient(CConnection* owner) override {
+    return std::make_unique<NetHttpClient>(owner);
+  }
 
   std::unique_ptr<IPushSocket> NewPushSocket() override { return std::make_unique<NetPushSocket>(); }
 
@@ -100,13 +172,34 @@ class NetTransport final : public ISessionTransport {
     WcsCopy(dest, capacity, text);
   }
 
+  // Kept alive, without gzip and referer; through the proxy the settings name, if any.
   bool BuildGetRequestText(std::string& text, const WCHAR* host, int port, bool tls, const char* path,
                            const std::string& query) override {
-    return BuildDirectGetRequest(text, host, port, tls, path, query);
+    char built[kPushRequestCapacity];
+    const int length =
+        CHttpRequest::GetHTTPGETString(built, kPushRequestCapacity, host, port, tls, path, query, false, true, false,
+                                       nullptr);
+    if (length <= 0) return false;
+    text.assign(built, static_cast<std::size_t>(length));
+    return true;
   }
 
-  bool ViewResponse(Http::CHttpResponse*, ReplyView*) override { return false; }
-  void FreeResponse(Http::CHttpResponse*) override {}
+  bool ViewResponse(Http::CHttpResponse* response, ReplyView* view) override {
+    view->Kind = response->Kind;
+    view->Id1 = response->Id1;
+    view->Id2 = response->Id2;
+    view->Name = response->Name;
+    view->Body = nullptr;
+    view->Length = 0;
+    RecvBuf* body = response->Body;
+    if (body != nullptr && body->data != nullptr && response->BodyOffset >= 0 &&
+        response->BodyOffset < body->length) {
+      view->Body = body->data + response->BodyOffset;
+      view->Length = body->length - response->BodyOffset;
+    }
+    return true;
+  }
+  void FreeResponse(Http::CHttpResponse* response) override { response->Delete(); }
 };
 
 }  // namespace

@@ -54,6 +54,7 @@ class PushChannelReader {
   ~PushChannelReader() { FreeAll(); }
 
   RecvBuf& Raw() { return raw_; }
+  const RecvBuf& Raw() const { return raw_; }
   const RecvBuf& Lines() const { return lines_; }
   bool HeaderReceived() const { return headerReceived_; }
   bool Chunked() const { return chunked_; }
