@@ -1,0 +1,163 @@
+// Arbitrary lines of every code the dispatcher knows through the real handlers, with a data
+// folder tree in a temporary folder and one registered screen. Each input line is given a code
+// chosen by its first byte and goes out live (with the rest of its input piece as the binary
+// payload behind it) or as a batch reply. Nothing may crash, hang or leak, and nothing may be
+// written outside the data folder.
+#include <dirent.h>
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/pathmanager.h"
+#include "mapobjects/sessionbinding.h"
+#include "session/connection.h"
+#include "session/dispatcher.h"
+#include "session/packethandlers.h"
+#include "session/screenlink.h"
+#include "session/vehiclehandlers.h"
+#include "session/vehicletables.h"
+#include "tests/support/recordingeventsource.h"
+
+namespace {
+
+class InertSocket final : public IPushSocket {
+ public:
+  bool ConnectBlocking(const WCHAR*, int, bool, bool) override { return false; }
+  bool Send(const char*, int) override { return false; }
+  bool Recv(RecvBuf*, bool* gotData) override {
+    *gotData = false;
+    return false;
+  }
+  void CloseSocket() override {}
+  bool IsOpen() const override { return false; }
+};
+
+class InertTransport final : public ISessionTransport {
+ public:
+  std::unique_ptr<ISessionHttpClient> NewHttpClient(CConnection*) override { return nullptr; }
+  std::unique_ptr<IPushSocket> NewPushSocket() override { return std::make_unique<InertSocket>(); }
+  std::uint32_t ResolveAddress(const WCHAR*) override { return 0; }
+  void FormatAddress(WCHAR* dest, int capacity, std::uint32_t) override {
+    if (capacity > 0) dest[0] = 0;
+  }
+  bool BuildGetRequestText(std::string&, const WCHAR*, int, bool, const char*, const std::string&) override {
+    return false;
+  }
+  bool ViewResponse(Http::CHttpResponse*, ReplyView*) override { return false; }
+  void FreeResponse(Http::CHttpResponse*) override {}
+};
+
+class Pane final : public ISessionMapPane {
+ public:
+  int GetViewId() const override { return 7; }
+  void Invalidate() override {}
+  bool IsRedrawPending() const override { return false; }
+  void SetRedrawPending() override {}
+  double GetLastDisplayPLOGTime() const override { return 0; }
+  void SetLastDisplayPLOGTime(double) override {}
+  void SetProgress(int) override {}
+  void InitRouteHistoryColumns() override {}
+  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
+  bool IsTileVisible(const WCHAR*, int, int, int) const override { return false; }
+  bool IsMapSelected(const WCHAR*) const override { return false; }
+  int GetZoom() const override { return 10; }
+  void ResetTile(int, int, int) override {}
+  void ResetAllTiles() override {}
+};
+
+class Identity final : public ISessionIdentity {
+ public:
+  std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
+  std::u16string GetUserName() const override { return u"fuzz"; }
+};
+
+struct World {
+  std::string root;
+  std::vector<std::string> codes;
+  RecordingEventSource source;
+  Pane pane;
+  ScreenLink link;
+};
+
+World& Setup() {
+  static World* world = [] {
+    auto* w = new World();
+    char pattern[] = "/tmp/drovikan-fuzz-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) __builtin_trap();
+    w->root = pattern;
+    const std::string base = w->root + "/Tesmoly";
+    const std::u16string wide(base.begin(), base.end());
+    static Identity identity;
+    GetPathManager().SetBaseFolder(wide.c_str());
+    GetPathManager().SetSessionIdentity(&identity);
+    GetPathManager().BuildPaths();
+    static InertTransport transport;
+    SetSessionTransport(&transport);
+    InstallVehiclePacketHandlers();
+    MapObjects::InstallPacketHandlers();
+    CreateConnection();
+    w->source.AcceptAddressFindResults = false;
+    w->link.MapPane = &w->pane;
+    w->link.EventSource = &w->source;
+    GetConnection()->AddScreen(&w->link);
+    int count = 0;
+    const Packets::DispatchEntry* table = Packets::GetDispatchTable(&count);
+    for (int i = 0; i < count; ++i) {
+      // The session's own reconnect and login lines would only restart the (inert) session.
+      const std::string code = table[i].code;
+      if (code != "C605" && code != "ONLN" && code != "LOGN" && code != "CSVA") w->codes.push_back(code);
+    }
+    return w;
+  }();
+  return *world;
+}
+
+// Only the data tree may appear under the temporary root.
+void CheckNothingOutside(const World& w) {
+  DIR* dir = opendir(w.root.c_str());
+  if (dir == nullptr) __builtin_trap();
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && name != "Tesmoly") __builtin_trap();
+  }
+  closedir(dir);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  World& w = Setup();
+  CConnection& connection = *GetConnection();
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::size_t start = 0;
+  while (start < input.size()) {
+    std::size_t end = input.find('\n', start);
+    if (end == std::string::npos) end = input.size();
+    const std::string piece = input.substr(start, end - start);
+    start = end + 1;
+    if (piece.empty()) continue;
+    const unsigned char selector = static_cast<unsigned char>(piece[0]);
+    std::string rest = piece.substr(1);
+    // A '|' splits the line from a binary payload behind it.
+    std::string payload;
+    if (const std::size_t bar = rest.find('|'); bar != std::string::npos) {
+      payload = rest.substr(bar + 1);
+      rest.resize(bar);
+    }
+    std::string line = w.codes[selector % w.codes.size()] + rest;
+    if (line.find('\0') != std::string::npos) line.resize(line.find('\0'));
+    std::string body = line + "\r\n" + payload;
+    body[line.size()] = 0;
+    BYTE keepGoing = 1;
+    connection.ProcessPacket(body.data(), (selector & 0x80) == 0, static_cast<int>(body.size()),
+                             (selector & 0x40) != 0 ? 2 : 0, 7, 3, &keepGoing);
+  }
+  w.source.Clear();
+  CheckNothingOutside(w);
+  return 0;
+}
