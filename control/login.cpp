@@ -117,6 +117,11 @@ HRESULT CLogin::StartSession(BSTR ServerAddr, LONG ServerPort, VARIANT_BOOL Http
   connection->put_PIN1(PIN1);
   connection->put_PIN2(PIN2);
   ProxySettings::SetUseProxy(UseProxy != 0);
+  if (!connection->GetHttpClient(0)) {
+    // No client can carry the request: the host hears so instead of waiting for a reply.
+    events_.Fire_LoginResult(TypeLib::LR_UNABLE_TO_CONNECT_TO_SERVER, nullptr);
+    return S_OK;
+  }
   connection->SendPacket("U461\r\nU491\r\nLOGN", Session::kKindLogin, id_, 0, nullptr, false, false);
   return S_OK;
 }
