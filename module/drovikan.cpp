@@ -10,11 +10,14 @@
 #include "core/global.h"
 #include "core/inisettings.h"
 #include "map/sessiontiles.h"
+#include "mapobjects/mapobjectimagelist.h"
 #include "mapobjects/sessionbinding.h"
 #include "net/netstartup.h"
 #include "session/connection.h"
 #include "session/vehiclehandlers.h"
 #include "platform/win/module.h"
+#include "ui/uistartup.h"
+#include "vehicles/vehicleimgslots.h"
 
 namespace {
 
@@ -28,8 +31,11 @@ void InstallStartupHooks(CG::StartupHooks& hooks) {
   MapSession::InstallServices();
   InstallVehicleStartupHooks(hooks);
   InstallVehiclePacketHandlers();
+  InstallVehicleImageStartupHooks(hooks);
   MapObjects::InstallMapObjectStartupHooks(hooks);
+  MapObjects::InstallMapObjectImageStartupHooks(hooks);
   MapObjects::InstallPacketHandlers();
+  InstallUiStartupHooks(hooks);
 }
 
 __attribute__((constructor)) void OnLibraryLoad() {
