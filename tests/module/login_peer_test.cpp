@@ -31,7 +31,7 @@ class Peer {
  public:
   explicit Peer(const std::filesystem::path& folder) {
     const std::string scenario = (folder / "scenario.json").string();
-    std::ofstream(scenario) << R"({"accounts": [{"user": "anna", "pin1": "1234", "pin2": "", "guid": ")" << kGuid
+    std::ofstream(scenario) << R"({"accounts": [{"user": "anna", "pin1": "1234", "pin2": "5678", "guid": ")" << kGuid
                             << R"("}], "replies": {"U491": ["C564,{guid}"]}, "vehicles": []})";
     const std::string ready = (folder / "ready.json").string();
     const std::string script = std::string(DROVIKAN_SOURCE_DIR) + "/tools/peers/peer.py";
@@ -101,7 +101,8 @@ class LoginPeerTest : public RegistryFixture {
   }
 
   // StartSession by member name, arguments given in declared order.
-  HRESULT StartSession(const char16_t* server, LONG port, const char16_t* user, const char16_t* pin1) {
+  HRESULT StartSession(const char16_t* server, LONG port, const char16_t* user, const char16_t* pin1,
+                       const char16_t* pin2 = u"5678") {
     std::u16string name = u"StartSession";
     LPOLESTR names[] = {name.data()};
     DISPID id = 0;
@@ -113,7 +114,7 @@ class LoginPeerTest : public RegistryFixture {
     args[4] = Variant::Bool(false);
     args[3] = Variant::Text(user);
     args[2] = Variant::Text(pin1);
-    args[1] = Variant::Text(u"");
+    args[1] = Variant::Text(pin2);
     args[0] = Variant::Bool(false);
     DISPPARAMS params{args, nullptr, 7, 0};
     return login_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
