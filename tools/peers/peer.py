@@ -28,7 +28,10 @@ import time
 import urllib.parse
 from datetime import datetime, timedelta
 
+import peerobjects as objects
+
 ENDPOINT = "/tesmoly"
+ROUTING = "/route"
 CONTROL = "/_peer/"
 MAX_HEADER_BYTES = 64 * 1024
 MAX_BODY_BYTES = 8 * 1024 * 1024
@@ -173,6 +176,7 @@ class Scenario:
         self.push_interval = float(data.get("push_interval", 1.0))
         self.replies = data.get("replies", {})
         self.push_script = data.get("push_script", [])
+        self.objects = objects.Objects(data)
 
     @staticmethod
     def load(path):
@@ -360,7 +364,9 @@ def answer(state, session, account, fresh, fields):
         return sc.batch_reports(datetime.now())
     if code == "U376":
         return ["U376"]
-    return []
+    with state.lock:
+        lines = objects.answer(sc.objects, fields)
+    return lines or []
 
 
 def stamp_line(sc):
@@ -425,6 +431,8 @@ class Handler(socketserver.StreamRequestHandler):
         self.state.record({"connection": self.connection_id, "method": method, "path": path,
                            "headers": header_lines, "keys": [k for k, _ in pairs],
                            "pkt": form.get("pkt", ""), "has_sid": "sid" in form})
+        if path == ROUTING and method == "GET":
+            return self.send_reply(200, objects.road_route(query).encode("utf-8"), content_type="application/json")
         if path != ENDPOINT or method not in ("GET", "POST"):
             return self.send_reply(404, b"")
         if self.state.take_fault("close"):

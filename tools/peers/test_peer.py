@@ -50,6 +50,45 @@ class PeerTest(unittest.TestCase):
         self.assertEqual(lines[0], "LOGN,OK")
         return lines[1].split(",")[1]
 
+    def test_map_objects_routes_and_addresses(self):
+        sid = self.login("mapobjts")
+        lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "U512,\r\nU543"})
+        self.assertTrue(lines[0].startswith("C609,3,10,11,Depot,"))
+        self.assertEqual(lines[1], "C557")
+        self.assertTrue(lines[2].startswith("C558,1,12,North,255,0,0,100,3,"))
+        lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "U489,north"})
+        self.assertEqual(lines, ["C559,12,North,3,1,32.8,39.9,32.85,39.95,32.85,39.95,32.9,39.97"])
+        lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "U511,Shed,S1,,32.500000,39.500000,50"})
+        self.assertTrue(lines[0].startswith("C608,"))
+        new_id = lines[0].split(",")[1]
+        self.assertEqual(self.get({"sid": sid, "lid": "mapobjts", "pkt": "U511,shed,S1,,1,1,5"}), ["C718,-5,exists"])
+        self.assertEqual(self.get({"sid": sid, "lid": "mapobjts", "pkt": f"U513,{new_id}"}), [f"C610,{new_id}"])
+        lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "U591,32.850000,39.920000,,1,,,,,1"})
+        self.assertTrue(lines[0].startswith("C717,32.850000,39.920000,,1,,,,,Ataturk Bulvari"))
+        self.assertEqual(self.get({"sid": sid, "lid": "mapobjts", "pkt": "U564,TR"})[0].split(",")[:2], ["C683", "Ankara"])
+        self.assertEqual(self.get({"sid": sid, "lid": "mapobjts", "pkt": "U559,moda,10,0,0,10,0"})[0].split(",")[:3],
+                         ["C678", "moda", "Moda Caddesi"])
+        self.assertEqual(self.get({"sid": sid, "lid": "mapobjts", "pkt": "U466,V1\r\nU451,V1"}), [])
+
+    def test_road_route_json(self):
+        url = f"http://127.0.0.1:{self.port}/route?loc=39.9,32.8&loc=39.95,32.85"
+        with urllib.request.urlopen(url, timeout=5) as r:
+            reply = json.loads(r.read())
+        values, value, shift = [], 0, 0
+        for c in reply["route_geometry"]:
+            b = ord(c) - 63
+            value |= (b & 0x1F) << shift
+            shift += 5
+            if b < 0x20:
+                values.append(~(value >> 1) if value & 1 else value >> 1)
+                value, shift = 0, 0
+        lats, lons = [sum(values[0::2][:i + 1]) for i in range(len(values) // 2)], \
+            [sum(values[1::2][:i + 1]) for i in range(len(values) // 2)]
+        self.assertEqual((lats[0], lons[0]), (3990000, 3280000))
+        self.assertEqual((lats[-1], lons[-1]), (3995000, 3285000))
+        self.assertEqual(len(lats), 3)
+        self.assertGreater(reply["route_summary"]["total_distance"], 6000)
+
     def test_wrong_pin_is_refused(self):
         lines = self.get({"user": "demo", "pin1": "1234", "pin2": "0000", "lid": "x", "pkt": "LOGN"})
         self.assertEqual(lines, ["LOGN,NOK"])
