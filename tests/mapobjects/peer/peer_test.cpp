@@ -1,0 +1,170 @@
+// Map objects, routes and address answers against the stand-in application server over real
+// sockets: the one session object with the network layer's HTTP client, the hidden window's pump
+// delivering the replies to the dispatcher, files in a temporary data folder.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/global.h"
+#include "core/hiddenwindow.h"
+#include "core/pathmanager.h"
+#include "mapobjects/sessionbinding.h"
+#include "platform/win/module.h"
+#include "platform/win/window.h"
+#include "session/connection.h"
+#include "session/packethandlers.h"
+#include "support/peerprocess.h"
+#include "support/recordingeventsource.h"
+#include "support/recordingsessionport.h"
+
+namespace MapObjects {
+namespace {
+
+constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
+constexpr UINT kTickMs = 20;
+constexpr int kViewId = 7;
+
+class Pane final : public ISessionMapPane {
+ public:
+  int GetViewId() const override { return kViewId; }
+  void Invalidate() override {}
+  bool IsRedrawPending() const override { return false; }
+  void SetRedrawPending() override {}
+  double GetLastDisplayPLOGTime() const override { return 0; }
+  void SetLastDisplayPLOGTime(double) override {}
+  void SetProgress(int) override {}
+  void InitRouteHistoryColumns() override {}
+  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
+  bool IsTileVisible(const WCHAR*, int, int, int) const override { return false; }
+  bool IsMapSelected(const WCHAR*) const override { return false; }
+  int GetZoom() const override { return 10; }
+  void ResetTile(int, int, int) override {}
+  void ResetAllTiles() override {}
+};
+
+class Identity final : public ISessionIdentity {
+ public:
+  std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
+  std::u16string GetUserName() const override { return u"demo"; }
+};
+
+int CountContaining(const std::vector<std::string>& entries, const std::string& text) {
+  int n = 0;
+  for (const std::string& e : entries) n += e.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+class MapObjectsPeerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
+  static void TearDownTestSuite() {
+    delete peer_;
+    peer_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(peer_->Running());
+    peer_->Control("clear");
+    char pattern[] = "/tmp/drovikan-mopeer-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    const std::string base = root_ + "/Tesmoly";
+    GetPathManager().SetBaseFolder(std::u16string(base.begin(), base.end()).c_str());
+    GetPathManager().SetSessionIdentity(&identity_);
+    Packets::ResetPacketTables();
+    InstallPacketHandlers();
+    SetSessionTransport(nullptr);
+    CreateConnection();
+    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
+    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
+    C().Init();
+    C().put_ServerAddr(u"127.0.0.1");
+    C().put_ServerPort(peer_->Port());
+    C().put_User(u"demo");
+    C().put_PIN1(u"1234");
+    C().put_PIN2(u"5678");
+    link_.MapPane = &pane_;
+    link_.EventSource = &source_;
+    C().AddScreen(&link_);
+    RegisterMapPaneActions(&pane_, &actions_);
+  }
+  void TearDown() override {
+    UnregisterMapPaneActions(&pane_);
+    C().RemoveScreen(&link_);
+    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
+    C().Dispose();
+    PumpAvailableMessages();
+    CG::DestroyHiddenWindow();
+    DestroyConnection();
+    Packets::ResetPacketTables();
+    GetSessionTables().Routes.Clear();
+    GetSessionTables().Store.FreeAll();
+    GetPathManager().SetSessionIdentity(nullptr);
+    GetPathManager().SetBaseFolder(nullptr);
+    std::filesystem::remove_all(root_);
+  }
+
+  static CConnection& C() { return *GetConnection(); }
+  static bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
+  std::string DataFile(const char* name) {
+    const std::u16string f = GetPathManager().GetFolder(PathFolder::Data);
+    return std::string(f.begin(), f.end()) + "/" + name;
+  }
+  RouteRecord* North() { return GetSessionTables().Routes.GetRoute(u"North"); }
+
+  static PeerProcess* peer_;
+  Identity identity_;
+  std::string root_;
+  Pane pane_;
+  RecordingMapPane actions_{kViewId};
+  RecordingEventSource source_;
+  ScreenLink link_;
+};
+
+PeerProcess* MapObjectsPeerTest::peer_ = nullptr;
+
+TEST_F(MapObjectsPeerTest, ARouteIsFetchedCachedAndLoadedFromItsFileAfterARestart) {
+  C().SendPacket("U543\r\n", 0, kViewId, 0, nullptr, false, false);
+  ASSERT_TRUE(PumpUntil([&] { return North() != nullptr; }));
+  GetSessionTables().LoadRouteGeometry(North(), kViewId);
+  ASSERT_TRUE(PumpUntil([&] { return North()->Count > 0; }));
+  EXPECT_EQ(North()->Count, 2);
+  EXPECT_TRUE(std::filesystem::exists(DataFile("rt12_3.dat")));
+  EXPECT_EQ(actions_.Count("Zoom"), 1);
+  EXPECT_EQ(CountContaining(peer_->Requests(), "\"pkt\": \"U489,North\\r\\n\""), 1);
+
+  // As after a restart: the route list again, the geometry from the file, no second request.
+  GetSessionTables().Routes.Clear();
+  C().SendPacket("U543\r\n", 0, kViewId, 0, nullptr, false, false);
+  ASSERT_TRUE(PumpUntil([&] { return North() != nullptr; }));
+  GetSessionTables().LoadRouteGeometry(North(), kViewId);
+  EXPECT_EQ(North()->Count, 2);
+  EXPECT_EQ(CountContaining(peer_->Requests(), "U489"), 1);
+}
+
+TEST_F(MapObjectsPeerTest, AMapClickShowsTheAddressAndAHostSearchReachesTheHost) {
+  GetSessionTables().SendAddrSearch(kViewId, 32.85, 39.92, 0, nullptr, 1);
+  ASSERT_TRUE(PumpUntil([&] { return actions_.Count("Balloon") > 0; }));
+  EXPECT_EQ(source_.Count("FireAddrSearchReply"), 0);
+  GetSessionTables().SendAddrSearch(kViewId, 32.85, 39.92, 5, u"where", 0);
+  ASSERT_TRUE(PumpUntil([&] { return source_.Count("FireAddrSearchReply") > 0; }));
+  EXPECT_NE(source_.Texts("FireAddrSearchReply")[0].find("FireAddrSearchReply(5, \"where\", 32.85, 39.92"),
+            std::string::npos);
+}
+
+TEST_F(MapObjectsPeerTest, AnAddedObjectComesBackFromTheServer) {
+  ASSERT_TRUE(GetSessionTables().SendAddMapObject(kViewId, u"Shed", u"S1", 32.5, 39.5, 50, "", nullptr, nullptr,
+                                                  nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return source_.Count("FireAddedMapObjectEvent") > 0; }));
+  const MapObject* shed = GetSessionTables().Store.GetAt(GetSessionTables().Store.GetIndexById(101));
+  ASSERT_NE(shed, nullptr);
+  EXPECT_EQ(shed->Name, u"Shed");
+  EXPECT_EQ(shed->GetCircleRadius(), 50);
+}
+
+}  // namespace
+}  // namespace MapObjects
