@@ -1,0 +1,140 @@
+// Tile painting: a full paint of a 1920 x 1080 view from a warm tile cache (every slot dropped
+// first, so each tile is read from its ".c01" file, decoded and drawn) against the bare cost of
+// decoding and drawing the same tiles from memory. Prints both and the ratio at the end.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/pathmanager.h"
+#include "map/mapscreen.h"
+#include "map/tilecachemanager.h"
+#include "map/tilerequests.h"
+#include "platform/image/cximage.h"
+#include "platform/win/codepage.h"
+
+namespace {
+
+constexpr int kZoom = 12;
+
+std::vector<BYTE> TilePng(int x, int y) {
+  CxImage image(256, 256);
+  for (int py = 0; py < 256; ++py) {
+    for (int px = 0; px < 256; ++px) {
+      const std::uint32_t r = (px * 3 + x * 17) & 0xFF;
+      const std::uint32_t g = (py * 5 + y * 29) & 0xFF;
+      const std::uint32_t b = ((px ^ py) + x + y) & 0xFF;
+      image.SetPixel(px, py, 0xFF000000u | (r << 16) | (g << 8) | b);
+    }
+  }
+  std::vector<BYTE> out;
+  image.Encode(CXIMAGE_FORMAT_PNG, out);
+  return out;
+}
+
+struct Fixture {
+  std::string root;
+  MapScreen screen;
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ old = nullptr;
+  std::vector<std::vector<BYTE>> images;  // the view's tiles, in paint order
+  std::vector<POINT> places;
+
+  Fixture() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "drovikan-paint-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+    std::filesystem::create_directories(root + "/Maps");
+    GetPathManager().SetMapsFolder(FromUtf8(root + "/Maps").c_str());
+    GetMapManager().AddMap(u"b", u"b", u"b", u"png", nullptr, nullptr, nullptr, nullptr, false, 0, 19, nullptr, 0,
+                           true, false, true);
+    screen.Init();
+    screen.SetClientRect(RECT{0, 0, 1920, 1080});
+    screen.SetView(kZoom, 29.0, 41.0);
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateCompatibleBitmap(dc, 1920, 1080);
+    old = SelectObject(dc, bitmap);
+    screen.PaintTiles(dc, nullptr);  // learns the painted range
+    const int n = 1 << kZoom;
+    for (int x = screen.PaintedTiles[0]; x <= screen.PaintedTiles[2]; ++x) {
+      for (int y = screen.PaintedTiles[1]; y <= screen.PaintedTiles[3]; ++y) {
+        const int c = ((x % n) + n) % n;
+        images.push_back(TilePng(c, y));
+        SaveTileToCache(u"b", kZoom, c, y, nullptr, images.back().data(), static_cast<int>(images.back().size()));
+        places.push_back(POINT{static_cast<LONG>((x - screen.PaintedTiles[0]) * 256 - 128),
+                               static_cast<LONG>((y - screen.PaintedTiles[1]) * 256 - 128)});
+      }
+    }
+  }
+  ~Fixture() {
+    screen.Dispose();
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    for (int i = 0; i < TileCache::kPartitionCount; ++i) TileCache::GetPartition(i).FreeFiles();
+    GetMapManager().ClearAll();
+    GetPathManager().SetMapsFolder(nullptr);
+    std::filesystem::remove_all(root);
+  }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_PaintFromCache(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    f.screen.ResetAllTiles();
+    if (!f.screen.PaintTiles(f.dc, nullptr)) state.SkipWithError("paint failed");
+  }
+  state.counters["tiles"] = static_cast<double>(f.images.size());
+}
+BENCHMARK(BM_PaintFromCache)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAndDraw(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < f.images.size(); ++i) {
+      CxImage image;
+      image.Decode(f.images[i].data(), f.images[i].size(), CXIMAGE_FORMAT_PNG);
+      image.Draw(f.dc, f.places[i].x, f.places[i].y);
+    }
+  }
+}
+BENCHMARK(BM_DecodeAndDraw)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintSummary() const {
+    const auto paint = times_.find("BM_PaintFromCache");
+    const auto bare = times_.find("BM_DecodeAndDraw");
+    if (paint == times_.end() || bare == times_.end() || paint->second <= 0) return;
+    std::printf("1920x1080 paint from the cache: %.2f ms; decode and draw alone: %.2f ms; ratio %.2f (1: no overhead)\n",
+                paint->second, bare->second, bare->second / paint->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}
