@@ -80,9 +80,10 @@ class ConnectionTransport final : public IMapTransport {
       c->SendHttpRequest(host, port, tls, path, Session::kKindTile, viewId, 0, key, false, nullptr, 0, referer);
     }
   }
-  // The session's clients do not tell which requests wait; a found entry is then restarted only
-  // once every client ran dry (and 6 s passed).
-  bool HasWaitingRequestNamed(const WCHAR*) override { return false; }
+  bool HasWaitingRequestNamed(const WCHAR* name) override {
+    CConnection* c = GetConnection();
+    return c != nullptr && c->IsRequestQueued(name);
+  }
   bool AnyRequestWaiting() override {
     CConnection* c = GetConnection();
     if (c == nullptr) return false;

@@ -256,6 +256,7 @@ class State:
         self.requests = []
         self.faults = []  # [{"name", "value", "count", "match"}]
         self.cache = {}
+        self.release = threading.Event()
 
     def take_fault(self, path):
         with self.lock:
@@ -340,6 +341,8 @@ class Handler(socketserver.StreamRequestHandler):
                 return False
             if name == "delay":
                 time.sleep(float(fault["value"]))
+            if name == "hold":
+                self.state.release.wait(60)  # until /_peer/release (a limit against hanging only)
             if name == "close-early":
                 options["close_early"] = True
             if name == "gzip":
@@ -410,6 +413,11 @@ class Handler(socketserver.StreamRequestHandler):
             with self.state.lock:
                 self.state.requests = []
                 self.state.faults = []
+            return self.send(200, b"ok", "text/plain")
+        if command == "release":
+            with self.state.lock:
+                released, self.state.release = self.state.release, threading.Event()
+            released.set()
             return self.send(200, b"ok", "text/plain")
         if command == "fault":
             fault = {"name": query.get("name", [""])[0], "value": query.get("value", ["0"])[0],
