@@ -164,9 +164,12 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
   ConsoleLogin login(console);
   ConsoleAlarms alarms(console);
   IAlarmServices* previousAlarms = SetAlarmServices(&alarms);
-  // Alarm windows and sounds are shown at all only when the host switches them on.
+  // The host's switches: every position report is announced (the MARK filter off), alarm windows
+  // and sounds are asked for, texts in English.
+  GetVehicleTables().Switches.FilterMark = false;
   GetVehicleTables().Switches.ShowPopupAlarmWindows = true;
   GetIniSettings().AlarmSound = 1;
+  SetUserLanguage(ENGLISH);
 
   connection->SetLoginObject(&login);
   connection->put_ServerAddr(Wide(options.Server).c_str());
