@@ -57,9 +57,9 @@ class ConsoleEventSource final : public QuietEventSource {
 
   bool HasOnlineScreen() override { return online_; }
   void SetCurrentScreenOnline(bool online) override { online_ = online; }
-  void FireConnecting() override { Print("connecting"); }
-  void FireConnected() override { Print("connected"); }
-  void FireNotConnected() override { Print("not connected"); }
+  void FireConnecting() override { PrintState("connecting"); }
+  void FireConnected() override { PrintState("connected"); }
+  void FireNotConnected() override { PrintState("not connected"); }
   void FireInitLastInfo() override {
     Print("vehicles: " + std::to_string(CountVehicles()) + ", trees: " + std::to_string(GetVehicleTables().TreeCount));
   }
@@ -72,7 +72,7 @@ class ConsoleEventSource final : public QuietEventSource {
     std::string line = "ReceivePLOG " + VehicleText(nodeIndex) + " " + TypeName(packetType);
     if (report != nullptr) {
       WCHAR time[64];
-      report->FormatDateTime(time, 64, false, false);
+      report->FormatDateTime(time, 64, false, true);
       char position[96];
       std::snprintf(position, sizeof position, " %.6f, %.6f ", report->Longitude, report->Latitude);
       line += " " + Utf8(time) + position + Utf8(report->SpeedText) + " km/h";
@@ -88,6 +88,12 @@ class ConsoleEventSource final : public QuietEventSource {
     std::fprintf(out_, "%s\n", line.c_str());
     std::fflush(out_);
   }
+  // The connection state, printed when it changes.
+  void PrintState(const char* state) {
+    if (state_ == state) return;
+    state_ = state;
+    Print(state);
+  }
 
  private:
   static int CountVehicles() {
@@ -99,6 +105,7 @@ class ConsoleEventSource final : public QuietEventSource {
 
   std::FILE* out_;
   bool online_ = false;
+  std::string state_;
 };
 
 class ConsoleLogin final : public ILoginEventSink {

@@ -498,10 +498,11 @@ class Handler(socketserver.StreamRequestHandler):
             self.wfile.write(b"0\r\n\r\n")
             self.wfile.flush()
             return False
-        self.write_chunk(b"ONLN,OK\r\n")
+        # Registered before the client can see "ONLN,OK", so a push after it always reaches it.
         channel = PushChannel(session)
         with self.state.lock:
             self.state.channels.append(channel)
+        self.write_chunk(b"ONLN,OK\r\n")
         try:
             while True:
                 kind, data = channel.items.get()
