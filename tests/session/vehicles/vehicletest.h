@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -165,7 +167,8 @@ class VehicleFixture : public ::testing::Test {
   // A data folder of its own for the cache files.
   std::u16string UseDataFolder() {
     const std::string root = ::testing::TempDir() + "vehicles-" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                             std::to_string(getpid());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     dataRoot_ = root;

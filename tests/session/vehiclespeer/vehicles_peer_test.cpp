@@ -1,0 +1,307 @@
+// The vehicle data live against the stand-in application server over real sockets: the first
+// login caches the definitions and their stamps, the next one replays them from the cache, batch
+// positions stay off the screens, and pushed reports move the vehicles, also in the host program.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/global.h"
+#include "core/hiddenwindow.h"
+#include "core/pathmanager.h"
+#include "net/socketex.h"
+#include "platform/win/module.h"
+#include "platform/win/window.h"
+#include "session/connection.h"
+#include "session/definitioncache.h"
+#include "session/packethandlers.h"
+#include "session/screenlink.h"
+#include "session/vehiclehandlers.h"
+#include "session/vehicletables.h"
+#include "support/peerprocess.h"
+#include "support/recordingeventsource.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
+constexpr UINT kTickMs = 20;
+
+std::string Utf8(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", std::localtime(&now));
+  return text;
+}
+
+int CountContaining(const std::vector<std::string>& entries, const std::string& text) {
+  int n = 0;
+  for (const std::string& e : entries) n += e.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+class Pane : public ISessionMapPane {
+ public:
+  int GetViewId() const override { return 7; }
+  void Invalidate() override {}
+  bool IsRedrawPending() const override { return false; }
+  void SetRedrawPending() override {}
+  double GetLastDisplayPLOGTime() const override { return last_; }
+  void SetLastDisplayPLOGTime(double seconds) override { last_ = seconds; }
+  void SetProgress(int) override {}
+  void InitRouteHistoryColumns() override {}
+  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
+  bool IsTileVisible(const WCHAR*, int, int, int) const override { return false; }
+  bool IsMapSelected(const WCHAR*) const override { return false; }
+  int GetZoom() const override { return 10; }
+  void ResetTile(int, int, int) override {}
+  void ResetAllTiles() override {}
+
+ private:
+  double last_ = 0;
+};
+
+class AllVehicles : public ISessionVehicleSelection {
+ public:
+  bool IsNodeShown(int) const override { return true; }
+  bool TrackNode(int, bool*) override { return true; }
+  int GetFollowedNode() const override { return -1; }
+};
+
+class Identity : public ISessionIdentity {
+ public:
+  std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
+  std::u16string GetUserName() const override { return u"demo"; }
+};
+
+class VehiclesPeerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
+  static void TearDownTestSuite() {
+    delete peer_;
+    peer_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(peer_->Running());
+    peer_->Control("clear");
+    peer_->Control("silent?on=1");
+    // One folder per test and process: ctest runs the tests side by side.
+    data_ = ::testing::TempDir() + "vehicles-peer-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+            "-" + std::to_string(getpid());
+    std::filesystem::remove_all(data_);
+    Packets::ResetPacketTables();
+    InstallVehiclePacketHandlers();
+    GetVehicleTables().Reset();
+    GetPathManager().SetBaseFolder(std::u16string(data_.begin(), data_.end()).c_str());
+    GetPathManager().SetSessionIdentity(&identity_);
+    SetSessionTransport(nullptr);
+  }
+  void TearDown() override {
+    if (connection_ != nullptr) LogOut();
+    GetVehicleTables().Reset();
+    Packets::ResetPacketTables();
+    GetPathManager().SetSessionIdentity(nullptr);
+    GetPathManager().SetBaseFolder(nullptr);
+    std::filesystem::remove_all(data_);
+  }
+
+  void LogIn() {
+    connection_ = std::make_unique<CConnection>();
+    CG::SetHiddenWindowSink(connection_.get());
+    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
+    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
+    CG::OnlineConnectCount = 0;
+    connection_->Init();
+    events_ = std::make_unique<RecordingEventSource>();
+    events_->OnlineScreen = true;
+    link_ = ScreenLink{};
+    link_.EventSource = events_.get();
+    link_.MapPane = &pane_;
+    link_.Vehicles = &vehicles_;
+    connection_->AddScreen(&link_);
+    connection_->put_ServerAddr(u"127.0.0.1");
+    connection_->put_ServerPort(peer_->Port());
+    connection_->put_UseSSL(false);
+    connection_->put_User(u"demo");
+    connection_->put_PIN1(u"1234");
+    connection_->put_PIN2(u"5678");
+    ASSERT_TRUE(connection_->StartControlSession(events_.get()));
+    ASSERT_TRUE(PumpUntil([&] {
+      return connection_->IsPushSocketOpen() && events_->Count("FireConnected") >= 2 && !connection_->IsSessionStarting();
+    })) << ::testing::PrintToString(events_->Texts());
+  }
+  void LogOut() {
+    connection_->RemoveScreen(&link_);
+    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
+    connection_->Dispose();
+    connection_->CloseConnectionThread();
+    PumpAvailableMessages();
+    CG::DestroyHiddenWindow();
+    CG::SetHiddenWindowSink(nullptr);
+    connection_.reset();
+  }
+
+  bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
+  // Pushes the line once the host's push channel is open at the peer (a push before reaches no
+  // channel and is not kept, so it is repeated until one channel took it).
+  static bool PushWhenOpen(const std::string& line) {
+    for (DWORD waited = 0; waited < kSafetyLimitMs; waited += 10) {
+      if (peer_->Control("push", line).find("\"channels\": 0") == std::string::npos) return true;
+      usleep(10 * 1000);
+    }
+    return false;
+  }
+  std::u16string File(DefinitionFile file) { return GetDefinitionFilePath(file); }
+  bool Exists(DefinitionFile file) { return std::filesystem::exists(Utf8(File(file))); }
+  int Vehicle(const char16_t* id) { return GetVehicleTables().FindNode(id); }
+
+  static PeerProcess* peer_;
+  Identity identity_;
+  std::string data_;
+  std::unique_ptr<CConnection> connection_;
+  std::unique_ptr<RecordingEventSource> events_;
+  Pane pane_;
+  AllVehicles vehicles_;
+  ScreenLink link_;
+};
+
+PeerProcess* VehiclesPeerTest::peer_ = nullptr;
+
+TEST_F(VehiclesPeerTest, FirstLoginCachesTheSecondReplays) {
+  LogIn();
+  ASSERT_TRUE(PumpUntil([&] { return Vehicle(u"V4") >= 0 && GetVehicleTables().TreeCount == 1; }));
+  EXPECT_TRUE(Exists(DefinitionFile::kVehicleDefinitions));
+  EXPECT_TRUE(Exists(DefinitionFile::kVehicleTree));
+  char stamp[Packets::kStampTextCapacity] = {};
+  Packets::GetPacketServices().GetUpdateStampText(Packets::StampSlot::kVehicleDefinitions, stamp);
+  EXPECT_STREQ(stamp, "12202026080000");
+  EXPECT_EQ(CountContaining(peer_->Requests(), "U494,\\r\\n"), 1) << "the first login has no stamp";
+  LogOut();
+
+  GetVehicleTables().Reset();
+  peer_->Control("clear");
+  LogIn();
+  ASSERT_TRUE(PumpUntil([&] { return Vehicle(u"V4") >= 0 && GetVehicleTables().TreeCount == 1; }));
+  const std::vector<std::string> requests = peer_->Requests();
+  EXPECT_EQ(CountContaining(requests, "U494,12202026080000"), 1);
+  EXPECT_EQ(CountContaining(requests, "U510,12202026080000"), 1);
+  EXPECT_EQ(GetVehicleTables().Nodes.Count(), 5) << "four vehicles and the empty last record, from the cache";
+  EXPECT_EQ(Utf8(GetVehicleTables().Nodes.Get(Vehicle(u"V1"))->LicensePlate), "06 ABC 101");
+}
+
+TEST_F(VehiclesPeerTest, BatchPositionsStayOffTheScreensAndPushedReportsMoveVehicles) {
+  LogIn();
+  ASSERT_TRUE(PumpUntil([&] {
+    const CNode* v4 = GetVehicleTables().Nodes.Get(Vehicle(u"V4"));
+    return v4 != nullptr && v4->State.LatestReport.LocalDateTime.wYear > 2000;
+  }));
+  EXPECT_EQ(events_->Count("FireDisplayPLOG"), 0) << ::testing::PrintToString(events_->Texts());
+  EXPECT_EQ(events_->Count("FireReceivePLOG"), 0) << "batch positions are not announced";
+  const CNode& v1 = *GetVehicleTables().Nodes.Get(Vehicle(u"V1"));
+  const int ring = v1.NewestRingIndex;
+
+  const std::string line = "PLOG,V1,SPD2," + NowText() + ",32.900000,39.950000,88,10\r\n";
+  peer_->Control("push", line);
+  ASSERT_TRUE(PumpUntil([&] { return v1.State.LatestReport.Longitude == 32.9; }));
+  EXPECT_EQ(v1.State.LatestReport.Speed, 88);
+  EXPECT_EQ(v1.NewestRingIndex, (ring + 1) % kPositionRingSize);
+  EXPECT_EQ(events_->Count("FireReceivePLOG"), 1);
+  EXPECT_EQ(events_->Count("FireDisplayPLOG"), 1);
+}
+
+// ---- The host program --------------------------------------------------------------------------
+
+// Runs the host program with its output on a pipe; stops it with SIGINT.
+class HostProcess {
+ public:
+  HostProcess(int port, const std::string& dataFolder) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    std::vector<std::string> args = {std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port",
+                                     std::to_string(port), "--user", "demo", "--data-folder", dataFolder};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"DROVIKAN_PIN1=1234", "DROVIKAN_PIN2=5678"};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    fd_ = out[0];
+  }
+  ~HostProcess() {
+    Stop();
+    if (fd_ >= 0) close(fd_);
+  }
+  // Reads output until a line holds the text; false at the end of the output or after the
+  // safety limit.
+  bool WaitForLine(const std::string& text) {
+    for (;;) {
+      for (std::size_t end; (end = buffer_.find('\n')) != std::string::npos;) {
+        const std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        lines_.push_back(line);
+        if (line.find(text) != std::string::npos) return true;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(kSafetyLimitMs)) <= 0) return false;
+      char block[4096];
+      const ssize_t n = read(fd_, block, sizeof block);
+      if (n <= 0) return false;
+      buffer_.append(block, static_cast<std::size_t>(n));
+    }
+  }
+  // SIGINT, then the exit status (-1 when it did not end normally).
+  int Stop() {
+    if (pid_ <= 0) return -1;
+    kill(pid_, SIGINT);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string buffer_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(VehiclesPeerTest, APushedReportReachesTheHostProgram) {
+  HostProcess host(peer_->Port(), data_ + "/host");
+  ASSERT_TRUE(host.WaitForLine("vehicles: 4")) << ::testing::PrintToString(host.Lines());
+  ASSERT_TRUE(host.WaitForLine("connected")) << ::testing::PrintToString(host.Lines());
+  ASSERT_TRUE(PushWhenOpen("PLOG,V3,SPD2," + NowText() + ",32.910000,39.960000,97,15" + std::string(29, ',') + "Esenboga\r\n"));
+  ASSERT_TRUE(host.WaitForLine("ReceivePLOG V3")) << ::testing::PrintToString(host.Lines());
+  const std::string report = host.Lines().back();
+  EXPECT_NE(report.find("32.910000, 39.960000"), std::string::npos) << report;
+  EXPECT_NE(report.find("97"), std::string::npos) << report;
+  EXPECT_NE(report.find("Esenboga"), std::string::npos) << report;
+  for (const std::string& line : host.Lines()) EXPECT_EQ(line.find("5678"), std::string::npos) << "PINs are never printed";
+  EXPECT_EQ(host.Stop(), 0);
+}
+
+}  // namespace
