@@ -15,9 +15,12 @@ constexpr int kTextFieldCharacters = 50;
 constexpr int kHostCharacters = 127;
 constexpr int kSessionIdBytes = 63;
 
-// Copies at most `characters` UTF-16 units of text into a field (terminated).
+// Copies at most `characters` UTF-16 units of text into a field (terminated); a shorter text is
+// copied whole, never read past its terminator.
 void StoreCut(WCHAR* field, int capacity, const WCHAR* text, int characters) {
-  const int count = capacity - 1 < characters ? capacity - 1 : characters;
+  int count = capacity - 1 < characters ? capacity - 1 : characters;
+  const int length = WcsLenSafe(text);
+  if (length < count) count = length;
   WcsCopyN(field, capacity, text, count);
 }
 
