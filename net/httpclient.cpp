@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include <openssl/crypto.h>
+
 #include "core/boundedtext.h"
 #include "core/hiddenwindow.h"
 #include "net/gzip.h"
@@ -277,6 +279,7 @@ DWORD CHttpClient::DownloadThreadEntry(void* parameter) {
     Log(LOG_ERROR, u"Http::CHttpClient::_DownloadThreadProc", __LINE__,
         u"An error occurred in http download thread proc.");
   }
+  OPENSSL_thread_stop();  // this thread's TLS library state goes with it
   client->LeaveByFinalOwner();
   return 0;
 }
@@ -304,6 +307,7 @@ bool CHttpClient::DrainQueues() {
     {
       std::lock_guard<std::mutex> guard(activityLock_);
       lastActivity_ = clock_.load()();
+      ++workLookups_;
     }
     CHttpRequest request;
     if (!PopNext(&request)) return true;
@@ -320,7 +324,6 @@ bool CHttpClient::DrainQueues() {
     {
       std::lock_guard<std::mutex> guard(activityLock_);
       busy_ = false;
-      lastActivity_ = clock_.load()();
     }
     if (exit_.load()) return false;
     if (!goOn) return true;

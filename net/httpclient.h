@@ -113,6 +113,11 @@ class CHttpClient {
   void SetClockForTesting(double (*clock)()) { clock_.store(clock); }
   // Whether the worker's connection is open (tests and progress display).
   bool IsConnectionOpen() const { return socket_.IsOpen(); }
+  // How often the worker has looked for work (each time it also notes the time). Tests.
+  int WorkLookupsForTesting() {
+    std::lock_guard<std::mutex> guard(activityLock_);
+    return workLookups_;
+  }
 
  private:
   struct Binding {
@@ -182,6 +187,7 @@ class CHttpClient {
   std::mutex activityLock_;
   bool busy_ = false;          // a request is in progress; guarded by activityLock_
   double lastActivity_ = 0.0;  // guarded by activityLock_
+  int workLookups_ = 0;        // guarded by activityLock_
 
   std::string neverAgain_;  // worker only: URLs answered with 403 or 404, each followed by CR LF
   std::atomic<DWORD> receiveTimeoutMs_{kDefaultReceiveTimeoutMs};

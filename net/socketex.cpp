@@ -554,6 +554,7 @@ bool CSocketEx::Send(const void* bytes, int count) {
 }
 
 void CSocketEx::FreeSslLocked() {
+  if (ssl_ == nullptr && sslContext_ == nullptr) return;  // plain: no TLS state on this thread
   if (ssl_ != nullptr) {
     SSL_shutdown(ssl_);
     SSL_free(ssl_);

@@ -8,15 +8,19 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/hiddenwindow.h"
 #include "net/gzip.h"
 #include "net/proxysettings.h"
 #include "platform/win/module.h"
+#include "platform/win/sync.h"
 #include "platform/win/window.h"
 #include "support/fakeproxysource.h"
 #include "support/gzipdata.h"
@@ -36,12 +40,13 @@ class Recorder : public Http::IHttpCallback {
 
   bool OnBeforeRequest(std::int32_t, std::int32_t id1, std::int32_t, const WCHAR*) override {
     Check();
-    if (id1 == gateId_) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      gateReached_ = true;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (gates_.count(id1) != 0) {
+      reached_.insert(id1);
       changed_.notify_all();
-      changed_.wait_for(lock, kDeadline, [&] { return gateOpen_; });
+      changed_.wait_for(lock, kDeadline, [&] { return gates_[id1]; });
     }
+    lock.unlock();
     return before ? before(id1) : true;
   }
   bool OnResponse(Http::CHttpResponse* response) override {
@@ -66,19 +71,18 @@ class Recorder : public Http::IHttpCallback {
     std::lock_guard<std::mutex> guard(mutex_);
     return events_;
   }
+  // The worker stops inside OnBeforeRequest of request id until the gate opens.
   void CloseGateAt(int id) {
     std::lock_guard<std::mutex> guard(mutex_);
-    gateId_ = id;
-    gateReached_ = false;
-    gateOpen_ = false;
+    gates_[id] = false;
   }
-  bool WaitAtGate() {
+  bool WaitAtGate(int id) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, kDeadline, [&] { return gateReached_; });
+    return changed_.wait_for(lock, kDeadline, [&] { return reached_.count(id) != 0; });
   }
-  void OpenGate() {
+  void OpenGate(int id) {
     std::lock_guard<std::mutex> guard(mutex_);
-    gateOpen_ = true;
+    gates_[id] = true;
     changed_.notify_all();
   }
   // After this any callback is a failure.
@@ -96,9 +100,8 @@ class Recorder : public Http::IHttpCallback {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::string> events_;
-  int gateId_ = -1;
-  bool gateReached_ = false;
-  bool gateOpen_ = false;
+  std::map<int, bool> gates_;  // id -> open
+  std::set<int> reached_;
   std::atomic<bool> forbidden_{false};
 };
 
@@ -256,17 +259,17 @@ TEST(HttpClient, QueueAIsServedBeforeQueueB) {
   Recorder recorder;
   Client client;
   recorder.CloseGateAt(0);
+  recorder.CloseGateAt(11);
   client.Get(server.Port(), recorder, MakeRequest("/0", 0));
-  ASSERT_TRUE(recorder.WaitAtGate());
+  ASSERT_TRUE(recorder.WaitAtGate(0));
   client.Get(server.Port(), recorder, MakeRequest("/b1", 11), true);
   client.Get(server.Port(), recorder, MakeRequest("/a1", 1));
   client.Get(server.Port(), recorder, MakeRequest("/a2", 2));
-  recorder.CloseGateAt(11);
-  recorder.OpenGate();
-  ASSERT_TRUE(recorder.WaitAtGate());  // serving b1: an A request added now goes next
+  recorder.OpenGate(0);
+  ASSERT_TRUE(recorder.WaitAtGate(11));  // serving b1: an A request added now goes next
   client.Get(server.Port(), recorder, MakeRequest("/b2", 12), true);
   client.Get(server.Port(), recorder, MakeRequest("/a3", 3));
-  recorder.OpenGate();
+  recorder.OpenGate(11);
   ASSERT_TRUE(server.WaitForRequests(6));
   ASSERT_TRUE(recorder.WaitForEvents(6));
   EXPECT_EQ(server.Lines(), (std::vector<std::string>{"GET /0 HTTP/1.1", "GET /a1 HTTP/1.1", "GET /a2 HTTP/1.1",
@@ -280,7 +283,7 @@ TEST(HttpClient, RefusedAndRemovedRequestsAreNotReported) {
   Client client;
   recorder.CloseGateAt(1);
   client.Get(server.Port(), recorder, MakeRequest("/1", 1));
-  ASSERT_TRUE(recorder.WaitAtGate());
+  ASSERT_TRUE(recorder.WaitAtGate(1));
   client.Get(server.Port(), recorder, MakeRequest("/2", 2));
   CHttpRequest named = MakeRequest("/3", 3, 5);
   std::memcpy(named.Name, u"tile-3", sizeof u"tile-3");
@@ -291,7 +294,7 @@ TEST(HttpClient, RefusedAndRemovedRequestsAreNotReported) {
   EXPECT_FALSE(client->Queue().ContainsName(u"TILE-3"));
   client->Queue().RemoveByType(5);
   EXPECT_FALSE(client->Queue().ContainsName(u"tile-3"));
-  recorder.OpenGate();
+  recorder.OpenGate(1);
   ASSERT_TRUE(recorder.WaitForEvents(2));
   ASSERT_TRUE(server.WaitForRequests(2));
   EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"ok 1 x", "ok 5 x"}));
@@ -394,6 +397,17 @@ TEST(HttpClient, ThroughAProxyEveryRequestHasItsOwnConnection) {
 std::atomic<double> g_now{1000.0};
 double FakeClock() { return g_now.load(); }
 
+// Waits until the worker has looked for work again after the request: it is idle and has noted
+// the time of that look.
+bool WaitForIdleWorker(Http::CHttpClient* client, int lookups) {
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  while (client->WorkLookupsForTesting() < lookups) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 TEST(HttpClient, IdleConnectionIsClosedAfterNinetySeconds) {
   HttpServer server([](const std::string&, int) { return Reply("x"); });
   Recorder recorder;
@@ -403,6 +417,7 @@ TEST(HttpClient, IdleConnectionIsClosedAfterNinetySeconds) {
   g_now = 1000.0;
   client.Get(server.Port(), recorder, MakeRequest("/", 1));
   ASSERT_TRUE(recorder.WaitForEvents(1));
+  ASSERT_TRUE(WaitForIdleWorker(client.client, 2));
   g_now = 1090.0;
   client->CloseIdleConnection();
   g_now = 1090.5;
@@ -422,6 +437,7 @@ TEST(HttpClient, IdleCloseWaitsForTheSecondsLimit) {
   g_now = 5000.0;
   client.Get(server.Port(), recorder, MakeRequest("/", 1));
   ASSERT_TRUE(recorder.WaitForEvents(1));
+  ASSERT_TRUE(WaitForIdleWorker(client.client, 2));
   g_now = 5089.0;
   client->CloseIdleConnection();
   client.Get(server.Port(), recorder, MakeRequest("/", 2));
@@ -438,10 +454,43 @@ TEST(HttpClient, ExitEndsABlockedReadWithoutCallbacks) {
   client->Get(u"127.0.0.1", server.Port(), false, &recorder, first, false, false);
   client->Get(u"127.0.0.1", server.Port(), false, &recorder, second, false, false);
   ASSERT_TRUE(server.WaitForRequests(1));
+  const std::size_t threadsBefore = GetRunningThreadCount();
   client->ExitThread();
   recorder.Forbid();
+  EXPECT_EQ(GetRunningThreadCount(), threadsBefore - 1);
   EXPECT_TRUE(recorder.Events().empty());
   EXPECT_TRUE(server.WaitForPeerCloses(1));
+}
+
+TEST(HttpClient, ExitWakesAWorkerBlockedInConnect) {
+  // A listener whose accept queue is full: a further connect waits for the system to give up.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  const std::size_t threadsBefore = GetRunningThreadCount();
+  Recorder recorder;
+  auto* client = new Http::CHttpClient();
+  CHttpRequest request = MakeRequest("/", 1);
+  client->Get(u"127.0.0.1", ntohs(address.sin_port), false, &recorder, request, false, false);
+  // The worker sets the progress to 0.3 just before it connects.
+  for (double progress = 0.0; progress < 0.25;) {
+    client->GetProgress(nullptr, nullptr, &progress);
+    std::this_thread::yield();
+  }
+  client->ExitThread();
+  recorder.Forbid();
+  EXPECT_EQ(GetRunningThreadCount(), threadsBefore);  // the worker has ended, not timed out
+  EXPECT_TRUE(recorder.Events().empty());
+  ::close(filler);
+  ::close(listener);
 }
 
 TEST(HttpClient, AClientThatNeverStartedEndsCleanly) {
