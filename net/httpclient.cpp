@@ -304,15 +304,13 @@ bool CHttpClient::DrainQueues() {
   bool viaProxy = ViaProxy(binding.host, binding.port);
   for (;;) {
     if (exit_.load()) return false;
+    CHttpRequest request;
     {
+      // Taking a request and marking the worker busy are one step for the idle close.
       std::lock_guard<std::mutex> guard(activityLock_);
       lastActivity_ = clock_.load()();
       ++workLookups_;
-    }
-    CHttpRequest request;
-    if (!PopNext(&request)) return true;
-    {
-      std::lock_guard<std::mutex> guard(activityLock_);
+      if (!PopNext(&request)) return true;
       busy_ = true;
     }
     const Binding now = CopyBinding();

@@ -386,7 +386,7 @@ bool CSocketEx::RecvPlain(RecvBuf* buffer, bool* gotData, bool* closed, bool* er
         *errorCode = WSAETIMEDOUT;
         return false;
       }
-      if (wait == WaitResult::kAborted) {
+      if (wait == WaitResult::kAborted || wait == WaitResult::kFailed) {
         *closed = true;
         CloseSocket();
         return false;
@@ -441,7 +441,7 @@ bool CSocketEx::RecvTls(RecvBuf* buffer, bool* gotData, bool* closed, bool* erro
           *errorCode = WSAETIMEDOUT;
           return false;
         }
-        if (wait == WaitResult::kAborted) {
+        if (wait == WaitResult::kAborted || wait == WaitResult::kFailed) {
           *closed = true;
           CloseSocket();
           return false;
