@@ -178,4 +178,22 @@ TEST_F(LoginPeerTest, AServerThatIsDownGivesResultTwo) {
   EXPECT_EQ(result->args[1].bstrVal, nullptr);
 }
 
+// The host program's login step: its own registry, the login object by ProgID, the result as its
+// exit status.
+int RunHostLogin(int port, const char* pin1) {
+  std::string command = "DROVIKAN_REGISTRY= DROVIKAN_PIN1=" + std::string(pin1) + " DROVIKAN_PIN2=5678 " +
+                        DROVIKAN_BINARY_DIR + "/tools/host/host-login --server 127.0.0.1 --port " +
+                        std::to_string(port) + " --user anna >/dev/null";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(LoginPeerTest, TheHostProgramLogsInThroughTheLoginObject) {
+  if (!HasTransport()) GTEST_SKIP() << "this build's session has no network transport";
+  Peer peer(folder_);
+  ASSERT_NE(peer.Port(), 0);
+  EXPECT_EQ(RunHostLogin(peer.Port(), "1234"), 0);
+  EXPECT_EQ(RunHostLogin(peer.Port(), "0000"), 1);
+}
+
 }  // namespace
