@@ -6,7 +6,7 @@
 
 namespace {
 
-// Units allowed before allocations fail; negative: no limit.
+// Allocations still allowed on this thread; negative: no limit.
 thread_local int t_allocationsLeft = -1;
 
 bool AllocationAllowed() {
