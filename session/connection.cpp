@@ -32,11 +32,13 @@ void CreateConnection() {
   if (g_connection != nullptr) return;
   g_connection = new CConnection();
   CG::SetHiddenWindowSink(g_connection);
+  ProxySettings::SetStatusSink(g_connection);
 }
 
 void DestroyConnection() {
   if (g_connection == nullptr) return;
   CG::SetHiddenWindowSink(nullptr);
+  ProxySettings::SetStatusSink(nullptr);
   delete g_connection;
   g_connection = nullptr;
 }

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "core/hiddenwindow.h"
+#include "net/proxysettings.h"
 #include "platform/win/wintypes.h"
 #include "session/loginlink.h"
 #include "session/pushchannel.h"
@@ -133,7 +134,7 @@ using ZoomTextFreeProc = void (*)(WCHAR* text);
 // -1 when nothing is to be shown.
 int NextProgressPercent(int requestCount, double doneCount, int lastShown);
 
-class CConnection : public CG::IHiddenWindowSink, private Push::ILineSink {
+class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSink, private Push::ILineSink {
  public:
   CConnection();
   ~CConnection() override;
@@ -262,7 +263,8 @@ class CConnection : public CG::IHiddenWindowSink, private Push::ILineSink {
   void SetZoomTextFree(ZoomTextFreeProc free) { zoomTextFree_ = free; }
   // Routes one reply by its request kind.
   void RouteReply(const ReplyView& reply);
-  void ReportUnhandledHttpStatus(int status, const WCHAR* header, const WCHAR* content);
+  // The statuses ProxySettings::ReportHttpStatus passes on (at most twice per kind).
+  void ReportUnhandledHttpStatus(int status, const WCHAR* header, const WCHAR* content) override;
   // The watchdog step of the tick.
   void RunWatchdog();
 
@@ -282,6 +284,10 @@ class CConnection : public CG::IHiddenWindowSink, private Push::ILineSink {
   void put_PIN1(const WCHAR* text);
   void put_PIN2(const WCHAR* text);
   void put_SessionId(const WCHAR* text);
+  // Proxy use for every later connection (the proxy is detected per connection, so switching it
+  // off leaves nothing detected behind).
+  void put_UseProxy(bool on);
+  bool get_UseProxy() const;
   // The resolved address as dotted text (capacity in units).
   void get_ServerAddr(WCHAR* dest, int capacity) const;
   int get_ServerPort() const { return serverPort_; }
@@ -396,8 +402,8 @@ void CConnection::VisitScreens(Visit visit) {
 bool IsRightToLeftLayout();
 
 // The process-wide session object: made at attach and destroyed at detach. Null outside.
-// CreateConnection also connects the hidden window's message handling to it; DestroyConnection
-// disconnects it.
+// CreateConnection also connects the hidden window's message handling and the proxy settings'
+// status reports to it; DestroyConnection disconnects both.
 CConnection* GetConnection();
 void CreateConnection();
 void DestroyConnection();

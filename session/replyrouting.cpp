@@ -179,7 +179,7 @@ void CConnection::NotifyImageRequestComplete(WPARAM value) {
 }
 
 void CConnection::ReportHttpStatus(int status, const WCHAR* header, const WCHAR* content) {
-  ReportUnhandledHttpStatus(status, header, content);
+  ProxySettings::ReportHttpStatus(status, header, content);
 }
 
 void CConnection::ReportUnhandledHttpStatus(int status, const WCHAR* header, const WCHAR* content) {

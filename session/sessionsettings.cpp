@@ -115,6 +115,10 @@ void CConnection::put_SessionId(const WCHAR* text) {
   StrCopyN(sessionId_, Session::kSessionIdCapacity, converted, length);
 }
 
+void CConnection::put_UseProxy(bool on) { ProxySettings::SetUseProxy(on); }
+
+bool CConnection::get_UseProxy() const { return ProxySettings::GetUseProxy(); }
+
 void CConnection::get_ServerAddr(WCHAR* dest, int capacity) const {
   if (dest == nullptr || capacity < 1) return;
   transport_->FormatAddress(dest, capacity, serverAddress_);

@@ -247,12 +247,18 @@ TEST_F(RoutingTest, TimersGoToTheFirstDrawingThatTakesThem) {
 TEST_F(RoutingTest, StatusReportsAndImageCompletionReachTheScreens) {
   LoginRecorder login;
   C().SetLoginObject(&login);
-  C().ReportHttpStatus(407, u"Basic realm=x", nullptr);
+  // Posted by an HTTP worker; the third 407 is held back by the proxy settings' limit.
+  for (int i = 0; i < 3; ++i) {
+    auto report = std::make_unique<HttpStatusReport>();
+    report->Status = 407;
+    report->Header = CopyWideText(u"Basic realm=x");
+    ASSERT_TRUE(CG::PostHttpStatusReport(std::move(report), 407));
+  }
   ASSERT_TRUE(C().OnEvent(12));
   Pump();
   EXPECT_EQ(control_.Texts("FireUnhandledHttpStatus"),
-            std::vector<std::string>{"FireUnhandledHttpStatus(407, \"Basic realm=x\", null)"});
-  EXPECT_EQ(login.Calls, std::vector<std::string>{"UnhandledHttpStatus(407, Basic realm=x)"});
+            std::vector<std::string>(2, "FireUnhandledHttpStatus(407, \"Basic realm=x\", null)"));
+  EXPECT_EQ(login.Calls, std::vector<std::string>(2, "UnhandledHttpStatus(407, Basic realm=x)"));
   EXPECT_EQ(control_.Texts("OnImageRequestComplete"), std::vector<std::string>{"OnImageRequestComplete(12)"});
   C().SetLoginObject(nullptr);
 }

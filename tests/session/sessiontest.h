@@ -370,6 +370,8 @@ class SessionFixture : public ::testing::Test {
     previous_ = SetSessionTransport(&transport_);
     connection_ = std::make_unique<CConnection>();
     CG::SetHiddenWindowSink(connection_.get());
+    ProxySettings::Reset();
+    ProxySettings::SetStatusSink(connection_.get());
     ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
     CG::NowSeconds = 1000.0;
     CG::OnlineConnectCount = 0;
@@ -380,6 +382,7 @@ class SessionFixture : public ::testing::Test {
     Pump();
     CG::DestroyHiddenWindow();
     CG::SetHiddenWindowSink(nullptr);
+    ProxySettings::SetStatusSink(nullptr);
     connection_.reset();
     SetSessionTransport(previous_);
     Packets::ResetPacketTables();

@@ -140,3 +140,17 @@ TEST_F(SettingsTest, OnlineIsTrueForAControlWithARegisteredScreen) {
 
 }  // namespace
 }  // namespace SessionTest
+
+namespace SessionTest {
+namespace {
+
+TEST_F(SettingsTest, ProxyUseIsSwitchedForLaterConnections) {
+  C().put_UseProxy(true);
+  EXPECT_TRUE(C().get_UseProxy());
+  C().put_UseProxy(false);
+  EXPECT_FALSE(C().get_UseProxy());
+  EXPECT_TRUE(Connected());
+}
+
+}  // namespace
+}  // namespace SessionTest
