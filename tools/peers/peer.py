@@ -322,6 +322,18 @@ def reply_lines(state, form):
     out = []
     if state.take_fault("csva"):
         out.append(state.faults_value_csva)
+    # The login object's questions need no session: password support and a forgotten PIN.
+    for line in lines:
+        code = line.split(",")[0]
+        if code == "U500":
+            out.append("C576,1")
+        elif code == "U508":
+            out.append("C599,1,A new PIN was sent to the e-mail address of the account.")
+    dbl = state.take_fault("dbl") if any(line.startswith("LOGN") for line in lines) else None
+    if dbl is not None:
+        # Refused because the user is logged in elsewhere; the text is shown in a balloon.
+        out.append("LOGN,NOK,0,DBL," + escape_field(str(dbl)))
+        return out
     if session is None:
         # Unknown identity: a login line is refused, anything else asks for a new login.
         if any(line.startswith("LOGN") for line in lines):
@@ -346,6 +358,8 @@ def answer(state, session, account, fresh, fields):
         return [line.format(sid=session.sid, user=session.user, guid=account.get("guid", "")) for line in scripted]
     if code == "LOGN":
         return ["LOGN,OK"]
+    if code in ("U500", "U508"):
+        return []  # answered above, with or without a session
     if code == "U461":
         return [f"SESS,{session.sid}"]
     if code == "U582":
@@ -551,7 +565,7 @@ class Handler(socketserver.StreamRequestHandler):
         elif command == "reply-form":
             st.reply_form = args.get("form", "length")
         elif command == "fault":
-            # name=status|close|delay|trickle|form|csva, value=..., count=N
+            # name=status|close|delay|trickle|form|csva|dbl, value=..., count=N
             name = args.get("name", "")
             with st.lock:
                 st.faults[name] = {"value": args.get("value", "1"), "count": int(args.get("count", "1"))}

@@ -93,6 +93,17 @@ class PeerTest(unittest.TestCase):
         lines = self.get({"user": "demo", "pin1": "1234", "pin2": "0000", "lid": "x", "pkt": "LOGN"})
         self.assertEqual(lines, ["LOGN,NOK"])
 
+    def test_login_object_questions_need_no_session(self):
+        self.assertEqual(self.get({"lid": "x", "pkt": "U500"}), ["C576,1"])
+        self.assertTrue(self.get({"lid": "x", "pkt": "U508,demo,,1"})[0].startswith("C599,1,"))
+
+    def test_login_elsewhere_is_refused_with_a_text(self):
+        self.control("fault?name=dbl&value=" + urllib.parse.quote("Logged in, elsewhere"))
+        lines = self.get({"user": "demo", "pin1": "1234", "pin2": "5678", "lid": "x", "pkt": "LOGN\r\nU461"})
+        self.assertEqual(lines, ["LOGN,NOK,0,DBL,Logged in\\v elsewhere"])
+        self.assertEqual(self.get({"user": "demo", "pin1": "1234", "pin2": "5678", "lid": "x", "pkt": "LOGN"}),
+                         ["LOGN,OK"])
+
     def test_unknown_sid_asks_for_relogin(self):
         self.assertEqual(self.get({"sid": "nope", "lid": "x", "pkt": "U494,"}), ["C605"])
 
