@@ -5,7 +5,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,9 +55,16 @@ class PeerProcess {
     tlsPort_ = NumberAfter(line, "\"tls_port\": ");
     caFile_ = TextAfter(line, "\"ca_file\": \"");
   }
+  // Asks the peer to stop; one that has not ended within the limit is killed.
   ~PeerProcess() {
     if (pid_ <= 0) return;
+    const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
     kill(pid_, SIGTERM);
+    if (exited >= 0) {
+      pollfd wait{exited, POLLIN, 0};
+      if (poll(&wait, 1, kStopLimitMs) != 1) kill(pid_, SIGKILL);
+      close(exited);
+    }
     int status = 0;
     waitpid(pid_, &status, 0);
   }
@@ -113,6 +122,8 @@ class PeerProcess {
   }
 
  private:
+  static constexpr int kStopLimitMs = 5000;
+
   // Reads the header, then Content-Length bytes of body.
   static std::string ReadAnswer(int fd) {
     std::string data;
