@@ -246,6 +246,9 @@ void CConnection::ProcessSessionId(char* line) {
 }
 
 void CConnection::ProcessRelogin() {
+  // The server no longer knows the session id: it is forgotten, so the new login carries the user
+  // and PINs (a request with the old id would only be answered with another "C605").
+  sessionId_[0] = 0;
   StartSession();
   SendPacket("U376", Session::kKindRelogin, 0, 0, nullptr, false, false);
 }
