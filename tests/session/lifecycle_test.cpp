@@ -1,5 +1,6 @@
 // The session life cycle: switching a control's session on and off, the login batches, the
 // replies that steer the session, the connection thread, the push session and the watchdog.
+#include "core/diagnosticlog.h"
 #include "sessiontest.h"
 
 namespace SessionTest {
@@ -98,6 +99,30 @@ TEST_F(LifecycleTest, TheFirstBatchEchoStartsTheConnectionThreadWhichSendsThePus
   EXPECT_NE(text.find("\r\nHost: 10.0.0.1:4530\r\n"), std::string::npos);
   EXPECT_NE(text.find("Connection: keep-alive"), std::string::npos);
   EXPECT_EQ(text.find("Accept-Encoding"), std::string::npos);
+}
+
+// The log never shows the session id of a request it records.
+class LogLines : public ILogSink {
+ public:
+  void WriteLine(LogLevel, const WCHAR*, const WCHAR* text) override {
+    std::lock_guard<std::mutex> guard(lock);
+    lines.push_back(Narrow(text));
+  }
+  std::mutex lock;
+  std::vector<std::string> lines;
+};
+
+TEST_F(LifecycleTest, TheLoggedPushRequestHidesTheSessionId) {
+  LogLines log;
+  ILogSink* previous = SetLogSink(GetDiagnosticLog(), &log);
+  LogIn();
+  SetLogSink(GetDiagnosticLog(), previous);
+  bool sawRequest = false;
+  for (const std::string& line : log.lines) {
+    EXPECT_EQ(line.find("S-1"), std::string::npos) << line;
+    sawRequest = sawRequest || line.find("pkt=ONLN") != std::string::npos;
+  }
+  EXPECT_TRUE(sawRequest);
 }
 
 TEST_F(LifecycleTest, TheEchoByKind) {
@@ -222,6 +247,20 @@ TEST_F(LifecycleTest, TheSessionIdIsTakenFromSessCutTo63Bytes) {
   EXPECT_EQ(std::string(C().GetSessionId()), std::string(63, 'x'));
   Line("SESS");
   EXPECT_EQ(std::string(C().GetSessionId()), std::string(63, 'x'));
+}
+
+TEST_F(LifecycleTest, ReloginLogsInAgainWithTheUserInsteadOfTheForgottenSessionId) {
+  Configure();
+  C().put_SessionId(u"STALE");
+  Line("C605");
+  EXPECT_STREQ(C().GetSessionId(), "");
+  ASSERT_EQ(transport_.Requests.size(), 4u);  // U452, both batches, then the echo request
+  for (const QueuedRequest& r : transport_.Requests) {
+    EXPECT_EQ(FormKeys(r.Request.Query).front(), "user") << r.Packet();
+  }
+  EXPECT_NE(transport_.Requests[1].Packet().find("U461"), std::string::npos);
+  EXPECT_EQ(transport_.Requests[3].Packet(), "U376");
+  EXPECT_EQ(transport_.Requests[3].Request.Kind, 8);
 }
 
 TEST_F(LifecycleTest, ReloginStartsASessionAndAlwaysAsksForTheEcho) {
