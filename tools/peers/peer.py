@@ -29,6 +29,7 @@ import urllib.parse
 from datetime import datetime, timedelta
 
 import peerobjects as objects
+import tileserver
 
 ENDPOINT = "/tesmoly"
 ROUTING = "/route"
@@ -176,6 +177,10 @@ class Scenario:
         self.push_interval = float(data.get("push_interval", 1.0))
         self.replies = data.get("replies", {})
         self.push_script = data.get("push_script", [])
+        # The user's profile and map list, sent after the session id: lines with {tiles} (the tile
+        # server's base address, --tile-url) filled in.
+        self.profile = data.get("profile", [])
+        self.tile_url = ""
         self.objects = objects.Objects(data)
 
     @staticmethod
@@ -361,7 +366,7 @@ def answer(state, session, account, fresh, fields):
     if code in ("U500", "U508"):
         return []  # answered above, with or without a session
     if code == "U461":
-        return [f"SESS,{session.sid}"]
+        return [f"SESS,{session.sid}"] + [line.replace("{tiles}", sc.tile_url) for line in sc.profile]
     if code == "U582":
         return [f"C564,{account.get('guid', '')}"]
     if code == "U494":
@@ -381,6 +386,21 @@ def answer(state, session, account, fresh, fields):
     with state.lock:
         lines = objects.answer(sc.objects, fields)
     return lines or []
+
+
+def server_tile(state, form):
+    """The image answering a tile request "U535,map,z,x,y" of a known session (the tile server's
+    picture of that tile); None for any other request."""
+    fields = form.get("pkt", "").split(",")
+    if fields[0] != "U535" or len(fields) != 5 or identity_of(state, form)[0] is None:
+        return None
+    try:
+        z, x, y = (int(v) for v in fields[2:5])
+    except ValueError:
+        return None
+    if not (0 <= z <= 23 and 0 <= x < (1 << z) and 0 <= y < (1 << z)):
+        return None
+    return tileserver.encode_png(tileserver.tile_rows(z, x, y))
 
 
 def stamp_line(sc):
@@ -459,6 +479,10 @@ class Handler(socketserver.StreamRequestHandler):
             return self.send_reply(int(status), b"")
         if form.get("pkt") == "ONLN":
             return self.push_channel(form)
+        tile = server_tile(self.state, form)
+        if tile is not None:
+            return self.send_reply(200, tile, keep_alive=headers.get("connection", "").lower() != "close",
+                                   content_type="image/png")
         lines = reply_lines(self.state, form)
         body = "".join(line + "\r\n" for line in lines).encode("utf-8")
         return self.send_reply(200, body, keep_alive=headers.get("connection", "").lower() != "close")
@@ -666,9 +690,12 @@ def main():
     parser.add_argument("--cert-dir", help="where the TLS certificates are written (default: a temporary folder)")
     parser.add_argument("--no-simulation", action="store_true", help="push only what tests send")
     parser.add_argument("--ready-file", help="write the ports as JSON to this file once listening")
+    parser.add_argument("--tile-url", default="", help="the tile server's base address for {tiles} in the profile")
     args = parser.parse_args()
 
-    state = PeerState(Scenario.load(args.scenario), simulate=not args.no_simulation)
+    scenario = Scenario.load(args.scenario)
+    scenario.tile_url = args.tile_url
+    state = PeerState(scenario, simulate=not args.no_simulation)
 
     class BoundHandler(Handler):
         pass

@@ -50,6 +50,19 @@ class PeerTest(unittest.TestCase):
         self.assertEqual(lines[0], "LOGN,OK")
         return lines[1].split(",")[1]
 
+    def test_profile_follows_the_session_id_and_tile_requests_get_an_image(self):
+        lines = self.get({"user": "demo", "pin1": "1234", "pin2": "5678", "lid": "profile1", "pkt": "LOGN\r\nU461"})
+        codes = [line.split(",")[0] for line in lines]
+        self.assertEqual(codes[:4], ["LOGN", "SESS", "C455", "C721"])
+        self.assertIn("UOPT", codes)
+        sid = lines[1].split(",")[1]
+        url = f"http://127.0.0.1:{self.port}/tesmoly?" + urllib.parse.urlencode(
+            {"sid": sid, "lid": "profile1", "pkt": "U535,Streets,3,4,5"})
+        with urllib.request.urlopen(url, timeout=5) as r:
+            image = r.read()
+        self.assertEqual(image[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertTrue(image.endswith(b"IEND\xaeB`\x82"))
+
     def test_map_objects_routes_and_addresses(self):
         sid = self.login("mapobjts")
         lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "U512,\r\nU543"})
