@@ -8,6 +8,9 @@
 #include "core/inisettings.h"
 #include "core/pathmanager.h"
 #include "core/texttable.h"
+#include "map/mapmanager.h"
+#include "map/offscreenview.h"
+#include "map/sessiontiles.h"
 #include "platform/win/window.h"
 #include "quieteventsource.h"
 #include "session/alarmservices.h"
@@ -149,9 +152,34 @@ void InstallHooks() {
   CG::StartupHooks& hooks = CG::GetStartupHooks();
   InstallSettingsStartupHooks(hooks);
   InstallSessionStartupHooks(hooks);
+  MapSession::InstallStartupHooks(hooks);
+  MapSession::InstallServices();
   InstallVehicleStartupHooks(hooks);
   InstallVehiclePacketHandlers();
 }
+
+// Writes the map view once the server's map list has arrived and every tile the view asked for
+// is in (or refused): two paints with sources and a settled tile queue.
+class Snapshot {
+ public:
+  Snapshot(const std::string& path, ConsoleEventSource& console) : path_(path), console_(console) {}
+  bool Wanted() const { return !path_.empty() && !written_; }
+  void Step(OffscreenMapView& view) {
+    if (!Wanted() || GetMapManager().Count() == 0) return;
+    view.Paint();
+    if (++paints_ < 2 || !OffscreenMapView::TilesSettled()) return;
+    view.Paint();
+    written_ = view.SavePng(Wide(path_).c_str());
+    console_.Print(written_ ? "map snapshot written to " + path_ : "map snapshot could not be written to " + path_);
+    if (!written_) path_.clear();
+  }
+
+ private:
+  std::string path_;
+  ConsoleEventSource& console_;
+  int paints_ = 0;
+  bool written_ = false;
+};
 
 }  // namespace
 
@@ -186,13 +214,20 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
   connection->put_PIN1(Wide(options.Pin1).c_str());
   connection->put_PIN2(Wide(options.Pin2).c_str());
 
+  OffscreenMapView view(1024, 768, 1);
+  Snapshot snapshot(options.Snapshot, console);
   ScreenLink link;
   link.EventSource = &console;
+  link.MapPane = &view;
+  link.Screen = &view.Screen();
   connection->AddScreen(&link);
   console.Print("logging in to " + options.Server + ":" + std::to_string(options.Port) + (options.Tls ? " (TLS)" : "") +
                 " as " + options.User);
   connection->put_Online(true, &console);
-  while (!stop.load()) PumpMessagesFor(kPumpSliceMs);
+  while (!stop.load()) {
+    PumpMessagesFor(kPumpSliceMs);
+    snapshot.Step(view);
+  }
 
   console.Print("stopping");
   connection->put_Online(false, &console);

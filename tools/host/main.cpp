@@ -18,7 +18,7 @@ void OnSignal(int) { g_stop.store(true); }
 void Usage() {
   std::fprintf(stderr,
                "usage: host --user NAME [--server HOST] [--port N] [--tls] [--data-folder DIR]\n"
-               "            [--pin1 PIN] [--pin2 PIN]\n"
+               "            [--pin1 PIN] [--pin2 PIN] [--snapshot FILE.png]\n"
                "The PINs may also come from DROVIKAN_PIN1 and DROVIKAN_PIN2. Ctrl-C stops.\n");
 }
 
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
       ok = TakeValue(argc, argv, i, options.Pin2, true);
     } else if (arg == "--data-folder") {
       ok = TakeValue(argc, argv, i, options.DataFolder, false);
+    } else if (arg == "--snapshot") {
+      ok = TakeValue(argc, argv, i, options.Snapshot, false);
     } else {
       ok = false;
     }
