@@ -127,9 +127,6 @@ struct PushRequestValues {
   char appName[64] = {};
 };
 
-// Frees a zoom text posted with HWM_ZOOM_CHANGED; installed by whoever posts them.
-using ZoomTextFreeProc = void (*)(WCHAR* text);
-
 // The download progress rule: the percent to show for the counters, given the last one shown;
 // -1 when nothing is to be shown.
 int NextProgressPercent(int requestCount, double doneCount, int lastShown);
@@ -260,7 +257,6 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   void FireNumberOfVehiclesOnMapChanged(IDrovikanEventSource* source, int count) override;
   void FireZoomChange(IDrovikanEventSource* source, const WCHAR* text) override;
   void FreeZoomText(WCHAR* text) override;
-  void SetZoomTextFree(ZoomTextFreeProc free) { zoomTextFree_ = free; }
   // Routes one reply by its request kind.
   void RouteReply(const ReplyView& reply);
   // The statuses ProxySettings::ReportHttpStatus passes on (at most twice per kind).
@@ -374,7 +370,6 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   std::atomic<double> lastDataTime_{0.0};
   // CG::NowSeconds as the UI thread last read it, for the connection thread.
   std::atomic<double> uiNow_{0.0};
-  ZoomTextFreeProc zoomTextFree_ = nullptr;
   BYTE loginRefused_[2] = {0, 0};
   int watchdogStrikes_ = 0;
   int tick15Counter_ = 0;

@@ -1,5 +1,6 @@
 // The hidden window's reply handlers: a posted response is read and freed through the transport
 // whose client made it.
+#include "platform/com/bstr.h"
 #include "session/connection.h"
 
 void CConnection::OnHttpReply(Http::CHttpResponse* response) {
@@ -11,6 +12,5 @@ void CConnection::FreeHttpResponse(Http::CHttpResponse* response) {
   if (response != nullptr) transport_->FreeResponse(response);
 }
 
-void CConnection::FreeZoomText(WCHAR* text) {
-  if (text != nullptr && zoomTextFree_ != nullptr) zoomTextFree_(text);
-}
+// Zoom texts travel as BSTRs.
+void CConnection::FreeZoomText(WCHAR* text) { SysFreeString(text); }

@@ -1,4 +1,5 @@
 // The tick, the HTTP callbacks, the download progress and the routing of replies by kind.
+#include "platform/com/bstr.h"
 #include "session/tileservices.h"
 #include "sessiontest.h"
 
@@ -242,6 +243,20 @@ TEST_F(RoutingTest, TimersGoToTheFirstDrawingThatTakesThem) {
   C().ProcessDrovikanTimer(7);
   C().ProcessDrovikanTimer(4);
   EXPECT_EQ(drawing_.calls, (std::vector<std::string>{"OnTimer 7", "OnTimer 4"}));
+}
+
+TEST_F(RoutingTest, PaintingMessagesReachOnlyRegisteredControls) {
+  RecordingEventSource gone;
+  ASSERT_TRUE(CG::PostToHiddenWindow(HWM_ZOOM_CHANGED, reinterpret_cast<WPARAM>(&control_),
+                                     reinterpret_cast<LPARAM>(SysAllocString(u"Zoom 12"))));
+  ASSERT_TRUE(CG::PostToHiddenWindow(HWM_ZOOM_CHANGED, reinterpret_cast<WPARAM>(&gone),
+                                     reinterpret_cast<LPARAM>(SysAllocString(u"Zoom 13"))));
+  ASSERT_TRUE(CG::PostToHiddenWindow(HWM_VEHICLES_ON_MAP, reinterpret_cast<WPARAM>(&control_), 7));
+  Pump();
+  EXPECT_EQ(control_.Texts("FireZoomChange"), std::vector<std::string>{"FireZoomChange(\"Zoom 12\")"});
+  EXPECT_EQ(control_.Texts("FireNumberOfVehiclesOnMapChanged"),
+            std::vector<std::string>{"FireNumberOfVehiclesOnMapChanged(7)"});
+  EXPECT_TRUE(gone.Calls.empty());
 }
 
 TEST_F(RoutingTest, StatusReportsAndImageCompletionReachTheScreens) {
