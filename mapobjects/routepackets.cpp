@@ -115,7 +115,9 @@ bool SessionTables::ProcessRouteGeometry(char* line, bool live, std::int32_t req
     std::vector<char*> headFields = SplitAllFields(head.data());
     if (headFields.size() >= kGeometryMinFields && AllDigits(headFields[1]) && AllDigits(headFields[3]) &&
         std::strlen(headFields[1]) <= kCacheNamePartLimit && std::strlen(headFields[3]) <= kCacheNamePartLimit) {
-      const std::u16string name = u"rt" + Widen(headFields[1]) + u"_" + Widen(headFields[3]) + u".dat";
+      const std::u16string cacheName = u"rt" + Widen(headFields[1]) + u"_" + Widen(headFields[3]);
+      geometryRequested_.erase(cacheName);
+      const std::u16string name = cacheName + u".dat";
       const std::u16string path = GetPathManager().MakeFilePath(PathFolder::Data, name.c_str());
       if (!path.empty()) {
         const std::string content = std::string(line) + "\r\n";
@@ -167,7 +169,8 @@ void SessionTables::LoadRouteGeometry(RouteRecord* record, std::int32_t requestI
     }
   }
   const std::u16string requestName = u"rt" + Widen(std::to_string(record->RouteId)) + u"_" + record->Stamp;
-  if (port_.IsRequestQueued(requestName.c_str())) return;
+  if (geometryRequested_.count(requestName) != 0 || port_.IsRequestQueued(requestName.c_str())) return;
+  geometryRequested_.insert(requestName);
   const std::string line = std::string(kRouteGeometryCode) + "," +
                            Utf8Field(record->Name, kRouteRequestNameBytes, true) + "\r\n";
   port_.SendPacket(line.c_str(), 0, requestId, 0, requestName.c_str());
@@ -184,6 +187,7 @@ void SessionTables::ProcessRouteRecord(char* line) {
     record = Routes.AddRecord(kRouteTableGrowth);
   }
   if (record == nullptr) return;
+  geometryRequested_.erase(u"rt" + Widen(std::to_string(WireInt64(fields[2]))) + u"_" + WireText(fields[11], 16, false));
   const auto channel = [](const char* field) {
     const std::int32_t value = WireInt(field);
     return value < 0 || value > 255 ? 0 : value;
@@ -206,7 +210,10 @@ void SessionTables::ProcessRouteRecord(char* line) {
   record->Temporary = 0;
 }
 
-void SessionTables::ClearRoutes() { Routes.Clear(); }
+void SessionTables::ClearRoutes() {
+  Routes.Clear();
+  geometryRequested_.clear();
+}
 
 void SessionTables::ProcessRoadRouteReply(const char* text, std::int32_t length, std::int32_t requestId) {
   if (text == nullptr || length <= 0) return;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,9 @@ class SessionTables {
 
   SessionPort& port_;
   StoreAnnouncer announcer_;
+  // Geometry requests sent and not answered yet, by cache name: a route is never asked for twice
+  // while its first request waits. A new route list or record forgets them.
+  std::set<std::u16string> geometryRequested_;
 };
 
 }  // namespace MapObjects

@@ -129,10 +129,20 @@ TEST_F(RoutePacketsTest, RecordLoadsItsCacheFileElseAsksOnce) {
   EXPECT_EQ(port.Requests[0].Name, u"rt12_3");
   EXPECT_EQ(port.Requests[0].Id1, 7);
 
+  // Also when the request queue itself does not keep the name.
+  port.QueueKeepsRequests = false;
+  tables.LoadRouteGeometry(north, 7);
+  EXPECT_EQ(port.Requests.size(), 1u);
+  // The answer ends the wait: a route still without geometry is asked for again.
+  Run("C559,12,North,3,0", [&](char* l) { tables.ProcessRouteGeometry(l, true, 7); });
+  std::filesystem::remove(Folder(PathFolder::Data) + "/rt12_3.dat");
+  tables.LoadRouteGeometry(north, 7);
+  EXPECT_EQ(port.Requests.size(), 2u);
+
   std::ofstream(Folder(PathFolder::Data) + "/rt12_3.dat") << "C559,12,North,3,1,32.1,39.9,32.2,39.9\r\n";
   tables.LoadRouteGeometry(north, 7);
   EXPECT_EQ(north->Count, 1);
-  EXPECT_EQ(port.Requests.size(), 1u);
+  EXPECT_EQ(port.Requests.size(), 2u);
 }
 
 TEST_F(RoutePacketsTest, RouteRecordClampsItsValues) {
