@@ -11,6 +11,7 @@
 #include "map/mapmanager.h"
 #include "map/offscreenview.h"
 #include "map/sessiontiles.h"
+#include "net/socketex.h"
 #include "platform/win/window.h"
 #include "quieteventsource.h"
 #include "session/alarmservices.h"
@@ -187,6 +188,7 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
   InstallHooks();
   if (!options.DataFolder.empty()) GetPathManager().SetBaseFolder(Wide(options.DataFolder).c_str());
   InitProcessGlobals(nullptr);
+  if (!options.CaFile.empty()) SetTlsCaFile(options.CaFile);
   CG::GlobalInit();
   CConnection* connection = GetConnection();
   if (connection == nullptr) {
