@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "core/global.h"
+#include "core/texttable.h"
+#include "core/units.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "session/screenlink.h"
@@ -319,6 +322,33 @@ void InstallPacketHandlers() {
 void InstallMapObjectStartupHooks(CG::StartupHooks& hooks) {
   hooks.dispose.freeMapObjectStore = [] { GetSessionTables().Store.FreeAll(); };
   hooks.statics.destroyRouteTable = [] { GetSessionTables().Routes.Clear(); };
+}
+
+void SendUserSettingsOfSession(const UserSettingsValues& extra) {
+  UserSettingsValues values = extra;
+  values.ViewingPreference = CG::ViewingPreference;
+  values.CoordinateFormat = CG::Units.coordinateFormat;
+  values.ShortGpsErrorSeconds = CG::ShortGpsErrorSeconds;
+  values.LongGpsErrorSeconds = CG::LongGpsErrorSeconds;
+  values.MaxGpsErrorSeconds = CG::MaxGpsErrorSeconds;
+  values.Language = GetUserLanguage();
+  values.DistanceUnit = CG::Units.distanceUnit;
+  values.SpeedUnit = CG::Units.speedUnit;
+  values.TemperatureUnit = CG::Units.temperatureUnit;
+  std::vector<PacketTypeOptionRow> rows(Session::kPacketTypeCount);
+  if (CConnection* c = GetConnection()) {
+    const PktTypeOption* options = c->GetPktTypeOptions();
+    for (int i = 0; i < Session::kPacketTypeCount; ++i) {
+      rows[static_cast<std::size_t>(i)] = {options[i].ListAlarm, options[i].PopupAlarm, options[i].AlarmSoundType};
+    }
+  }
+  GetSessionTables().SendUserSettings(values, rows.data(), static_cast<int>(rows.size()));
+}
+
+void SendListRequestsOfSession(std::int32_t viewId) {
+  char stamp[Packets::kStampTextCapacity] = {};
+  if (auto get = Packets::GetPacketServices().GetUpdateStampText) get(Packets::StampSlot::kMapObjectList, stamp);
+  GetSessionTables().SendListRequests(viewId, stamp);
 }
 
 void RegisterMapPaneActions(ISessionMapPane* pane, IMapPaneActions* actions) {

@@ -136,5 +136,18 @@ TEST_F(BindingTest, APointAddressAnswerReachesTheHost) {
   EXPECT_EQ(source_.Count("FireAddrSearchReply"), 1);
 }
 
+TEST_F(BindingTest, SettingsAndListBatchFromTheSession) {
+  UserSettingsValues extra;
+  extra.MapObjectMaxDrawZoom = 12;
+  SendUserSettingsOfSession(extra);
+  SendListRequestsOfSession(7);
+  ASSERT_EQ(transport_.Requests.size(), 2u);
+  const std::string settings = transport_.Requests[0].Packet();
+  EXPECT_EQ(settings.rfind("U479,", 0), 0u) << settings;
+  EXPECT_NE(settings.find("\r\nU526,"), std::string::npos);
+  EXPECT_EQ(transport_.Requests[1].Packet().rfind("U471\r\nU525\r\n", 0), 0u);
+  EXPECT_EQ(transport_.Requests[1].Request.Kind, 11);
+}
+
 }  // namespace
 }  // namespace MapObjects
