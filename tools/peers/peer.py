@@ -15,6 +15,7 @@ import math
 import os
 import queue
 import random
+import re
 import shutil
 import signal
 import socket
@@ -55,6 +56,11 @@ def escape_field(text):
         else:
             out.append(ch)
     return "".join(out)
+
+
+def unescape_field(text):
+    """The text of one escaped packet field (the inverse of escape_field)."""
+    return re.sub(r"\\([bvr])", lambda m: {"b": "\\", "v": ",", "r": "\n"}[m.group(1)], text)
 
 
 def compact_time(moment):
@@ -182,6 +188,7 @@ class Scenario:
         self.profile = data.get("profile", [])
         self.tile_url = ""
         self.objects = objects.Objects(data)
+        self.password_support = bool(data.get("password_support", True))
 
     @staticmethod
     def load(path):
@@ -310,7 +317,8 @@ def identity_of(state, form):
     if sid:
         return state.sessions.get(sid), False
     account = state.scenario.accounts.get(form.get("user", ""))
-    if account and account.get("pin1") == form.get("pin1") and account.get("pin2") == form.get("pin2"):
+    # The client leaves an empty form field out: an absent PIN is an empty one.
+    if account and account.get("pin1", "") == form.get("pin1", "") and account.get("pin2", "") == form.get("pin2", ""):
         session = Session("S" + "".join(random.choice("0123456789ABCDEF") for _ in range(16)),
                           account["user"], form.get("lid", ""))
         with state.lock:
@@ -329,11 +337,11 @@ def reply_lines(state, form):
         out.append(state.faults_value_csva)
     # The login object's questions need no session: password support and a forgotten PIN.
     for line in lines:
-        code = line.split(",")[0]
-        if code == "U500":
-            out.append("C576,1")
-        elif code == "U508":
-            out.append("C599,1,A new PIN was sent to the e-mail address of the account.")
+        fields = line.split(",")
+        if fields[0] == "U500":
+            out.append(f"C576,{1 if state.scenario.password_support else 0}")
+        elif fields[0] == "U508":
+            out.append(forgotten_pin_reply(state.scenario, fields))
     dbl = state.take_fault("dbl") if any(line.startswith("LOGN") for line in lines) else None
     if dbl is not None:
         # Refused because the user is logged in elsewhere; the text is shown in a balloon.
@@ -355,6 +363,22 @@ def reply_lines(state, form):
     return out
 
 
+def forgotten_pin_reply(sc, fields):
+    """"U508,<user>,<e-mail>,<language>": the account is found by its user name, or by its e-mail
+    address when no user name is given; a new PIN goes to the account's e-mail address."""
+    fields = fields + [""] * (4 - len(fields))
+    user, email = unescape_field(fields[1]), unescape_field(fields[2]).lower()
+    if user:
+        account = sc.accounts.get(user)
+    else:
+        account = next((a for a in sc.accounts.values() if email and a.get("email", "").lower() == email), None)
+    if account is None:
+        return "C599,0," + escape_field("No account has this user name or e-mail address.")
+    if not account.get("email"):
+        return "C599,0," + escape_field("The account has no e-mail address.")
+    return "C599,1," + escape_field("A new PIN was sent to the e-mail address of the account.")
+
+
 def answer(state, session, account, fresh, fields):
     code = fields[0]
     sc = state.scenario
@@ -367,7 +391,7 @@ def answer(state, session, account, fresh, fields):
         return []  # answered above, with or without a session
     if code == "U461":
         return [f"SESS,{session.sid}"] + [line.replace("{tiles}", sc.tile_url) for line in sc.profile]
-    if code == "U582":
+    if code in ("U582", "U491"):
         return [f"C564,{account.get('guid', '')}"]
     if code == "U494":
         stamp = sc.stamps.get("vdef", "")

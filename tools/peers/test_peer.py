@@ -108,7 +108,18 @@ class PeerTest(unittest.TestCase):
 
     def test_login_object_questions_need_no_session(self):
         self.assertEqual(self.get({"lid": "x", "pkt": "U500"}), ["C576,1"])
-        self.assertTrue(self.get({"lid": "x", "pkt": "U508,demo,,1"})[0].startswith("C599,1,"))
+        cases = [("U508,demo,,1", "1"), ("U508,,DEMO@example.com,0", "1"), ("U508,demo,nobody@x,1", "1"),
+                 ("U508,nobody,,1", "0"), ("U508,,nobody@x,1", "0"), ("U508,,,1", "0"), ("U508", "0")]
+        for pkt, flag in cases:
+            with self.subTest(pkt=pkt):
+                lines = self.get({"lid": "x", "pkt": pkt})
+                self.assertEqual(len(lines), 1)
+                self.assertTrue(lines[0].startswith(f"C599,{flag},"), lines[0])
+
+    def test_login_batch_gives_the_user_guid(self):
+        lines = self.get({"user": "demo", "pin1": "1234", "pin2": "5678", "lid": "x", "pkt": "U461\r\nU491\r\nLOGN"})
+        self.assertEqual(lines[1:], ["C564,{6F1C2A10-4B7D-4E21-9C3A-1D2E3F405162}", "LOGN,OK"])
+        self.assertTrue(lines[0].startswith("SESS,"))
 
     def test_login_elsewhere_is_refused_with_a_text(self):
         self.control("fault?name=dbl&value=" + urllib.parse.quote("Logged in, elsewhere"))
