@@ -137,15 +137,16 @@ TEST_F(LoginTest, FieldsAreCutToTheirSizesWithoutADanglingEscape) {
   EXPECT_EQ(BuildForgotPasswordRequest(commas.c_str(), nullptr, 0), "U508," + std::string(78, 'x') + ",,0");
 }
 
-// The server's answers to the login batch, as the reply routing delivers them.
-void RouteLoginReply(std::string body, int id) {
+// The server's answers to a request of the given kind, as the reply routing delivers them.
+void RouteReply(std::int32_t kind, std::string body, int id) {
   ReplyView view;
-  view.Kind = Session::kKindLogin;
+  view.Kind = kind;
   view.Id1 = id;
   view.Body = body.data();
   view.Length = static_cast<int>(body.size());
   GetConnection()->RouteReply(view);
 }
+void RouteLoginReply(std::string body, int id) { RouteReply(Session::kKindLogin, std::move(body), id); }
 
 TEST_F(LoginTest, LoginRepliesGiveTheirResults) {
   {
@@ -208,6 +209,61 @@ TEST_F(LoginTest, SessionRepliesBecomeEvents) {
   EXPECT_EQ(login.sink.calls[2].args[0].boolVal, VARIANT_TRUE);
   EXPECT_EQ(login.sink.calls[3].dispid, 5);
   EXPECT_EQ(login.sink.calls[3].args[0].boolVal, VARIANT_FALSE);
+}
+
+TEST_F(LoginTest, PasswordSupportAndForgottenPinRepliesBecomeEventsOnlyInTheirOwnReplies) {
+  constexpr DISPID kNone = 0;
+  struct Case {
+    std::int32_t kind;
+    const char* body;
+    DISPID raised;
+    VARIANT_BOOL flag;
+    const char16_t* description;
+  } cases[] = {
+      {Session::kKindPasswordSupport, "C576,1\r\n", 4, VARIANT_TRUE, nullptr},
+      {Session::kKindPasswordSupport, "C576,0\r\n", 4, VARIANT_FALSE, nullptr},
+      {Session::kKindPasswordSupport, "C576,01\r\n", 4, VARIANT_FALSE, nullptr},  // the first character decides
+      {Session::kKindPasswordSupport, "C576\r\n", kNone, 0, nullptr},            // too short
+      {Session::kKindSessionBatch, "C576,1\r\n", kNone, 0, nullptr},             // the session's own question
+      {Session::kKindDefault, "C576,1\r\n", kNone, 0, nullptr},
+      {Session::kKindForgotPassword, "C599,1,done\r\n", 5, VARIANT_TRUE, u"done"},
+      {Session::kKindForgotPassword, "C599,0,no\\vsuch user\r\n", 5, VARIANT_FALSE, u"no,such user"},
+      {Session::kKindForgotPassword, "C599,1\r\n", kNone, 0, nullptr},  // no description field
+      {Session::kKindPasswordSupport, "C599,1,done\r\n", kNone, 0, nullptr},
+      {Session::kKindDefault, "C599,1,done\r\n", kNone, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    Login login;
+    RouteReply(c.kind, c.body, login.Impl()->GetId());
+    if (c.raised == kNone) {
+      EXPECT_TRUE(login.sink.calls.empty()) << c.body << " in a reply of kind " << c.kind;
+      continue;
+    }
+    ASSERT_EQ(login.sink.calls.size(), 1u) << c.body;
+    const RecordingSink::Call& call = login.sink.calls[0];
+    EXPECT_EQ(call.dispid, c.raised);
+    ASSERT_EQ(call.args.size(), c.description ? 2u : 1u);
+    EXPECT_EQ(call.args[0].vt, VT_BOOL);
+    EXPECT_EQ(call.args[0].boolVal, c.flag) << c.body;
+    if (c.description) {
+      ASSERT_EQ(call.args[1].vt, VT_BSTR);
+      EXPECT_EQ(std::u16string_view(call.args[1].bstrVal), c.description);
+    }
+  }
+}
+
+TEST_F(LoginTest, TheSameLinesOnThePushChannelOrWithoutALoginObjectRaiseNothing) {
+  Login older;
+  auto newer = std::make_unique<Login>();
+  for (const char* text : {"C576,1", "C599,1,done"}) {
+    std::string line = text;
+    GetConnection()->ProcessPacket(line.data(), true, 0, Session::kKindDefault, 0, 0, nullptr);
+  }
+  EXPECT_TRUE(newer->sink.calls.empty());
+  newer.reset();  // the slot is empty now; the older object does not take it back
+  RouteReply(Session::kKindPasswordSupport, "C576,1\r\n", older.Impl()->GetId());
+  RouteReply(Session::kKindForgotPassword, "C599,1,done\r\n", older.Impl()->GetId());
+  EXPECT_TRUE(older.sink.calls.empty());
 }
 
 TEST_F(LoginTest, MembersAreReachedByNameThroughIDispatch) {
