@@ -1,9 +1,10 @@
 // The login step of the host program, done the way a host of the control does it: the library is
 // registered into a registry stand-in of its own (or the one DROVIKAN_REGISTRY names), the login
 // object is created by its ProgID, a sink that prints its events is advised, StartSession is
-// called through IDispatch by member name, and the LoginResult is reported. The exit status is 0
-// when the server accepted the user, 1 otherwise, 2 for bad options. The PINs come from
-// DROVIKAN_PIN1 and DROVIKAN_PIN2 and are never printed.
+// called through IDispatch by member name, and the LoginResult is reported, with the user's GUID
+// when the server accepted the user. The exit status is 0 when the server accepted the user, 1
+// otherwise, 2 for bad options. The PINs come from DROVIKAN_PIN1 and DROVIKAN_PIN2 and are never
+// printed.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -58,12 +59,14 @@ class PrintingSink final : public IDispatch {
     for (UINT i = params->cArgs; i-- > 0;) std::printf("%s%s", Text(params->rgvarg[i]).c_str(), i ? ", " : "");
     std::printf(")\n");
     std::fflush(stdout);
-    if (dispid == 1 && params->cArgs >= 1 && params->rgvarg[params->cArgs - 1].vt == VT_I4) {
-      result = params->rgvarg[params->cArgs - 1].lVal;
+    if (dispid == 1 && params->cArgs == 2 && params->rgvarg[1].vt == VT_I4) {
+      result = params->rgvarg[1].lVal;
+      userGuid = Text(params->rgvarg[0]);
     }
     return S_OK;
   }
   int result = -1;
+  std::string userGuid;
 };
 
 void Usage() {
@@ -144,7 +147,11 @@ int main(int argc, char** argv) {
     } else {
       auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
       while (sink.result < 0 && std::chrono::steady_clock::now() < deadline) PumpMessagesFor(50);
-      std::printf("host-login: LoginResult %d\n", sink.result);
+      if (sink.result == TypeLib::LR_LOGIN_SUCCESSFUL) {
+        std::printf("host-login: LoginResult 0, user GUID %s\n", sink.userGuid.c_str());
+      } else {
+        std::printf("host-login: LoginResult %d\n", sink.result);
+      }
       status = sink.result == TypeLib::LR_LOGIN_SUCCESSFUL ? 0 : 1;
     }
     if (point) point->Unadvise(cookie);
