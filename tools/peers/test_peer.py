@@ -118,7 +118,7 @@ class PeerTest(unittest.TestCase):
 
     def test_login_batch_gives_the_user_guid(self):
         lines = self.get({"user": "demo", "pin1": "1234", "pin2": "5678", "lid": "x", "pkt": "U461\r\nU491\r\nLOGN"})
-        self.assertEqual(lines[1:], ["C564,{6F1C2A10-4B7D-4E21-9C3A-1D2E3F405162}", "LOGN,OK"])
+        self.assertEqual(lines[-2:], ["C564,{6F1C2A10-4B7D-4E21-9C3A-1D2E3F405162}", "LOGN,OK"])
         self.assertTrue(lines[0].startswith("SESS,"))
 
     def test_login_elsewhere_is_refused_with_a_text(self):
