@@ -105,10 +105,18 @@ class ConnectionTransport final : public IMapTransport {
     char line[128];
     TextBuilderA b{line, 128, 0, false};
     line[0] = 0;
+    // Reals in requests carry six decimals; exactly 0 is written "0".
+    auto real = [&b](double v) {
+      if (v == 0) {
+        b.Append("0");
+      } else {
+        b.AppendFixed(FixedDouble{v, 6, 0});
+      }
+    };
     b.Append("U377,");
-    b.AppendFixed(FixedDouble{lon, 6, 0});
+    real(lon);
     b.Append(",");
-    b.AppendFixed(FixedDouble{lat, 6, 0});
+    real(lat);
     b.Append(",");
     b.AppendInt(widthMeters);
     SendRequest(line);
