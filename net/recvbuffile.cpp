@@ -22,12 +22,8 @@ bool RecvBuf::AppendFileRange(const WCHAR* path, long long offset, int count) {
     LogFailure(path, status.error);
     return false;
   }
-  std::uint64_t size = 0;
-  if (!file.Size(&size) || size == 0 || size < static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(count)) {
-    LogFailure(path, 0);
-    return false;
-  }
   if (count == 0) return true;
+  // A file shorter than offset + count reads short, which fails below.
   const int oldLength = data == nullptr ? 0 : length;
   if (static_cast<long long>(oldLength) + count >= 0x7FFFFFFF || !Reserve(oldLength + count)) {
     LogWrite(GetDiagnosticLog(), LOG_ERROR, u"recvbuf", u"RecvBuf::AppendFileRange", __LINE__, u"NOT ENOUGH MEMORY");
