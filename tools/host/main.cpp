@@ -77,5 +77,7 @@ int main(int argc, char** argv) {
   action.sa_handler = &OnSignal;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A peer that closes its end is seen as a failed write, not a signal that ends the program.
+  std::signal(SIGPIPE, SIG_IGN);
   return RunHost(options, g_stop, stdout);
 }
