@@ -441,7 +441,9 @@ void SessionTables::ProcessUserFile(char* line, const char* payload, std::int32_
   WCHAR raw[100] = {};
   Utf8ToWide(raw, 100, fields[1]);
   if (raw[0] == 0) return;
-  if (std::u16string_view(raw) == u"." || std::u16string_view(raw) == u"..") {
+  const std::u16string_view rawName(raw);
+  const bool hasControl = std::any_of(rawName.begin(), rawName.end(), [](WCHAR c) { return c < 0x20 || c == 0x7F; });
+  if (rawName == u"." || rawName == u".." || hasControl) {
     LogInfo(kFunction, __LINE__, u"Refused user file name");
     return;
   }

@@ -220,6 +220,7 @@ TEST_F(AttributesTest, UserFiles) {
   Run("C421,a.txt,x,5,16,doc", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });  // length differs
   Run("C421,..,x,0,10,doc", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });
   Run("C421,,x,0,10,doc", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });
+  Run("C421,a\x01b,x,0,10,doc", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });
   Run("C421,b.txt,x,0,-5,doc", [&](char* l) { tables.ProcessUserFile(l, nullptr, -5); });
   EXPECT_EQ(AllFiles().size(), 2u) << ::testing::PrintToString(AllFiles());
 }
