@@ -39,7 +39,8 @@ class CWaitEventHandle {
 // keeps its other fields and loses those two.
 struct CHttpRequest {
   static constexpr int kPathCapacity = 2000;
-  static constexpr int kNameCapacity = 80;
+  // Room for a tile key: an escaped map name (2 x 50 units) and four numbers.
+  static constexpr int kNameCapacity = 164;
   static constexpr int kRefererCapacity = 200;
 
   char Path[kPathCapacity] = {};  // a leading "/" is optional; empty marks an empty record

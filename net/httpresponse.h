@@ -15,7 +15,8 @@ namespace Http {
 
 inline constexpr std::uint64_t kMaxReplyBodyBytes = std::uint64_t{1} << 30;
 inline constexpr int kContentEncodingCapacity = 64;
-inline constexpr int kNameCapacity = 80;
+// Room for a tile key: an escaped map name (2 x 50 units) and four numbers.
+inline constexpr int kNameCapacity = 164;
 
 struct ResponseHeader {
   int headerLength = 0;               // through the CR LF CR LF

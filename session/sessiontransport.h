@@ -24,7 +24,8 @@ class CHttpResponse;
 // One request as the session builds it; copied into the client's queue by ISessionHttpClient::Get.
 struct SessionRequest {
   static constexpr int kPathCapacity = 2000;
-  static constexpr int kNameCapacity = 80;
+  // Room for a tile key: an escaped map name (2 x 50 units) and four numbers.
+  static constexpr int kNameCapacity = 164;
   static constexpr int kRefererCapacity = 200;
 
   char Path[kPathCapacity] = {};

@@ -27,6 +27,11 @@
 namespace {
 
 constexpr DWORD kSafetyLimitMs = 30000;  // against hanging only, never a timing
+// 25 commas and 25 backslashes: 50 units that escape to 100.
+const std::u16string& LongName() {
+  static const std::u16string name = std::u16string(25, u',') + std::u16string(25, u'\\');
+  return name;
+}
 
 // The colour code the tile server paints a tile with (see tools/peers/README.md).
 COLORREF ServerColour(int z, int x, int y) {
@@ -92,6 +97,9 @@ class TilesEndToEnd : public ::testing::Test {
                            0, true, false, true);
     GetMapManager().AddMap(u"jpg", u"jpg", u"jpg", u"jpg", jpg.c_str(), nullptr, nullptr, nullptr, false, 0, 19, nullptr,
                            0, true, false, false);
+    // A name of 50 units that escapes to twice its length: the tile keys must carry it whole.
+    GetMapManager().AddMap(u"long", u"long", LongName().c_str(), u"png", png.c_str(), nullptr, nullptr, nullptr, false, 0, 19,
+                           nullptr, 0, true, false, false);
     OpenPane();
   }
   void TearDown() override {
@@ -238,6 +246,18 @@ TEST_F(TilesEndToEnd, JpegTilesAndGzipOrChunkedReplies) {
                                 kSafetyLimitMs));
   ASSERT_TRUE(Paint());
   ExpectServerColours(6);  // JPEG blocks keep their mean colour up to rounding
+}
+
+TEST_F(TilesEndToEnd, AMapWithALongEscapedNameGetsItsTiles) {
+  ASSERT_EQ(LongName().size(), 50u);
+  pane_->screen.SelectMap(u"long", true);
+  pane_->screen.SetView(3, 10, 20);
+  ASSERT_TRUE(Paint());
+  const std::set<Tile> wanted = PaintedTiles();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return AllCached(LongName().c_str(), wanted, 3) && UsedQueueEntries() == 0; },
+                                kSafetyLimitMs));
+  ASSERT_TRUE(Paint());
+  ExpectServerColours(2);
 }
 
 TEST_F(TilesEndToEnd, TilesScrolledAwayBeforeTheyWereFetchedAreDroppedOnTheWorker) {
