@@ -622,6 +622,10 @@ class Handler(socketserver.StreamRequestHandler):
         elif command == "reply-lines":
             with st.lock:
                 st.pending_lines += [line for line in body.decode("utf-8").split("\r\n") if line]
+        elif command == "channels":
+            with st.lock:
+                result["channels"] = sum(1 for ch in st.channels
+                                         if not args.get("sid") or ch.session.sid == args.get("sid"))
         elif command == "sessions":
             with st.lock:
                 result["sessions"] = [{"sid": s.sid, "user": s.user, "lid": s.lid} for s in st.sessions.values()]
