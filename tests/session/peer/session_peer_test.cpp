@@ -103,10 +103,23 @@ class SessionPeerTest : public ::testing::Test {
   void LogIn(int port, bool tls = false) {
     Configure(port, u"5678", tls);
     ASSERT_TRUE(C().StartControlSession(&control_));
-    ASSERT_TRUE(PumpUntil([&] { return Online() && control_.Count("FireConnected") >= 2; }))
+    ASSERT_TRUE(PumpUntil([&] { return Online() && PushChannels() == 1 && ClientIdle(); }))
         << ::testing::PrintToString(control_.Texts());
+    // A marker line pushed now arrives after everything the channel carried so far, "ONLN,OK"
+    // included; once it is in, the channel is quiet.
+    const int reports = g_reports.load();
+    peer_->Control("push", "PLOG,MARKER\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return g_reports.load() == reports + 1; }));
+    g_reports = reports;
+    PumpAvailableMessages();  // the last replies, posted before the client ran dry
   }
-  bool transport_idle() {
+  // The peer's open push channels of the current session.
+  int PushChannels() {
+    return PeerProcess::NumberAfter(peer_->Control("channels?sid=" + std::string(C().GetSessionId())),
+                                    "\"channels\": ");
+  }
+  // Every request queued on client 0 has been answered.
+  bool ClientIdle() {
     int count = 0;
     double done = 0;
     C().GetHttpClient(0)->GetProgress(&count, &done);
@@ -140,7 +153,10 @@ TEST_F(SessionPeerTest, AFullLoginSendsTheBatchesAndOpensThePushChannel) {
     }
   }
   EXPECT_EQ(Pushes(), 1);
-  const std::string push = requests.back();
+  std::string push;
+  for (const std::string& r : requests) {
+    if (r.find("\"pkt\": \"ONLN\"") != std::string::npos) push = r;
+  }
   EXPECT_NE(push.find("\"keys\": [\"sid\", \"lid\", \"pkt\", \"axver\", \"osver\", \"ld\", \"occ\", \"app\"]"),
             std::string::npos)
       << push;
@@ -158,7 +174,7 @@ TEST_F(SessionPeerTest, AWrongPinIsRefusedAndNoPushChannelOpens) {
   EXPECT_EQ(std::u16string(C().get_User()), u"");
   EXPECT_STREQ(C().GetSessionId(), "");
   // The refused login gets no echo; the other two requests are answered all the same.
-  ASSERT_TRUE(PumpUntil([&] { return peer_->Requests().size() == 3 && transport_idle(); }));
+  ASSERT_TRUE(PumpUntil([&] { return peer_->Requests().size() == 3 && ClientIdle(); }));
   C().CloseConnectionThread();
   EXPECT_EQ(Pushes(), 0);
   EXPECT_EQ(C().GetConnectionState(), 0);
@@ -177,7 +193,8 @@ TEST_F(SessionPeerTest, TheZeroChunkClosesAndTheWatchdogRecovers) {
   ASSERT_TRUE(PumpUntil([&] { return C().GetConnectionState() == 0; }));
   EXPECT_FALSE(C().IsPushSocketOpen());
   Silence(60);
-  ASSERT_TRUE(PumpUntil([&] { return Pushes() == 2 && Online() && C().GetWatchdogStrikes() == 0; }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Pushes() == 2 && Online() && C().GetWatchdogStrikes() == 0 && PushChannels() == 1; }));
   g_reports = 0;
   peer_->Control("push", "PLOG,V1\r\n");
   EXPECT_TRUE(PumpUntil([&] { return g_reports.load() == 1; }));
