@@ -25,6 +25,32 @@
 
 namespace loopback {
 
+// A socket BIO that sends with MSG_NOSIGNAL: a client that hangs up mid-write is a failed write
+// here, never a SIGPIPE that ends the test process.
+inline int NoSignalWrite(BIO* bio, const char* data, int length) {
+  BIO_clear_retry_flags(bio);
+  const ssize_t n = ::send(BIO_get_fd(bio, nullptr), data, static_cast<size_t>(length), MSG_NOSIGNAL);
+  if (n < 0 && BIO_sock_should_retry(static_cast<int>(n))) BIO_set_retry_write(bio);
+  return static_cast<int>(n);
+}
+
+inline BIO* NewNoSignalSocketBio(int fd) {
+  static BIO_METHOD* method = [] {
+    BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK | BIO_TYPE_DESCRIPTOR, "test socket");
+    const BIO_METHOD* socket = BIO_s_socket();
+    BIO_meth_set_write(m, NoSignalWrite);
+    BIO_meth_set_read(m, BIO_meth_get_read(socket));
+    BIO_meth_set_puts(m, BIO_meth_get_puts(socket));
+    BIO_meth_set_ctrl(m, BIO_meth_get_ctrl(socket));
+    BIO_meth_set_create(m, BIO_meth_get_create(socket));
+    BIO_meth_set_destroy(m, BIO_meth_get_destroy(socket));
+    return m;
+  }();
+  BIO* bio = BIO_new(method);
+  if (bio != nullptr) BIO_set_fd(bio, fd, BIO_NOCLOSE);
+  return bio;
+}
+
 class Connection {
  public:
   Connection(int fd, SSL* ssl) : fd_(fd), ssl_(ssl) {}
@@ -205,7 +231,8 @@ class Server {
     SSL* ssl = nullptr;
     if (context_ != nullptr) {
       ssl = SSL_new(context_);
-      SSL_set_fd(ssl, fd);
+      BIO* bio = NewNoSignalSocketBio(fd);
+      SSL_set_bio(ssl, bio, bio);
       if (SSL_accept(ssl) != 1) {
         ERR_clear_error();
         SSL_free(ssl);
