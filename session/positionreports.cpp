@@ -305,9 +305,14 @@ void PlayAlarmSound(const PktTypeOption* row, std::int32_t kind, int type) {
 
 // ---- Applying a report ---------------------------------------------------------------------
 
+// A ring value in whole units; a value an int cannot hold (or not a number) is no value.
+int RingValue(double value) {
+  if (!(value > -2147483648.0 && value < 2147483648.0)) return kNoValue;
+  return static_cast<int>(value);
+}
+
 void WritePositionRing(CNode& node, const CPLOG& report, std::int32_t kind) {
-  const NodePosition entry{report.Longitude, report.Latitude, static_cast<int>(report.Speed),
-                           static_cast<int>(report.Course)};
+  const NodePosition entry{report.Longitude, report.Latitude, RingValue(report.Speed), RingValue(report.Course)};
   if (kind == Session::kKindSessionBatch) {
     node.NewestRingIndex = 0;
     node.Ring[0] = entry;

@@ -205,6 +205,18 @@ TEST_F(Reports, PositionRing) {
   EXPECT_EQ(v1.Ring[1].Longitude, 0) << "a batch report restarts the ring";
 }
 
+TEST_F(Reports, PositionRingHoldsAnOutOfRangeSpeedOrCourseAsNoValue) {
+  DefineVehicles();
+  const CNode& v1 = NodeOf(u"V1");
+  Packet("PLOG,V1,MARK,20210831120000,30.1,40.1,4555555555555555555555,-9e99");
+  EXPECT_EQ(v1.Ring[v1.NewestRingIndex].Longitude, 30.1);
+  EXPECT_EQ(v1.Ring[v1.NewestRingIndex].Speed, kNoValue);
+  EXPECT_EQ(v1.Ring[v1.NewestRingIndex].Course, kNoValue);
+  Packet("PLOG,V1,MARK,20210831120100,30.2,40.2,2147483647.5,359.9");
+  EXPECT_EQ(v1.Ring[v1.NewestRingIndex].Speed, 2147483647);
+  EXPECT_EQ(v1.Ring[v1.NewestRingIndex].Course, 359);
+}
+
 TEST_F(Reports, IgnitionDurationText) {
   DefineVehicles();
   CPLOG r;
