@@ -186,6 +186,8 @@ TEST_F(PathManagerTest, ReadersNeverSeeAHalfWrittenFolder) {
   fs::create_directories(temp_.Utf8("D"));
   const std::u16string bases[] = {temp_.Wide("D/one/Tesmoly"), temp_.Wide("D/a-much-longer-second/Tesmoly")};
   std::set<std::u16string> valid = {u"", bases[0] + u"/Maps", bases[1] + u"/Maps"};
+  // The reader starts on a custom base, never on the default tree of a manager not yet set.
+  paths_.SetBaseFolder(bases[1].c_str());
   std::atomic<bool> stop{false};
   std::atomic<int> bad{0};
   std::thread reader([&] {
