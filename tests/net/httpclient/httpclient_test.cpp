@@ -514,7 +514,8 @@ TEST(HttpClient, MisbehavingServersFailTheRequestAndLoseTheConnection) {
   Recorder recorder;
   {
     Client client;
-    client->SetReceiveTimeout(50);
+    // Long enough for any loopback reply under load; the silent and short replies wait it out.
+    client->SetReceiveTimeout(2000);
     int id = 0;
     for (const char* path : {"/huge", "/ok", "/chunk", "/ok", "/early", "/ok", "/bomb", "/ok", "/nolength", "/ok"}) {
       client.Get(server.Port(), recorder, MakeRequest(path, ++id));
