@@ -5,11 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/ratioreporter.h"
 #include "net/gzip.h"
 #include "net/recvbuf.h"
 
@@ -88,35 +88,14 @@ void BM_ZlibGzip(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibGzip)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      const auto it = run.counters.find("bytes/s");
-      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintSummary() const {
-    const auto ours = rates_.find("BM_GzipDecoder");
-    const auto peer = rates_.find("BM_ZlibGzip");
-    if (ours == rates_.end() || peer == rates_.end() || peer->second <= 0) return;
-    std::printf("gzip decoder: %.1f MB/s; zlib gzip: %.1f MB/s; ratio %.3f (1 is parity)\n", ours->second / 1e6,
-                peer->second / 1e6, ours->second / peer->second);
-  }
-
- private:
-  std::map<std::string, double> rates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
-  benchmark::Shutdown();
-  return 0;
+  BenchSupport::RatioReporter reporter("bytes/s");
+  return BenchSupport::RunWithSummary(argc, argv, reporter, [](const BenchSupport::RatioReporter& r) {
+    const auto rates = r.Pair("BM_GzipDecoder", "BM_ZlibGzip");
+    if (!rates) return;
+    std::printf("gzip decoder: %.1f MB/s; zlib gzip: %.1f MB/s; ratio %.3f (1 is parity)\n", rates->first / 1e6,
+                rates->second / 1e6, rates->first / rates->second);
+  });
 }

@@ -7,10 +7,10 @@
 
 #include <condition_variable>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <string>
 
+#include "bench/support/ratioreporter.h"
 #include "net/httpclient.h"
 #include "tests/support/loopbackserver.h"
 
@@ -109,37 +109,17 @@ void BM_Libcurl(benchmark::State& state) {
 }
 BENCHMARK(BM_Libcurl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      const auto it = run.counters.find("requests/s");
-      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintSummary() const {
-    const auto ours = rates_.find("BM_HttpClient/real_time");
-    const auto peer = rates_.find("BM_Libcurl/real_time");
-    if (ours == rates_.end() || peer == rates_.end() || peer->second <= 0) return;
-    std::printf("HTTP client: %.0f requests/s; libcurl: %.0f requests/s; ratio %.3f (1 is parity)\n", ours->second,
-                peer->second, ours->second / peer->second);
-  }
-
- private:
-  std::map<std::string, double> rates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
-  benchmark::Shutdown();
+  BenchSupport::RatioReporter reporter("requests/s");
+  const int code = BenchSupport::RunWithSummary(argc, argv, reporter, [](const BenchSupport::RatioReporter& r) {
+    const auto rates = r.Pair("BM_HttpClient/real_time", "BM_Libcurl/real_time");
+    if (!rates) return;
+    std::printf("HTTP client: %.0f requests/s; libcurl: %.0f requests/s; ratio %.3f (1 is parity)\n", rates->first,
+                rates->second, rates->first / rates->second);
+  });
   curl_global_cleanup();
-  return 0;
+  return code;
 }

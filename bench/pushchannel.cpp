@@ -5,11 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/ratioreporter.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "session/pushchannel.h"
@@ -114,35 +114,14 @@ void BM_MemchrLineSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_MemchrLineSplit)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      const auto it = run.counters.find("lines/s");
-      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintSummary() const {
-    const auto push = rates_.find("BM_PushChannel");
-    const auto limit = rates_.find("BM_MemchrLineSplit");
-    if (push == rates_.end() || limit == rates_.end() || limit->second <= 0) return;
-    std::printf("push channel: %.0f lines/s; memchr split: %.0f lines/s; ratio %.3f (1 is the limit)\n",
-                push->second, limit->second, push->second / limit->second);
-  }
-
- private:
-  std::map<std::string, double> rates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
-  benchmark::Shutdown();
-  return 0;
+  BenchSupport::RatioReporter reporter("lines/s");
+  return BenchSupport::RunWithSummary(argc, argv, reporter, [](const BenchSupport::RatioReporter& r) {
+    const auto rates = r.Pair("BM_PushChannel", "BM_MemchrLineSplit");
+    if (!rates) return;
+    std::printf("push channel: %.0f lines/s; memchr split: %.0f lines/s; ratio %.3f (1 is the limit)\n",
+                rates->first, rates->second, rates->first / rates->second);
+  });
 }

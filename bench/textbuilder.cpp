@@ -5,9 +5,9 @@
 
 #include <charconv>
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/support/ratioreporter.h"
 #include "core/textbuilder.h"
 
 namespace {
@@ -92,36 +92,17 @@ void BM_StdStringPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_StdStringPeer);
 
-// Console output as usual, and the mean time of each benchmark kept for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintSummary() const {
-    auto peer = times_.find("BM_StdStringPeer");
-    if (peer == times_.end() || peer->second <= 0) return;
-    for (const char* name : {"BM_ConcatTextA", "BM_TextBuilderA"}) {
-      auto it = times_.find(name);
-      if (it == times_.end()) continue;
-      std::printf("%s / std::string+to_chars: %.2f (below 1 is faster than the peer)\n", name,
-                  it->second / peer->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
-  benchmark::Shutdown();
-  return 0;
+  BenchSupport::RatioReporter reporter;  // mean times
+  return BenchSupport::RunWithSummary(argc, argv, reporter, [](const BenchSupport::RatioReporter& r) {
+    const auto peer = r.Value("BM_StdStringPeer");
+    if (!peer || *peer <= 0) return;
+    for (const char* name : {"BM_ConcatTextA", "BM_TextBuilderA"}) {
+      const auto time = r.Value(name);
+      if (!time) continue;
+      std::printf("%s / std::string+to_chars: %.2f (below 1 is faster than the peer)\n", name, *time / *peer);
+    }
+  });
 }
