@@ -18,6 +18,7 @@
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "support/peerprocess.h"
+#include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 #include "support/recordingsessionport.h"
 
@@ -27,36 +28,6 @@ namespace {
 constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
 constexpr UINT kTickMs = 20;
 constexpr int kViewId = 7;
-
-class Pane final : public ISessionMapPane {
- public:
-  int GetViewId() const override { return kViewId; }
-  void Invalidate() override {}
-  bool IsRedrawPending() const override { return false; }
-  void SetRedrawPending() override {}
-  double GetLastDisplayPLOGTime() const override { return 0; }
-  void SetLastDisplayPLOGTime(double) override {}
-  void SetProgress(int) override {}
-  void InitRouteHistoryColumns() override {}
-  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
-  bool IsTileVisible(const WCHAR*, int, int, int) const override { return false; }
-  bool IsMapSelected(const WCHAR*) const override { return false; }
-  int GetZoom() const override { return 10; }
-  void ResetTile(int, int, int) override {}
-  void ResetAllTiles() override {}
-};
-
-class Identity final : public ISessionIdentity {
- public:
-  std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
-  std::u16string GetUserName() const override { return u"demo"; }
-};
-
-int CountContaining(const std::vector<std::string>& entries, const std::string& text) {
-  int n = 0;
-  for (const std::string& e : entries) n += e.find(text) != std::string::npos ? 1 : 0;
-  return n;
-}
 
 class MapObjectsPeerTest : public ::testing::Test {
  protected:
@@ -117,9 +88,9 @@ class MapObjectsPeerTest : public ::testing::Test {
   RouteRecord* North() { return GetSessionTables().Routes.GetRoute(u"North"); }
 
   static PeerProcess* peer_;
-  Identity identity_;
+  DemoIdentity identity_;
   std::string root_;
-  Pane pane_;
+  QuietMapPane pane_{kViewId};
   RecordingMapPane actions_{kViewId};
   RecordingEventSource source_;
   ScreenLink link_;

@@ -15,6 +15,7 @@
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "support/peerprocess.h"
+#include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 
 namespace {
@@ -30,12 +31,6 @@ std::atomic<int> g_reports{0};
 bool CountReport(CConnection&, Packets::PacketContext&) {
   ++g_reports;
   return true;
-}
-
-int CountContaining(const std::vector<std::string>& entries, const std::string& text) {
-  int n = 0;
-  for (const std::string& e : entries) n += e.find(text) != std::string::npos ? 1 : 0;
-  return n;
 }
 
 class SessionPeerTest : public ::testing::Test {

@@ -30,6 +30,7 @@
 #include "session/vehiclehandlers.h"
 #include "session/vehicletables.h"
 #include "support/peerprocess.h"
+#include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 
 extern char** environ;
@@ -48,44 +49,11 @@ std::string NowText() {
   return text;
 }
 
-int CountContaining(const std::vector<std::string>& entries, const std::string& text) {
-  int n = 0;
-  for (const std::string& e : entries) n += e.find(text) != std::string::npos ? 1 : 0;
-  return n;
-}
-
-class Pane : public ISessionMapPane {
- public:
-  int GetViewId() const override { return 7; }
-  void Invalidate() override {}
-  bool IsRedrawPending() const override { return false; }
-  void SetRedrawPending() override {}
-  double GetLastDisplayPLOGTime() const override { return last_; }
-  void SetLastDisplayPLOGTime(double seconds) override { last_ = seconds; }
-  void SetProgress(int) override {}
-  void InitRouteHistoryColumns() override {}
-  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
-  bool IsTileVisible(const WCHAR*, int, int, int) const override { return false; }
-  bool IsMapSelected(const WCHAR*) const override { return false; }
-  int GetZoom() const override { return 10; }
-  void ResetTile(int, int, int) override {}
-  void ResetAllTiles() override {}
-
- private:
-  double last_ = 0;
-};
-
 class AllVehicles : public ISessionVehicleSelection {
  public:
   bool IsNodeShown(int) const override { return true; }
   bool TrackNode(int, bool*) override { return true; }
   int GetFollowedNode() const override { return -1; }
-};
-
-class Identity : public ISessionIdentity {
- public:
-  std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
-  std::u16string GetUserName() const override { return u"demo"; }
 };
 
 class VehiclesPeerTest : public ::testing::Test {
@@ -171,11 +139,11 @@ class VehiclesPeerTest : public ::testing::Test {
   int Vehicle(const char16_t* id) { return GetVehicleTables().FindNode(id); }
 
   static PeerProcess* peer_;
-  Identity identity_;
+  DemoIdentity identity_;
   std::string data_;
   std::unique_ptr<CConnection> connection_;
   std::unique_ptr<RecordingEventSource> events_;
-  Pane pane_;
+  QuietMapPane pane_{7};
   AllVehicles vehicles_;
   ScreenLink link_;
 };
