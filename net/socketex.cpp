@@ -366,32 +366,39 @@ bool CSocketEx::Recv(RecvBuf* buffer, bool* gotData, bool* closed, bool* error, 
               : RecvPlain(buffer, gotData, closed, error, errorCode, once);
 }
 
+// Before a read: a non-blocking socket reads only what has arrived; a blocking one waits up to the
+// receive time-out. Failures are reported through the flags, the socket closed where it is lost.
+CSocketEx::ReadWait CSocketEx::WaitReadable(int fd, bool* closed, bool* error, DWORD* errorCode) {
+  if (!blocking_) {
+    int waiting = 0;
+    if (ioctl(fd, FIONREAD, &waiting) != 0) {
+      *error = true;
+      *errorCode = LastSocketError();
+      CloseSocket();
+      return ReadWait::kFailed;
+    }
+    return waiting == 0 ? ReadWait::kNothingWaiting : ReadWait::kReadable;
+  }
+  const WaitResult wait = WaitFor(fd, POLLIN, static_cast<int>(receiveTimeoutMs_));
+  if (wait == WaitResult::kTimeout) {
+    *error = true;
+    *errorCode = WSAETIMEDOUT;
+    return ReadWait::kFailed;
+  }
+  if (wait == WaitResult::kAborted || wait == WaitResult::kFailed) {
+    *closed = true;
+    CloseSocket();
+    return ReadWait::kFailed;
+  }
+  return ReadWait::kReadable;
+}
+
 bool CSocketEx::RecvPlain(RecvBuf* buffer, bool* gotData, bool* closed, bool* error, DWORD* errorCode, bool once) {
   char block[kSocketReadBlock];
   for (;;) {
     const int fd = socket_.load();
-    if (!blocking_) {
-      int waiting = 0;
-      if (ioctl(fd, FIONREAD, &waiting) != 0) {
-        *error = true;
-        *errorCode = LastSocketError();
-        CloseSocket();
-        return false;
-      }
-      if (waiting == 0) return true;
-    } else {
-      const WaitResult wait = WaitFor(fd, POLLIN, static_cast<int>(receiveTimeoutMs_));
-      if (wait == WaitResult::kTimeout) {
-        *error = true;
-        *errorCode = WSAETIMEDOUT;
-        return false;
-      }
-      if (wait == WaitResult::kAborted || wait == WaitResult::kFailed) {
-        *closed = true;
-        CloseSocket();
-        return false;
-      }
-    }
+    const ReadWait wait = WaitReadable(fd, closed, error, errorCode);
+    if (wait != ReadWait::kReadable) return wait == ReadWait::kNothingWaiting;
     const ssize_t n = ::recv(fd, block, sizeof block, 0);
     if (n > 0) {
       if (!AppendOrClose(buffer, block, static_cast<int>(n))) return false;
@@ -425,28 +432,8 @@ bool CSocketEx::RecvTls(RecvBuf* buffer, bool* gotData, bool* closed, bool* erro
       if (ssl_ != nullptr) pending = SSL_pending(ssl_);
     }
     if (pending == 0) {
-      if (!blocking_) {
-        int waiting = 0;
-        if (ioctl(fd, FIONREAD, &waiting) != 0) {
-          *error = true;
-          *errorCode = LastSocketError();
-          CloseSocket();
-          return false;
-        }
-        if (waiting == 0) return true;
-      } else {
-        const WaitResult wait = WaitFor(fd, POLLIN, static_cast<int>(receiveTimeoutMs_));
-        if (wait == WaitResult::kTimeout) {
-          *error = true;
-          *errorCode = WSAETIMEDOUT;
-          return false;
-        }
-        if (wait == WaitResult::kAborted || wait == WaitResult::kFailed) {
-          *closed = true;
-          CloseSocket();
-          return false;
-        }
-      }
+      const ReadWait wait = WaitReadable(fd, closed, error, errorCode);
+      if (wait != ReadWait::kReadable) return wait == ReadWait::kNothingWaiting;
     }
     int sslError = SSL_ERROR_NONE;
     const int n = ReadTls(block, &sslError);

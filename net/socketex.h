@@ -67,6 +67,8 @@ class CSocketEx {
  private:
   enum class WaitResult { kReady, kTimeout, kAborted, kFailed };
   WaitResult WaitFor(int fd, short events, int timeoutMs);
+  enum class ReadWait { kReadable, kNothingWaiting, kFailed };
+  ReadWait WaitReadable(int fd, bool* closed, bool* error, DWORD* errorCode);
   bool ConnectTcp(DWORD address, int port);
   bool OpenTunnel(const WCHAR* host, int port);
   bool Handshake(const WCHAR* host);
