@@ -46,6 +46,15 @@ void LogInfo(const WCHAR* function, int line, const WCHAR* text) {
   LogWrite(GetDiagnosticLog(), LOG_INFO, kSource, function, line, text);
 }
 
+// The vehicle a packet names by its identifier (its index through index when asked); nullptr when
+// there is no such vehicle or no vehicle table.
+CNode* NamedNode(SessionPort& port, const char* id, int* index = nullptr) {
+  NodeTable* nodes = port.GetNodeTable();
+  const int found = port.FindNodeIndex(id);
+  if (index != nullptr) *index = found;
+  return nodes != nullptr ? nodes->Get(found) : nullptr;
+}
+
 // RRGGBB with each channel's two hex digits (clamped to 255) as a COLORREF; 0 for an empty text.
 COLORREF HexColour(const std::u16string& text) {
   if (text.size() < 6) return 0;
@@ -101,8 +110,7 @@ void SessionTables::ProcessNodeColour(char* line) {
   const bool set = line[3] == '5';
   std::vector<char*> fields = SplitAllFields(line);
   if (fields.size() < 3) return;
-  NodeTable* nodes = port_.GetNodeTable();
-  CNode* node = nodes != nullptr ? nodes->Get(port_.FindNodeIndex(fields[1])) : nullptr;
+  CNode* node = NamedNode(port_, fields[1]);
   if (node == nullptr) return;
   if (!set) {
     node->BackgroundColour = 0;
@@ -136,9 +144,8 @@ void SessionTables::ProcessNodeLevelList(char* line) {
 void SessionTables::ProcessNodeLevel(char* line) {
   std::vector<char*> fields = SplitAtMost(line, kMaxFields);
   if (fields.size() < 3) return;
-  NodeTable* nodes = port_.GetNodeTable();
-  const int index = port_.FindNodeIndex(fields[1]);
-  CNode* node = nodes != nullptr ? nodes->Get(index) : nullptr;
+  int index = -1;
+  CNode* node = NamedNode(port_, fields[1], &index);
   if (node == nullptr) return;
   const int level = LevelOf(fields[2]);
   if (level >= 0) node->VisibilityLevel = level;
@@ -148,9 +155,8 @@ void SessionTables::ProcessNodeLevel(char* line) {
 void SessionTables::ProcessNodeMapObjectList(char* line, bool second) {
   std::vector<char*> fields = SplitAllFields(line);
   if (fields.size() < 2) return;
-  NodeTable* nodes = port_.GetNodeTable();
-  const int index = port_.FindNodeIndex(fields[1]);
-  CNode* node = nodes != nullptr ? nodes->Get(index) : nullptr;
+  int index = -1;
+  CNode* node = NamedNode(port_, fields[1], &index);
   if (node == nullptr) return;
   IdList& list = second ? node->MapObjects2 : node->MapObjects1;
   const int ids = static_cast<int>(fields.size()) - 2;
@@ -168,9 +174,8 @@ void SessionTables::ClearNodeMapObjectLists(bool second) {
 void SessionTables::AddNodeMapObject2(char* line) {
   std::vector<char*> fields = SplitAtMost(line, kMaxFields);
   if (fields.size() < 3) return;
-  NodeTable* nodes = port_.GetNodeTable();
-  const int index = port_.FindNodeIndex(fields[1]);
-  CNode* node = nodes != nullptr ? nodes->Get(index) : nullptr;
+  int index = -1;
+  CNode* node = NamedNode(port_, fields[1], &index);
   if (node == nullptr) return;
   const LONGLONG id = WireInt64(fields[2]);
   std::vector<LONGLONG>& ids = node->MapObjects2.Ids;
@@ -193,9 +198,8 @@ void SessionTables::AddNodeMapObject2(char* line) {
 void SessionTables::RemoveNodeMapObject2(char* line) {
   std::vector<char*> fields = SplitAtMost(line, kMaxFields);
   if (fields.size() < 3) return;
-  NodeTable* nodes = port_.GetNodeTable();
-  const int index = port_.FindNodeIndex(fields[1]);
-  CNode* node = nodes != nullptr ? nodes->Get(index) : nullptr;
+  int index = -1;
+  CNode* node = NamedNode(port_, fields[1], &index);
   if (node == nullptr) return;
   const LONGLONG id = WireInt64(fields[2]);
   std::replace(node->MapObjects2.Ids.begin(), node->MapObjects2.Ids.end(), id, LONGLONG{0});
@@ -221,8 +225,7 @@ void SessionTables::ProcessSensorIntervalList(char* line) {
 void SessionTables::ProcessSensorInterval(char* line) {
   std::vector<char*> fields = SplitAtMost(line, kMaxFields);
   if (fields.size() < 4) return;
-  NodeTable* nodes = port_.GetNodeTable();
-  CNode* node = nodes != nullptr ? nodes->Get(port_.FindNodeIndex(fields[1])) : nullptr;
+  CNode* node = NamedNode(port_, fields[1]);
   const std::int32_t sensor = WireInt(fields[2]);
   if (node != nullptr && sensor >= 1 && sensor <= kTemperatureSensorCount) {
     node->TemperatureIntervals[sensor - 1] = WireInt(fields[3]);
@@ -233,8 +236,7 @@ void SessionTables::ProcessTyreReport(char* line) {
   std::vector<char*> fields = SplitAtMost(line, kMaxFields);
   if (fields.size() < 13) return;
   UnescapeField(fields[1]);
-  NodeTable* nodes = port_.GetNodeTable();
-  CNode* node = nodes != nullptr ? nodes->Get(port_.FindNodeIndex(fields[1])) : nullptr;
+  CNode* node = NamedNode(port_, fields[1]);
   if (node == nullptr) return;
   // Compared after cutting to the stored sizes, so a repeated report finds its record again.
   const std::u16string sensor = WireText(fields[3], kTyreSensorUnits + 1, true);
