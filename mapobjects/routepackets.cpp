@@ -36,6 +36,15 @@ std::u16string DisplayDateTime(const SYSTEMTIME& time) {
   return text;
 }
 
+// The route of that name emptied for a refill, or a new record when there is none (nullptr when
+// memory ran out).
+RouteRecord* EmptiedOrNewRoute(RouteTable& routes, const std::u16string& name) {
+  RouteRecord* record = routes.GetRoute(name.c_str());
+  if (record == nullptr) return routes.AddRecord(kRouteTableGrowth);
+  record->Clear();
+  return record;
+}
+
 }  // namespace
 
 void SessionTables::FillSegments(RouteRecord& record, char** fields, std::int32_t rows, std::int32_t rowFields) {
@@ -68,12 +77,7 @@ void SessionTables::ProcessRoute(char* line, bool temporary, bool live, std::int
   // Segment rows need their four coordinates; the header may not reach past the line.
   if (rowFields < 4 || headers > count || (count - headers) % rowFields != 0) return;
   const std::u16string name = WireText(fields[3], kRouteNameCapacity, true);
-  RouteRecord* record = nullptr;
-  if (!temporary) {
-    record = Routes.GetRoute(name.c_str());
-    if (record != nullptr) record->Clear();
-  }
-  if (record == nullptr) record = Routes.AddRecord(kRouteTableGrowth);
+  RouteRecord* record = temporary ? Routes.AddRecord(kRouteTableGrowth) : EmptiedOrNewRoute(Routes, name);
   if (record == nullptr) return;
   CopyInto(record->Name, kRouteNameCapacity, name);
   record->PenRed = WireInt(fields[4]);
@@ -180,12 +184,7 @@ void SessionTables::ProcessRouteRecord(char* line) {
   std::vector<char*> fields = SplitAtMost(line, 64);
   if (fields.size() < kRouteRecordMinFields) return;
   const std::u16string name = WireText(fields[3], kRouteNameCapacity, true);
-  RouteRecord* record = Routes.GetRoute(name.c_str());
-  if (record != nullptr) {
-    record->Clear();
-  } else {
-    record = Routes.AddRecord(kRouteTableGrowth);
-  }
+  RouteRecord* record = EmptiedOrNewRoute(Routes, name);
   if (record == nullptr) return;
   geometryRequested_.erase(u"rt" + Widen(std::to_string(WireInt64(fields[2]))) + u"_" + WireText(fields[11], 16, false));
   const auto channel = [](const char* field) {
@@ -233,12 +232,7 @@ void SessionTables::ProcessRoadRouteReply(const char* text, std::int32_t length,
   }
   if (points.Count() < 1) return;
   const std::u16string name = kRoadRouteNamePrefix + Widen(std::to_string(requestId));
-  RouteRecord* record = Routes.GetRoute(name.c_str());
-  if (record != nullptr) {
-    record->Clear();
-  } else {
-    record = Routes.AddRecord(kRouteTableGrowth);
-  }
+  RouteRecord* record = EmptiedOrNewRoute(Routes, name);
   if (record == nullptr) return;
   CopyInto(record->Name, kRouteNameCapacity, name);
   record->PenRed = 0;
