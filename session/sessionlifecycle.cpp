@@ -9,7 +9,6 @@
 #include "core/boundedtext.h"
 #include "core/diagnosticlog.h"
 #include "core/global.h"
-#include "core/pathmanager.h"
 #include "core/packetfields.h"
 #include "platform/win/sync.h"
 #include "session/connection.h"
@@ -285,16 +284,7 @@ void CConnection::ProcessServerAddressChange(char* line) {
     DisposeHttpClient0();
     ClosePushHalf();
   }
-  if (host[0] != 0) {
-    put_ServerAddr(host);
-  } else {
-    GetPathManager().MarkDirty();
-    serverHost_[0] = 0;
-    serverAddress_ = 0;
-    sessionId_[0] = 0;
-    DisposeHttpClient0();
-    ClosePushHalf();
-  }
+  put_ServerAddr(host);  // an empty host forgets the server and its session
   if (host[0] != 0 && port > 0) {
     if (loginObject_ != nullptr) loginObject_->FireServerAddrChanged(host, port);
     if (IDrovikanEventSource* source = FirstEventSource()) source->FireServerAddrChanged(host, port);
