@@ -35,6 +35,13 @@ void SetValueText(double value, WCHAR (&text)[N], int decimals) {
   if (value != kNoValueReal) FormatLocaleNumber(text, N, value, decimals);
 }
 
+// seconds as a duration text; an empty text for no value.
+template <int N>
+void SetDurationText(int seconds, WCHAR (&text)[N]) {
+  Empty(text);
+  if (seconds != kNoValue) FormatDuration(text, N, seconds, true);
+}
+
 bool IsEmptyText(const char* text) { return text == nullptr || text[0] == 0; }
 
 // Length of the longest prefix of text (at most maxBytes bytes) that ends on a whole UTF-8
@@ -61,9 +68,7 @@ void AppendUtf8(char* buffer, int capacity, const char* text) {
 void UnescapedCopy(char* dest, int capacity, const char* source) {
   dest[0] = 0;
   if (source == nullptr) return;
-  const int n = WholeUtf8Prefix(source, capacity - 1);
-  std::memcpy(dest, source, static_cast<size_t>(n));
-  dest[n] = 0;
+  AppendUtf8(dest, capacity, source);
   UnescapeField(dest);
 }
 
@@ -422,14 +427,12 @@ void CPLOG::SetGpsSatellites(short count) {
 
 void CPLOG::SetStandstillSeconds(int seconds) {
   StandstillSeconds = seconds;
-  Empty(StandstillText);
-  if (seconds != kNoValue) FormatDuration(StandstillText, kDurationTextCapacity, seconds, true);
+  SetDurationText(seconds, StandstillText);
 }
 
 void CPLOG::SetIdlingSeconds(int seconds) {
   IdlingSeconds = seconds;
-  Empty(IdlingText);
-  if (seconds != kNoValue) FormatDuration(IdlingText, kDurationTextCapacity, seconds, true);
+  SetDurationText(seconds, IdlingText);
 }
 
 void CPLOG::SetIgnitionSeconds(int seconds) {
