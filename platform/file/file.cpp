@@ -292,6 +292,15 @@ FileStatus File::Size(std::uint64_t* size) const {
   return {};
 }
 
+FileStatus File::Identity(FileIdentity* identity) const {
+  *identity = {};
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return FailErrno();
+  *identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return {};
+}
+
 FileStatus File::SetTimes(const SYSTEMTIME& utc) {
   if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
   std::int64_t seconds = 0;
@@ -331,6 +340,17 @@ FileStatus GetFileInfo(const WCHAR* path, FileFindData* info) {
 }
 
 bool PathExists(const WCHAR* path) { return GetFileInfo(path, nullptr).ok(); }
+
+FileStatus GetFileIdentity(const WCHAR* path, FileIdentity* identity) {
+  *identity = {};
+  FileStatus status;
+  std::string systemPath;
+  if (!SystemPath(path, &systemPath, &status)) return status;
+  struct stat st;
+  if (stat(systemPath.c_str(), &st) != 0) return FailErrno();
+  *identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return {};
+}
 
 bool FolderExists(const WCHAR* path) {
   FileFindData info;

@@ -37,6 +37,14 @@ enum class FileDisposition : int {
 
 enum class FileAccess { Read, Write, ReadWrite };
 
+// Tells files apart: two paths or open files with equal identities name the same file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // Files are created readable and writable by their owner only; folders likewise.
 // An open file; closed by its destructor. Move-only.
 class File {
@@ -64,6 +72,9 @@ class File {
   FileStatus Seek(std::uint64_t offset);  // from the start
   FileStatus SeekToEnd();
   FileStatus Size(std::uint64_t* size) const;
+  // The identity of the open file, which stays that of the file opened even after the path is
+  // deleted or names another file.
+  FileStatus Identity(FileIdentity* identity) const;
   // Sets the last-access and last-write times (the creation time cannot be set here).
   FileStatus SetTimes(const SYSTEMTIME& utc);
   FileStatus Sync();
@@ -86,6 +97,8 @@ struct FileFindData {
 // Follows a symbolic link at the end of the path. ERROR_FILE_NOT_FOUND when it does not exist.
 FileStatus GetFileInfo(const WCHAR* path, FileFindData* info);
 bool PathExists(const WCHAR* path);
+// The identity of the file at path (a symbolic link is followed).
+FileStatus GetFileIdentity(const WCHAR* path, FileIdentity* identity);
 bool FolderExists(const WCHAR* path);
 
 // Creates one folder; its parent must exist. ERROR_ALREADY_EXISTS when the path exists.

@@ -212,6 +212,28 @@ TEST(FileTest, FoldersListingAndReplace) {
   EXPECT_EQ(platform::GetFileInfo(temp.Wide("d").c_str(), &info).error, kFileNotFound);
 }
 
+TEST(FileTest, IdentityFollowsTheFileNotThePath) {
+  TempFolder temp;
+  WriteAll(temp.Utf8("a"), "first");
+  platform::FileIdentity byPath, again;
+  ASSERT_TRUE(platform::GetFileIdentity(temp.Wide("a").c_str(), &byPath).ok());
+  File open;
+  ASSERT_TRUE(open.Open(temp.Wide("a").c_str(), FileAccess::Read, FileDisposition::OpenExisting).ok());
+  ASSERT_TRUE(open.Identity(&again).ok());
+  EXPECT_EQ(byPath, again);
+
+  // Deleted and made again: the path names another file; the open one keeps its identity.
+  ASSERT_TRUE(platform::DeleteFile(temp.Wide("a").c_str()).ok());
+  EXPECT_EQ(platform::GetFileIdentity(temp.Wide("a").c_str(), &again).error, kFileNotFound);
+  WriteAll(temp.Utf8("a"), "second");
+  ASSERT_TRUE(platform::GetFileIdentity(temp.Wide("a").c_str(), &again).ok());
+  EXPECT_NE(byPath, again);
+  ASSERT_TRUE(open.Identity(&again).ok());
+  EXPECT_EQ(byPath, again);
+  open.Close();
+  EXPECT_EQ(open.Identity(&again).error, static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 TEST(FileTest, DeleteTreeRemovesLinksWithoutFollowingThem) {
   TempFolder temp;
   std::filesystem::path root = temp.Utf8("root");
