@@ -283,6 +283,10 @@ std::string ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
+    if (text[pos] < 0x80) {  // ASCII stays one byte
+      out.push_back(static_cast<char>(text[pos++]));
+      continue;
+    }
     Decoded d = DecodeUtf16(text.data() + pos, static_cast<int>(std::min<size_t>(text.size() - pos, kMaxEncodedUnits)));
     char encoded[kMaxEncodedUnits];
     out.append(encoded, static_cast<size_t>(EncodeUtf8(d.codePoint, encoded)));
