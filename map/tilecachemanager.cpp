@@ -197,19 +197,36 @@ bool FileApi::Read(void* buffer, std::size_t count, std::size_t* done) {
   return status.ok();
 }
 
+bool FileApi::ReadAt(std::uint64_t offset, void* buffer, std::size_t count, std::size_t* done) {
+  platform::FileStatus status = file_.ReadAt(offset, buffer, count, done);
+  lastError_ = status.error;
+  if (!status) LogError(status.error);
+  return status.ok();
+}
+
+bool FileApi::Identity(platform::FileIdentity* identity) {
+  platform::FileStatus status = file_.Identity(identity);
+  lastError_ = status.error;
+  if (!status) LogError(status.error);
+  return status.ok();
+}
+
 // ---- TileCacheFile --------------------------------------------------------------------------
 
 bool TileCacheFile::_LoadCacheFileHeader() {
   if (headerLoaded) return true;
-  FileApi file;
-  if (file.CreateOpen(path, platform::FileAccess::Read, platform::FileDisposition::OpenExisting,
-                      u"TileCache::TileCacheFile::_LoadCacheFileHeader")) {
-    std::size_t done = 0;
-    if (file.Read(header, kIndexBytes, &done) && done == static_cast<std::size_t>(kIndexBytes)) {
-      headerLoaded = true;
-      return true;
+  std::size_t done = 0;
+  if (reader.IsOpen()) {
+    headerLoaded = reader.ReadAt(0, header, kIndexBytes, &done) && done == static_cast<std::size_t>(kIndexBytes);
+  } else {
+    FileApi file;
+    if (file.CreateOpen(path, platform::FileAccess::Read, platform::FileDisposition::OpenExisting,
+                        u"TileCache::TileCacheFile::_LoadCacheFileHeader")) {
+      headerLoaded = file.Identity(&fileId) && file.Read(header, kIndexBytes, &done) &&
+                     done == static_cast<std::size_t>(kIndexBytes);
     }
   }
+  if (headerLoaded) return true;
   // An index that cannot be read (no file, a short or unreadable one) reads as empty.
   std::memset(header, 0, sizeof header);
   return true;
@@ -231,7 +248,11 @@ bool TileCacheFile::_LoadTileFromCache(int x, int y, RecvBuf* buffer, bool* inva
   const std::int32_t size = ReadIndexSize(header, index);
   if (offset == 0 || size == 0) return false;
   bool bad = offset < kIndexBytes || size < 0;
-  if (!bad && !buffer->AppendFileRange(path, offset, size)) bad = true;
+  if (!bad) {
+    const bool read = reader.IsOpen() ? buffer->AppendFileRange(reader.Handle(), path, offset, size)
+                                      : buffer->AppendFileRange(path, offset, size);
+    bad = !read;
+  }
   if (!bad && IsValidTileImage(buffer->data, buffer->length)) {
     lastUse = GetUptimeSeconds();
     return true;
@@ -293,6 +314,9 @@ bool TileCacheFile::_AddTileToCache(int x, int y, const void* data, int size, Te
       AppendError(errorText, u"AddTileToCache> Unable to open file\r\n");
     } else {
       ok = true;
+      // A reader left on a file that is no longer at the path would miss this write.
+      platform::FileIdentity written;
+      if (reader.IsOpen() && (!file.Identity(&written) || written != fileId)) reader.Close();
       std::uint64_t fileSize = 0;
       if (!file.Size(&fileSize)) {
         AppendError(errorText, u"AddTileToCache> Unable to get file size\r\n");
@@ -340,6 +364,7 @@ bool TileCacheFile::_AddTileToCache(int x, int y, const void* data, int size, Te
     }
   }
   if (ok) return true;
+  reader.Close();
   if (platform::PathExists(path)) {
     platform::FileStatus removed = platform::DeleteFile(path);
     if (!removed) {
@@ -389,19 +414,59 @@ TileCacheFile* TileCacheManagerPartition::_GetFreeCache() {
   return oldest;
 }
 
+void TileCacheFile::_ForgetIfNot(const platform::FileIdentity& onDisk) {
+  if (fileId == onDisk) return;
+  reader.Close();
+  headerLoaded = false;
+}
+
+void TileCacheManagerPartition::_KeepOpen(TileCacheFile* file, const platform::FileIdentity& onDisk) {
+  file->_ForgetIfNot(onDisk);
+  if (file->reader.IsOpen()) return;
+  const double now = GetUptimeSeconds();
+  int open = 0;
+  TileCacheFile* oldest = nullptr;
+  double oldestAge = -1.0;
+  for (TileCacheFile* other : files) {
+    if (other == nullptr || other == file || !other->reader.IsOpen()) continue;
+    ++open;
+    const double age = ElapsedSeconds(now, other->lastUse);
+    if (age > oldestAge) {
+      oldestAge = age;
+      oldest = other;
+    }
+  }
+  if (open >= kReadersPerPartition && oldest != nullptr) oldest->reader.Close();
+  if (!file->reader.CreateOpen(file->path, platform::FileAccess::Read, platform::FileDisposition::OpenExisting,
+                               u"TileCache::TileCacheFile::reader")) {
+    return;
+  }
+  platform::FileIdentity opened;
+  if (!file->reader.Identity(&opened)) {
+    file->reader.Close();
+    return;
+  }
+  // The path may have changed hands between the check and the open.
+  if (opened != file->fileId) file->headerLoaded = false;
+  file->fileId = opened;
+}
+
 TileCacheFile* TileCacheManagerPartition::GetCacheFile(const WCHAR* mapsFolder, const WCHAR* version, int z, int x,
                                                        int y, bool mustExist) {
   WCHAR path[MAX_PATH];
   if (MakeCacheFilePath(path, MAX_PATH, mapsFolder, version, z, x, y) < 0) return nullptr;
-  if (mustExist && !platform::PathExists(path)) return nullptr;
+  platform::FileIdentity onDisk;
+  if (mustExist && !platform::GetFileIdentity(path, &onDisk)) return nullptr;
   for (TileCacheFile* file : files) {
     if (file != nullptr && WcsCompareSafe(file->path, path) == 0) {
       file->lastUse = GetUptimeSeconds();
+      if (mustExist) _KeepOpen(file, onDisk);
       return file;
     }
   }
   TileCacheFile* file = _GetFreeCache();
   if (file == nullptr) return nullptr;
+  file->reader.Close();
   WcsCopy(file->path, MAX_PATH, path);
   WcsCopy(file->folder, kFolderCapacity, version);
   file->zoom = z;
@@ -410,6 +475,7 @@ TileCacheFile* TileCacheManagerPartition::GetCacheFile(const WCHAR* mapsFolder, 
   std::memset(file->header, 0, sizeof file->header);
   file->headerLoaded = false;
   file->lastUse = 0;
+  if (mustExist) _KeepOpen(file, onDisk);
   return file;
 }
 

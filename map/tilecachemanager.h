@@ -5,7 +5,12 @@
 // image and re-points its entry; deleting zeroes the entry; nothing is ever compacted.
 //
 // The cache is process-wide and split into 32 partitions chosen by a hash of the file path, each
-// with its own write lock and up to 32 open-file records holding their index in memory.
+// with its own write lock and up to 32 open-file records holding their index in memory. A record
+// found through a lookup that checks the file exists also keeps the file open for reading (at
+// most kReadersPerPartition per partition, the least recently used closed first), so a read in
+// a known file is the existence check and one read of the tile bytes. A record notices at that
+// check when the path now names another file (deleted and made again, replaced): it drops its
+// reader and its index and reads both afresh.
 //
 // Threads: every operation of TileCacheManagerPartition and TileCacheFile runs with the
 // partition's write lock held by the caller (see WriteLockScope); the path, hash, index and
@@ -32,6 +37,7 @@ inline constexpr int kFilesPerPartition = 32;
 inline constexpr int kFolderCapacity = 51;
 inline constexpr int kOperationNameCapacity = 300;
 inline constexpr int kSharingRetries = 6;
+inline constexpr int kReadersPerPartition = 4;
 
 // floor(v / 80) and the non-negative remainder.
 int BlockOf(int v);
@@ -64,6 +70,10 @@ class FileApi {
   bool SeekToEnd();
   bool Write(const void* data, std::size_t count);
   bool Read(void* buffer, std::size_t count, std::size_t* done);
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count, std::size_t* done);
+  bool Identity(platform::FileIdentity* identity);
+  bool IsOpen() const { return file_.IsOpen(); }
+  platform::File& Handle() { return file_; }
   DWORD LastError() const { return lastError_; }
 
  private:
@@ -88,6 +98,10 @@ struct TileCacheFile {
   double lastUse;  // uptime seconds of the last use; 0 for a record just (re)assigned
   BYTE header[kIndexBytes];
   bool headerLoaded;
+  // The file kept open for reading (closed when the partition has no room for it), and the
+  // identity of the file that reader and the loaded header belong to.
+  FileApi reader;
+  platform::FileIdentity fileId;
 
   // Appends the image and points the tile's entry at it (the whole index is written for a new
   // or truncated file). An empty or invalid image changes nothing. Any file failure deletes the
@@ -101,6 +115,8 @@ struct TileCacheFile {
   bool DeleteTile(int x, int y);
   // Reads the index when it is not loaded; an index that cannot be read reads as empty.
   bool _LoadCacheFileHeader();
+  // Drops the reader and the loaded index when they belong to another file than onDisk.
+  void _ForgetIfNot(const platform::FileIdentity& onDisk);
 };
 
 struct TileCacheManagerPartition {
@@ -114,6 +130,9 @@ struct TileCacheManagerPartition {
   // Forgets the records of the folder (its last path component) and deletes its "*.c01" files.
   void DeleteAllFiles(const WCHAR* folderPath);
   TileCacheFile* _GetFreeCache();
+  // Opens the record's reader on the file identified as onDisk, closing the least recently used
+  // other reader when the partition already holds kReadersPerPartition.
+  void _KeepOpen(TileCacheFile* file, const platform::FileIdentity& onDisk);
   // Frees every record.
   void FreeFiles();
 };

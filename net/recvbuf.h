@@ -6,6 +6,10 @@
 
 #include "platform/win/wintypes.h"
 
+namespace platform {
+class File;
+}
+
 struct RecvBuf {
   char* data;
   int capacity;     // bytes in the block
@@ -29,6 +33,8 @@ struct RecvBuf {
   // or shorter than offset + count, or the read comes short; the failure is logged. A failed
   // growth frees the buffer as Reserve does.
   bool AppendFileRange(const WCHAR* path, long long offset, int count);
+  // The same from a file already open for reading; path only names it in the log.
+  bool AppendFileRange(platform::File& file, const WCHAR* path, long long offset, int count);
 
   // A heap-made buffer (reply bodies): New gives a zeroed one or null; Delete frees block and object.
   static RecvBuf* New();

@@ -8,7 +8,7 @@ namespace {
 
 void LogFailure(const WCHAR* path, DWORD error) {
   LogWriteConcat(GetDiagnosticLog(), LOG_ERROR, u"recvbuf", u"RecvBuf::AppendFileRange", __LINE__,
-                 u"Unable to read file range ", path);
+                 u"Unable to read file range ", path != nullptr ? path : u"");
   if (error != 0) LogWriteError(GetDiagnosticLog(), u"recvbuf", u"RecvBuf::AppendFileRange", __LINE__, error);
 }
 
@@ -22,6 +22,11 @@ bool RecvBuf::AppendFileRange(const WCHAR* path, long long offset, int count) {
     LogFailure(path, status.error);
     return false;
   }
+  return AppendFileRange(file, path, offset, count);
+}
+
+bool RecvBuf::AppendFileRange(platform::File& file, const WCHAR* path, long long offset, int count) {
+  if (!file.IsOpen() || offset < 0 || count < 0) return false;
   if (count == 0) return true;
   // A file shorter than offset + count reads short, which fails below.
   const int oldLength = data == nullptr ? 0 : length;

@@ -334,6 +334,100 @@ TEST_F(TileCacheTest, DeleteAllFilesForgetsTheFolderAndRemovesItsBlockFiles) {
   EXPECT_EQ(File(3, 0, 0, true), nullptr);
 }
 
+// Reads one tile through a lookup that checks the file exists, as the painter does.
+struct ReadResult {
+  bool found;  // the lookup gave a record
+  bool read;
+  bool invalid;
+  Bytes image;
+};
+
+ReadResult ReadThroughLookup(TileCacheManagerPartition& partition, const std::u16string& maps, int z, int x, int y) {
+  ReadResult result{};
+  TileCacheFile* file = partition.GetCacheFile(maps.c_str(), u"v2", z, x, y, true);
+  result.found = file != nullptr;
+  if (file == nullptr) return result;
+  RecvBuf buffer{};
+  result.read = file->_LoadTileFromCache(x, y, &buffer, &result.invalid);
+  if (result.read) result.image.assign(buffer.data, buffer.data + buffer.length);
+  buffer.Free();
+  return result;
+}
+
+TEST_F(TileCacheTest, FileReplacedWhileOpenIsReadAfresh) {
+  Bytes a = Png(1);
+  Bytes b = Png(2);
+  ASSERT_TRUE(Add(7, 0, 0, a));
+  ASSERT_TRUE(ReadThroughLookup(partition_, maps_, 7, 0, 0).read);
+  ASSERT_TRUE(File(7, 0, 0, true)->reader.IsOpen());
+
+  // Another file takes the path: tile (1, 1) only, where the old index had (0, 0).
+  Bytes index(TileCache::kIndexBytes, 0);
+  PutEntry(index, TileCache::TileIndexInFile(1, 1), TileCache::kIndexBytes, static_cast<std::int32_t>(b.size()));
+  index.insert(index.end(), b.begin(), b.end());
+  std::ofstream(temp_.Utf8("Maps/v2/other"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
+  std::filesystem::rename(temp_.Utf8("Maps/v2/other"), temp_.Utf8("Maps/v2/07_0_0.c01"));
+
+  ReadResult old = ReadThroughLookup(partition_, maps_, 7, 0, 0);
+  EXPECT_TRUE(old.found);
+  EXPECT_FALSE(old.read);
+  EXPECT_FALSE(old.invalid);  // no such tile in the new index, nothing to delete
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 1, 1).image, b);
+  EXPECT_EQ(ReadAll(temp_.Utf8("Maps/v2/07_0_0.c01")), index);
+}
+
+TEST_F(TileCacheTest, FileDeletedWhileOpenIsGoneAndMadeAgainOnWrite) {
+  Bytes a = Png(1);
+  Bytes b = Png(2);
+  ASSERT_TRUE(Add(7, 0, 0, a));
+  ASSERT_TRUE(ReadThroughLookup(partition_, maps_, 7, 0, 0).read);
+  std::filesystem::remove(temp_.Utf8("Maps/v2/07_0_0.c01"));
+  EXPECT_FALSE(ReadThroughLookup(partition_, maps_, 7, 0, 0).found);
+
+  // The writer makes a new file; the record's reader was on the deleted one.
+  ASSERT_TRUE(Add(7, 1, 1, b));
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 1, 1).image, b);
+  ReadResult old = ReadThroughLookup(partition_, maps_, 7, 0, 0);
+  EXPECT_FALSE(old.read);
+  EXPECT_FALSE(old.invalid);
+}
+
+TEST_F(TileCacheTest, FileCutShortWhileOpenGivesAnInvalidTile) {
+  Bytes a = Png(1);
+  Bytes b = Png(2);
+  ASSERT_TRUE(Add(7, 0, 0, a));
+  ASSERT_TRUE(Add(7, 0, 1, b));
+  ASSERT_TRUE(ReadThroughLookup(partition_, maps_, 7, 0, 1).read);
+  std::filesystem::resize_file(temp_.Utf8("Maps/v2/07_0_0.c01"), TileCache::kIndexBytes + a.size() + 3);
+
+  ReadResult cut = ReadThroughLookup(partition_, maps_, 7, 0, 1);
+  EXPECT_FALSE(cut.read);
+  EXPECT_TRUE(cut.invalid);
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, a);
+}
+
+TEST_F(TileCacheTest, ReadersPerPartitionAreBoundedAndReopenedWhenNeeded) {
+  Bytes a = Png(1);
+  constexpr int kFiles = TileCache::kReadersPerPartition + 2;
+  for (int k = 0; k < kFiles; ++k) {
+    g_fakeTicks = 5000000 + 1000 * k;
+    ASSERT_TRUE(Add(10, 80 * k, 0, a));
+    ASSERT_TRUE(ReadThroughLookup(partition_, maps_, 10, 80 * k, 0).read);
+  }
+  auto openReaders = [this] {
+    int open = 0;
+    for (TileCacheFile* file : partition_.files) open += file != nullptr && file->reader.IsOpen();
+    return open;
+  };
+  EXPECT_EQ(openReaders(), TileCache::kReadersPerPartition);
+  EXPECT_FALSE(File(10, 0, 0)->reader.IsOpen());  // the least recently read went first
+  g_fakeTicks = 6000000;
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 10, 0, 0).image, a);
+  EXPECT_TRUE(File(10, 0, 0)->reader.IsOpen());
+  EXPECT_EQ(openReaders(), TileCache::kReadersPerPartition);
+}
+
 TEST(RecvBufFileRange, AppendsBehindTheContentOrChangesNothing) {
   TempFolder temp;
   std::ofstream(temp.Utf8("f"), std::ios::binary) << "0123456789";
@@ -344,6 +438,12 @@ TEST(RecvBufFileRange, AppendsBehindTheContentOrChangesNothing) {
   EXPECT_FALSE(buffer.AppendFileRange(temp.Wide("f").c_str(), 8, 3));
   EXPECT_FALSE(buffer.AppendFileRange(temp.Wide("missing").c_str(), 0, 1));
   EXPECT_STREQ(buffer.data, "ab3456");
+  // From a file already open: the same rules.
+  platform::File open;
+  ASSERT_TRUE(open.Open(temp.Wide("f").c_str(), platform::FileAccess::Read, platform::FileDisposition::OpenExisting));
+  ASSERT_TRUE(buffer.AppendFileRange(open, u"f", 0, 2));
+  EXPECT_FALSE(buffer.AppendFileRange(open, u"f", 9, 2));
+  EXPECT_STREQ(buffer.data, "ab345601");
   buffer.Free();
 }
 
