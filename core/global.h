@@ -1,6 +1,6 @@
 // The process-wide state and the process life cycle: library attach and detach, the counted
 // start-up that the first live control or login object runs and the last one tears down, and
-// the destruction of the static objects that take part in the documented order.
+// the destruction of the static objects that take part, in their fixed order.
 //
 // Stages, in the order they run:
 //   static objects   constant-initialised; exist before any code of the library runs

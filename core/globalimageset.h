@@ -43,7 +43,7 @@ struct GlobalImageSet {
   CxImage ClusterSmall;                                // PNG 1101, green 48 x 48
   bool Loaded = false;
 
-  // Loads every member in the documented order; a picture that fails leaves its member empty
+  // Loads every member in its fixed order; a picture that fails leaves its member empty
   // (logged by the loader) and the others still load. The caller sets Loaded.
   void LoadFromResources();
   // Frees every picture and destroys every BmpImage; the members stay and can be loaded again.

@@ -98,7 +98,7 @@ const WCHAR* TranslateCardReaderError(const WCHAR* driverCardText) {
 }
 
 void SetDeviceNumberLabel(const WCHAR* label) {
-  // A longer label is cut; the cut result (-1) is the documented outcome, not an error.
+  // A longer label is cut; the cut result (-1) is expected here, not an error.
   WcsCopy(g_deviceNumberLabel, kDeviceNumberLabelLength + 1, label);
 }
 

@@ -111,7 +111,7 @@ class MapScreen {
   int GetSlotCount() const { return static_cast<int>(Slots.size()); }
   const TileOnScreen& GetSlot(int index) const { return Slots[static_cast<std::size_t>(index)]; }
 
-  // ---- State (fields in the documented order) ----------------------------------------------
+  // ---- State (fields in their fixed order) --------------------------------------------------
   IMapScreenOwner* Owner = nullptr;
   std::atomic<bool> SelectedMaps[kMapSourceCount] = {};
   bool PendingDefaultView = false;

@@ -3,7 +3,7 @@
 //
 // Load and unload: the library constructor installs every layer's start-up slots (explicitly,
 // so no linker can drop them) and attaches; the library destructor detaches and then destroys
-// the static objects in the documented order. Both run on the thread that loads or unloads.
+// the static objects in their fixed order. Both run on the thread that loads or unloads.
 // This file's object is linked after every layer's, so the constructor runs after all static
 // initialisers of the library.
 #include "core/drawingstartup.h"

@@ -91,23 +91,23 @@ def same_stamp(sent, stamp):
 
 
 class Vehicle:
-    def __init__(self, spec):
-        self.id = spec["id"]
-        self.plate = spec.get("plate", self.id)
-        self.driver = spec.get("driver", "")
-        self.group = spec.get("group", "")
-        self.phone = spec.get("phone", "")
-        self.route = [tuple(p) for p in spec.get("route", [[32.85, 39.92]])]
-        self.speed_kmh = float(spec.get("speed_kmh", 0))
-        self.alarm_every = float(spec.get("alarm_every", 0))
-        self.address = spec.get("address", "")
-        self.odometer_km = float(spec.get("odometer_km", 1000.0))
-        self.day_start_km = float(spec.get("day_start_km", self.odometer_km))
-        self.batch_age = spec.get("batch_age")
-        self.temperature = spec.get("temperature")
-        self.status_every = float(spec.get("status_every", 0))
+    def __init__(self, entry):
+        self.id = entry["id"]
+        self.plate = entry.get("plate", self.id)
+        self.driver = entry.get("driver", "")
+        self.group = entry.get("group", "")
+        self.phone = entry.get("phone", "")
+        self.route = [tuple(p) for p in entry.get("route", [[32.85, 39.92]])]
+        self.speed_kmh = float(entry.get("speed_kmh", 0))
+        self.alarm_every = float(entry.get("alarm_every", 0))
+        self.address = entry.get("address", "")
+        self.odometer_km = float(entry.get("odometer_km", 1000.0))
+        self.day_start_km = float(entry.get("day_start_km", self.odometer_km))
+        self.batch_age = entry.get("batch_age")
+        self.temperature = entry.get("temperature")
+        self.status_every = float(entry.get("status_every", 0))
         self.next_status = self.status_every
-        self.attributes = spec.get("attributes", [])
+        self.attributes = entry.get("attributes", [])
         self.distance_m = 0.0
         self.next_alarm = self.alarm_every
         self.leg_lengths = [haversine_m(a, b) for a, b in zip(self.route, self.route[1:])]
