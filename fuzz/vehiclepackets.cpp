@@ -11,35 +11,11 @@
 #include "session/packethandlers.h"
 #include "session/vehiclehandlers.h"
 #include "session/vehicletables.h"
+#include "tests/support/inerttransport.h"
 
 namespace {
 
-class InertSocket final : public IPushSocket {
- public:
-  bool ConnectBlocking(const WCHAR*, int, bool, bool) override { return false; }
-  bool Send(const char*, int) override { return false; }
-  bool Recv(RecvBuf*, bool* gotData) override {
-    *gotData = false;
-    return false;
-  }
-  void CloseSocket() override {}
-  bool IsOpen() const override { return false; }
-};
-
-class InertTransport final : public ISessionTransport {
- public:
-  std::unique_ptr<ISessionHttpClient> NewHttpClient(CConnection*) override { return nullptr; }
-  std::unique_ptr<IPushSocket> NewPushSocket() override { return std::make_unique<InertSocket>(); }
-  std::uint32_t ResolveAddress(const WCHAR*) override { return 0; }
-  void FormatAddress(WCHAR* dest, int capacity, std::uint32_t) override {
-    if (capacity > 0) dest[0] = 0;
-  }
-  bool BuildGetRequestText(std::string&, const WCHAR*, int, bool, const char*, const std::string&) override {
-    return false;
-  }
-  bool ViewResponse(Http::CHttpResponse*, ReplyView*) override { return false; }
-  void FreeResponse(Http::CHttpResponse*) override {}
-};
+using TestSupport::InertTransport;
 
 constexpr const char* kCodes[] = {"PLOG,", "PLO1,", "PLO2,", "PLO3,", "C649,", "C458,", "C607,", "C323",
                                   "C460,", "C462,", "C614",  "C644,", "C371,", "M327,"};
