@@ -98,9 +98,10 @@ class ConnectionPort : public SessionPort {
     const auto find = Packets::GetPacketServices().FindNodeIndex;
     return find != nullptr && vehicleId != nullptr ? find(vehicleId) : -1;
   }
-  // The HTTP clients keep named requests to themselves; the geometry request relies on their
-  // queue refusing a second request of the same name.
-  bool IsRequestQueued(const WCHAR*) override { return false; }
+  bool IsRequestQueued(const WCHAR* name) override {
+    CConnection* c = GetConnection();
+    return c != nullptr && c->IsRequestQueued(name);
+  }
   void RetryMapObjectImage(const WCHAR* path) override {
     if (g_imageRetry != nullptr) g_imageRetry(path);
   }
