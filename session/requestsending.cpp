@@ -14,28 +14,9 @@ constexpr int kIdentityValueCapacity = 80;  // bytes of UTF-8 per identity value
 constexpr int kLidRandomSpan = 122;
 constexpr int kLidRandomBase = 48;
 
-bool IsKeptInUrl(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '<' ||
-         c == '>' || c == '?' || c == '_';
-}
-
 bool IsLidCharacter(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
-
-void AppendUrlEncoded(std::string& out, const char* text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (const char* p = text; *p != 0; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (IsKeptInUrl(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
-    }
-  }
-}
 
 void SessionRequest::AddParameter(const char* name, const char* value) {
   if (name == nullptr || *name == 0 || value == nullptr || *value == 0) return;

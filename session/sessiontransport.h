@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "net/httprequest.h"
 #include "platform/win/wintypes.h"
 
 class CConnection;
@@ -23,10 +24,10 @@ class CHttpResponse;
 
 // One request as the session builds it; copied into the client's queue by ISessionHttpClient::Get.
 struct SessionRequest {
-  static constexpr int kPathCapacity = 2000;
-  // Room for a tile key: an escaped map name (2 x 50 units) and four numbers.
-  static constexpr int kNameCapacity = 164;
-  static constexpr int kRefererCapacity = 200;
+  // The same fields and sizes as the network layer's request record it is copied into.
+  static constexpr int kPathCapacity = CHttpRequest::kPathCapacity;
+  static constexpr int kNameCapacity = CHttpRequest::kNameCapacity;
+  static constexpr int kRefererCapacity = CHttpRequest::kRefererCapacity;
 
   char Path[kPathCapacity] = {};
   std::int32_t Kind = 0;
@@ -43,10 +44,6 @@ struct SessionRequest {
   // The form as it travels in a POST body or after the path of a GET: the query without its "?".
   std::size_t FormLength() const { return Query.empty() ? 0 : Query.size() - 1; }
 };
-
-// Percent-encoding of form fields: A-Z, a-z, 0-9 and "/<>?_" are kept, every other byte becomes
-// "%" and two upper-case hexadecimal digits.
-void AppendUrlEncoded(std::string& out, const char* text);
 
 class ISessionHttpClient {
  public:
