@@ -1,10 +1,11 @@
 #include "control/objectmap.h"
 
+#include "control/drovikan.h"
 #include "control/login.h"
 
 namespace {
-// The control's class joins this map with the control itself.
 const ObjectMapEntry kObjectMap[] = {
+    {&TypeLib::CLSID_Drovikan, &FactoryOf<CDrovikan>},
     {&TypeLib::CLSID_Login, &FactoryOf<CLogin>},
 };
 }  // namespace

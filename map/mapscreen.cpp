@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/numbertext.h"
 #include "core/packetfields.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/diagnosticlog.h"
 #include "core/texttable.h"
 #include "core/texttablekeys.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/diagnosticlog.h"
 #include "core/file.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/pathmanager.h"
 #include "core/texttable.h"

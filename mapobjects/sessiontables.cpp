@@ -1,6 +1,6 @@
 #include "mapobjects/sessiontables.h"
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 
 namespace MapObjects {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/global.h"
 #include "core/pathmanager.h"
@@ -260,10 +260,10 @@ void CConnection::ResetScreensPacketData(bool drop) {
   if (IDrovikanEventSource* source = FirstOnlineEventSource()) source->ResetScreensPacketData(drop);
 }
 
-void CConnection::ShowBalloonOnOnlineScreens(int kind, double longitude, double latitude, const WCHAR* text) {
+void CConnection::ShowBalloonOnOnlineScreens(int zoom, double longitude, double latitude, const WCHAR* text) {
   VisitScreens([&](ScreenLink& link) {
     if (link.EventSource != nullptr && link.EventSource->HasOnlineScreen()) {
-      link.EventSource->ShowBalloonAt(kind, longitude, latitude, text);
+      link.EventSource->ShowBalloonAt(zoom, longitude, latitude, text);
     }
     return true;
   });

@@ -165,7 +165,7 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   void NotifyInitLastInfo();
   void NotifyDefinitionsUpdatedOnline(bool byThisUser);
   void ResetScreensPacketData(bool drop);
-  void ShowBalloonOnOnlineScreens(int kind, double longitude, double latitude, const WCHAR* text);
+  void ShowBalloonOnOnlineScreens(int zoom, double longitude, double latitude, const WCHAR* text);
   void RedrawAllScreens();
   void RedrawChangedScreens();
   void RedrawScreensShowingNode(int nodeIndex);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/packetfields.h"
 #include "session/connection.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/diagnosticlog.h"
 #include "core/hiddenwindow.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/textbuilder.h"
 #include "session/connection.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/diagnosticlog.h"
 #include "core/global.h"

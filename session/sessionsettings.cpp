@@ -2,7 +2,7 @@
 // who or where the session talks to tear the session down so that a later start logs in afresh.
 #include <cstring>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/inisettings.h"
 #include "core/pathmanager.h"

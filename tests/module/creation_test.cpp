@@ -43,6 +43,24 @@ TEST_F(CreationTest, ALoginObjectByProgIdThroughTheLibrarysClassObject) {
   EXPECT_EQ(container->FindConnectionPoint(TypeLib::DIID__IDrovikanEvents, point.Put()), CONNECT_E_NOCONNECTION);
 }
 
+TEST_F(CreationTest, AControlByProgIdWithItsEventPoint) {
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(u"tesmolyDesktop.Drovikan", &clsid), S_OK);
+  ComPtr<IDispatch> control;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IDispatch::kIid, control.PutVoid()), S_OK);
+  EXPECT_EQ(static_cast<void*>(control.As<IUnknown>().Get()), static_cast<void*>(control.Get()));
+  ComPtr<IConnectionPointContainer> container = control.As<IConnectionPointContainer>();
+  ASSERT_TRUE(container);
+  ComPtr<IConnectionPoint> point;
+  EXPECT_EQ(container->FindConnectionPoint(TypeLib::DIID__IDrovikanEvents, point.Put()), S_OK);
+  EXPECT_EQ(container->FindConnectionPoint(TypeLib::DIID__ILoginEvents, point.Put()), CONNECT_E_NOCONNECTION);
+  EXPECT_EQ(exports_.canUnloadNow(), S_FALSE);
+  point.Reset();
+  container.Reset();
+  control.Reset();
+  EXPECT_EQ(exports_.canUnloadNow(), S_OK);
+}
+
 TEST_F(CreationTest, CanUnloadOnlyWithoutLiveObjectsAndLocks) {
   ASSERT_EQ(exports_.canUnloadNow(), S_OK);
   ComPtr<IClassFactory> factory;

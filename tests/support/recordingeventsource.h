@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 
 struct RecordedCall {
   std::string Name;

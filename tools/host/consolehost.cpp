@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/global.h"
 #include "core/inisettings.h"

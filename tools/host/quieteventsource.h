@@ -2,7 +2,7 @@
 // the events a host receives and leaves the control services unanswered.
 #pragma once
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 
 class QuietEventSource : public IDrovikanEventSource {
  public:

@@ -19,8 +19,9 @@
 //  - Enumerations of the type library (VEHICLES_ON_MAP, MAP_TOOL, VIEW_MODE, BOOLEAN_VALUE,
 //    PKT_TYPE, TASK_ITEM, TASK_ERROR_NO) travel as their int values.
 //
-// This header is used by layers below control/ to reach up, so it names the types of other layers
-// only by forward declaration.
+// It lives with the session, its lowest caller: the session, the map, the map objects and the
+// panes call it, the control (above them all) implements it. It names the types of the layers
+// above only by forward declaration.
 #pragma once
 
 #include "platform/win/wintypes.h"
