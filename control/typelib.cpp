@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "control/drovikanevents.h"
+#include "control/idrovikan.h"
 #include "control/ilogin.h"
 
 namespace {
@@ -24,8 +25,8 @@ std::vector<TypeDesc> BuildTypes() {
                    nullptr, DrovikanEventTable(), {}});
   for (const char* e : {"PKT_TYPE", "VEHICLES_ON_MAP", "TASK_ITEM", "TASK_ERROR_NO"}) types.push_back(EnumType(e));
   types.push_back({"Drovikan", TypeKind::CoClass, CLSID_Drovikan, "Drovikan Desktop", nullptr, {}, {}});
-  // The control's members join the table with the control itself.
-  types.push_back({"IDrovikan", TypeKind::DualInterface, IID_IDrovikan, "IDrovikan Desktop Interface", nullptr, {}, {}});
+  types.push_back({"IDrovikan", TypeKind::DualInterface, IID_IDrovikan, "IDrovikan Desktop Interface", nullptr, {},
+                   DrovikanDispatchTable()});
   for (const char* e : {"LANGUAGE_LIST", "MAP_TOOL", "ALARM_SOUND_TYPE", "COORDINATE_DISPLAY_FORMAT", "VIEW_MODE",
                         "DISTANCE_UNIT", "SPEED_UNIT", "TEMPERATURE_UNIT", "PLOG_FIELD_STR", "PLOG_FIELD_INT",
                         "PLOG_FIELD_DBL", "BOOLEAN_VALUE", "INTEGER_VALUE", "STRING_VALUE", "COMMAND_VALUE",

@@ -9,9 +9,12 @@
 // the type-library description cannot drift apart.
 //
 // Parameter types: BSTR, LONG/INT, LONGLONG, DOUBLE, VARIANT_BOOL, enumerations (as I4),
-// IDispatch*, IUnknown*, VARIANT; a pointer to one of them is [out]. Invoke takes the arguments
-// reversed (the last declared one is rgvarg[0]), converts each with VariantChangeType, and wants
-// [out] arguments that are not the result as VT_BYREF of the exact type. Member and parameter
+// IDispatch*, IUnknown*, pointers to our own dispatch interfaces (as VT_DISPATCH, asked for the
+// interface), VARIANT; a pointer to one of the value types is [out]. Invoke takes the arguments
+// reversed (the last declared one is rgvarg[0]) and converts each with VariantChangeType; a failed
+// conversion names the argument's rgvarg position in puArgErr. [out] arguments come as VT_BYREF of
+// the exact type or as a VT_BYREF VARIANT; the result parameter may instead be left out, and then
+// comes back in pVarResult. Any other argument count is DISP_E_BADPARAMCOUNT. Member and parameter
 // names resolve ignoring ASCII case.
 #pragma once
 
@@ -126,14 +129,30 @@ COM_VALUE_TYPE(IUnknown*, VT_UNKNOWN)
 COM_VALUE_TYPE(VARIANT, VT_VARIANT)
 #undef COM_VALUE_TYPE
 
+// A pointer to an automation interface of our own (one with a kIid) travels as VT_DISPATCH.
+template <class T>
+constexpr bool IsInterfacePointer() {
+  if constexpr (std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>>) {
+    return std::is_base_of_v<IDispatch, std::remove_pointer_t<T>> && !std::is_same_v<T, IDispatch*>;
+  } else {
+    return false;
+  }
+}
+
 template <class T>
 constexpr bool IsValue() {
-  return std::is_enum_v<T> || ValueType<T>::kKnown;
+  if constexpr (IsInterfacePointer<T>()) {
+    return true;
+  } else {
+    return std::is_enum_v<T> || ValueType<T>::kKnown;
+  }
 }
 template <class T>
 constexpr VARTYPE VtOf() {
   if constexpr (std::is_enum_v<T>) {
     return VT_I4;
+  } else if constexpr (IsInterfacePointer<T>()) {
+    return VT_DISPATCH;
   } else {
     return ValueType<T>::kVt;
   }
@@ -187,15 +206,31 @@ constexpr auto ParamDescs(std::index_sequence<I...>) {
 template <class T>
 class InArg {
  public:
+  ~InArg() {
+    if constexpr (IsInterfacePointer<T>()) {
+      if (interface_) interface_->Release();
+    }
+  }
   HRESULT Load(const VARIANT& source) {
     if constexpr (std::is_same_v<T, VARIANT>) {
       return VariantCopyInd(&value_, &source);
+    } else if constexpr (IsInterfacePointer<T>()) {
+      HRESULT hr = VariantChangeType(&value_, &source, 0, VT_DISPATCH);
+      if (FAILED(hr)) return hr;
+      if (!value_.pdispVal) return S_OK;
+      void* found = nullptr;
+      if (FAILED(value_.pdispVal->QueryInterface(std::remove_pointer_t<T>::kIid, &found))) return DISP_E_TYPEMISMATCH;
+      interface_ = static_cast<T>(found);
+      return S_OK;
     } else {
       return VariantChangeType(&value_, &source, 0, VtOf<T>());
     }
   }
+  void Finish() {}
   T Get() {
-    if constexpr (std::is_same_v<T, VARIANT>) {
+    if constexpr (IsInterfacePointer<T>()) {
+      return interface_;
+    } else if constexpr (std::is_same_v<T, VARIANT>) {
       return value_;
     } else if constexpr (std::is_enum_v<T>) {
       return static_cast<T>(value_.lVal);
@@ -218,25 +253,9 @@ class InArg {
 
  private:
   Variant value_;
+  std::conditional_t<IsInterfacePointer<T>(), T, std::nullptr_t> interface_ = nullptr;
 };
 
-// An [out] argument that is not the result: the caller's VT_BYREF storage of the exact type.
-template <class T>
-class OutArg {
- public:
-  HRESULT Load(const VARIANT& source) {
-    if (source.vt != (VtOf<std::remove_pointer_t<T>>() | VT_BYREF) || !source.byref) return DISP_E_TYPEMISMATCH;
-    p_ = static_cast<T>(source.byref);
-    return S_OK;
-  }
-  T Get() { return p_; }
-
- private:
-  T p_ = nullptr;
-};
-
-template <class T>
-using ArgHolder = std::conditional_t<IsOut<T>(), OutArg<T>, InArg<T>>;
 
 // The [out, retval] slot; moves its value into the result VARIANT or frees it.
 template <class T>
@@ -290,47 +309,101 @@ class RetVal {
   T value_{};
 };
 
-template <auto M, MemberKind K, std::size_t... I>
-HRESULT InvokeWith(void* self, DISPPARAMS* params, VARIANT* result, UINT* argError, std::index_sequence<I...>) {
+// An [out] argument passed by reference: the caller's VT_BYREF storage of the exact type, or a
+// VT_BYREF VARIANT (as script hosts pass) that receives the value once the call succeeded.
+template <class T>
+class OutArg {
+ public:
+  HRESULT Load(const VARIANT& source) {
+    if (source.vt == (VtOf<std::remove_pointer_t<T>>() | VT_BYREF) && source.byref) {
+      p_ = static_cast<T>(source.byref);
+      return S_OK;
+    }
+    if (source.vt == (VT_VARIANT | VT_BYREF) && source.pvarVal) {
+      target_ = source.pvarVal;
+      p_ = value_.Get();
+      return S_OK;
+    }
+    return DISP_E_TYPEMISMATCH;
+  }
+  void Finish() {
+    if (target_) value_.MoveTo(target_);
+  }
+  T Get() { return p_; }
+
+ private:
+  T p_ = nullptr;
+  VARIANT* target_ = nullptr;
+  RetVal<std::remove_pointer_t<T>> value_;
+};
+
+template <class T>
+using ArgHolder = std::conditional_t<IsOut<T>(), OutArg<T>, InArg<T>>;
+
+// Every argument given (an [out] last one by reference): cArgs == the parameter count.
+template <auto M, std::size_t... I>
+HRESULT InvokeAllGiven(void* self, DISPPARAMS* params, UINT* argError, std::index_sequence<I...>) {
   using Traits = MemberTraits<decltype(M)>;
   using Args = typename Traits::Args;
-  constexpr bool kRetVal = HasRetVal<Args, K>();
-  constexpr UINT kInCount = static_cast<UINT>(Traits::kCount - (kRetVal ? 1 : 0));
-  if (params->cArgs != kInCount) return DISP_E_BADPARAMCOUNT;
-  std::tuple<ArgHolder<std::tuple_element_t<I, Args>>...> holders;
+  constexpr UINT kCount = static_cast<UINT>(Traits::kCount);
+  [[maybe_unused]] std::tuple<ArgHolder<std::tuple_element_t<I, Args>>...> holders;
   HRESULT hr = S_OK;
-  auto load = [&](auto& holder, std::size_t index) {
+  [[maybe_unused]] auto load = [&](auto& holder, std::size_t index) {
     if (FAILED(hr)) return;
+    UINT position = kCount - 1 - static_cast<UINT>(index);
+    hr = holder.Load(params->rgvarg[position]);
+    if (FAILED(hr) && argError) *argError = position;
+  };
+  (load(std::get<I>(holders), I), ...);
+  if (FAILED(hr)) return hr;
+  hr = (static_cast<typename Traits::Interface*>(self)->*M)(std::get<I>(holders).Get()...);
+  if (SUCCEEDED(hr)) (std::get<I>(holders).Finish(), ...);
+  return hr;
+}
+
+// The last [out] parameter comes back through pVarResult: cArgs == the parameter count - 1.
+template <auto M, std::size_t... I>
+HRESULT InvokeWithResult(void* self, DISPPARAMS* params, VARIANT* result, UINT* argError,
+                         std::index_sequence<I...>) {
+  using Traits = MemberTraits<decltype(M)>;
+  using Args = typename Traits::Args;
+  constexpr std::size_t kLast = Traits::kCount - 1;
+  constexpr UINT kInCount = static_cast<UINT>(kLast);
+  [[maybe_unused]] std::tuple<ArgHolder<std::tuple_element_t<I, Args>>...> holders;
+  HRESULT hr = S_OK;
+  [[maybe_unused]] auto load = [&](auto& holder, std::size_t index) {
+    if (FAILED(hr) || index == kLast) return;
     UINT position = kInCount - 1 - static_cast<UINT>(index);
     hr = holder.Load(params->rgvarg[position]);
     if (FAILED(hr) && argError) *argError = position;
   };
-  if constexpr (kRetVal) {
-    constexpr std::size_t kLast = Traits::kCount - 1;
-    ((I != kLast ? load(std::get<I>(holders), I) : void()), ...);
-    if (FAILED(hr)) return hr;
-    RetVal<std::remove_pointer_t<std::tuple_element_t<kLast, Args>>> ret;
-    auto arg = [&]<std::size_t J>() {
-      if constexpr (J == kLast) {
-        return ret.Get();
-      } else {
-        return std::get<J>(holders).Get();
-      }
-    };
-    hr = (static_cast<typename Traits::Interface*>(self)->*M)(arg.template operator()<I>()...);
-    if (SUCCEEDED(hr)) ret.MoveTo(result);
-    return hr;
-  } else {
-    (load(std::get<I>(holders), I), ...);
-    if (FAILED(hr)) return hr;
-    return (static_cast<typename Traits::Interface*>(self)->*M)(std::get<I>(holders).Get()...);
+  (load(std::get<I>(holders), I), ...);
+  if (FAILED(hr)) return hr;
+  RetVal<std::remove_pointer_t<std::tuple_element_t<kLast, Args>>> ret;
+  auto arg = [&]<std::size_t J>() {
+    if constexpr (J == kLast) {
+      return ret.Get();
+    } else {
+      return std::get<J>(holders).Get();
+    }
+  };
+  hr = (static_cast<typename Traits::Interface*>(self)->*M)(arg.template operator()<I>()...);
+  if (SUCCEEDED(hr)) {
+    ((I != kLast ? std::get<I>(holders).Finish() : void()), ...);
+    ret.MoveTo(result);
   }
+  return hr;
 }
 
 template <auto M, MemberKind K>
 HRESULT Invoke(void* self, DISPPARAMS* params, VARIANT* result, UINT* argError) {
   using Traits = MemberTraits<decltype(M)>;
-  return InvokeWith<M, K>(self, params, result, argError, std::make_index_sequence<Traits::kCount>());
+  constexpr auto kSequence = std::make_index_sequence<Traits::kCount>();
+  if constexpr (HasRetVal<typename Traits::Args, K>()) {
+    if (params->cArgs + 1 == Traits::kCount) return InvokeWithResult<M>(self, params, result, argError, kSequence);
+  }
+  if (params->cArgs != Traits::kCount) return DISP_E_BADPARAMCOUNT;
+  return InvokeAllGiven<M>(self, params, argError, kSequence);
 }
 
 template <auto M, MemberKind K>

@@ -200,4 +200,31 @@ TEST(DispatchTableTest, CallErrors) {
   EXPECT_EQ(s.Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &withNames, nullptr, nullptr, nullptr), DISP_E_NONAMEDARGS);
 }
 
+TEST(DispatchTableTest, TheResultMayComeByReferenceInstead) {
+  Sample s;
+  double out = 0;
+  std::vector<Variant> args(3);
+  args[0] = Variant::R8(2);
+  args[1] = Variant::I4(SK_SOME);
+  args[2].vt = VT_R8 | VT_BYREF;
+  args[2].pdblVal = &out;
+  Variant result;
+  EXPECT_EQ(Call(s, 3, DISPATCH_METHOD, args, &result), S_OK);
+  EXPECT_EQ(out, 14);
+  EXPECT_EQ(result.vt, VT_EMPTY);
+
+  // A script host's VARIANT reference receives the value with its own type.
+  Variant target = Variant::Text(u"replaced");
+  args[2] = Variant();
+  args[2].vt = VT_VARIANT | VT_BYREF;
+  args[2].pvarVal = &target;
+  EXPECT_EQ(Call(s, 3, DISPATCH_METHOD, args), S_OK);
+  EXPECT_EQ(target.vt, VT_R8);
+  EXPECT_EQ(target.dblVal, 14);
+
+  std::vector<Variant> one;
+  one.push_back(Variant::R8(2));
+  EXPECT_EQ(Call(s, 3, DISPATCH_METHOD, one), DISP_E_BADPARAMCOUNT);
+}
+
 }  // namespace

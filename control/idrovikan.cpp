@@ -1,0 +1,3 @@
+#include "control/idrovikan.h"
+
+COM_DISPATCH_TABLE(DrovikanDispatchTable, IDrovikan, IDROVIKAN_MEMBERS)
