@@ -2,8 +2,6 @@
 
 #include "core/global.h"
 
-std::span<const MemberDesc> DrovikanNoMembers() { return {}; }
-
 CDrovikan::CDrovikan() : events_(this) {}
 
 HRESULT CDrovikan::FinalConstruct() {
@@ -19,7 +17,7 @@ void CDrovikan::FinalRelease() {
 }
 
 HRESULT CDrovikan::InternalQueryInterface(REFIID iid, void** out) {
-  return QueryInterfaces<IDispatch, IConnectionPointContainer>(this, iid, out);
+  return QueryInterfaces<IDrovikan, IDispatch, IConnectionPointContainer>(this, iid, out);
 }
 
 HRESULT CDrovikan::EnumConnectionPoints(IEnumConnectionPoints** points) {

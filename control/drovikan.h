@@ -9,11 +9,9 @@
 #pragma once
 
 #include "control/drovikanevents.h"
+#include "control/drovikanmemberdefaults.h"
 
-// The dispatch members of the control until its automation interface is wired in: none.
-std::span<const MemberDesc> DrovikanNoMembers();
-
-class CDrovikan : public DispatchImpl<IDispatch, &DrovikanNoMembers>,
+class CDrovikan : public DrovikanMemberDefaults,
                   public IConnectionPointContainer,
                   public ComObjectRoot {
  public:

@@ -1,3 +1,4 @@
+#include "control/idrovikan.h"
 #include "control/ilogin.h"
 #include "moduletest.h"
 #include "platform/com/connectionpoint.h"
@@ -49,6 +50,12 @@ TEST_F(CreationTest, AControlByProgIdWithItsEventPoint) {
   ComPtr<IDispatch> control;
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IDispatch::kIid, control.PutVoid()), S_OK);
   EXPECT_EQ(static_cast<void*>(control.As<IUnknown>().Get()), static_cast<void*>(control.Get()));
+  EXPECT_EQ(static_cast<void*>(control.As<IDrovikan>().Get()), static_cast<void*>(control.Get()));  // dual
+  std::u16string name = u"StartSession";
+  LPOLESTR names[] = {name.data()};
+  DISPID id = 0;
+  EXPECT_EQ(control->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+  EXPECT_EQ(id, 1);
   ComPtr<IConnectionPointContainer> container = control.As<IConnectionPointContainer>();
   ASSERT_TRUE(container);
   ComPtr<IConnectionPoint> point;
