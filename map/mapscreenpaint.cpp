@@ -104,14 +104,17 @@ int MapScreen::GetFreeMapImageOnScreen(HDC dc, int zoom, int x, int y, bool requ
     MapSource& source = maps.Slot(i);
     if (!IsSlotSelected(i) || !source.InUse() || zoom < source.MinZoom || zoom > source.MaxZoom) continue;
     bool drawn = false;
-    LoadSourceIntoSlot(dc, slot, source, zoom, x, y, &drawn);
+    const bool read = LoadSourceIntoSlot(dc, slot, source, zoom, x, y, &drawn);
     if (drawn) {
       slot.zoom = zoom;
       slot.x = x;
       slot.y = y;
-    } else if (request) {
-      RequestTile(&source, zoom, x, y, ViewIdOfOwner());
+      continue;
     }
+    if (request) RequestTile(&source, zoom, x, y, ViewIdOfOwner());
+    // Read but not decodable: it was asked for again just now; a copy that still does not decode
+    // (a JPEG from a source declared PNG) is not fetched on every paint but held back.
+    if (read) HoldBackTile(source.MapName, zoom, x, y);
   }
   return index;
 }

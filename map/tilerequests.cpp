@@ -157,6 +157,8 @@ void SetBundleColumns(int value) { g_columns.store(Clamp(value, 1, 30)); }
 void SetBundleRows(int value) { g_rows.store(Clamp(value, 1, 30)); }
 void SetBundleMargin(int value) { g_margin.store(Clamp(value, 0, 256)); }
 
+void HoldBackTile(const WCHAR* mapName, int zoom, int x, int y) { HoldBack(mapName, zoom, x, y); }
+
 bool IsStoreBackoffActive(double now, double failedAt) {
   return ElapsedSeconds(now, failedAt) < kFailedStoreBackoffSeconds;
 }
@@ -233,7 +235,11 @@ void RequestTile(MapSource* source, int zoom, int x, int y, int viewId) {
     if (!transport.AnyRequestWaiting() && ElapsedSeconds(now, queuedAt) > kRestartAfterSeconds) {
       std::lock_guard<std::mutex> hold(g_lock);
       const int i = FindEntryLocked(source->MapName, zoom, x, y);
-      if (i >= 0) g_queue[i].inProgress = false;
+      if (i >= 0) {
+        // The restarted download belongs to the view asking now: the one that queued it may be gone.
+        g_queue[i].inProgress = false;
+        g_queue[i].viewId = viewId;
+      }
     }
   }
   StartWaitingDownloads();

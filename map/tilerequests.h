@@ -7,7 +7,8 @@
 // visible (CancelTileRequest), or when 300 newer entries push it out. A started entry whose
 // request vanished is restarted only after 6 s, when the same tile is asked for again while no
 // HTTP client has any request waiting. A tile whose store failed (not an image, an empty body,
-// a missing or read-only folder, a full disk) is not asked for again for 30 s.
+// a missing or read-only folder, a full disk), or whose cached copy does not decode, is not asked
+// for again for 30 s.
 //
 // Substituted URLs are never logged: they may carry the session id. A substituted path holding a
 // control byte is refused.
@@ -80,5 +81,8 @@ bool CropToPngBuffer(std::vector<BYTE>* out, const CxImage& image, int left, int
 
 // Whether a tile whose store failed at failedAt is still held back at now.
 bool IsStoreBackoffActive(double now, double failedAt);
+// Holds the tile back from RequestTile for kFailedStoreBackoffSeconds from now (a cached copy that
+// does not decode is treated like a failed store).
+void HoldBackTile(const WCHAR* mapName, int zoom, int x, int y);
 // Forgets the held-back tiles (tests, and a new session).
 void ClearStoreBackoff();

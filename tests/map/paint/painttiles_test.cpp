@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/hiddenwindow.h"
 #include "core/pathmanager.h"
 #include "map/mapscreen.h"
 #include "map/tilecachemanager.h"
 #include "map/tilerequests.h"
 #include "platform/file/tempfolder.h"
+#include "platform/win/clock.h"
 #include "support/maprecorders.h"
 #include "support/tileimages.h"
 
@@ -174,6 +176,44 @@ TEST_F(PaintTest, CorruptCachedTileIsDeletedAndRequestedInTheSamePaint) {
           .GetCacheFile(maps.c_str(), u"base", 3, tx, ty, true);
   ASSERT_NE(file, nullptr);
   EXPECT_FALSE(file->HasTile(tx, ty));
+}
+
+ULONGLONG g_ticks = 50000000;
+ULONGLONG FakeTicks() { return g_ticks; }
+
+TEST_F(PaintTest, TileThatStillDoesNotDecodeAfterItsRefetchIsHeldBackThirtySeconds) {
+  CG::SetUptimeTickSourceForTesting(&FakeTicks);
+  screen_.SetView(3, 10, 10);
+  int tx = 0, ty = 0;
+  TileAt(256, 256, &tx, &ty);
+  const std::string path = "/3/" + std::to_string(tx) + "/" + std::to_string(ty) + ".png";
+  auto asked = [&] {
+    int n = 0;
+    for (const auto& d : transport_.downloads) n += d.path == path;
+    return n;
+  };
+  // A JPEG from a source declared PNG: it passes the image check but is decoded as PNG.
+  const std::vector<BYTE> jpeg =
+      tiles::Encode(tiles::Make(256, 256, [](int, int) { return 0x336699u; }), CXIMAGE_FORMAT_JPG);
+  auto storeAndPaint = [&] {
+    ASSERT_TRUE(SaveTileToCache(u"base", 3, tx, ty, nullptr, jpeg.data(), static_cast<int>(jpeg.size())));
+    screen_.ResetTile(3, tx, ty);
+    transport_.downloads.clear();
+    ASSERT_TRUE(Paint());
+  };
+  storeAndPaint();
+  EXPECT_EQ(asked(), 1);  // deleted and asked for again once
+  g_ticks += 1000;
+  storeAndPaint();  // the new copy is just as bad
+  EXPECT_EQ(asked(), 0);
+  g_ticks += 28000;
+  screen_.ResetTile(3, tx, ty);
+  ASSERT_TRUE(Paint());
+  EXPECT_EQ(asked(), 0);
+  g_ticks += 2000;
+  ASSERT_TRUE(Paint());
+  EXPECT_EQ(asked(), 1);
+  CG::SetUptimeTickSourceForTesting(&GetTickCount64);
 }
 
 TEST_F(PaintTest, LayerIsComposedOverTheBaseInOneSlot) {

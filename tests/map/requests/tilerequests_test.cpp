@@ -167,6 +167,19 @@ TEST_F(TileRequestTest, WaitingRequestIsNotSentAgainAndAStaleOneRestartsAfterSix
   EXPECT_EQ(transport_.downloads.size(), 2u);
 }
 
+TEST_F(TileRequestTest, RestartedDownloadCarriesTheViewOfTheRequestThatRestartedIt) {
+  // View 4 queued the tile and went away; view 5 asks for it later and must get the download.
+  MapSource* s = Add(u"osm", u"http://t.test/<<z>>/<<x>>/<<y>>.png");
+  RequestTile(s, 3, 1, 2, 4);
+  ASSERT_EQ(transport_.downloads.size(), 1u);
+  EXPECT_EQ(transport_.downloads[0].viewId, 4);
+  g_ticks += 7000;
+  RequestTile(s, 3, 1, 2, 5);
+  ASSERT_EQ(transport_.downloads.size(), 2u);
+  EXPECT_EQ(transport_.downloads[1].viewId, 5);
+  EXPECT_EQ(SnapshotTileQueue()[0].viewId, 5);
+}
+
 TEST_F(TileRequestTest, TheThreeHundredAndFirstTileDropsTheOldest) {
   MapSource* s = Add(u"osm", u"http://t.test/<<z>>/<<x>>/<<y>>.png");
   for (int i = 0; i < 301; ++i) RequestTile(s, 10, i, 0, 0);
