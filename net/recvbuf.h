@@ -30,8 +30,8 @@ struct RecvBuf {
   void Free();
   // Reads count bytes at offset of the file at path and appends them (count 0 appends nothing).
   // False, the buffer's content unchanged, when the file cannot be opened for reading, is empty
-  // or shorter than offset + count, or the read comes short; the failure is logged. A failed
-  // growth frees the buffer as Reserve does.
+  // or shorter than offset + count (checked before the buffer grows), or the read comes short;
+  // the failure is logged. A failed growth frees the buffer as Reserve does.
   bool AppendFileRange(const WCHAR* path, long long offset, int count);
   // The same from a file already open for reading; path only names it in the log.
   bool AppendFileRange(platform::File& file, const WCHAR* path, long long offset, int count);

@@ -28,7 +28,15 @@ bool RecvBuf::AppendFileRange(const WCHAR* path, long long offset, int count) {
 bool RecvBuf::AppendFileRange(platform::File& file, const WCHAR* path, long long offset, int count) {
   if (!file.IsOpen() || offset < 0 || count < 0) return false;
   if (count == 0) return true;
-  // A file shorter than offset + count reads short, which fails below.
+  // The range must lie inside the file before anything is reserved: a corrupt count (a cache
+  // index entry near 2 GiB) must not allocate what the file cannot hold.
+  std::uint64_t fileSize = 0;
+  if (platform::FileStatus status = file.Size(&fileSize); !status || fileSize == 0 ||
+                                                         static_cast<std::uint64_t>(offset) + count > fileSize) {
+    LogFailure(path, status.error);
+    return false;
+  }
+  // A file cut shorter since reads short, which fails below.
   const int oldLength = data == nullptr ? 0 : length;
   if (static_cast<long long>(oldLength) + count >= 0x7FFFFFFF || !Reserve(oldLength + count)) {
     LogWrite(GetDiagnosticLog(), LOG_ERROR, u"recvbuf", u"RecvBuf::AppendFileRange", __LINE__, u"NOT ENOUGH MEMORY");

@@ -231,6 +231,31 @@ TEST_F(TileCacheTest, EntryPastTheEndOfTheFileIsInvalid) {
   buffer.Free();
 }
 
+TEST_F(TileCacheTest, CorruptSizeIsRefusedBeforeAnyAllocation) {
+  // A size near 2 GiB in a small file: the range is checked against the file, nothing reserved.
+  Bytes index(TileCache::kIndexBytes, 0);
+  PutEntry(index, 0, TileCache::kIndexBytes, 0x7FFFFF00);
+  PutEntry(index, 1, 0x7FFFFF00, 16);
+  std::ofstream(temp_.Utf8("Maps/v2/02_0_0.c01"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
+  TileCacheFile* file = File(2, 0, 0, true);
+  ASSERT_NE(file, nullptr);
+  for (int y : {0, 1}) {
+    RecvBuf buffer{};
+    bool invalid = false;
+    EXPECT_FALSE(file->_LoadTileFromCache(0, y, &buffer, &invalid));
+    EXPECT_TRUE(invalid);
+    EXPECT_EQ(buffer.capacity, 0) << y;
+    EXPECT_EQ(buffer.data, nullptr) << y;
+    buffer.Free();
+  }
+  // The same through a path (no reader kept open).
+  RecvBuf buffer{};
+  EXPECT_FALSE(buffer.AppendFileRange(temp_.Wide("Maps/v2/02_0_0.c01").c_str(), TileCache::kIndexBytes, 0x7FFFFF00));
+  EXPECT_EQ(buffer.capacity, 0);
+  buffer.Free();
+}
+
 TEST_F(TileCacheTest, ShortIndexReadsAsEmptyAndIsRebuiltOnWrite) {
   std::ofstream(temp_.Utf8("Maps/v2/05_0_0.c01"), std::ios::binary) << "garbage";
   TileCacheFile* file = File(5, 3, 3, true);
