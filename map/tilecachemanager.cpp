@@ -126,6 +126,12 @@ bool FileApi::CreateOpen(const WCHAR* path, platform::FileAccess access, platfor
   static constexpr DWORD kPauseMs[kSharingRetries] = {0, 32, 64, 96, 128, 160};
   for (int attempt = 1; attempt <= kSharingRetries; ++attempt) {
     platform::FileStatus status = file_.Open(path, access, disposition);
+    // A writer shares the file for reading only: a second writer, in this process or another one
+    // on the same data folder, meets the first one's lock as a sharing violation.
+    if (status && access != platform::FileAccess::Read) {
+      status = file_.LockForWriting();
+      if (!status) file_.Close();
+    }
     lastError_ = status.error;
     if (status) return true;
     if (status.error != ERROR_SHARING_VIOLATION) break;
@@ -308,9 +314,11 @@ bool TileCacheFile::_AddTileToCache(int x, int y, const void* data, int size, Te
   name.AppendInt(y);
 
   bool ok = false;
+  bool heldByAnotherWriter = false;
   {
     FileApi file;
     if (!file.CreateOpen(path, platform::FileAccess::ReadWrite, platform::FileDisposition::OpenAlways, operation)) {
+      heldByAnotherWriter = file.LastError() == ERROR_SHARING_VIOLATION;
       AppendError(errorText, u"AddTileToCache> Unable to open file\r\n");
     } else {
       ok = true;
@@ -366,7 +374,9 @@ bool TileCacheFile::_AddTileToCache(int x, int y, const void* data, int size, Te
   if (ok) return true;
   reader.Close();
   if (platform::PathExists(path)) {
-    platform::FileStatus removed = platform::DeleteFile(path);
+    // A file another writer holds is not deleted under it: that writer's tiles are sound.
+    platform::FileStatus removed = heldByAnotherWriter ? platform::FileStatus{ERROR_SHARING_VIOLATION}
+                                                       : platform::DeleteFile(path);
     if (!removed) {
       WCHAR text[kLogTextCapacity];
       WCHAR message[kSystemMessageCapacity];

@@ -15,7 +15,8 @@
 // Threads: every operation of TileCacheManagerPartition and TileCacheFile runs with the
 // partition's write lock held by the caller (see WriteLockScope); the path, hash, index and
 // image-check functions are pure and safe from any thread. Failures are logged and reported as
-// false; a failed write deletes the whole cache file, a bad entry is dropped on read.
+// false; a failed write deletes the whole cache file (not while another writer holds it), a bad
+// entry is dropped on read.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +62,9 @@ class FileApi {
   ~FileApi() { Close(); }
 
   // Up to 6 attempts while the open fails with a sharing violation (logged, with 0, 32, ... 160
-  // ms pauses). A missing file fails without a log; other failures are logged.
+  // ms pauses). An open for writing takes the file's write lock, so a second writer (another
+  // process on the same data folder) meets a sharing violation; readers never wait. A missing
+  // file fails without a log; other failures are logged.
   bool CreateOpen(const WCHAR* path, platform::FileAccess access, platform::FileDisposition disposition,
                   const WCHAR* operationName);
   void Close();

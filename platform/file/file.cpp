@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,6 +291,15 @@ FileStatus File::Size(std::uint64_t* size) const {
   if (fstat(fd_, &st) != 0) return FailErrno();
   *size = static_cast<std::uint64_t>(st.st_size);
   return {};
+}
+
+FileStatus File::LockForWriting() {
+  if (fd_ < 0) return Fail(ERROR_INVALID_HANDLE);
+  for (;;) {
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return {};
+    if (errno == EWOULDBLOCK) return Fail(ERROR_SHARING_VIOLATION);
+    if (errno != EINTR) return FailErrno();
+  }
 }
 
 FileStatus File::Identity(FileIdentity* identity) const {

@@ -75,6 +75,11 @@ class File {
   // The identity of the open file, which stays that of the file opened even after the path is
   // deleted or names another file.
   FileStatus Identity(FileIdentity* identity) const;
+  // Takes the file's advisory write lock (exclusive, not waiting; flock), which stands for an
+  // open with read sharing only: while this open file holds it, another open of the file that
+  // asks for it, in this process or another, gets ERROR_SHARING_VIOLATION. Opens that do not ask
+  // (readers) are not affected. Released when the file is closed.
+  FileStatus LockForWriting();
   // Sets the last-access and last-write times (the creation time cannot be set here).
   FileStatus SetTimes(const SYSTEMTIME& utc);
   FileStatus Sync();

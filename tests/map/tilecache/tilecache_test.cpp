@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/hiddenwindow.h"
 #include "platform/win/clock.h"
 #include "net/recvbuf.h"
 #include "platform/file/tempfolder.h"
+#include "platform/win/lasterror.h"
 
 namespace {
 
@@ -451,6 +455,69 @@ TEST_F(TileCacheTest, ReadersPerPartitionAreBoundedAndReopenedWhenNeeded) {
   EXPECT_EQ(ReadThroughLookup(partition_, maps_, 10, 0, 0).image, a);
   EXPECT_TRUE(File(10, 0, 0)->reader.IsOpen());
   EXPECT_EQ(openReaders(), TileCache::kReadersPerPartition);
+}
+
+// Another process using the same data folder: its writer holds the cache file while this one
+// tries to write into it.
+TEST_F(TileCacheTest, SecondProcessWritingTheSameFileIsExcludedAndRetried) {
+  const Bytes first = Png(1);
+  ASSERT_TRUE(Add(10, 0, 0, first));
+  const std::u16string path = temp_.Wide("Maps/v2/10_0_0.c01");
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    close(release[1]);
+    TileCache::FileApi writer;
+    const char opened = writer.CreateOpen(path.c_str(), platform::FileAccess::ReadWrite,
+                                          platform::FileDisposition::OpenAlways, u"other process")
+                            ? 1
+                            : 0;
+    char c = 0;
+    if (write(ready[1], &opened, 1) != 1 || read(release[0], &c, 1) != 1) _exit(2);
+    usleep(60 * 1000);  // released while the other process is in its retries
+    writer.Close();
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char opened = 0;
+  ASSERT_EQ(read(ready[0], &opened, 1), 1);
+  ASSERT_EQ(opened, 1);
+
+  // Held for longer than the six attempts: the write fails, and the file the other process
+  // holds open is not deleted under it.
+  EXPECT_FALSE(Add(10, 1, 0, Png(2)));
+  EXPECT_TRUE(platform::PathExists(path.c_str()));
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 10, 0, 0).image, first);
+
+  // Released during the retries: the write goes through.
+  const char go = 1;
+  ASSERT_EQ(write(release[1], &go, 1), 1);
+  EXPECT_TRUE(Add(10, 1, 0, Png(2)));
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(ready[0]);
+  close(release[1]);
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 10, 1, 0).image, Png(2));
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 10, 0, 0).image, first);
+
+  // Within one process the writer's open excludes a second writer the same way.
+  TileCache::FileApi holder;
+  ASSERT_TRUE(holder.CreateOpen(path.c_str(), platform::FileAccess::ReadWrite, platform::FileDisposition::OpenAlways,
+                                u"holder"));
+  TileCache::FileApi second;
+  EXPECT_FALSE(second.CreateOpen(path.c_str(), platform::FileAccess::ReadWrite, platform::FileDisposition::OpenAlways,
+                                 u"second"));
+  EXPECT_EQ(second.LastError(), ERROR_SHARING_VIOLATION);
+  TileCache::FileApi reader;
+  EXPECT_TRUE(reader.CreateOpen(path.c_str(), platform::FileAccess::Read, platform::FileDisposition::OpenExisting,
+                                u"reader"));
 }
 
 TEST(RecvBufFileRange, AppendsBehindTheContentOrChangesNothing) {
