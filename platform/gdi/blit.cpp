@@ -122,6 +122,7 @@ SourceBlock BlockFromSurface(cairo_surface_t* s, int width, int height) {
 BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sx, int sy, DWORD rop) {
   DcObject* dest = FindDc(destHandle);
   if (dest == nullptr || !KnownRop(rop) || width < 0 || height < 0) return FALSE;
+  LogCall(*dest, "BitBlt", RECT{x, y, x + width, y + height});
   BitmapObject* target = TargetOf(*dest);
   if (target == nullptr) return FALSE;
   int dx = x + dest->state.origin.x;
@@ -168,6 +169,7 @@ BOOL StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceH
   DcObject* dest = FindDc(destHandle);
   DcObject* source = FindDc(sourceHandle);
   if (dest == nullptr || source == nullptr || !KnownRop(rop)) return FALSE;
+  LogCall(*dest, "StretchBlt", RECT{x, y, x + width, y + height});
   if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
   BitmapObject* target = TargetOf(*dest);
   const BitmapObject* src = TargetOf(*source);
@@ -192,6 +194,7 @@ BOOL AlphaBlend(HDC destHandle, int x, int y, int width, int height, HDC sourceH
   DcObject* dest = FindDc(destHandle);
   DcObject* source = FindDc(sourceHandle);
   if (dest == nullptr || source == nullptr || blend.BlendOp != AC_SRC_OVER) return FALSE;
+  LogCall(*dest, "AlphaBlend", RECT{x, y, x + width, y + height});
   if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
   const BitmapObject* src = TargetOf(*source);
   if (src == nullptr || TargetOf(*dest) == nullptr) return FALSE;

@@ -608,9 +608,13 @@ int SelectClipRgn(HDC dc, HRGN region) {
   if (region == nullptr) {
     DcObject* d = FindDc(dc);
     if (d == nullptr) return ERROR;
+    LogCall(*d, "SelectClipRgn", RECT{0, 0, 0, 0});
     d->state.clip.reset();
     return SIMPLEREGION;
   }
+  RECT box{0, 0, 0, 0};
+  GetRgnBox(region, &box);
+  LogCall(dc, "SelectClipRgn", box);
   return ExtSelectClipRgn(dc, region, RGN_COPY);
 }
 

@@ -127,6 +127,18 @@ void StrokeEllipseBox(cairo_t* cr, const void* context) {
   cairo_stroke(cr);
 }
 
+RECT BoundsOf(const POINT* points, int count) {
+  if (count <= 0) return RECT{0, 0, 0, 0};
+  RECT r{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (int i = 1; i < count; ++i) {
+    r.left = std::min(r.left, points[i].x);
+    r.top = std::min(r.top, points[i].y);
+    r.right = std::max(r.right, points[i].x);
+    r.bottom = std::max(r.bottom, points[i].y);
+  }
+  return r;
+}
+
 BOOL StrokeList(HDC handle, const POINT* points, int count, bool closed) {
   DcObject* dc = FindDc(handle);
   if (dc == nullptr || points == nullptr || count < 0) return FALSE;
@@ -163,15 +175,20 @@ BOOL LineTo(HDC handle, int x, int y) {
   DcObject* dc = FindDc(handle);
   if (dc == nullptr) return FALSE;
   const POINT line[2] = {dc->state.position, POINT{x, y}};
+  LogCall(*dc, "LineTo", BoundsOf(line, 2));
   dc->state.position = line[1];
   return StrokeList(handle, line, 2, false);
 }
 
-BOOL Polyline(HDC dc, const POINT* points, int count) { return StrokeList(dc, points, count, false); }
+BOOL Polyline(HDC dc, const POINT* points, int count) {
+  if (points != nullptr) LogCall(dc, "Polyline", BoundsOf(points, count));
+  return StrokeList(dc, points, count, false);
+}
 
 BOOL Polygon(HDC handle, const POINT* points, int count) {
   DcObject* dc = FindDc(handle);
   if (dc == nullptr || points == nullptr || count < 2) return FALSE;
+  LogCall(*dc, "Polygon", BoundsOf(points, count));
   if (const BrushObject* brush = BrushOf(dc->state.brush)) {
     FillPolyContext c{{points, count, true}, dc->state.polyFillMode == WINDING};
     PaintWithRop(*dc, brush->color, FillPoints, &c);
@@ -184,6 +201,7 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
   if (dc == nullptr) return FALSE;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
+  LogCall(*dc, "Rectangle", RECT{left, top, right, bottom});
   const PenObject* pen = PenOf(*dc);
   if (const BrushObject* brush = BrushOf(dc->state.brush)) {
     // Without a pen the filled area is one pixel smaller on the right and bottom, as in GDI.
@@ -207,6 +225,7 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
   DcObject* dc = FindDc(handle);
   if (dc == nullptr) return FALSE;
+  LogCall(*dc, "Ellipse", RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
   Box box{static_cast<double>(std::min(left, right)), static_cast<double>(std::min(top, bottom)),
           static_cast<double>(std::max(left, right)), static_cast<double>(std::max(top, bottom))};
   if (const BrushObject* brush = BrushOf(dc->state.brush)) PaintWithRop(*dc, brush->color, FillEllipseBox, &box);
@@ -221,6 +240,7 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
   DcObject* dc = FindDc(handle);
   const BrushObject* brush = FindBrush(brushHandle);
   if (dc == nullptr || rect == nullptr || brush == nullptr) return 0;
+  LogCall(*dc, "FillRect", *rect);
   if (brush->style != BS_NULL) FillLogicalRect(*dc, *rect, brush->color);
   return 1;
 }
@@ -229,6 +249,7 @@ int FrameRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
   DcObject* dc = FindDc(handle);
   const BrushObject* brush = FindBrush(brushHandle);
   if (dc == nullptr || rect == nullptr || brush == nullptr) return 0;
+  LogCall(*dc, "FrameRect", *rect);
   if (brush->style == BS_NULL || IsRectEmpty(rect)) return 1;
   const RECT& r = *rect;
   FillLogicalRect(*dc, RECT{r.left, r.top, r.right, r.top + 1}, brush->color);
@@ -243,6 +264,7 @@ BOOL FillRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle) {
   const RegionObject* region = FindRegion(regionHandle);
   const BrushObject* brush = FindBrush(brushHandle);
   if (dc == nullptr || region == nullptr || brush == nullptr) return FALSE;
+  LogCall(*dc, "FillRgn", region->region.Box());
   if (brush->style == BS_NULL) return TRUE;
   // The region is in logical coordinates for FillRgn.
   region->region.ForEachRect([&](int y0, int y1, int x0, int x1) {

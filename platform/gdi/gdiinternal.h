@@ -9,6 +9,9 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/region.h"
+#include <string_view>
+
+class IGdiCallLog;
 
 namespace gdi_internal {
 
@@ -84,6 +87,7 @@ struct DcObject : Object {
   DcState state;
   std::vector<DcState> saved;
   bool fixedBitmap = false;  // made by CreateDCOnBitmap
+  IGdiCallLog* log = nullptr;  // see calllog.h; not owned
 };
 
 // Registers a new object and returns its handle (never one given out before).
@@ -133,6 +137,10 @@ std::uint32_t ApplyRop2(int rop2, std::uint32_t pen, std::uint32_t dst);
 // R2_COPYPEN, through a coverage mask applied pixel by pixel for the others.
 using PaintFn = void (*)(cairo_t* cr, const void* context);
 void PaintWithRop(const DcObject& dc, COLORREF color, PaintFn paint, const void* context);
+
+// Reports a drawing call to the DC's call log, when it has one.
+void LogCall(const DcObject& dc, const char* name, const RECT& bounds, std::u16string_view text = {});
+void LogCall(HDC dc, const char* name, const RECT& bounds, std::u16string_view text = {});
 
 LOGFONTW DefaultFont();
 const LOGFONTW& FontOf(const DcObject& dc);

@@ -310,6 +310,7 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 BOOL TextOutW(HDC handle, int x, int y, const WCHAR* text, int length) {
   DcObject* dc = FindDc(handle);
   if (dc == nullptr || (text == nullptr && length > 0) || length < 0) return FALSE;
+  LogCall(*dc, "TextOutW", RECT{x, y, x, y}, ViewOf(text, length));
   WriteAnchored(*dc, x, y, ViewOf(text, length), nullptr);
   return TRUE;
 }
@@ -318,6 +319,7 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const
                  const int* /*dx: per-character advances are not applied*/) {
   DcObject* dc = FindDc(handle);
   if (dc == nullptr || (text == nullptr && length > 0)) return FALSE;
+  LogCall(*dc, "ExtTextOutW", RECT{x, y, x, y}, ViewOf(text, static_cast<int>(length)));
   if (rect != nullptr && (options & ETO_OPAQUE) != 0) {
     cairo_t* cr = BeginCairo(*dc, false);
     if (cr != nullptr) {
@@ -335,6 +337,7 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const
 int DrawTextW(HDC handle, const WCHAR* text, int length, RECT* rect, UINT format) {
   DcObject* dc = FindDc(handle);
   if (dc == nullptr || rect == nullptr || (text == nullptr && length != 0)) return 0;
+  if ((format & DT_CALCRECT) == 0) LogCall(*dc, "DrawTextW", *rect, ViewOf(text, length));
   const LOGFONTW& lf = FontOf(*dc);
   ITextMeasurer& measure = Measurer();
   const FontMetrics m = measure.Metrics(lf);
