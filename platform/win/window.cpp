@@ -426,6 +426,30 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lP
   }
 }
 
+BOOL ScreenToClient(HWND window, POINT* point) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record || point == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  point->x -= record->rect.left;
+  point->y -= record->rect.top;
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record || point == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  point->x += record->rect.left;
+  point->y += record->rect.top;
+  return TRUE;
+}
+
 LONG_PTR GetWindowLongPtrW(HWND window, int index) {
   Guard guard(KernelMutex());
   auto record = FindWindowLocked(window);

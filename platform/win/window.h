@@ -116,6 +116,11 @@ BOOL IsWindow(HWND window);
 // The owner thread's id (0 for an invalid window); processId, when given, gets the process id.
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
 
+// Screen to client coordinates of a window and back: a window's client area starts at the
+// position it was created with (windows do not move yet). FALSE for an invalid window.
+BOOL ScreenToClient(HWND window, POINT* point);
+BOOL ClientToScreen(HWND window, POINT* point);
+
 // The default handling: WM_NCCREATE TRUE, WM_CLOSE destroys the window, everything else 0.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
