@@ -73,6 +73,8 @@ class MapScreen {
   void ScaleView(double factor);
   void ScaleViewAt(int x, int y, double factor);
   void ZoomAtPoint(int x, int y, int steps);
+  // SetView (zoom + n) about the current centre (the level is clamped there).
+  void ZoomStep(int n) { SetView(Zoom + n, CenterLon, CenterLat); }
   void PanByPixels(int dx, int dy);
   void MoveUp();
   void MoveDown();
