@@ -1,0 +1,168 @@
+// CMapView: the map pane of one tab screen. A windowless pane: it draws into the device context
+// the control hands to Paint, and takes the mouse and keys of its screen (points in the control
+// window's client coordinates).
+//
+// What it draws, bottom up: the tiles of its MapScreen, the address word-search pins, the
+// vehicles' marked coordinate, the zoom box, the navigation panel, the title icons and the zoom
+// level. The overlays of other parts (shown and road routes, map objects, arc region, vehicles,
+// route history, measure line, logo, progress bar, balloon) have their places in the paint
+// order; each is drawn by its own owner once it exists (see Paint).
+//
+// Owns: its MapScreen (view state and decoded tiles), the navigation panel, the title icon
+// bitmaps and the two label fonts. Borrows: the screen's ScreenLink (the event source, the tab
+// screen), which the screen keeps alive while the pane lives.
+//
+// Invalidation goes through the event source: Invalidate asks for the pane rectangle,
+// InvalidateAll for the whole control; both clear RedrawPending. Without an event source (no host
+// window yet) neither does anything.
+//
+// Threads: UI thread only, except IsTileVisible (see MapScreen).
+#pragma once
+
+#include "core/bmpimg.h"
+#include "map/mapscreen.h"
+#include "mappane/maptool.h"
+#include "mappane/navigationpanel.h"
+#include "platform/gdi/gdi.h"
+#include "session/screenlink.h"
+
+inline constexpr int kMarkedTextCapacity = 200;
+inline constexpr int kMarkedAddressCapacity = 300;
+// A click is a release within this many pixels of the press, on both axes.
+inline constexpr int kClickTolerance = 4;
+
+class CMapView final : public ISessionMapPane, public IMapScreenOwner {
+ public:
+  CMapView();
+  ~CMapView() override;
+  CMapView(const CMapView&) = delete;
+  CMapView& operator=(const CMapView&) = delete;
+
+  // ---- Life cycle ----------------------------------------------------------------------------
+  // Attaches the pane to its screen's link (the link's MapPane and Screen become this pane's),
+  // loads the title icons and creates the label fonts. Always true.
+  bool Init(ScreenLink* link);
+  // Releases the GDI resources early (tile slots, icons, fonts, the slider's saved strip).
+  void Dispose();
+
+  // ---- The pane in its window -----------------------------------------------------------------
+  void Show(bool visible);
+  // Moves the pane; a new width re-reports the zoom text; any change repaints.
+  void SetRect(const RECT& rect);
+  void InvalidateAll();
+  // Draws every layer into dc, clipped to the pane rectangle; dc's clip is restored afterwards.
+  void Paint(HDC dc);
+
+  // ---- Marked coordinate ----------------------------------------------------------------------
+  void MarkCoordinates(double lon, double lat, const WCHAR* label);
+  void CancelMarkCoordinates();
+  // Takes the address only for the marked point (compared to four decimals) and a label set.
+  void SetMarkedAddress(double lon, double lat, const WCHAR* address);
+  void SetLargeIcons(bool large);
+
+  // ---- Tools, mouse and keys ------------------------------------------------------------------
+  void SetMapTool(int tool);
+  void OnLButtonDown(int x, int y);
+  void OnLButtonUp(int x, int y);
+  void OnLButtonDblClk(int x, int y);
+  void OnMButtonDown(int x, int y);
+  void OnMButtonUp(int x, int y);
+  void OnMouseMove(int x, int y);
+  // notches: the wheel delta divided by 120, positive away from the user.
+  void OnMouseWheel(int x, int y, int notches);
+  void OnSetCursor(int x, int y);
+  // True when the key was handled (the screen may use other keys itself).
+  bool OnKeyDown(int virtualKey, int flags);
+
+  // ---- ISessionMapPane and IMapScreenOwner ----------------------------------------------------
+  int GetViewId() const override { return ViewId; }
+  void Invalidate() override;
+  bool IsRedrawPending() const override { return RedrawPending; }
+  void SetRedrawPending() override { RedrawPending = true; }
+  double GetLastDisplayPLOGTime() const override { return LastDisplayPLOGTime; }
+  void SetLastDisplayPLOGTime(double seconds) override { LastDisplayPLOGTime = seconds; }
+  void SetProgress(int) override {}  // the progress bar is not drawn yet
+  void InitRouteHistoryColumns() override {}
+  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
+  bool IsTileVisible(const WCHAR* mapName, int zoom, int x, int y) const override {
+    return Screen.IsTileVisible(mapName, zoom, x, y);
+  }
+  bool IsMapSelected(const WCHAR* mapName) const override { return Screen.IsMapSelected(mapName); }
+  int GetZoom() const override { return Screen.Zoom; }
+  void ResetTile(int zoom, int x, int y) override { Screen.ResetTile(zoom, x, y); }
+  void ResetAllTiles() override { Screen.ResetAllTiles(); }
+  IDrovikanEventSource* GetEventSource() override { return Link != nullptr ? Link->EventSource : nullptr; }
+  // A BSTR copy of the text posted to the hidden window as HWM_ZOOM_CHANGED with the event
+  // source; the copy is freed here when it cannot be posted.
+  bool PostZoomChange(const WCHAR* text) override;
+
+  // ---- State ----------------------------------------------------------------------------------
+  // The pane's part of the windowless-pane contract: rectangle, display state (non-zero while the
+  // screen shows the map alone), visible, mouse-captured and focus flags.
+  RECT Rect{0, 0, 0, 0};
+  int DisplayState = 0;
+  bool Visible = false;
+  bool MouseCaptured = false;
+  bool Focused = false;
+
+  MapScreen Screen;
+  MapToolState Tool;
+  SE::NavigationPanel NavPanel;
+  bool LineSavePending = false;
+  bool OnlineMode = true;
+  bool ShowFullScreenItem = true;
+  bool ShowNewWindowItem = true;
+  bool Dragging = false;
+  int DragStartX = 0;
+  int DragStartY = 0;
+  int DragLastX = 0;
+  int DragLastY = 0;
+  bool Panning = false;
+  int PanStartX = 0;
+  int PanStartY = 0;
+  int PanLastX = 0;
+  int PanLastY = 0;
+  bool Marked = false;
+  double MarkedLon = 0;
+  double MarkedLat = 0;
+  WCHAR MarkedText[kMarkedTextCapacity] = {};
+  WCHAR MarkedAddress[kMarkedAddressCapacity] = {};
+  HFONT MarkFont = nullptr;
+  HFONT MarkFontBold = nullptr;
+  double LastDisplayPLOGTime = 0;
+  bool ViewModeIconsVisible = true;
+  ScreenLink* Link = nullptr;
+  bool RedrawPending = false;
+  int ViewId = 0;
+  RECT ViewModeIconRect{0, 0, 0, 0};
+  RECT CloseIconRect{0, 0, 0, 0};
+  BmpImage RestoreIcon;
+  BmpImage MaximizeIcon;
+  BmpImage CloseIcon;
+  RECT PreviousRect{0, 0, 0, 0};
+
+ private:
+  IDrovikanEventSource* Events() const { return Link != nullptr ? Link->EventSource : nullptr; }
+  void LoadTitleIcons(bool large);
+  void DestroyTitleIcons();
+  void DeleteFonts();
+  bool PanelShown() const;
+
+  // Paint steps.
+  void SetPaneClip(HDC dc, HRGN* saved);
+  void DrawWordSearchPins(HDC dc);
+  void DrawMarkedCoordinate(HDC dc);
+  void DrawZoomBoxAtPointer(HDC dc);
+  void DrawTitleIcons(HDC dc);
+  void DrawZoomLevel(HDC dc);
+
+  // Mouse helpers.
+  bool OnTitleIconDown(int x, int y);
+  bool OnPanelUp(int x, int y);
+  void EndDrag(int x, int y, bool click);
+  void OnClick(int x, int y);
+  void FollowWordSearch();
+};
+
+// Whether the point lies in the rectangle (left and top edges in, right and bottom out).
+inline bool PointInRect(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
