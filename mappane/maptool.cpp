@@ -1,6 +1,6 @@
 #include "mappane/maptool.h"
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/inisettings.h"
 #include "platform/win/cursor.h"
 #include "platform/win/module.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
 #include "core/textbuilder.h"
 #include "core/globalimageset.h"
@@ -41,6 +41,7 @@ MapPaneOptions& GetMapPaneOptions() {
 // ---- Life cycle -----------------------------------------------------------------------------
 
 CMapView::CMapView() : ViewId(++g_lastViewId) {
+  Visible = false;
   Screen.Init();
   Screen.SetOwner(this);
 }
@@ -245,7 +246,7 @@ void CMapView::DrawTitleIcons(HDC dc) {
   RestoreIcon.GetSize(&vw, &vh);
   CloseIconRect = RECT{Rect.right - 5 - cw, Rect.top + 4, Rect.right - 5, Rect.top + 4 + ch};
   ViewModeIconRect = RECT{CloseIconRect.left - 3 - vw, Rect.top + 4, CloseIconRect.left - 3, Rect.top + 4 + vh};
-  const BmpImage& viewMode = DisplayState != 0 ? RestoreIcon : MaximizeIcon;
+  const BmpImage& viewMode = ViewState != PaneViewState::Beside ? RestoreIcon : MaximizeIcon;
   viewMode.DrawTransparent(dc, ViewModeIconRect.left, ViewModeIconRect.top);
   IDrovikanEventSource* events = Events();
   if (GetMapPaneOptions().ShowCloseWindowIcon || (events != nullptr && events->GetCurrentTabScreenCount() > 1)) {

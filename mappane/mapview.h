@@ -23,6 +23,7 @@
 #include "map/mapscreen.h"
 #include "mappane/maptool.h"
 #include "mappane/navigationpanel.h"
+#include "mappane/rectwnd.h"
 #include "platform/gdi/gdi.h"
 #include "session/screenlink.h"
 
@@ -31,7 +32,7 @@ inline constexpr int kMarkedAddressCapacity = 300;
 // A click is a release within this many pixels of the press, on both axes.
 inline constexpr int kClickTolerance = 4;
 
-class CMapView final : public ISessionMapPane, public IMapScreenOwner {
+class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScreenOwner {
  public:
   CMapView();
   ~CMapView() override;
@@ -45,10 +46,10 @@ class CMapView final : public ISessionMapPane, public IMapScreenOwner {
   // Releases the GDI resources early (tile slots, icons, fonts, the slider's saved strip).
   void Dispose();
 
-  // ---- The pane in its window -----------------------------------------------------------------
-  void Show(bool visible);
+  // ---- The pane in its window (IRectWnd) ------------------------------------------------------
+  void Show(bool visible) override;
   // Moves the pane; a new width re-reports the zoom text; any change repaints.
-  void SetRect(const RECT& rect);
+  void SetRect(const RECT& rect) override;
   void InvalidateAll();
   // Draws every layer into dc, clipped to the pane rectangle; dc's clip is restored afterwards.
   void Paint(HDC dc);
@@ -72,7 +73,7 @@ class CMapView final : public ISessionMapPane, public IMapScreenOwner {
   void OnMouseWheel(int x, int y, int notches);
   void OnSetCursor(int x, int y);
   // True when the key was handled (the screen may use other keys itself).
-  bool OnKeyDown(int virtualKey, int flags);
+  bool OnKeyDown(int virtualKey, int flags) override;
 
   // ---- ISessionMapPane and IMapScreenOwner ----------------------------------------------------
   int GetViewId() const override { return ViewId; }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/inisettings.h"
 #include "mapobjects/sessionbinding.h"
 #include "mapobjects/sessiontables.h"
@@ -76,7 +76,7 @@ void CMapView::OnLButtonDown(int x, int y) {
   DragStartX = DragLastX = x;
   DragStartY = DragLastY = y;
   if (IDrovikanEventSource* events = Events()) events->SetMouseCapture(true);
-  MouseCaptured = true;
+  Capture = true;
   // On a route-history screen the route-history point under the pointer is selected here.
 }
 
@@ -120,7 +120,7 @@ void CMapView::EndDrag(int x, int y, bool click) {
     Screen.FireMapClickAt(x, y);
   }
   if (events != nullptr) events->SetMouseCapture(false);
-  MouseCaptured = false;
+  Capture = false;
 }
 
 void CMapView::OnClick(int x, int y) {
@@ -175,12 +175,12 @@ void CMapView::OnMButtonDown(int x, int y) {
   PanStartX = PanLastX = x;
   PanStartY = PanLastY = y;
   if (IDrovikanEventSource* events = Events()) events->SetMouseCapture(true);
-  MouseCaptured = true;
+  Capture = true;
 }
 
 void CMapView::OnMButtonUp(int, int) {
   if (IDrovikanEventSource* events = Events()) events->SetMouseCapture(false);
-  MouseCaptured = false;
+  Capture = false;
   Panning = false;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "map/mapscreen.h"
 #include "session/screenlink.h"
 

@@ -34,7 +34,7 @@ TEST_F(MapInputTest, ClickThresholdIsFourPixels) {
     EXPECT_EQ(events_.Texts("SetMouseCapture"),
               (std::vector<std::string>{"SetMouseCapture(true)", "SetMouseCapture(false)"}));
     EXPECT_FALSE(pane_.Dragging);
-    EXPECT_FALSE(pane_.MouseCaptured);
+    EXPECT_FALSE(pane_.Capture);
   }
 }
 
@@ -55,12 +55,12 @@ TEST_F(MapInputTest, MiddleButtonPansWithEveryTool) {
   pane_.SetMapTool(MT_ZOOM_IN);
   const double lon = pane_.Screen.XToLongitude(200);
   pane_.OnMButtonDown(200, 200);
-  EXPECT_TRUE(pane_.MouseCaptured);
+  EXPECT_TRUE(pane_.Capture);
   pane_.OnMouseMove(260, 200);
   pane_.OnMButtonUp(260, 200);
   EXPECT_NEAR(pane_.Screen.XToLongitude(260), lon, 1e-9);
   EXPECT_FALSE(pane_.Panning);
-  EXPECT_FALSE(pane_.MouseCaptured);
+  EXPECT_FALSE(pane_.Capture);
 }
 
 TEST_F(MapInputTest, ReservedToolPansAndClicksLikeDrag) {

@@ -165,7 +165,7 @@ TEST_F(MapViewTest, TheDisplayStateChoosesRestoreOrMaximize) {
   RecordingDc a(800, 600);
   RecordingDc b(800, 600);
   pane_.Paint(a.dc());
-  pane_.DisplayState = 1;
+  pane_.ViewState = PaneViewState::Alone;
   pane_.Paint(b.dc());
   bool differs = false;
   for (int yy = 4; yy < 18 && !differs; ++yy) {
