@@ -9,7 +9,9 @@
 #include "core/pathmanager.h"
 #include "core/texttable.h"
 #include "map/mapmanager.h"
-#include "map/offscreenview.h"
+#include "map/tilerequests.h"
+#include "mappane/mapview.h"
+#include "platform/image/cximage.h"
 #include "map/sessiontiles.h"
 #include "net/socketex.h"
 #include "platform/win/window.h"
@@ -159,18 +161,41 @@ void InstallHooks() {
   InstallVehiclePacketHandlers();
 }
 
-// Writes the map view once the server's map list has arrived and every tile the view asked for
-// is in (or refused): two paints with sources and a settled tile queue.
+// No tile request is waiting in the tile queue.
+bool TilesSettled() {
+  for (const TileRequest& entry : SnapshotTileQueue()) {
+    if (entry.used) return false;
+  }
+  return true;
+}
+
+// Writes the map pane once the server's map list has arrived and every tile the pane asked for
+// is in (or refused): two paints with sources and a settled tile queue. The pane paints into a
+// bitmap of its own size, which is written as a PNG file.
 class Snapshot {
  public:
-  Snapshot(const std::string& path, ConsoleEventSource& console) : path_(path), console_(console) {}
+  Snapshot(const std::string& path, ConsoleEventSource& console, int width, int height)
+      : path_(path), console_(console) {
+    dc_ = CreateCompatibleDC(nullptr);
+    if (dc_ != nullptr) bitmap_ = CreateCompatibleBitmap(dc_, width, height);
+    if (bitmap_ != nullptr) old_ = SelectObject(dc_, bitmap_);
+  }
+  ~Snapshot() {
+    if (old_ != nullptr) SelectObject(dc_, old_);
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    if (dc_ != nullptr) DeleteDC(dc_);
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+
   bool Wanted() const { return !path_.empty() && !written_; }
-  void Step(OffscreenMapView& view) {
-    if (!Wanted() || GetMapManager().Count() == 0) return;
-    view.Paint();
-    if (++paints_ < 2 || !OffscreenMapView::TilesSettled()) return;
-    view.Paint();
-    written_ = view.SavePng(Wide(path_).c_str());
+  void Step(CMapView& pane) {
+    if (!Wanted() || GetMapManager().Count() == 0 || old_ == nullptr) return;
+    pane.Paint(dc_);
+    if (++paints_ < 2 || !TilesSettled()) return;
+    pane.Paint(dc_);
+    CxImage image;
+    written_ = image.CreateFromHBITMAP(bitmap_) && image.Save(Wide(path_).c_str(), CXIMAGE_FORMAT_PNG);
     console_.Print(written_ ? "map snapshot written to " + path_ : "map snapshot could not be written to " + path_);
     if (!written_) path_.clear();
   }
@@ -178,6 +203,9 @@ class Snapshot {
  private:
   std::string path_;
   ConsoleEventSource& console_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
   int paints_ = 0;
   bool written_ = false;
 };
@@ -216,24 +244,26 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
   connection->put_PIN1(Wide(options.Pin1).c_str());
   connection->put_PIN2(Wide(options.Pin2).c_str());
 
-  OffscreenMapView view(1024, 768, 1);
-  Snapshot snapshot(options.Snapshot, console);
+  Snapshot snapshot(options.Snapshot, console, 1024, 768);
   ScreenLink link;
   link.EventSource = &console;
-  link.MapPane = &view;
-  link.Screen = &view.Screen();
+  CMapView pane;
+  pane.Init(&link);
+  pane.SetRect(RECT{0, 0, 1024, 768});
+  pane.Show(true);
   connection->AddScreen(&link);
   console.Print("logging in to " + options.Server + ":" + std::to_string(options.Port) + (options.Tls ? " (TLS)" : "") +
                 " as " + options.User);
   connection->put_Online(true, &console);
   while (!stop.load()) {
     PumpMessagesFor(kPumpSliceMs);
-    snapshot.Step(view);
+    snapshot.Step(pane);
   }
 
   console.Print("stopping");
   connection->put_Online(false, &console);
   connection->RemoveScreen(&link);
+  pane.Dispose();
   connection->SetLoginObject(nullptr);
   CG::GlobalDispose();
   FreeProcessGlobals();

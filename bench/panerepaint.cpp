@@ -1,0 +1,149 @@
+// Map pane repaint: a full paint of a 1920 x 1080 map pane whose tiles are already decoded (a
+// warm tile cache: the slots of the last paint are kept), against the floor of drawing the same
+// decoded tiles with one memcpy per row into the pane's bitmap. Prints
+// "ratio repaint VALUE" (paint time over floor time; 1 would be no overhead at all).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/pathmanager.h"
+#include "map/mapscreen.h"
+#include "map/tilecachemanager.h"
+#include "map/tilerequests.h"
+#include "mappane/mapview.h"
+#include "platform/image/cximage.h"
+#include "platform/win/codepage.h"
+#include "bench/support/ratioreporter.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kZoom = 12;
+
+std::vector<BYTE> TilePng(int x, int y) {
+  CxImage image(256, 256);
+  for (int py = 0; py < 256; ++py) {
+    for (int px = 0; px < 256; ++px) {
+      const std::uint32_t r = (px * 3 + x * 17) & 0xFF;
+      const std::uint32_t g = (py * 5 + y * 29) & 0xFF;
+      const std::uint32_t b = ((px ^ py) + x + y) & 0xFF;
+      image.SetPixel(px, py, 0xFF000000u | (r << 16) | (g << 8) | b);
+    }
+  }
+  std::vector<BYTE> out;
+  image.Encode(CXIMAGE_FORMAT_PNG, out);
+  return out;
+}
+
+struct Fixture {
+  std::string root;
+  ScreenLink link;
+  CMapView pane;
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ old = nullptr;
+  std::vector<CxImage> decoded;  // the view's tiles, decoded once
+  std::vector<POINT> places;     // where each goes in the pane
+
+  Fixture() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "drovikan-repaint-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+    std::filesystem::create_directories(root + "/Maps");
+    GetPathManager().SetMapsFolder(FromUtf8(root + "/Maps").c_str());
+    InitTileRequestQueue(nullptr);
+    GetMapManager().AddMap(u"b", u"b", u"b", u"png", nullptr, nullptr, nullptr, nullptr, false, 0, 19, nullptr, 0,
+                           true, false, true);
+    pane.Init(&link);
+    pane.Screen.SetSelectedMaps(nullptr);
+    pane.SetRect(RECT{0, 0, kWidth, kHeight});
+    pane.Screen.SetView(kZoom, 29.0, 41.0);
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
+    old = SelectObject(dc, bitmap);
+    pane.Paint(dc);  // learns the painted range
+    const MapScreen& s = pane.Screen;
+    const int n = 1 << kZoom;
+    const int sx = kWidth / 2 - (s.CenterWorldX - s.PaintedTiles[0] * 256);
+    const int sy = kHeight / 2 - (s.CenterWorldY - s.PaintedTiles[1] * 256);
+    for (int x = s.PaintedTiles[0]; x <= s.PaintedTiles[2]; ++x) {
+      for (int y = s.PaintedTiles[1]; y <= s.PaintedTiles[3]; ++y) {
+        const int c = ((x % n) + n) % n;
+        const std::vector<BYTE> png = TilePng(c, y);
+        SaveTileToCache(u"b", kZoom, c, y, nullptr, png.data(), static_cast<int>(png.size()));
+        decoded.emplace_back();
+        decoded.back().Decode(png.data(), png.size(), CXIMAGE_FORMAT_PNG);
+        places.push_back(POINT{sx + (x - s.PaintedTiles[0]) * 256, sy + (y - s.PaintedTiles[1]) * 256});
+      }
+    }
+    pane.Screen.ResetAllTiles();
+    pane.Paint(dc);  // warm: every tile decoded into its slot
+  }
+  ~Fixture() {
+    pane.Dispose();
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    FreeTileRequestQueue();
+    for (int i = 0; i < TileCache::kPartitionCount; ++i) TileCache::GetPartition(i).FreeFiles();
+    GetMapManager().ClearAll();
+    GetPathManager().SetMapsFolder(nullptr);
+    std::filesystem::remove_all(root);
+  }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_PaneRepaint(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) f.pane.Paint(f.dc);
+  state.counters["tiles"] = static_cast<double>(f.decoded.size());
+}
+BENCHMARK(BM_PaneRepaint)->Unit(benchmark::kMillisecond);
+
+// The same tiles, clipped to the pane, one memcpy per visible row.
+void BM_MemcpyFloor(benchmark::State& state) {
+  Fixture& f = Shared();
+  int width = 0, height = 0, stride = 0;
+  std::uint32_t* target = GetBitmapPixels(f.bitmap, &width, &height, &stride);
+  if (target == nullptr) {
+    state.SkipWithError("no pixels");
+    return;
+  }
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < f.decoded.size(); ++i) {
+      const POINT p = f.places[i];
+      const int x0 = std::max(0, static_cast<int>(p.x));
+      const int x1 = std::min(width, static_cast<int>(p.x) + 256);
+      if (x1 <= x0) continue;
+      const std::uint32_t* source = f.decoded[i].Pixels();
+      for (int row = std::max(0, static_cast<int>(-p.y)); row < 256 && p.y + row < height; ++row) {
+        std::memcpy(target + (p.y + row) * stride + x0, source + row * 256 + (x0 - p.x),
+                    static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BenchSupport::RatioReporter reporter;
+  return BenchSupport::RunWithSummary(argc, argv, reporter, [](const BenchSupport::RatioReporter& r) {
+    const auto times = r.Pair("BM_PaneRepaint", "BM_MemcpyFloor");
+    if (!times) return;
+    std::printf("1920x1080 pane repaint: %.3f ms; memcpy floor: %.3f ms\n", times->first, times->second);
+    std::printf("ratio repaint %.3f\n", times->first / times->second);
+  });
+}
