@@ -89,6 +89,25 @@ void Apply(const DcObject& dest, int x, int y, const SourceBlock& block, DWORD r
   if (target->mono) target->NormaliseMono();
 }
 
+// SRCCOPY between two colour bitmaps: the rows of the source rectangle at (sx, sy) copied
+// straight into dest at device (x, y), inside dest's drawable region.
+void CopyRows(const DcObject& dest, BitmapObject& target, int x, int y, int width, int height, const BitmapObject& src,
+              int sx, int sy) {
+  const Region area = Region::Combine(DrawableRegion(dest), Region::FromRect(x, y, x + width, y + height), RegionOp::And);
+  src.BeginAccess();
+  target.BeginAccess();
+  const std::uint32_t* spx = src.Pixels();
+  const int sstride = src.Stride();
+  std::uint32_t* px = target.Pixels();
+  const int stride = target.Stride();
+  area.ForEachRect([&](int y0, int y1, int x0, int x1) {
+    for (int yy = y0; yy < y1; ++yy) {
+      std::copy_n(spx + (sy + yy - y) * sstride + sx + (x0 - x), x1 - x0, px + yy * stride + x0);
+    }
+  });
+  target.EndAccess();
+}
+
 // The source rectangle (device coordinates) scaled to width x height with the filter.
 cairo_surface_t* Scaled(const BitmapObject& src, double sx, double sy, double sw, double sh, int width, int height,
                         cairo_filter_t filter) {
@@ -146,6 +165,10 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandl
   width = std::min(width, src->width - ax);
   height = std::min(height, src->height - ay);
   if (width <= 0 || height <= 0) return TRUE;
+  if (rop == SRCCOPY && src != target && !src->mono && !target->mono) {
+    CopyRows(*dest, *target, dx, dy, width, height, *src, ax, ay);
+    return TRUE;
+  }
   SourceBlock block;
   block.width = width;
   block.height = height;
