@@ -13,7 +13,9 @@ function(drovikan_layer name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/${name}/x11/")
   set(includes ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-  if(sources)
+  if(name STREQUAL "platform")
+    _drovikan_platform_library("${sources}" "${includes}" "${ARG_DEPS}")
+  elseif(sources)
     # The objects are built once and go both into the layer's archive and into libdrovikan.so.
     add_library(drovikan_${name}_objects OBJECT ${sources})
     target_include_directories(drovikan_${name}_objects PUBLIC ${includes})
@@ -30,18 +32,47 @@ function(drovikan_layer name)
   set(DROVIKAN_LAYERS ${DROVIKAN_LAYERS} ${name} CACHE INTERNAL "")
 endfunction()
 
-# libdrovikan.so: the whole control, one shared library with C-linkage entry points.
-# It is built from the layers' objects, so every static object and start-up hook comes along.
+# libdrovikan_platform.so: the stand-ins for the system the control runs on, one shared library
+# that the control module and its host both link, so that they share one message queue per
+# thread, one component runtime and one registry. It exports its whole API, as a system library
+# does; a host includes the headers that install_platform_headers() installs.
+function(_drovikan_platform_library sources includes deps)
+  add_library(drovikan_platform_objects OBJECT ${sources})
+  target_include_directories(drovikan_platform_objects PUBLIC ${includes})
+  target_link_libraries(drovikan_platform_objects PUBLIC ${deps})
+  add_library(drovikan_platform SHARED $<TARGET_OBJECTS:drovikan_platform_objects>)
+  target_include_directories(drovikan_platform PUBLIC ${includes})
+  target_link_libraries(drovikan_platform PUBLIC ${deps})
+  set_target_properties(drovikan_platform PROPERTIES VERSION 1.0 SOVERSION 1)
+  _drovikan_no_undefined(drovikan_platform)
+endfunction()
+
+# Shared libraries name every library they need. Not with sanitizers: clang leaves the runtime's
+# symbols to the executable.
+function(_drovikan_no_undefined target)
+  if(NOT DROVIKAN_SANITIZE)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# libdrovikan.so: the whole control, one shared library over the platform library. It is built
+# from the layers' objects, so every static object and start-up hook comes along, and it exports
+# the four entry points of an in-process server only (module/exports.map); everything else binds
+# inside the module.
 function(drovikan_module)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/module/*.cpp)
   set(objects "")
   foreach(lib ${DROVIKAN_OBJECT_LIBS})
     list(APPEND objects $<TARGET_OBJECTS:${lib}>)
   endforeach()
-  add_library(drovikan SHARED ${sources} ${objects})
+  set(map ${PROJECT_SOURCE_DIR}/module/exports.map)
+  # The layers' objects first: their static initialisers run before the module's constructor.
+  add_library(drovikan SHARED ${objects} ${sources})
   target_include_directories(drovikan PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-  target_link_libraries(drovikan PRIVATE drovikan_deps_platform drovikan_deps_net drovikan_deps_json)
-  target_link_options(drovikan PRIVATE -Wl,--no-undefined)
+  target_link_libraries(drovikan PRIVATE drovikan_platform drovikan_deps_platform drovikan_deps_net drovikan_deps_json)
+  target_link_options(drovikan PRIVATE -Wl,--version-script=${map})
+  set_target_properties(drovikan PROPERTIES LINK_DEPENDS ${map})
+  _drovikan_no_undefined(drovikan)
 endfunction()
 
 # Test-only helpers shared by the test binaries live in tests/support as headers, so that each
@@ -74,7 +105,7 @@ function(drovikan_tests)
     string(REPLACE "/" "_" name "test_${rel}")
     string(REGEX REPLACE "/.*" "" top "${rel}")
     if(top STREQUAL "module")
-      set(under_test drovikan)           # the shared library itself, linked as a host links it
+      set(under_test drovikan_platform)  # the module is loaded at run time, as a host loads it
     elseif(top IN_LIST DROVIKAN_LAYERS)
       set(under_test drovikan_${top})
     else()

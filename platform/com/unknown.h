@@ -28,10 +28,21 @@ struct IUnknown {
   ~IUnknown() = default;
 };
 
-// Module lock: one count per live object and per LockServer(TRUE). Safe from any thread.
-void ComModuleLock();
-void ComModuleUnlock();
-LONG ComModuleLockCount();
+// Module lock: one count per live object and per LockServer(TRUE). Safe from any thread. Each
+// module (the executable and every shared library) has a count of its own, as an in-process server
+// answers DllCanUnloadNow for its own objects only: the count and these functions are hidden.
+namespace com_detail {
+__attribute__((visibility("hidden"))) inline std::atomic<LONG> g_moduleLocks{0};
+}  // namespace com_detail
+__attribute__((visibility("hidden"))) inline void ComModuleLock() {
+  com_detail::g_moduleLocks.fetch_add(1, std::memory_order_relaxed);
+}
+__attribute__((visibility("hidden"))) inline void ComModuleUnlock() {
+  com_detail::g_moduleLocks.fetch_sub(1, std::memory_order_relaxed);
+}
+__attribute__((visibility("hidden"))) inline LONG ComModuleLockCount() {
+  return com_detail::g_moduleLocks.load(std::memory_order_relaxed);
+}
 
 // Owning interface pointer. Null is a valid state; every non-null pointer holds one reference.
 template <class T>

@@ -24,15 +24,16 @@ bool ReadExecutablePath(std::string* path) {
   return true;
 }
 
-bool ReadOwnModulePath(std::string* path) {
+// The path of the loaded object whose load address is module.
+bool ReadModulePath(HMODULE module, std::string* path) {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&GetOwnModuleHandle), &info) == 0 || info.dli_fname == nullptr) {
+  if (dladdr(module, &info) == 0 || info.dli_fbase != module || info.dli_fname == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return false;
   }
   char resolved[PATH_MAX];
-  if (realpath(info.dli_fname, resolved) == nullptr) {
-    // The main program may be named as it was started; /proc knows its real path.
+  if (info.dli_fname[0] == 0 || realpath(info.dli_fname, resolved) == nullptr) {
+    // The main program may be named as it was started, or not at all; /proc knows its real path.
     return ReadExecutablePath(path);
   }
   path->assign(resolved);
@@ -56,16 +57,10 @@ DWORD CopyOut(const std::u16string& text, LPWSTR fileName, DWORD size) {
 
 }  // namespace
 
-HMODULE GetOwnModuleHandle() {
-  static HMODULE module = [] {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&GetOwnModuleHandle), &info) != 0 && info.dli_fbase != nullptr) {
-      return static_cast<HMODULE>(info.dli_fbase);
-    }
-    static char fallback;
-    return reinterpret_cast<HMODULE>(&fallback);
-  }();
-  return module;
+HMODULE ModuleHandleFromAddress(const void* address) {
+  Dl_info info{};
+  if (address == nullptr || dladdr(address, &info) == 0) return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
@@ -77,10 +72,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
   std::string path;
   if (module == nullptr) {
     if (!ReadExecutablePath(&path)) return 0;
-  } else if (module == GetOwnModuleHandle()) {
-    if (!ReadOwnModulePath(&path)) return 0;
-  } else {
-    SetLastError(ERROR_MOD_NOT_FOUND);
+  } else if (!ReadModulePath(module, &path)) {
     return 0;
   }
   return CopyOut(FromUtf8(path), fileName, size);

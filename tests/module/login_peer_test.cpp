@@ -15,7 +15,6 @@
 #include "moduletest.h"
 #include "platform/com/connectionpoint.h"
 #include "platform/win/window.h"
-#include "session/connection.h"
 #include "support/peerprocess.h"
 #include "support/recordingsink.h"
 
@@ -126,9 +125,6 @@ class LoginPeerTest : public RegistryFixture {
   }
   const RecordingSink::Call* AwaitLoginResult() { return AwaitEvent(1); }
 
-  // Whether the library's session has a client that reaches a server at all.
-  static bool HasTransport() { return GetConnection() && GetConnection()->GetHttpClient(0); }
-
   ComPtr<IDispatch> login_;
   ComPtr<IConnectionPoint> point_;
   RecordingSink sink_{TypeLib::DIID__ILoginEvents};
@@ -141,7 +137,6 @@ std::string GuidOf(const RecordingSink::Call& call) {
 }
 
 TEST_F(LoginPeerTest, AcceptedLoginGivesResultZeroWithTheUsersGuid) {
-  if (!HasTransport()) GTEST_SKIP() << "this build's session has no network transport";
   auto peer = StartPeer(folder_);
   ASSERT_TRUE(peer->Running());
   ASSERT_EQ(StartSession(u"127.0.0.1", peer->Port(), u"anna", u"1234"), S_OK);
@@ -154,7 +149,6 @@ TEST_F(LoginPeerTest, AcceptedLoginGivesResultZeroWithTheUsersGuid) {
 }
 
 TEST_F(LoginPeerTest, AWrongPinGivesResultThree) {
-  if (!HasTransport()) GTEST_SKIP() << "this build's session has no network transport";
   auto peer = StartPeer(folder_);
   ASSERT_TRUE(peer->Running());
   ASSERT_EQ(StartSession(u"127.0.0.1", peer->Port(), u"anna", u"9999"), S_OK);
@@ -172,7 +166,6 @@ TEST_F(LoginPeerTest, ABadPortGivesResultOneAtOnce) {
 // Invalid arguments are answered at once and never reach the server; an empty second PIN is
 // valid and logs in an account that has none.
 TEST_F(LoginPeerTest, StartSessionArgumentsAreCheckedBeforeTheServerIsAsked) {
-  if (!HasTransport()) GTEST_SKIP() << "this build's session has no network transport";
   auto peer = StartPeer(folder_);
   ASSERT_TRUE(peer->Running());
   const LONG port = peer->Port();
@@ -204,7 +197,6 @@ TEST_F(LoginPeerTest, StartSessionArgumentsAreCheckedBeforeTheServerIsAsked) {
 }
 
 TEST_F(LoginPeerTest, TheServersPasswordSupportComesBackAsItsEvent) {
-  if (!HasTransport()) GTEST_SKIP() << "this build's session has no network transport";
   for (bool supported : {true, false}) {
     auto peer = StartPeer(folder_, supported);
     ASSERT_TRUE(peer->Running());
@@ -221,7 +213,6 @@ TEST_F(LoginPeerTest, TheServersPasswordSupportComesBackAsItsEvent) {
 }
 
 TEST_F(LoginPeerTest, ForgotPasswordAgainstTheStandIn) {
-  if (!HasTransport()) GTEST_SKIP() << "this build's session has no network transport";
   auto peer = StartPeer(folder_);
   ASSERT_TRUE(peer->Running());
   struct Case {
@@ -292,7 +283,6 @@ std::string ReadText(const std::filesystem::path& path) {
 }
 
 TEST_F(LoginPeerTest, TheHostProgramLogsInThroughTheLoginObjectAndShowsTheUsersGuid) {
-  if (!HasTransport()) GTEST_SKIP() << "this build's session has no network transport";
   auto peer = StartPeer(folder_);
   ASSERT_TRUE(peer->Running());
   const std::filesystem::path output = folder_ / "host-login.txt";

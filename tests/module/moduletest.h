@@ -17,10 +17,11 @@ namespace ModuleTest {
 
 inline std::string LibraryPath() { return std::string(DROVIKAN_BINARY_DIR) + "/libdrovikan.so"; }
 
-// The four exports, looked up in the loaded library as a host would.
+// The four exports, looked up in the library as a host would: the library is loaded while this
+// lives.
 struct Exports {
   Exports() {
-    handle = ::dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    handle = ::dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return;
     getClassObject = reinterpret_cast<DllGetClassObjectProc>(::dlsym(handle, "DllGetClassObject"));
     canUnloadNow = reinterpret_cast<DllCanUnloadNowProc>(::dlsym(handle, "DllCanUnloadNow"));

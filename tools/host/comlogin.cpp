@@ -52,9 +52,10 @@ class PrintingSink final : public IDispatch {
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
     const char* name = "event";
-    for (const EventDesc& e : LoginEventTable()) {
-      if (e.dispid == dispid) name = e.name;
-    }
+#define HOST_LOGIN_EVENT_NAME(id, event, params, args) \
+  if (dispid == id) name = #event;
+    LOGIN_EVENTS(HOST_LOGIN_EVENT_NAME)
+#undef HOST_LOGIN_EVENT_NAME
     std::printf("host-login: %s(", name);
     for (UINT i = params->cArgs; i-- > 0;) std::printf("%s%s", Text(params->rgvarg[i]).c_str(), i ? ", " : "");
     std::printf(")\n");
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
   }
   int status = 1;
   {
-    void* library = ::dlopen(DROVIKAN_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD);
+    void* library = ::dlopen(DROVIKAN_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     auto registerServer = library ? reinterpret_cast<HRESULT (*)()>(::dlsym(library, "DllRegisterServer")) : nullptr;
     CLSID clsid{};
     ComPtr<IDispatch> login;

@@ -1,6 +1,7 @@
 // Whole start-up cycles of the built library, with every layer's steps as the library installs
 // them: the library is loaded on its own (its objects are not this program's), driven through
-// its exported functions, and counted through its own drawing layer.
+// its inner functions (found in its symbol table: it exports none of them), and counted through
+// the drawing layer of the platform library it shares with this program.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "support/elfsymbols.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ class TemporaryHome {
 
 class LoadedLibrary {
  public:
-  LoadedLibrary() : handle_(dlopen(DROVIKAN_BINARY_DIR "/libdrovikan.so", RTLD_NOW | RTLD_LOCAL)) {}
+  LoadedLibrary() : handle_(dlopen(kPath, RTLD_NOW | RTLD_LOCAL)) {}
   ~LoadedLibrary() {
     if (handle_ != nullptr) dlclose(handle_);
   }
@@ -42,10 +44,11 @@ class LoadedLibrary {
 
   template <typename T>
   T* Find(const char* symbol) const {
-    return reinterpret_cast<T*>(dlsym(handle_, symbol));
+    return ElfSymbols::FindInLoaded<T>(kPath, "DllGetClassObject", symbol);
   }
 
  private:
+  static constexpr const char* kPath = DROVIKAN_BINARY_DIR "/libdrovikan.so";
   void* handle_;
 };
 
@@ -54,13 +57,13 @@ TEST(LibraryCycle, TwoCyclesLeaveOnlyThePopupFontsWhichDetachDeletes) {
   ASSERT_FALSE(home.root().empty());
   LoadedLibrary library;
   ASSERT_TRUE(library.loaded()) << dlerror();
-  auto* liveObjects = library.Find<int(DWORD)>("_Z18GdiLiveObjectCountj");
+  auto* liveObjects = &GdiLiveObjectCount;
   auto* globalInit = library.Find<bool()>("_ZN2CG10GlobalInitEv");
   auto* globalDispose = library.Find<void()>("_ZN2CG13GlobalDisposeEv");
   auto* freeProcessGlobals = library.Find<void()>("_Z18FreeProcessGlobalsv");
   auto* fontNormal = library.Find<HFONT>("_ZN16PopupAlarmWindow10FontNormalE");
   auto* fontBold = library.Find<HFONT>("_ZN16PopupAlarmWindow8FontBoldE");
-  ASSERT_TRUE(liveObjects && globalInit && globalDispose && freeProcessGlobals && fontNormal && fontBold);
+  ASSERT_TRUE(globalInit && globalDispose && freeProcessGlobals && fontNormal && fontBold);
 
   EXPECT_EQ(liveObjects(0), 0) << "attach makes no drawing object";
   ASSERT_TRUE(globalInit());
