@@ -8,7 +8,6 @@ find_package(JPEG REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(CJSON REQUIRED IMPORTED_TARGET libcjson)
-find_package(GTest REQUIRED)
 
 add_library(drovikan_deps_platform INTERFACE)
 target_link_libraries(drovikan_deps_platform INTERFACE

@@ -70,7 +70,10 @@ function(drovikan_module)
   add_library(drovikan SHARED ${objects} ${sources})
   target_include_directories(drovikan PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(drovikan PRIVATE drovikan_platform drovikan_deps_platform drovikan_deps_net drovikan_deps_json)
-  target_link_options(drovikan PRIVATE -Wl,--version-script=${map})
+  # Once loaded, the module stays mapped until the process ends (dlclose leaves it in place): its
+  # process-lifetime objects, timers and threads are not made to outlive an unmapping. Its
+  # destructor runs at exit.
+  target_link_options(drovikan PRIVATE -Wl,--version-script=${map} -Wl,-z,nodelete)
   set_target_properties(drovikan PROPERTIES LINK_DEPENDS ${map})
   _drovikan_no_undefined(drovikan)
 endfunction()
@@ -88,6 +91,7 @@ function(_drovikan_testsupport)
 endfunction()
 
 function(drovikan_tests)
+  find_package(GTest REQUIRED)
   include(GoogleTest)
   _drovikan_testsupport()
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)

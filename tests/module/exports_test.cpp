@@ -33,6 +33,17 @@ TEST(ModuleExports, TheSystemCallsComeFromThePlatformLibrary) {
   EXPECT_TRUE(needed) << "the module takes " << info.dli_sname << " from the platform library";
 }
 
+// Closing the last handle leaves the module loaded: its objects and threads live as long as the
+// process.
+TEST(ModuleExports, StaysLoadedWhenClosed) {
+  void* handle = ::dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << ::dlerror();
+  ASSERT_EQ(::dlclose(handle), 0);
+  handle = ::dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(handle, nullptr);
+  if (handle) ::dlclose(handle);
+}
+
 // The module's constructor (which installs the start-up steps and attaches) runs after every static
 // initialiser of the layers it is built from.
 TEST(ModuleExports, TheLibraryConstructorRunsAfterEveryStaticInitialiser) {

@@ -387,7 +387,8 @@ TEST(GpsErrorDurations, DefaultsAndOrdering) {
 }
 
 // The shared library attaches in its constructor and detaches and destroys its static objects in
-// its destructor; loading and unloading it twice runs both cleanly.
+// its destructor, which runs when the process ends: a dlclose leaves it loaded, so loading and
+// closing it twice attaches once.
 TEST(Library, LoadsAndUnloadsTwice) {
   for (int i = 0; i < 2; ++i) {
     void* library = dlopen(DROVIKAN_BINARY_DIR "/libdrovikan.so", RTLD_NOW | RTLD_LOCAL);
