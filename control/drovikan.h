@@ -11,6 +11,8 @@
 #include "control/drovikanevents.h"
 #include "control/drovikanmemberdefaults.h"
 
+class CMapView;
+
 class CDrovikan : public DrovikanMemberDefaults,
                   public IConnectionPointContainer,
                   public ComObjectRoot {
@@ -26,7 +28,44 @@ class CDrovikan : public DrovikanMemberDefaults,
 
   CProxy_IDrovikanEvents& Events() { return events_; }
 
+  // ---- Map view and navigation members (drovikan_map.cpp) ----
+  HRESULT MoveLeft() override;
+  HRESULT MoveRight() override;
+  HRESULT MoveUp() override;
+  HRESULT MoveDown() override;
+  HRESULT ZoomIn() override;
+  HRESULT ZoomOut() override;
+  HRESULT ZoomInitialScreen() override;
+  HRESULT SetInitialScreen(DOUBLE LongitudeX, DOUBLE LatitudeY, LONG ZoomInMeters) override;
+  HRESULT ZoomTo(DOUBLE LongitudeX, DOUBLE LatitudeY, LONG Zoom) override;
+  HRESULT ZoomIfOutOfMapView(DOUBLE LongitudeX, DOUBLE LatitudeY) override;
+  HRESULT MarkCoordinates(DOUBLE LongitudeX, DOUBLE LatitudeY, BSTR Label) override;
+  HRESULT CancelMarkCoordinates() override;
+  HRESULT GetClosestZoom(DOUBLE DistanceInMeter, LONG* pVal) override;
+  HRESULT GetClosestZoomY(DOUBLE DistanceInMeterY, LONG* pVal) override;
+  HRESULT get_CenterX(DOUBLE* pVal) override;
+  HRESULT get_CenterY(DOUBLE* pVal) override;
+  HRESULT get_Zoom(LONG* pVal) override;
+  HRESULT put_Zoom(LONG newVal) override;
+  HRESULT get_MapTool(TypeLib::MAP_TOOL* pVal) override;
+  HRESULT put_MapTool(TypeLib::MAP_TOOL newVal) override;
+  HRESULT SelectMap(BSTR MapID, VARIANT_BOOL Selected) override;
+  HRESULT get_SelectedMap(BSTR* pVal) override;
+  HRESULT put_SelectedMap(BSTR newVal) override;
+  HRESULT AddMap(BSTR MapID, BSTR MapVersion, BSTR MapName, BSTR ImageType, BSTR Url1, BSTR Url2, BSTR Url3,
+                 BSTR Url4, VARIANT_BOOL IsLayer, LONG MinZoom, LONG MaxZoom, VARIANT_BOOL DeleteCache,
+                 VARIANT_BOOL IsSelected) override;
+  HRESULT RemoveMap(BSTR MapID, VARIANT_BOOL DeleteCache) override;
+  HRESULT RefreshMapList() override;
+  HRESULT get_MapListMaxZoom(LONG* pVal) override;
+
  private:
+  // The map pane of the current screen, and every map pane of the current tab; none until the
+  // control holds its tab container (drovikan_map.cpp).
+  CMapView* CurrentMapView();
+  template <typename Visit>
+  void ForEachMapViewOfCurrentTab(Visit visit);
+
   CProxy_IDrovikanEvents events_;
   bool counted_ = false;  // FinalConstruct ran: FinalRelease balances it
 };

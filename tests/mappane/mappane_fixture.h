@@ -34,6 +34,8 @@ class MapPaneTest : public ::testing::Test {
     link_.EventSource = &events_;
     events_.CurrentTabScreenCount = 1;
     pane_.Init(&link_);
+    const BYTE none[kMapSourceCount] = {};
+    pane_.Screen.SetSelectedMaps(none);  // the pane was made before the sources were cleared
     pane_.SetRect(RECT{0, 0, 800, 600});
     pane_.Screen.SetView(10, 29.0, 41.0);
     events_.Clear();
@@ -44,6 +46,7 @@ class MapPaneTest : public ::testing::Test {
     GetIniSettings().NavigationBar = 0;
     GetMapPaneOptions() = MapPaneOptions{};
     MapObjects::GetSessionTables().WordSearch.Clear();
+    GetMapManager().ClearAll();
   }
 
   RecordingMapTransport transport_;
