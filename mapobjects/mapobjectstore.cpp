@@ -218,14 +218,18 @@ std::u16string MapObjectStore::DeletePrompt(const MapObject& record) {
 bool MapObjectStore::ConfirmAndDelete(const MapObject* record, bool confirm, HWND owner,
                                       IDrovikanEventSource* eventSource) {
   if (record == nullptr || records_.empty() || !record->IsUsed()) return false;
+  // The box runs a message loop that may grow the store and move its records: only the id is
+  // used after it.
+  const LONGLONG id = record->Id;
   if (confirm) {
     const std::u16string prompt = DeletePrompt(*record);
+    record = nullptr;
     if (MessageBoxW(owner, prompt.c_str(), GetText(TextKey::SIL), MB_YESNO | MB_ICONQUESTION) != IDYES) {
       return false;
     }
   }
   if (eventSource == nullptr) return true;
-  const std::string line = std::string(kDeleteRequestCode) + "," + std::to_string(record->Id) + "\r\n";
+  const std::string line = std::string(kDeleteRequestCode) + "," + std::to_string(id) + "\r\n";
   if (sender_ != nullptr) sender_->SendPacket(line.c_str(), 0, eventSource->GetCurrentScreenId(), 0, nullptr);
   return true;
 }

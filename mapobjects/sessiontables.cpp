@@ -25,11 +25,12 @@ IDrovikanEventSource* SessionPort::FirstEventSource() {
 }
 
 void StoreAnnouncer::OnMapObjectAdded(std::int32_t index) {
-  const MapObject* object = store_.GetAt(index);
   for (int slot = 0; slot < kScreenSlots; ++slot) {
     IMapPaneActions* pane = port_.GetMapPane(slot);
     if (pane == nullptr) continue;
-    if (object != nullptr) pane->InsertMapObjectRow(index, *object);
+    // Found again for every screen: the host's sink of the previous screen may have grown the
+    // store and moved its records.
+    if (const MapObject* object = store_.GetAt(index)) pane->InsertMapObjectRow(index, *object);
     pane->Invalidate();
     if (IDrovikanEventSource* source = port_.GetEventSource(slot)) source->FireAddedMapObjectEvent(index);
   }

@@ -6,6 +6,7 @@
 
 #include "core/texttable.h"
 #include "core/texttablekeys.h"
+#include "support/recordingeventsource.h"
 #include "tablesfixture.h"
 
 namespace MapObjects {
@@ -129,6 +130,44 @@ TEST_F(MapObjectPacketsTest, AddAnnouncesToEveryScreenUnlessInABatch) {
   // Ten fields are too few.
   Run("C608,13,a,b,c,32,39,100,,x", [&](char* l) { tables.ProcessMapObjectAdd(l, 0); });
   EXPECT_EQ(tables.Store.GetIndexById(13), -1);
+}
+
+// A host sink that adds an object while it hears of one: the store grows and moves its records.
+class GrowingSink : public RecordingEventSource {
+ public:
+  explicit GrowingSink(MapObjectStore& store) : store_(store) {}
+  void FireAddedMapObjectEvent(int index) override {
+    RecordingEventSource::FireAddedMapObjectEvent(index);
+    MapObjectData data;
+    data.Id = 900000 + store_.SlotCount();
+    data.Name = u"Added by the host";
+    data.CentreLongitude = 30;
+    data.CentreLatitude = 40;
+    data.Radius = 10;
+    store_.AddOrUpdate(-1, data, PointListArray{}, false);
+  }
+
+ private:
+  MapObjectStore& store_;
+};
+
+TEST_F(MapObjectPacketsTest, AnnouncementFindsTheRecordAgainAfterEachHostEvent) {
+  ASSERT_TRUE(tables.Store.Allocate(1000));
+  for (int i = 0; i < 999; ++i) {
+    MapObjectData data;
+    data.Id = i + 1;
+    data.Name = u"Filler";
+    data.CentreLongitude = 30;
+    data.CentreLatitude = 40;
+    data.Radius = 10;
+    ASSERT_EQ(tables.Store.AddOrUpdate(-1, data, PointListArray{}, false), i);
+  }
+  port.AddScreen(0, 7).Source = std::make_unique<GrowingSink>(tables.Store);
+  port.AddScreen(1, 8);
+  Run("C608," + Row("5000", "Depot", "32", "39", "250", ""), [&](char* l) { tables.ProcessMapObjectAdd(l, 0); });
+  EXPECT_EQ(tables.Store.GetIndexById(5000), 999);
+  EXPECT_GT(tables.Store.SlotCount(), 1000);
+  EXPECT_EQ(port.Screens[1].Pane->Calls, (std::vector<std::string>{"InsertRow 999 Depot", "Invalidate"}));
 }
 
 TEST_F(MapObjectPacketsTest, RemoveTellsTheScreensUnlessInABatch) {

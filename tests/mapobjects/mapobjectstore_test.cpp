@@ -192,6 +192,31 @@ TEST_F(StoreTest, ConfirmAndDeleteAsksThenSendsTheRequest) {
   EXPECT_EQ(boxes.Boxes.size(), 2u);
 }
 
+// A box whose nested message loop lets a server update grow the store before it is answered.
+class GrowingBox : public RecordingMessageBox {
+ public:
+  explicit GrowingBox(MapObjectStore& store) : store_(store) {}
+  int Show(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type) override {
+    store_.AddOrUpdate(-1, Circle(777777, u"Arrived meanwhile", 30, 40, 5), PointListArray{}, false);
+    return RecordingMessageBox::Show(owner, text, caption, type);
+  }
+
+ private:
+  MapObjectStore& store_;
+};
+
+TEST_F(StoreTest, ConfirmAndDeleteSendsTheIdTakenBeforeTheBox) {
+  ASSERT_TRUE(store.Allocate(1000));
+  for (int i = 0; i < 1000; ++i) store.AddOrUpdate(-1, Circle(-(i + 1), u"Filler", 30, 40, 5), PointListArray{}, false);
+  RecordingEventSource source;
+  GrowingBox box(store);
+  box.Answer = IDYES;
+  EXPECT_TRUE(store.ConfirmAndDelete(store.GetAt(3), true, nullptr, &source));
+  EXPECT_GT(store.SlotCount(), 1000);
+  ASSERT_EQ(sender.Requests.size(), 1u);
+  EXPECT_EQ(sender.Requests[0].Text, "U513,-4\r\n");
+}
+
 TEST_F(StoreTest, TextsAreCopiedAndAbsentOnesStayEmpty) {
   MapObjectData data = Circle(5, u"Depot", 30, 40, 50);
   data.Code = u"D1";
