@@ -12,15 +12,13 @@
 #include "platform/dialog/messagebox.h"
 #include "core/file.h"
 #include "platform/file/file.h"
+#include "platform/locale/locale.h"
 
 namespace MapObjects {
 
 namespace {
 
 std::u16string TextOrEmpty(const WCHAR* text) { return text != nullptr ? std::u16string(text) : std::u16string(); }
-
-// Folds ASCII letters only, as the store's other case-insensitive comparisons do.
-WCHAR FoldCase(WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c; }
 
 }  // namespace
 
@@ -150,12 +148,8 @@ const MapObject* MapObjectStore::GetAt(std::int32_t index) const {
 bool MapObjectStore::NameStartsWith(std::int32_t index, const WCHAR* text) const {
   const MapObject* record = GetAt(index);
   if (record == nullptr || !record->IsUsed()) return false;
-  const std::size_t length = static_cast<std::size_t>(WcsLenSafe(text));
-  if (length > record->Name.size()) return false;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (FoldCase(record->Name[i]) != FoldCase(text[i])) return false;
-  }
-  return true;
+  // The names are Turkish: I/ı and İ/i pair up whatever the user's locale.
+  return StartsWithIgnoreCase(record->Name.c_str(), text, true);
 }
 
 namespace {

@@ -116,8 +116,8 @@ class MapObjectStore {
   // Null outside the slots; the record may be a free slot.
   MapObject* GetAt(std::int32_t index);
   const MapObject* GetAt(std::int32_t index) const;
-  // The record is used and its name starts with the text, ignoring case; an empty text matches
-  // every used record.
+  // The record is used and its name starts with the text, ignoring case by the Turkish rule
+  // (I/ı, İ/i); an empty text matches every used record.
   bool NameStartsWith(std::int32_t index, const WCHAR* text) const;
 
   // One field row of an object: when the object with that id exists and its name equals the

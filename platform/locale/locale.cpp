@@ -613,6 +613,15 @@ int CompareTextIgnoreCase(const WCHAR* a, int lengthA, const WCHAR* b, int lengt
   return na < nb ? -1 : 1;
 }
 
+bool StartsWithIgnoreCase(const WCHAR* text, const WCHAR* prefix, bool turkish) {
+  if (prefix == nullptr) return true;
+  if (text == nullptr) return prefix[0] == 0;
+  for (; *prefix != 0; ++text, ++prefix) {
+    if (*text == 0 || FoldCase(*text, turkish) != FoldCase(*prefix, turkish)) return false;
+  }
+  return true;
+}
+
 // ---- Number parsing ------------------------------------------------------------------------
 double ParseDoubleText(const char* text) { return ParseDouble(text); }
 double ParseDoubleTextW(const WCHAR* text) { return ParseDouble(text); }

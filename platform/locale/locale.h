@@ -97,6 +97,11 @@ WCHAR FoldCase(WCHAR unit, bool turkish);
 // A length below 0 means "up to the terminator"; a null text is empty. -1, 0 or 1.
 int CompareTextIgnoreCase(const WCHAR* a, int lengthA, const WCHAR* b, int lengthB);
 
+// Whether text begins with prefix, both folded by FoldCase with the given rule (not the current
+// record's: for texts whose language is known, such as Turkish names). A null text is empty; an
+// empty prefix begins every text.
+bool StartsWithIgnoreCase(const WCHAR* text, const WCHAR* prefix, bool turkish);
+
 // ---- Parsing numbers from the wire and from files ------------------------------------------
 // The no-value marker: what a NaN or an infinity reads as.
 inline constexpr double kParsedNoValue = -10000.0;

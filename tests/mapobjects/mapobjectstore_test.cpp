@@ -7,6 +7,7 @@
 
 #include "core/texttable.h"
 #include "core/texttablekeys.h"
+#include "platform/locale/locale.h"
 #include "support/recordingeventsource.h"
 #include "support/recordingmessagebox.h"
 #include "support/mapobjectrecorders.h"
@@ -133,6 +134,26 @@ TEST_F(StoreTest, NameStartsWithIgnoresCase) {
   EXPECT_FALSE(store.NameStartsWith(0, u"Depot North!"));
   EXPECT_FALSE(store.NameStartsWith(0, u"North"));
   EXPECT_FALSE(store.NameStartsWith(1, u""));  // a free slot
+}
+
+TEST_F(StoreTest, NameStartsWithFoldsTurkishLetters) {
+  // The names are Turkish, whatever the user's locale.
+  const LocaleRecord saved = GetUserLocale();
+  SetUserLocale(EnglishUsLocale());
+  store.AddOrUpdate(-1, Circle(5, u"İzmir Depo", 30, 40, 10), PointListArray{}, false);
+  store.AddOrUpdate(-1, Circle(6, u"IĞDIR ÇÖP", 30, 40, 10), PointListArray{}, false);
+  store.AddOrUpdate(-1, Circle(7, u"Şişli Üsküdar", 30, 40, 10), PointListArray{}, false);
+  struct Case {
+    int index;
+    const char16_t* text;
+    bool match;
+  } cases[] = {
+      {0, u"izmir", true},        {0, u"İZMİR DEPO", true}, {0, u"ızmir", false},
+      {1, u"ığdır çöp", true},    {1, u"IĞDIR", true},      {1, u"iğdir", false},
+      {2, u"ŞİŞLİ ÜSKÜDAR", true}, {2, u"şişli ü", true},   {2, u"sisli", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(store.NameStartsWith(c.index, c.text), c.match) << c.index;
+  SetUserLocale(saved);
 }
 
 TEST_F(StoreTest, VisibleListRestrictsUntilAnEmptyListReleases) {

@@ -177,6 +177,20 @@ TEST_F(LocaleTest, DateAndTimePatterns) {
   EXPECT_EQ(GetDateFormat(nullptr, nullptr, out, 40), 0);
 }
 
+TEST_F(LocaleTest, PrefixComparisonTakesItsCasingRuleFromTheCaller) {
+  Use("en_US");
+  EXPECT_TRUE(StartsWithIgnoreCase(u"İZMİR Depo", u"izmir", true));
+  EXPECT_TRUE(StartsWithIgnoreCase(u"ISPARTA", u"ısp", true));
+  EXPECT_FALSE(StartsWithIgnoreCase(u"ISPARTA", u"isp", true));
+  EXPECT_TRUE(StartsWithIgnoreCase(u"ISPARTA", u"isp", false));
+  EXPECT_TRUE(StartsWithIgnoreCase(u"Şişli", u"ŞİŞ", true));
+  EXPECT_TRUE(StartsWithIgnoreCase(u"abc", u"", true));
+  EXPECT_TRUE(StartsWithIgnoreCase(u"abc", nullptr, false));
+  EXPECT_TRUE(StartsWithIgnoreCase(nullptr, u"", false));
+  EXPECT_FALSE(StartsWithIgnoreCase(nullptr, u"a", false));
+  EXPECT_FALSE(StartsWithIgnoreCase(u"ab", u"abc", false));
+}
+
 TEST_F(LocaleTest, CaseFoldingComparison) {
   Use("en_US");
   EXPECT_EQ(CompareTextIgnoreCase(u"ABC", -1, u"abc", -1), 0);
