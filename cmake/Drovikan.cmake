@@ -76,6 +76,8 @@ function(drovikan_module)
   target_link_options(drovikan PRIVATE -Wl,--version-script=${map} -Wl,-z,nodelete)
   set_target_properties(drovikan PROPERTIES LINK_DEPENDS ${map})
   _drovikan_no_undefined(drovikan)
+  # The module's version (module/version.h) on the file: libdrovikan.so.1.1.4.110.
+  set_target_properties(drovikan PROPERTIES VERSION 1.1.4.110 SOVERSION 1)
 endfunction()
 
 # Test-only helpers shared by the test binaries live in tests/support as headers, so that each

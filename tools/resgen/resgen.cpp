@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "module/version.h"
+#include "platform/win/versioninfo.h"
+
 namespace resgen {
 
 Rgb Darker(Rgb c, double f) { return {c.r * f, c.g * f, c.b * f}; }
@@ -203,6 +206,12 @@ int main(int argc, char** argv) {
   }
   std::vector<Resource> table;
   AddArtwork(table);
+  // The version resource: the module's file and product version.
+  std::uint8_t version[kFixedFileInfoBytes];
+  EncodeFixedFileInfo(
+      MakeFixedFileInfo(kModuleVersion[0], kModuleVersion[1], kModuleVersion[2], kModuleVersion[3]), version);
+  table.push_back({kResourceVersion, static_cast<std::uint32_t>(VS_VERSION_INFO), Bytes(version, version + sizeof version),
+                   std::string("version ") + kModuleVersionText});
   std::sort(table.begin(), table.end(),
             [](const Resource& a, const Resource& b) { return a.type != b.type ? a.type < b.type : a.id < b.id; });
   for (size_t i = 1; i < table.size(); ++i) {

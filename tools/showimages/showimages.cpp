@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/image/resourceimage.h"
+#include "platform/win/versioninfo.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i) {
     const EmbeddedResource& r = kEmbeddedResources[i];
+    if (r.type == kResourceVersion) continue;  // not a picture
     Item item{r.id, kEmbeddedResourceNames[i], {}};
     if (!Decode(r, item.picture)) {
       std::fprintf(stderr, "show_images: resource %u (%s) does not decode\n", r.id, item.name);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/image/resourceimage.h"
+#include "platform/win/versioninfo.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TEST(ResourceCallsTest, TableIsSortedAndEveryEntryDecodes) {
         EXPECT_TRUE(LoadIconResource(image, id, r.type == kResourceGroupCursor, nullptr)) << id;
         break;
       case kResourceWave: break;
+      case kResourceVersion: break;
       default: ADD_FAILURE() << "unexpected type " << r.type << " of " << id;
     }
   }
