@@ -20,8 +20,10 @@ std::string ExpectedRegistration() {
   std::ifstream file(std::string(DROVIKAN_FIXTURES_DIR) + "/registration/registered.txt");
   std::stringstream text;
   text << file.rdbuf();
-  std::string folder = std::filesystem::path(LibraryPath()).parent_path().string();
-  return Replace(Replace(text.str(), "<MODULE>", LibraryPath()), "<MODULEDIR>", folder);
+  // The module names the file it was loaded from: the versioned library behind the links.
+  const std::string module = std::filesystem::canonical(LibraryPath()).string();
+  std::string folder = std::filesystem::path(module).parent_path().string();
+  return Replace(Replace(text.str(), "<MODULE>", module), "<MODULEDIR>", folder);
 }
 
 TEST_F(RegistryFixture, ExportsHaveCLinkage) {
