@@ -11,6 +11,10 @@
 #include "control/drovikanevents.h"
 #include "control/drovikanmemberdefaults.h"
 
+#include <string>
+
+class IDrovikanEventSource;
+
 class CMapView;
 
 class CDrovikan : public DrovikanMemberDefaults,
@@ -59,6 +63,137 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT RefreshMapList() override;
   HRESULT get_MapListMaxZoom(LONG* pVal) override;
 
+
+  // ---- IDrovikan: session members, settings switchboard, vehicle and packet-type queries ----
+  // (control/drovikan_session.cpp, drovikan_settings.cpp, drovikan_queries.cpp)
+  // clang-format off
+  HRESULT StartSession(BSTR ServerAddr, LONG ServerPort, BSTR User, BSTR PIN1, BSTR PIN2, VARIANT_BOOL UseProxy) override;
+  HRESULT StopSession() override;
+  HRESULT get_ServerAddr(BSTR* pVal) override;
+  HRESULT put_ServerAddr(BSTR newVal) override;
+  HRESULT get_ServerPort(LONG* pVal) override;
+  HRESULT put_ServerPort(LONG newVal) override;
+  HRESULT get_User(BSTR* pVal) override;
+  HRESULT put_User(BSTR newVal) override;
+  HRESULT get_PIN1(BSTR* pVal) override;
+  HRESULT put_PIN1(BSTR newVal) override;
+  HRESULT get_PIN2(BSTR* pVal) override;
+  HRESULT put_PIN2(BSTR newVal) override;
+  HRESULT get_UseProxy(VARIANT_BOOL* pVal) override;
+  HRESULT put_UseProxy(VARIANT_BOOL newVal) override;
+  HRESULT get_SessionId(BSTR* pVal) override;
+  HRESULT put_SessionId(BSTR newVal) override;
+  HRESULT get_Online(VARIANT_BOOL* pVal) override;
+  HRESULT put_Online(VARIANT_BOOL newVal) override;
+  HRESULT get_UserLanguage(TypeLib::LANGUAGE_LIST* pVal) override;
+  HRESULT put_UserLanguage(TypeLib::LANGUAGE_LIST newVal) override;
+  HRESULT get_NodeCount(LONG* pVal) override;
+  HRESULT GetNodeIndex(BSTR Node, LONG* pVal) override;
+  HRESULT GetNode(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetNodeGroup(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetVehicle(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetLicensePlate(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetDriver(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetSCDriver(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetVehicleGSMNo(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetDriverGSMNo(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetVehicleClass(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetVehicleBrand(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetVehicleModel(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetVehicleOwner(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT IsDisplayable(LONG NodeIndex, VARIANT_BOOL* pVal) override;
+  HRESULT IsGPSError(LONG NodeIndex, VARIANT_BOOL* pVal) override;
+  HRESULT IsCommunicationError(LONG NodeIndex, VARIANT_BOOL* pVal) override;
+  HRESULT GetOneNodeIndex(LONG* pVal) override;
+  HRESULT GetNodeIndexByVehicle(BSTR strVehicle, LONG* pVal) override;
+  HRESULT GetLocalDateTimeString(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetLongitudeX(LONG NodeIndex, DOUBLE* pVal) override;
+  HRESULT GetLatitudeY(LONG NodeIndex, DOUBLE* pVal) override;
+  HRESULT GetSpeed(LONG NodeIndex, DOUBLE* pVal) override;
+  HRESULT GetCourse(LONG NodeIndex, DOUBLE* pVal) override;
+  HRESULT GetAddress(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT GetUseOdoCount(LONG NodeIndex, VARIANT_BOOL* pVal) override;
+  HRESULT GetImageName(LONG NodeIndex, BSTR* pVal) override;
+  HRESULT SetUseOdoCount(LONG NodeIndex, VARIANT_BOOL Value) override;
+  HRESULT SetOdometer(LONG NodeIndex, DOUBLE Value) override;
+  HRESULT SetGPSCommunicationErrorDurations(LONG ShortGPSErrorDurationInMinutes, LONG LongGPSErrorDurationInMinutes, LONG MaxGPSErrorDurationInMinutes) override;
+  HRESULT get_GPSErrorDuration(LONG* pVal) override;
+  HRESULT get_CommunicationErrorDuration(LONG* pVal) override;
+  HRESULT get_DisplayDuration(LONG* pVal) override;
+  HRESULT get_MapObjectMaxDrawZoom(LONG* pVal) override;
+  HRESULT put_MapObjectMaxDrawZoom(LONG newVal) override;
+  HRESULT GetPktTypeDescription(TypeLib::PKT_TYPE PktType, BSTR* pVal) override;
+  HRESULT GetPktTypeGroupName(TypeLib::PKT_TYPE PktType, BSTR* pVal) override;
+  HRESULT IsReportPktType(TypeLib::PKT_TYPE PktType, VARIANT_BOOL* pVal) override;
+  HRESULT IsSettingsPktType(TypeLib::PKT_TYPE PktType, VARIANT_BOOL* pVal) override;
+  HRESULT IsListAlarmPktType(TypeLib::PKT_TYPE PktType, VARIANT_BOOL* pVal) override;
+  HRESULT SetListAlarmPktType(TypeLib::PKT_TYPE PktType, VARIANT_BOOL ShowInList) override;
+  HRESULT IsPopupAlarmPktType(TypeLib::PKT_TYPE PktType, VARIANT_BOOL* pVal) override;
+  HRESULT SetPopupAlarmPktType(TypeLib::PKT_TYPE PktType, VARIANT_BOOL ShowInPopup) override;
+  HRESULT get_PktTypeCount(LONG* pVal) override;
+  HRESULT PktTypeArray(LONG SortOrder, TypeLib::PKT_TYPE* pVal) override;
+  HRESULT ProcessPacket(BSTR strPacket) override;
+  HRESULT get_CoordinateDisplayFormat(TypeLib::COORDINATE_DISPLAY_FORMAT* pVal) override;
+  HRESULT put_CoordinateDisplayFormat(TypeLib::COORDINATE_DISPLAY_FORMAT newVal) override;
+  HRESULT SetProxyLoginInfo(BSTR Username, BSTR Password) override;
+  HRESULT GetStringList(BSTR strParamList, BSTR* pVal) override;
+  HRESULT get_DistanceUnit(TypeLib::DISTANCE_UNIT* pVal) override;
+  HRESULT put_DistanceUnit(TypeLib::DISTANCE_UNIT newVal) override;
+  HRESULT get_DistanceUnitString(BSTR* pVal) override;
+  HRESULT get_SpeedUnit(TypeLib::SPEED_UNIT* pVal) override;
+  HRESULT put_SpeedUnit(TypeLib::SPEED_UNIT newVal) override;
+  HRESULT get_SpeedUnitString(BSTR* pVal) override;
+  HRESULT get_TemperatureUnit(TypeLib::TEMPERATURE_UNIT* pVal) override;
+  HRESULT put_TemperatureUnit(TypeLib::TEMPERATURE_UNIT newVal) override;
+  HRESULT get_TemperatureUnitString(BSTR* pVal) override;
+  HRESULT get_IdlingStartDurationInMinutes(LONG* pVal) override;
+  HRESULT put_IdlingStartDurationInMinutes(LONG newVal) override;
+  HRESULT get_MapAlarmIconDisplayDurationInMinutes(LONG* pVal) override;
+  HRESULT put_MapAlarmIconDisplayDurationInMinutes(LONG newVal) override;
+  HRESULT get_MapBalloonAlarmIconDisplayDurationInHours(LONG* pVal) override;
+  HRESULT put_MapBalloonAlarmIconDisplayDurationInHours(LONG newVal) override;
+  HRESULT GetPLOGStr(LONG NodeIndex, TypeLib::PKT_TYPE PktType, TypeLib::PLOG_FIELD_STR fld, BSTR* pVal) override;
+  HRESULT GetPLOGInt(LONG NodeIndex, TypeLib::PKT_TYPE PktType, TypeLib::PLOG_FIELD_INT fld, LONG* pVal) override;
+  HRESULT GetPLOGDbl(LONG NodeIndex, TypeLib::PKT_TYPE PktType, TypeLib::PLOG_FIELD_DBL fld, DOUBLE* pVal) override;
+  HRESULT SetBooleanValue(TypeLib::BOOLEAN_VALUE nType, VARIANT_BOOL bValue) override;
+  HRESULT GetBooleanValue(TypeLib::BOOLEAN_VALUE nType, VARIANT_BOOL* pVal) override;
+  HRESULT SetIntegerValue(TypeLib::INTEGER_VALUE nType, LONG nValue) override;
+  HRESULT GetIntegerValue(TypeLib::INTEGER_VALUE nType, LONG* pVal) override;
+  HRESULT SetStringValue(TypeLib::STRING_VALUE nType, BSTR strValue) override;
+  HRESULT GetStringValue(TypeLib::STRING_VALUE nType, BSTR* pVal) override;
+  HRESULT SetCommandValue(TypeLib::COMMAND_VALUE nType, BSTR ParamList) override;
+  HRESULT GetDoubleValue(TypeLib::DOUBLE_VALUE nType, DOUBLE* pVal) override;
+  HRESULT get_ViewingPreference(BSTR* pVal) override;
+  HRESULT put_ViewingPreference(BSTR newVal) override;
+  HRESULT get_Locale(BSTR* pVal) override;
+  HRESULT put_Locale(BSTR newVal) override;
+  HRESULT SendUserSettings() override;
+  HRESULT ChangePassword(BSTR NewPIN1, BSTR NewPIN2) override;
+  HRESULT get_UserGUID(BSTR* pVal) override;
+  HRESULT get_MinBatteryChargeLevel(LONG* pVal) override;
+  HRESULT put_MinBatteryChargeLevel(LONG newVal) override;
+  HRESULT LoadDefinitions() override;
+  HRESULT IsVersionGreater(BSTR AxVersion, VARIANT_BOOL* pVal) override;
+  HRESULT GetUIOption(TypeLib::UIOPTION nUIOption, VARIANT_BOOL* pVal) override;
+  HRESULT SetUIOption(TypeLib::UIOPTION nUIOption, VARIANT_BOOL bVal) override;
+  HRESULT SetLangString(BSTR strEnum, BSTR strString) override;
+  HRESULT get_UseSSL(VARIANT_BOOL* pVal) override;
+  HRESULT put_UseSSL(VARIANT_BOOL newVal) override;
+  HRESULT get_NodeType(LONG NodeIndex, LONG* pVal) override;
+  HRESULT get_PlogExternal(LONG NodeIndex, VARIANT_BOOL* pVal) override;
+  HRESULT AddRadioStatusName(LONG Status, BSTR Name) override;
+  // clang-format on
+  HRESULT GetNodeEventType(LONG NodeIndex, LONG* pVal) override;
+  HRESULT GetNodeSensorTemperature(LONG NodeIndex, LONG sensor, DOUBLE* pVal) override;
+  HRESULT GetControlId(LONG* pVal) override;
+
+  // The BOOLEAN_VALUE switchboard: what SetBooleanValue applies and GetBooleanValue reads (the
+  // event source's SetBooleanValue applies the same table).
+  void ApplyBooleanValue(int value, bool on);
+  bool ReadBooleanValue(int value);
+  bool IsFullScreenFlag() const { return fullScreen_; }
+  bool IsProgressBarFlag() const { return progressBar_; }
+
  private:
   // The map pane of the current screen, and every map pane of the current tab; none until the
   // control holds its tab container (drovikan_map.cpp).
@@ -68,4 +203,17 @@ class CDrovikan : public DrovikanMemberDefaults,
 
   CProxy_IDrovikanEvents events_;
   bool counted_ = false;  // FinalConstruct ran: FinalRelease balances it
+
+  // ---- Members' state and helpers (session, settings, queries) ----
+  // This control's event source (null until the control implements one); the current screen's
+  // map-view id, or -1 without a current screen.
+  IDrovikanEventSource* OwnEventSource();
+  bool HasCurrentScreen();
+  bool HasTabContainer() { return OwnEventSource() != nullptr; }
+  int CurrentScreenId();
+  bool HasEmailAddress() const;
+  void RefreshLists();
+  bool fullScreen_ = false;   // BV_FULL_SCREEN
+  bool progressBar_ = false;  // BV_PROGRESS_BAR
+  std::u16string deviceId_;   // SV_DEVICE_ID, at most 50 units
 };

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
@@ -50,6 +51,11 @@ constexpr int kRightBytes[47] = {
 
 UserOptions& GetUserOptions() { return g_options; }
 BYTE* GetUserRights() { return g_rights; }
+
+int UserRightByteOfField(int field) {
+  if (field < 0 || field >= static_cast<int>(std::size(kRightBytes))) return -1;
+  return kRightBytes[field];
+}
 
 bool ApplyUserOptions(char* line, UserOptions& options) {
   char* f[64] = {};

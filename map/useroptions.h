@@ -35,6 +35,12 @@ UserOptions& GetUserOptions();
 
 // The process-wide rights bytes (1 = allowed), read by the host as BOOLEAN_VALUE values.
 BYTE* GetUserRights();
+// The rights byte that field `field` of C532 sets ("1"), or -1 for a field that sets none.
+int UserRightByteOfField(int field);
+// Rights bytes no C532 field sets: the service-number right (cleared with the others) and the
+// devices-in-stock switch (field 11, also the host's and C496's; kept by the rights packet).
+inline constexpr int kServiceNumberRightByte = 6;
+inline constexpr int kDevicesInStockByte = 45;
 
 // UOPT: the options record, the viewing preference, the units and coordinate format, the GPS
 // error durations, the watchdog limits and the batch report age limit. False (nothing changed)

@@ -7,6 +7,7 @@
 #include "core/global.h"
 #include "core/texttable.h"
 #include "core/units.h"
+#include "map/useroptions.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "session/screenlink.h"
@@ -325,8 +326,15 @@ void InstallMapObjectStartupHooks(CG::StartupHooks& hooks) {
   hooks.statics.destroyRouteTable = [] { GetSessionTables().Routes.Clear(); };
 }
 
-void SendUserSettingsOfSession(const UserSettingsValues& extra) {
-  UserSettingsValues values = extra;
+void SendUserSettingsOfSession() {
+  UserSettingsValues values;
+  const UserOptions& options = GetUserOptions();
+  values.Locale = options.Locale;
+  values.MapObjectMaxDrawZoom = options.MapObjectMaxDrawZoom;
+  values.MinBatteryChargeLevel = options.MinBatteryChargeLevel;
+  values.MapAlarmIconSeconds = options.MapAlarmIconDisplaySeconds;
+  values.BalloonAlarmIconSeconds = options.MapBalloonAlarmIconDisplaySeconds;
+  values.IdlingStartSeconds = options.IdlingStartSeconds;
   values.ViewingPreference = CG::ViewingPreference;
   values.CoordinateFormat = CG::Units.coordinateFormat;
   values.ShortGpsErrorSeconds = CG::ShortGpsErrorSeconds;

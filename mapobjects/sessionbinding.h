@@ -25,10 +25,9 @@ void InstallPacketHandlers();
 // The tear-down slots of the store and the route table.
 void InstallMapObjectStartupHooks(CG::StartupHooks& hooks);
 
-// The host's SendUserSettings: the settings line from the process-wide settings and the session's
-// packet-type options. Values that have no owner yet (locale, map-object zoom limit, battery
-// level) come from extra.
-void SendUserSettingsOfSession(const UserSettingsValues& extra);
+// The host's SendUserSettings: the settings line from the process-wide settings (the user options
+// the server sent or the host changed) and the session's packet-type options.
+void SendUserSettingsOfSession();
 // The list batch of an offline screen with the stored map-object list stamp.
 void SendListRequestsOfSession(std::int32_t viewId);
 

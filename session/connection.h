@@ -195,6 +195,11 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   WCHAR** GetWebServiceUrls() { return webServiceUrls_; }
   BYTE GetUIOption(int option) const;
   void SetUIOption(int option, BYTE value);
+  // The list menu's two route-history items: 0 without filter, 1 filtering stopping locations.
+  bool GetRouteHistoryMenuSwitch(int item) const { return item >= 0 && item < 2 && routeHistoryMenuSwitches_[item] != 0; }
+  void SetRouteHistoryMenuSwitch(int item, bool on) {
+    if (item >= 0 && item < 2) routeHistoryMenuSwitches_[item] = on ? 1 : 0;
+  }
 
   // ---- Request sending ----------------------------------------------------------------------
   // Queues one request to the application server on HTTP client 0. Nothing for a null or empty

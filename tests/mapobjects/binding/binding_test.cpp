@@ -3,12 +3,14 @@
 // folder.
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "core/pathmanager.h"
+#include "map/useroptions.h"
 #include "mapobjects/sessionbinding.h"
 #include "session/sessiontest.h"
 #include "support/recordingsessionport.h"
@@ -137,13 +139,14 @@ TEST_F(BindingTest, APointAddressAnswerReachesTheHost) {
 }
 
 TEST_F(BindingTest, SettingsAndListBatchFromTheSession) {
-  UserSettingsValues extra;
-  extra.MapObjectMaxDrawZoom = 12;
-  SendUserSettingsOfSession(extra);
+  GetUserOptions().MapObjectMaxDrawZoom = 12;
+  std::memcpy(GetUserOptions().Locale, u"tr-TR", sizeof u"tr-TR");
+  SendUserSettingsOfSession();
   SendListRequestsOfSession(7);
   ASSERT_EQ(transport_.Requests.size(), 2u);
   const std::string settings = transport_.Requests[0].Packet();
-  EXPECT_EQ(settings.rfind("U479,", 0), 0u) << settings;
+  EXPECT_EQ(settings.rfind("U479,tr-TR,", 0), 0u) << settings;
+  EXPECT_NE(settings.find(",12,"), std::string::npos) << settings;
   EXPECT_NE(settings.find("\r\nU526,"), std::string::npos);
   EXPECT_EQ(transport_.Requests[1].Packet().rfind("U471\r\nU525\r\n", 0), 0u);
   EXPECT_EQ(transport_.Requests[1].Request.Kind, 11);
