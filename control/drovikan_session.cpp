@@ -257,7 +257,8 @@ HRESULT CDrovikan::ChangePassword(BSTR NewPIN1, BSTR NewPIN2) {
   EscapePin(pin1, NewPIN1);
   EscapePin(pin2, NewPIN2);
   char request[kChangePasswordBytes];
-  ConcatTextA_s4(request, sizeof request, "U497,", pin1, ",", pin2);
+  // A null second PIN leaves its field out, so ChangePassword(NULL, NULL) sends "U497,".
+  ConcatTextA_s4(request, sizeof request, "U497,", pin1, NewPIN2 != nullptr ? "," : "", pin2);
   std::memset(pin1, 0, sizeof pin1);
   std::memset(pin2, 0, sizeof pin2);
   connection->SendPacket(request, Session::kKindDefault, 0, 0, nullptr, false, false);
