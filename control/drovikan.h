@@ -63,7 +63,6 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT RefreshMapList() override;
   HRESULT get_MapListMaxZoom(LONG* pVal) override;
 
-
   // ---- IDrovikan: session members, settings switchboard, vehicle and packet-type queries ----
   // (control/drovikan_session.cpp, drovikan_settings.cpp, drovikan_queries.cpp)
   // clang-format off
