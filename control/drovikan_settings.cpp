@@ -11,6 +11,7 @@
 
 #include "control/drovikan.h"
 #include "control/drovikanswitches.h"
+#include "mappane/mappaneoptions.h"
 #include "control/memberconventions.h"
 #include "core/boundedtext.h"
 #include "core/global.h"
@@ -180,9 +181,9 @@ void CDrovikan::ApplyBooleanValue(int value, bool on) {
     case BV_PLOG_EVENT_FILTER_NULL: reports.FilterNull = on; break;
     case BV_SHOW_VEHICLES_IN_NEW_WINDOW_SUPPORT: switches.ShowVehiclesInNewWindowSupport = on; break;
     case BV_FULL_SCREEN: fullScreen_ = on; break;
-    case BV_LARGE_ICONS: switches.LargeIcons = on; break;
-    case BV_SHOW_CLOSE_WINDOW_ICON: switches.ShowCloseWindowIcon = on; break;
-    case BV_GET_ADDRESS_ON_MAP_CLICK: switches.GetAddressOnMapClick = on; break;
+    case BV_LARGE_ICONS: GetMapPaneOptions().LargeIcons = on; break;
+    case BV_SHOW_CLOSE_WINDOW_ICON: GetMapPaneOptions().ShowCloseWindowIcon = on; break;
+    case BV_GET_ADDRESS_ON_MAP_CLICK: GetMapPaneOptions().GetAddressOnMapClick = on; break;
     case BV_SHOW_ROUTEHISTORY_FILTER_MENU: switches.ShowRouteHistoryFilterMenu = on; break;
     case BV_ROUTEHISTORY_LARGE_ICON: switches.RouteHistoryLargeIcon = on; break;
     case BV_SHOW_SHORTEST_PATH_MENU_ITEM: switches.ShowShortestPathMenuItem = on; break;
@@ -192,7 +193,7 @@ void CDrovikan::ApplyBooleanValue(int value, bool on) {
     case BV_BLOCKING_DOWNLOAD:
       if (connection != nullptr) connection->SetBlockingDownload(on);
       break;
-    case BV_SHOW_ZOOM_LEVEL_ON_MAP: switches.ShowZoomLevelOnMap = on; break;
+    case BV_SHOW_ZOOM_LEVEL_ON_MAP: GetMapPaneOptions().ShowZoomLevelOnMap = on; break;
     case BV_SHOW_POPUP_ALARM_WINDOWS: reports.ShowPopupAlarmWindows = on; break;
     case BV_VEHICLE_CLUSTERING: switches.VehicleClustering = on; break;
     case BV_SHOW_MENU_ITEM_RH_NO_FILTER:
@@ -225,8 +226,8 @@ bool CDrovikan::ReadBooleanValue(int value) {
     case BV_USER_HAS_EMAIL_ADDR: return HasEmailAddress();
     case BV_SHOW_VEHICLES_IN_NEW_WINDOW_SUPPORT: return switches.ShowVehiclesInNewWindowSupport;
     case BV_FULL_SCREEN: return fullScreen_;
-    case BV_SHOW_CLOSE_WINDOW_ICON: return switches.ShowCloseWindowIcon;
-    case BV_GET_ADDRESS_ON_MAP_CLICK: return switches.GetAddressOnMapClick;
+    case BV_SHOW_CLOSE_WINDOW_ICON: return GetMapPaneOptions().ShowCloseWindowIcon;
+    case BV_GET_ADDRESS_ON_MAP_CLICK: return GetMapPaneOptions().GetAddressOnMapClick;
     case BV_SHOW_ROUTEHISTORY_FILTER_MENU: return switches.ShowRouteHistoryFilterMenu;
     case BV_ROUTEHISTORY_LARGE_ICON: return switches.RouteHistoryLargeIcon;
     case BV_SHOW_SHORTEST_PATH_MENU_ITEM: return switches.ShowShortestPathMenuItem;
@@ -234,7 +235,7 @@ bool CDrovikan::ReadBooleanValue(int value) {
     case BV_SHOW_ROUTE_HISTORY_ALARM_ICONS: return GetIniSettings().RHAlarmIcons != 0;
     case BV_SHOW_MAP_OBJECTS: return GetIniSettings().ShowBuildingRegion != 0;
     case BV_BLOCKING_DOWNLOAD: return connection != nullptr && connection->IsBlockingDownload();
-    case BV_SHOW_ZOOM_LEVEL_ON_MAP: return switches.ShowZoomLevelOnMap;
+    case BV_SHOW_ZOOM_LEVEL_ON_MAP: return GetMapPaneOptions().ShowZoomLevelOnMap;
     case BV_SHOW_POPUP_ALARM_WINDOWS: return reports.ShowPopupAlarmWindows;
     case BV_VEHICLE_CLUSTERING: return switches.VehicleClustering;
     case BV_SHOW_MENU_ITEM_RH_NO_FILTER: return connection != nullptr && connection->GetRouteHistoryMenuSwitch(0);

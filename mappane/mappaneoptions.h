@@ -4,7 +4,7 @@
 #pragma once
 
 struct MapPaneOptions {
-  bool LargeIcons = false;           // BV_LARGE_ICONS: the large title icons
+  bool LargeIcons = true;            // BV_LARGE_ICONS: the large title icons
   bool ShowCloseWindowIcon = true;   // BV_SHOW_CLOSE_WINDOW_ICON: draw and handle the close icon
   bool GetAddressOnMapClick = false; // BV_GET_ADDRESS_ON_MAP_CLICK
   bool ShowZoomLevelOnMap = false;   // BV_SHOW_ZOOM_LEVEL_ON_MAP: the level number over the map

@@ -133,6 +133,7 @@ TEST_F(MapViewTest, PaintKeepsAClipTheDcAlreadyHad) {
 TEST_F(MapViewTest, TitleIconRectanglesAndTheCloseIconRule) {
   RecordingDc dc(800, 600);
   GetMapPaneOptions().ShowCloseWindowIcon = false;
+  pane_.SetLargeIcons(false);
   pane_.Paint(dc.dc());
   // Small icons are 14 x 14: close at right - 5 - 14, the view-mode icon 3 to its left.
   EXPECT_EQ(pane_.CloseIconRect.left, 781);
@@ -168,8 +169,9 @@ TEST_F(MapViewTest, TheDisplayStateChoosesRestoreOrMaximize) {
   pane_.ViewState = PaneViewState::Alone;
   pane_.Paint(b.dc());
   bool differs = false;
-  for (int yy = 4; yy < 18 && !differs; ++yy) {
-    for (int xx = 764; xx < 778 && !differs; ++xx) differs = a.At(xx, yy) != b.At(xx, yy);
+  const RECT& r = pane_.ViewModeIconRect;
+  for (int yy = r.top; yy < r.bottom && !differs; ++yy) {
+    for (int xx = r.left; xx < r.right && !differs; ++xx) differs = a.At(xx, yy) != b.At(xx, yy);
   }
   EXPECT_TRUE(differs);
 }

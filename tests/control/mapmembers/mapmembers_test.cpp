@@ -7,6 +7,7 @@
 
 #include "control/drovikan.h"
 #include "map/mapmanager.h"
+#include "mappane/mappaneoptions.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 
@@ -82,6 +83,21 @@ TEST_F(DrovikanMapMembersTest, ScreenMembersWithoutAScreenAnswerNeutralValues) {
   EXPECT_EQ(name, nullptr);
   EXPECT_EQ(Call(u"ZoomTo", DISPATCH_METHOD, {Variant::R8(29.0), Variant::R8(41.0), Long(24)}), S_OK);
   EXPECT_EQ(Call(u"MapTool", DISPATCH_PROPERTYPUT, {Long(1)}), S_OK);
+}
+
+// The switchboard's map-pane switches are the ones the panes read.
+TEST_F(DrovikanMapMembersTest, MapPaneSwitchesReachThePanes) {
+  const MapPaneOptions before = GetMapPaneOptions();
+  ASSERT_EQ(Call(u"SetBooleanValue", DISPATCH_METHOD, {Long(TypeLib::BV_SHOW_ZOOM_LEVEL_ON_MAP), Bool(true)}), S_OK);
+  ASSERT_EQ(Call(u"SetBooleanValue", DISPATCH_METHOD, {Long(TypeLib::BV_SHOW_CLOSE_WINDOW_ICON), Bool(false)}), S_OK);
+  ASSERT_EQ(Call(u"SetBooleanValue", DISPATCH_METHOD, {Long(TypeLib::BV_LARGE_ICONS), Bool(false)}), S_OK);
+  EXPECT_TRUE(GetMapPaneOptions().ShowZoomLevelOnMap);
+  EXPECT_FALSE(GetMapPaneOptions().ShowCloseWindowIcon);
+  EXPECT_FALSE(GetMapPaneOptions().LargeIcons);
+  Variant shown;
+  ASSERT_EQ(Call(u"GetBooleanValue", DISPATCH_METHOD, {Long(TypeLib::BV_SHOW_CLOSE_WINDOW_ICON)}, &shown), S_OK);
+  EXPECT_EQ(shown.boolVal, VARIANT_FALSE);
+  GetMapPaneOptions() = before;
 }
 
 }  // namespace
