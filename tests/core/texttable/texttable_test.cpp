@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -10,6 +11,30 @@ namespace {
 std::u16string Lookup(int language, int key) { return TextLookup(language, key); }
 
 bool IsEmpty(const WCHAR* text) { return text == nullptr || text[0] == 0; }
+
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
 
 // Restores the current language after a test that changes it.
 class UserLanguageGuard {
@@ -47,20 +72,68 @@ TEST(TextTable, SpotKeyNames) {
   EXPECT_EQ(static_cast<int>(TextKey::ZAMAN_PLANLI_BOLGE_TAKIP_RAPORU), 902);
 }
 
+// The keys the documents give no English text; every other key has one.
+const std::set<int> kWithoutEnglish = {8,   58,  59,  86,  100, 137, 271, 275, 357, 462, 478,
+                                       687, 827, 828, 209, 496, 497, 726, 727, 728, 729};
+
 TEST(TextTable, ColumnCoverage) {
-  const std::set<int> onlyTurkishAndBosnian = {8, 58, 59, 86, 100, 137, 271, 275, 357, 462, 478, 687, 827, 828};
-  const std::set<int> onlyTurkishGermanGeorgianAlbanianBosnian = {209, 496, 497, 726, 727, 728, 729};
-  int english = 0;
   for (int key = 0; key < kTextKeyCount; ++key) {
     const TextRow& row = kTextRows[key];
     EXPECT_FALSE(IsEmpty(row.Texts[LanguageColumn(TURKISH)])) << key;  // the base language
-    if (onlyTurkishAndBosnian.count(key) || onlyTurkishGermanGeorgianAlbanianBosnian.count(key)) {
-      EXPECT_TRUE(IsEmpty(row.Texts[LanguageColumn(ENGLISH)])) << key;
-    }
-    english += IsEmpty(row.Texts[LanguageColumn(ENGLISH)]) ? 0 : 1;
+    EXPECT_EQ(IsEmpty(row.Texts[LanguageColumn(ENGLISH)]), kWithoutEnglish.count(key) == 1) << key;
+    // The other languages have no texts of their own: they fall back to English, then Turkish.
+    for (int column = 2; column < kLanguageColumnCount; ++column) EXPECT_TRUE(IsEmpty(row.Texts[column])) << key;
   }
   EXPECT_FALSE(IsEmpty(kTextRows[791].Texts[LanguageColumn(ENGLISH)]));
-  EXPECT_EQ(english, 271);
+}
+
+// A user in English mode sees the English column for every key that has one, not the Turkish
+// fallback.
+TEST(TextTable, EveryKeyAUserCanSeeHasAnEnglishText) {
+  for (int key = 0; key < kTextKeyCount; ++key) {
+    if (kWithoutEnglish.count(key) != 0) continue;
+    const WCHAR* english = kTextRows[key].Texts[LanguageColumn(ENGLISH)];
+    ASSERT_FALSE(IsEmpty(english)) << key;
+    EXPECT_EQ(TextLookup(ENGLISH, key), english) << key;
+    EXPECT_EQ(std::u16string(english).find(u'_'), std::u16string::npos) << key;  // not a key name
+  }
+}
+
+// The texts the documents quote stay exactly as quoted (tests/fixtures/texttable).
+TEST(TextTable, QuotedEnglishTextsAreKept) {
+  std::ifstream file(std::string(DROVIKAN_FIXTURES_DIR) + "/texttable/quoted_english.tsv");
+  ASSERT_TRUE(file.is_open());
+  std::string line;
+  int count = 0;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = line.find('\t', tab1 + 1);
+    ASSERT_NE(tab2, std::string::npos) << line;
+    const int key = std::stoi(line.substr(0, tab1));
+    ASSERT_GE(key, 0);
+    ASSERT_LT(key, kTextKeyCount);
+    EXPECT_EQ(Utf8(kTextRows[key].Name), line.substr(tab1 + 1, tab2 - tab1 - 1)) << key;
+    EXPECT_EQ(Utf8(Lookup(ENGLISH, key)), line.substr(tab2 + 1)) << key;
+    ++count;
+  }
+  EXPECT_EQ(count, 278);
+}
+
+TEST(TextTable, TurkishTextsAreWrittenInTurkishLetters) {
+  const std::pair<int, const char16_t*> turkish[] = {
+      {54, u"Araç"},          {732, u"Sürücü"},       {358, u"Hız"},          {290, u"Geri Al"},
+      {10, u"Adres"},         {320, u"gün"},          {200, u"dak"},          {715, u"Son 1 Saat"},
+      {633, u"Şehir"},        {383, u"İkon"},         {162, u"Çiğ Noktası"},  {819, u"Ülke"},
+      {801, u"Toplam %1 araç"}, {21, u"Alarm Türü"}, {548, u"Olası Kaza Alarmı (G Sensör)"},
+      {677, u"Sıcaklık (Sensör 1)"}, {877, u"Yeni Sekme Aç"},
+  };
+  for (const auto& [key, text] : turkish) EXPECT_EQ(Lookup(TURKISH, key), text) << key;
+  // No Turkish text is left as the ASCII placeholder of a key name with a Turkish letter in it.
+  for (int key = 0; key < kTextKeyCount; ++key) {
+    const std::u16string text = kTextRows[key].Texts[LanguageColumn(TURKISH)];
+    EXPECT_EQ(text.find(u'_'), std::u16string::npos) << key;
+  }
 }
 
 TEST(TextTable, SpotTexts) {
@@ -72,12 +145,6 @@ TEST(TextTable, SpotTexts) {
       {791, u"Radio Status"},   {801, u"Total %1 vehicles"}, {830, u"Voltage"},
   };
   for (const auto& [key, text] : english) EXPECT_EQ(Lookup(ENGLISH, key), text) << key;
-
-  const std::pair<int, const char16_t*> turkish[] = {
-      {290, u"Geri Al"}, {10, u"Adres"}, {320, u"gun"}, {54, u"Arac"}, {200, u"dak dakika"},
-      {392, u"IntakeAirTemperature"}, {715, u"Son 1 Saat"},
-  };
-  for (const auto& [key, text] : turkish) EXPECT_EQ(Lookup(TURKISH, key), text) << key;
 }
 
 TEST(TextTable, LookupFallsBackToEnglishThenTurkish) {
