@@ -231,12 +231,12 @@ constinit const TextRow kTextRows[kTextKeyCount] = {
     {u"DORSE", {u"Dorse", u"Trailer"}},  // 223
     {u"DORSE_AYRILDI", {u"Dorse Ayrıldı", u"Trailer Detached"}},  // 224
     {u"DORSE_TAKILDI", {u"Dorse Takıldı", u"Trailer Attached"}},  // 225
-    {u"DORSE_TAKILI", {u"Dorse Takılı", u"Trailer Attached"}},  // 226
-    {u"DORSE_TAKILI_DEGIL", {u"Dorse Takılı Değil", u"Trailer Not Attached"}},  // 227
+    {u"DORSE_TAKILI", {u"Dorse takılı", u"Trailer is attached"}},  // 226
+    {u"DORSE_TAKILI_DEGIL", {u"Dorse takılı değil", u"Trailer is not attached"}},  // 227
     {u"DORTLU_FLASOR_DURUMU", {u"Dörtlü Flaşör Durumu", u"Hazard Lights Status"}},  // 228
     {u"DUN_VE_BUGUN", {u"Dün ve Bugün", u"Yesterday And Today"}},  // 229
-    {u"DURAKLAMA_ALARMI", {u"Duraklama Alarmı", u"Stop Alarm"}},  // 230
-    {u"DURAKLAMA_ALARMI_SONA_ERDI", {u"Duraklama Alarmı Sona Erdi", u"Stop Alarm Ended"}},  // 231
+    {u"DURAKLAMA_ALARMI", {u"Duraklama Alarmı", u"Stopping Alarm"}},  // 230
+    {u"DURAKLAMA_ALARMI_SONA_ERDI", {u"Duraklama Alarmı Sona Erdi", u"Stopping Alarm Ended"}},  // 231
     {u"DURAKLAMA_SURESI", {u"Duraklama Süresi", u"Pause Duration"}},  // 232
     {u"DURAN_ARACLAR", {u"Duran Araçlar", u"Stopping Vehicles"}},  // 233
     {u"DURAN_CIHAZLAR", {u"Duran Cihazlar", u"Stopping Devices"}},  // 234
@@ -714,7 +714,7 @@ constinit const TextRow kTextRows[kTextKeyCount] = {
     {u"SOL_KOR_NOKTA_CARPISMA_TEHLIKESI", {u"Sol Kör Nokta Çarpışma Tehlikesi", u"Left Blind Spot Collision Danger"}},  // 706
     {u"SOL_SERIT_IHLALI", {u"Sol Şerit İhlali", u"Left Lane Violation"}},  // 707
     {u"SOL_SINYAL_DURUMU", {u"Sol Sinyal Durumu", u"Left Indicator Status"}},  // 708
-    {u"SON_DURAKLAMA_ALARMI", {u"Son Duraklama Alarmı", u"Last Stop Alarm"}},  // 709
+    {u"SON_DURAKLAMA_ALARMI", {u"Son Duraklama Alarmı", u"Last Stopping Alarm"}},  // 709
     {u"SON_HAREKET_ZAMANI", {u"Son Hareket Zamanı", u"Last Movement Time"}},  // 710
     {u"SON_HIZ_ALARMI", {u"Son Hız Alarmı", u"Last Speed Alarm"}},  // 711
     {u"SON_ILETISIM_TARIHI", {u"Son İletişim Tarihi", u"Last Communication Date"}},  // 712
