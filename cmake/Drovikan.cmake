@@ -6,6 +6,8 @@
 #  - every .cpp in bench/ is one Google Benchmark binary; every .cpp in fuzz/ one fuzzer.
 
 set(DROVIKAN_LAYERS "" CACHE INTERNAL "")
+# The platform library's version; its soname carries the major number.
+set(DROVIKAN_PLATFORM_VERSION 1.0)
 set(DROVIKAN_OBJECT_LIBS "" CACHE INTERNAL "")
 
 function(drovikan_layer name)
@@ -43,7 +45,7 @@ function(_drovikan_platform_library sources includes deps)
   add_library(drovikan_platform SHARED $<TARGET_OBJECTS:drovikan_platform_objects>)
   target_include_directories(drovikan_platform PUBLIC ${includes})
   target_link_libraries(drovikan_platform PUBLIC ${deps})
-  set_target_properties(drovikan_platform PROPERTIES VERSION 1.0 SOVERSION 1)
+  set_target_properties(drovikan_platform PROPERTIES VERSION ${DROVIKAN_PLATFORM_VERSION} SOVERSION 1)
   _drovikan_no_undefined(drovikan_platform)
 endfunction()
 
