@@ -287,10 +287,9 @@ TEST_F(LoginPeerTest, TheHostProgramLogsInThroughTheLoginObjectAndShowsTheUsersG
   ASSERT_TRUE(peer->Running());
   const std::filesystem::path output = folder_ / "host-login.txt";
   EXPECT_EQ(RunHostLogin(peer->Port(), "1234", output), 0);
-  EXPECT_NE(ReadText(output).find(std::string("LoginResult 0, user GUID ") + kGuid + "\n"), std::string::npos)
-      << ReadText(output);
+  EXPECT_EQ(ReadText(output), std::string("host-login: login accepted (LoginResult 0), user GUID ") + kGuid + "\n");
   EXPECT_EQ(RunHostLogin(peer->Port(), "0000", output), 1);
-  EXPECT_NE(ReadText(output).find("LoginResult(3, )"), std::string::npos) << ReadText(output);
+  EXPECT_NE(ReadText(output).find("login refused (LoginResult 3)"), std::string::npos) << ReadText(output);
 }
 
 }  // namespace

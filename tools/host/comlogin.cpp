@@ -56,19 +56,40 @@ class PrintingSink final : public IDispatch {
   if (dispid == id) name = #event;
     LOGIN_EVENTS(HOST_LOGIN_EVENT_NAME)
 #undef HOST_LOGIN_EVENT_NAME
+    if (dispid == 1 && params->cArgs == 2 && params->rgvarg[1].vt == VT_I4) {
+      result = params->rgvarg[1].lVal;  // reported once, by main
+      userGuid = Text(params->rgvarg[0]);
+      return S_OK;
+    }
     std::printf("host-login: %s(", name);
     for (UINT i = params->cArgs; i-- > 0;) std::printf("%s%s", Text(params->rgvarg[i]).c_str(), i ? ", " : "");
     std::printf(")\n");
     std::fflush(stdout);
-    if (dispid == 1 && params->cArgs == 2 && params->rgvarg[1].vt == VT_I4) {
-      result = params->rgvarg[1].lVal;
-      userGuid = Text(params->rgvarg[0]);
-    }
     return S_OK;
   }
   int result = -1;
   std::string userGuid;
 };
+
+// The login result in words, with its number.
+std::string ResultText(int result, const std::string& guid, const std::string& user, const std::string& server,
+                       long port) {
+  const std::string code = " (LoginResult " + std::to_string(result) + ")";
+  switch (result) {
+    case TypeLib::LR_LOGIN_SUCCESSFUL:
+      return "login accepted" + code + ", user GUID " + guid;
+    case TypeLib::LR_INVALID_SERVER_OR_USERNAME_OR_PASSWORD:
+      return "login refused" + code + ": the server does not accept " + user + " with these PINs";
+    case TypeLib::LR_UNABLE_TO_CONNECT_TO_SERVER:
+      return "login failed" + code + ": cannot connect to " + server + ":" + std::to_string(port);
+    case TypeLib::LR_INVALID_PARAMETER:
+      return "login not tried" + code + ": the server, port, user or PINs are not valid";
+    case -1:
+      return "no login result within " + std::to_string(kWaitSeconds) + " s";
+    default:
+      return "login failed" + code;
+  }
+}
 
 void Usage() {
   std::fprintf(stderr,
@@ -148,11 +169,7 @@ int main(int argc, char** argv) {
     } else {
       auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
       while (sink.result < 0 && std::chrono::steady_clock::now() < deadline) PumpMessagesFor(50);
-      if (sink.result == TypeLib::LR_LOGIN_SUCCESSFUL) {
-        std::printf("host-login: LoginResult 0, user GUID %s\n", sink.userGuid.c_str());
-      } else {
-        std::printf("host-login: LoginResult %d\n", sink.result);
-      }
+      std::printf("host-login: %s\n", ResultText(sink.result, sink.userGuid, user, server, port).c_str());
       status = sink.result == TypeLib::LR_LOGIN_SUCCESSFUL ? 0 : 1;
     }
     if (point) point->Unadvise(cookie);

@@ -1,5 +1,15 @@
 #include "consolehost.h"
 
+#include <errno.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
 #include <string>
 
 #include "session/idrovikaneventsource.h"
@@ -30,6 +40,7 @@ namespace {
 
 constexpr int kTextCapacity = 1024;
 constexpr unsigned kPumpSliceMs = 100;
+constexpr int kProbeTimeoutMs = 3000;
 
 std::string Utf8(const WCHAR* text) {
   if (text == nullptr) return {};
@@ -59,13 +70,14 @@ std::string VehicleText(int nodeIndex) {
 
 class ConsoleEventSource final : public QuietEventSource {
  public:
-  explicit ConsoleEventSource(std::FILE* out) : out_(out) {}
+  ConsoleEventSource(std::FILE* out, bool allReports) : out_(out), allReports_(allReports) {}
 
   bool HasOnlineScreen() override { return online_; }
   void SetCurrentScreenOnline(bool online) override { online_ = online; }
   void FireConnecting() override { PrintState("connecting"); }
   void FireConnected() override { PrintState("connected"); }
-  void FireNotConnected() override { PrintState("not connected"); }
+  // Also sent while an attempt is still under way: ConnectionReport says when one has failed.
+  void FireNotConnected() override {}
   void FireInitLastInfo() override {
     Print("vehicles: " + std::to_string(CountVehicles()) + ", trees: " + std::to_string(GetVehicleTables().TreeCount));
   }
@@ -75,16 +87,22 @@ class ConsoleEventSource final : public QuietEventSource {
   void FireReceivePLOG(int nodeIndex, int packetType) override {
     const CPLOG* report = GetNodePLOG(nodeIndex, packetType);
     if (report == nullptr) report = GetNodePLOG(nodeIndex, PKT_LOCATION_MARK);
-    std::string line = "ReceivePLOG " + VehicleText(nodeIndex) + " " + TypeName(packetType);
+    const std::string head = "ReceivePLOG " + VehicleText(nodeIndex) + " " + TypeName(packetType);
+    std::string time, rest;
     if (report != nullptr) {
-      WCHAR time[64];
-      report->FormatDateTime(time, 64, false, true);
+      WCHAR text[64];
+      report->FormatDateTime(text, 64, false, true);
+      time = " " + Utf8(text);
       char position[96];
-      std::snprintf(position, sizeof position, " %.6f, %.6f ", report->Longitude, report->Latitude);
-      line += " " + Utf8(time) + position + Utf8(report->SpeedText) + " km/h";
-      if (report->FullAddress[0] != 0) line += " " + Utf8(report->FullAddress);
+      std::snprintf(position, sizeof position, " lat %.4f lon %.4f ", report->Latitude, report->Longitude);
+      rest = position + Utf8(report->SpeedText) + " km/h";
+      if (report->FullAddress[0] != 0) rest += " " + Utf8(report->FullAddress);
     }
-    Print(line);
+    // A parked vehicle repeats the same report with a new time: printed again only on a change.
+    std::string& last = lastReports_[nodeIndex];
+    if (!allReports_ && !last.empty() && last == head + rest) return;
+    last = head + rest;
+    Print(head + time + rest);
   }
   void FireReceiveDispTextMessage(int nodeIndex, const WCHAR* message) override {
     Print("message from " + VehicleText(nodeIndex) + ": " + Utf8(message));
@@ -94,11 +112,11 @@ class ConsoleEventSource final : public QuietEventSource {
     std::fprintf(out_, "%s\n", line.c_str());
     std::fflush(out_);
   }
-  // The connection state, printed when it changes.
-  void PrintState(const char* state) {
+  // The connection state, printed when it changes; detail follows the state on its line.
+  void PrintState(const std::string& state, const std::string& detail = "") {
     if (state_ == state) return;
     state_ = state;
-    Print(state);
+    Print(state + detail);
   }
 
  private:
@@ -110,8 +128,76 @@ class ConsoleEventSource final : public QuietEventSource {
   }
 
   std::FILE* out_;
+  bool allReports_;
   bool online_ = false;
   std::string state_;
+  std::map<int, std::string> lastReports_;  // node index -> its last printed report without the time
+};
+
+// Why the server cannot be reached: a plain TCP connection to it, given up after a few seconds.
+// Empty when it accepts one (the failure then lies beyond the connection).
+std::string ConnectionProblem(const std::string& host, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const std::string where = host + ":" + std::to_string(port);
+  if (const int error = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); error != 0) {
+    return "cannot find " + host + ": " + gai_strerror(error);
+  }
+  int problem = ETIMEDOUT;
+  for (addrinfo* a = found; a != nullptr && problem != 0; a = a->ai_next) {
+    const int fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    problem = connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
+    if (problem == EINPROGRESS) {
+      pollfd p{fd, POLLOUT, 0};
+      socklen_t length = sizeof problem;
+      problem = poll(&p, 1, kProbeTimeoutMs) == 1 ? 0 : ETIMEDOUT;
+      if (problem == 0) getsockopt(fd, SOL_SOCKET, SO_ERROR, &problem, &length);
+    }
+    close(fd);
+  }
+  freeaddrinfo(found);
+  return problem == 0 ? "" : "cannot connect to " + where + ": " + std::strerror(problem);
+}
+
+// Watches the session between message slices: a new attempt is "connecting"; an attempt that
+// ended without a connection is "not connected" with its reason and, unless the server refused
+// the login, when the session tries again (its watchdog restarts it).
+class ConnectionReport {
+ public:
+  ConnectionReport(CConnection& connection, ConsoleEventSource& console, const HostOptions& options)
+      : connection_(connection), console_(console), options_(options) {
+  }
+
+  void Step() {
+    const bool starting = connection_.IsSessionStarting();
+    if (starting) {
+      console_.PrintState("connecting");
+      return;
+    }
+    if (connection_.GetConnectionState() == Session::kConnectionConnected) return;
+    console_.PrintState("not connected", ": " + Reason());
+  }
+
+ private:
+  std::string Reason() {
+    if (connection_.IsLoginRefused()) {
+      return "the server refused the login of " + options_.User + " (wrong user or PIN); not trying again";
+    }
+    std::string problem = ConnectionProblem(options_.Server, options_.Port);
+    if (problem.empty()) problem = "the server did not let the session start";
+    const WatchdogLimits& limits = GetWatchdogLimits();
+    const double next = connection_.GetLastDataTime() + limits.NoDataLimitSeconds +
+                        limits.StrikeLimit * (CG::kSessionTimerPeriodMs / 1000.0);
+    const long seconds = std::max(1L, std::lround(next - CG::NowSeconds));
+    return problem + "; trying again in " + std::to_string(seconds) + " s";
+  }
+
+  CConnection& connection_;
+  ConsoleEventSource& console_;
+  const HostOptions& options_;
 };
 
 class ConsoleLogin final : public ILoginEventSink {
@@ -225,7 +311,7 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     FreeProcessGlobals();
     return 1;
   }
-  ConsoleEventSource console(out);
+  ConsoleEventSource console(out, options.AllReports);
   ConsoleLogin login(console);
   ConsoleAlarms alarms(console);
   IAlarmServices* previousAlarms = SetAlarmServices(&alarms);
@@ -252,11 +338,13 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
   pane.SetRect(RECT{0, 0, 1024, 768});
   pane.Show(true);
   connection->AddScreen(&link);
-  console.Print("logging in to " + options.Server + ":" + std::to_string(options.Port) + (options.Tls ? " (TLS)" : "") +
-                " as " + options.User);
+  ConnectionReport report(*connection, console, options);
+  console.PrintState("connecting", " to " + options.Server + ":" + std::to_string(options.Port) +
+                                       (options.Tls ? " (TLS)" : "") + " as " + options.User);
   connection->put_Online(true, &console);
   while (!stop.load()) {
     PumpMessagesFor(kPumpSliceMs);
+    report.Step();
     snapshot.Step(pane);
   }
 

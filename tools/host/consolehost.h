@@ -17,6 +17,7 @@ struct HostOptions {
   std::string DataFolder;  // empty: the user's data folder
   std::string Snapshot;    // a PNG file for the map view once its tiles are in; empty: none
   std::string CaFile;      // extra trusted CA certificates (PEM) for TLS; empty: none
+  bool AllReports = false; // every position report; else a vehicle's only when it changed
 };
 
 // Runs until stop becomes true; prints to out. Returns the process exit code.

@@ -18,8 +18,9 @@ void OnSignal(int) { g_stop.store(true); }
 void Usage() {
   std::fprintf(stderr,
                "usage: host --user NAME [--server HOST] [--port N] [--tls [--ca-file PEM]] [--data-folder DIR]\n"
-               "            [--pin1 PIN] [--pin2 PIN] [--snapshot FILE.png]\n"
-               "The PINs may also come from DROVIKAN_PIN1 and DROVIKAN_PIN2. Ctrl-C stops.\n");
+               "            [--pin1 PIN] [--pin2 PIN] [--snapshot FILE.png] [--all-reports]\n"
+               "The PINs may also come from DROVIKAN_PIN1 and DROVIKAN_PIN2. A vehicle's report is printed\n"
+               "when something in it changed; --all-reports prints every one. Ctrl-C stops.\n");
 }
 
 // Reads the option's value and blanks it in the argument vector, so that a PIN given on the
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
       ok = TakeValue(argc, argv, i, options.DataFolder, false);
     } else if (arg == "--snapshot") {
       ok = TakeValue(argc, argv, i, options.Snapshot, false);
+    } else if (arg == "--all-reports") {
+      options.AllReports = true;
     } else {
       ok = false;
     }

@@ -3,10 +3,13 @@
 // positions stay off the screens, and pushed reports move the vehicles, also in the host program.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,7 +200,7 @@ TEST_F(VehiclesPeerTest, BatchPositionsStayOffTheScreensAndPushedReportsMoveVehi
 // Runs the host program with its output on a pipe; stops it with SIGINT.
 class HostProcess {
  public:
-  HostProcess(int port, const std::string& dataFolder) {
+  HostProcess(int port, const std::string& dataFolder, const std::string& pin1 = "1234") {
     int out[2];
     if (pipe(out) != 0) return;
     std::vector<std::string> args = {std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port",
@@ -205,7 +208,7 @@ class HostProcess {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = {"DROVIKAN_PIN1=1234", "DROVIKAN_PIN2=5678"};
+    std::vector<std::string> env = {"DROVIKAN_PIN1=" + pin1, "DROVIKAN_PIN2=5678"};
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -265,11 +268,40 @@ TEST_F(VehiclesPeerTest, APushedReportReachesTheHostProgram) {
   ASSERT_TRUE(PushWhenOpen("PLOG,V3,SPD2," + NowText() + ",32.910000,39.960000,97,15" + std::string(29, ',') + "Esenboga\r\n"));
   ASSERT_TRUE(host.WaitForLine("ReceivePLOG V3")) << ::testing::PrintToString(host.Lines());
   const std::string report = host.Lines().back();
-  EXPECT_NE(report.find("32.910000, 39.960000"), std::string::npos) << report;
+  EXPECT_NE(report.find("lat 39.9600 lon 32.9100"), std::string::npos) << report;
   EXPECT_NE(report.find("97"), std::string::npos) << report;
   EXPECT_NE(report.find("Esenboga"), std::string::npos) << report;
   for (const std::string& line : host.Lines()) EXPECT_EQ(line.find("5678"), std::string::npos) << "PINs are never printed";
   EXPECT_EQ(host.Stop(), 0);
+}
+
+// A failed connection says why, after "connecting": a refused login, or the connection error with
+// the time of the next try.
+TEST_F(VehiclesPeerTest, TheHostProgramGivesTheReasonOfAFailedConnection) {
+  {
+    HostProcess host(peer_->Port(), data_ + "/refused", "0000");
+    ASSERT_TRUE(host.WaitForLine("not connected")) << ::testing::PrintToString(host.Lines());
+    EXPECT_NE(host.Lines().back().find("refused the login of demo"), std::string::npos) << host.Lines().back();
+    EXPECT_EQ(host.Lines().front().rfind("connecting", 0), 0u) << host.Lines().front();
+  }
+  int closedPort = 0;
+  {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    closedPort = ntohs(address.sin_port);
+    close(fd);  // nothing listens there now
+  }
+  HostProcess host(closedPort, data_ + "/closed");
+  ASSERT_TRUE(host.WaitForLine("not connected")) << ::testing::PrintToString(host.Lines());
+  const std::string& line = host.Lines().back();
+  EXPECT_NE(line.find("cannot connect to 127.0.0.1:" + std::to_string(closedPort) + ": Connection refused"),
+            std::string::npos) << line;
+  EXPECT_NE(line.find("; trying again in "), std::string::npos) << line;
 }
 
 }  // namespace
