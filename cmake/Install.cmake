@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix, for a host of the control:
 #   lib/libdrovikan_platform.so*         the platform library a host links
-#   lib/drovikan/libdrovikan.so          the control module, loaded through the registry
+#   lib/drovikan/libdrovikan.so*         the control module, loaded through the registry
 #   bin/drovikan-register                registers the module into the registry stand-in
 #   include/drovikan/...                 the host-facing headers, at their paths in the tree
 #   lib/pkgconfig/drovikan.pc            `pkg-config --cflags --libs drovikan`
@@ -47,7 +47,7 @@ function(drovikan_install)
   set_target_properties(drovikan PROPERTIES INSTALL_RPATH "$ORIGIN/${module_to_lib}")
   set_target_properties(drovikan_register PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
   install(TARGETS drovikan_platform LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  install(TARGETS drovikan LIBRARY DESTINATION ${moduledir} NAMELINK_SKIP)
+  install(TARGETS drovikan LIBRARY DESTINATION ${moduledir})
   install(TARGETS drovikan_register RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   _drovikan_header_closure(headers ${DROVIKAN_HOST_HEADERS})
