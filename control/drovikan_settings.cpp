@@ -19,9 +19,11 @@
 #include "core/pathmanager.h"
 #include "core/texttable.h"
 #include "core/units.h"
+#include "map/mapmanager.h"
 #include "map/tilerequests.h"
 #include "map/useroptions.h"
 #include "mapobjects/sessionbinding.h"
+#include "mappane/mapview.h"
 #include "session/connection.h"
 #include "session/idrovikaneventsource.h"
 #include "session/vehicletables.h"
@@ -294,12 +296,17 @@ HRESULT CDrovikan::GetIntegerValue(TypeLib::INTEGER_VALUE nType, LONG* pVal) {
     case IV_BBOX_TILE_Y_COUNT: *pVal = GetBundleSettings().rows; break;
     case IV_BBOX_MORE_PIXELS: *pVal = GetBundleSettings().margin; break;
     case IV_RADIO_EMERGENCY_STATUS: *pVal = switches.RadioEmergencyStatus; break;
-    // The initial width, the zoom level and the map size are the current screen's; without one
-    // the value stays.
-    case IV_INITIAL_ZOOM_IN_METERS:
+    case IV_INITIAL_ZOOM_IN_METERS: *pVal = GetMapManager().Initial().WidthMeters; break;
+    // The zoom level and the map size are the current screen's; without one the value stays.
     case IV_CURRENT_ZOOM_LEVEL:
+      if (const CMapView* view = CurrentMapView()) *pVal = view->Screen.Zoom;
+      break;
     case IV_MAP_WIDTH:
-    case IV_MAP_HEIGHT: break;
+      if (const CMapView* view = CurrentMapView()) *pVal = view->Screen.Rect.right - view->Screen.Rect.left;
+      break;
+    case IV_MAP_HEIGHT:
+      if (const CMapView* view = CurrentMapView()) *pVal = view->Screen.Rect.bottom - view->Screen.Rect.top;
+      break;
     default: *pVal = 0; break;
   }
   return S_OK;
@@ -357,11 +364,18 @@ HRESULT CDrovikan::SetCommandValue(TypeLib::COMMAND_VALUE nType, BSTR) {
 
 HRESULT CDrovikan::GetDoubleValue(TypeLib::DOUBLE_VALUE nType, DOUBLE* pVal) {
   if (pVal == nullptr) return S_OK;
-  // The initial screen and the marked point belong to the map view members; every other value
-  // reads 0.
-  if (nType != DV_INITIAL_CENTERX && nType != DV_INITIAL_CENTERY && nType != DV_MARK_COORDINATES_LONX &&
-      nType != DV_MARK_COORDINATES_LATY) {
-    *pVal = 0;
+  const CMapView* view = CurrentMapView();
+  switch (nType) {
+    case DV_INITIAL_CENTERX: *pVal = GetMapManager().Initial().Lon; break;
+    case DV_INITIAL_CENTERY: *pVal = GetMapManager().Initial().Lat; break;
+    // The point last marked on the current screen's map; without a current screen it stays.
+    case DV_MARK_COORDINATES_LONX:
+      if (view != nullptr) *pVal = view->MarkedLon;
+      break;
+    case DV_MARK_COORDINATES_LATY:
+      if (view != nullptr) *pVal = view->MarkedLat;
+      break;
+    default: *pVal = 0; break;
   }
   return S_OK;
 }

@@ -1,5 +1,6 @@
 // The settings switchboard through IDispatch: clamps, raw requests, values that cannot be read
 // back, the rights mapping and the UI option bounds.
+#include "map/mapmanager.h"
 #include "map/tilerequests.h"
 #include "map/useroptions.h"
 #include "memberstest.h"
@@ -103,6 +104,20 @@ TEST_F(SettingsMembersTest, RightsFollowTheirPacketFields) {
   EXPECT_FALSE(GetBoolean(BV_USERRIGHT_DEFINE_SERVICE_NO));
   rights({});
   EXPECT_FALSE(GetBoolean(BV_USERRIGHT_TRACK_VEHICLES));
+}
+
+TEST_F(SettingsMembersTest, InitialScreenAndScreenValuesWithoutAScreen) {
+  const InitialScreen& initial = GetMapManager().Initial();
+  EXPECT_EQ(GetInteger(IV_INITIAL_ZOOM_IN_METERS), initial.WidthMeters);
+  EXPECT_EQ(Call(u"GetDoubleValue", {Variant::I4(DV_INITIAL_CENTERX)}).dblVal, initial.Lon);
+  EXPECT_EQ(Call(u"GetDoubleValue", {Variant::I4(DV_UNDEFINED)}).dblVal, 0);
+  // Without a current screen the out value stays as the caller had it.
+  LONG zoom = 1234;
+  Variant ref;
+  ref.vt = VT_I4 | VT_BYREF;
+  ref.plVal = &zoom;
+  Call(u"GetIntegerValue", {Variant::I4(IV_CURRENT_ZOOM_LEVEL), ref});
+  EXPECT_EQ(zoom, 1234);
 }
 
 TEST_F(SettingsMembersTest, UiOptionBounds) {
