@@ -98,13 +98,8 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   bool PostZoomChange(const WCHAR* text) override;
 
   // ---- State ----------------------------------------------------------------------------------
-  // The pane's part of the windowless-pane contract: rectangle, display state (non-zero while the
-  // screen shows the map alone), visible, mouse-captured and focus flags.
-  RECT Rect{0, 0, 0, 0};
-  int DisplayState = 0;
-  bool Visible = false;
-  bool MouseCaptured = false;
-  bool Focused = false;
+  // The pane's rectangle, view state, visible, capture and focus flags are those of IRectWnd,
+  // which the screen sets through the pane base.
 
   MapScreen Screen;
   MapToolState Tool;

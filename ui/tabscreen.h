@@ -1,0 +1,133 @@
+// TabScreen: one working area of a tab: a map pane and a list pane side by side or stacked around
+// a movable list bar, with an optional status bar under the online vehicle list. A screen is
+// online (live vehicles, the online list) or in route-history mode (one vehicle's past reports,
+// the route-history list).
+//
+// Owns: its map pane (which keeps the screen's online-mode flag), the list bar and the status divider, the host's 21 menu items, the latest
+// address-find results and its ScreenLink, which it registers with the session in Init and
+// removes in its destructor (the link's address never changes while the screen lives). Borrows:
+// the control's event source and pane container, and the list panes placed in it by their
+// owners (AttachListPanes; each may be null, and a missing pane is neither shown nor laid out).
+//
+// Coordinates are client coordinates of the control window. UI thread only.
+#pragma once
+
+#include <memory>
+
+#include "mappane/mapview.h"
+#include "mappane/rectwnd.h"
+#include "session/idrovikaneventsource.h"
+#include "session/screenlink.h"
+#include "ui/splitter.h"
+
+// The screen's view modes (the type library's VM_MAP, VM_LIST, VM_HYBRID).
+inline constexpr int kViewModeMap = 0;
+inline constexpr int kViewModeList = 1;
+inline constexpr int kViewModeHybrid = 2;
+
+inline constexpr int kScreenCaptionCapacity = 200;
+inline constexpr int kUserMenuItemCount = 21;
+inline constexpr int kUserMenuTextCapacity = 60;
+inline constexpr int kBarThickness = 6;
+
+// An item the host adds to this screen's context menus; free while its text is empty.
+struct UserMenuItem {
+  int CommandId = 0;
+  WCHAR Text[kUserMenuTextCapacity] = {};
+  int MenuKind = 0;     // 0 map menu, 1 vehicle menu, 2 map-object menu
+  int MenuCommand = 0;  // the command number the context menu last gave it
+};
+
+class TabScreen {
+ public:
+  TabScreen();
+  ~TabScreen();
+  TabScreen(const TabScreen&) = delete;
+  TabScreen& operator=(const TabScreen&) = delete;
+
+  // Wires the link and the panes and registers the link with the session (not registered when
+  // all of the session's screen slots are taken). Always true.
+  bool Init(IDrovikanEventSource* eventSource, IRectWndContainer* container, int tabIndex);
+  // The list panes' owners place them here; null leaves a place empty.
+  void AttachListPanes(IRectWnd* onlineList, IRectWnd* routeHistoryList, IRectWnd* statusBar);
+
+  // Makes the screen current: the host hears its zoom again, and its caption texts are written
+  // (both terminated, empty while the screen has no vehicle selection). True when it gave them.
+  bool Activate(WCHAR* title, int titleCapacity, WCHAR* detail, int detailCapacity);
+  // The vehicle selection's detail text; empty while the screen has none.
+  void GetVehiclesCaption(WCHAR* buffer, int capacity);
+
+  // mode: -1 online, 0 route history; 1 switches to online without clearing the lists.
+  void SetOnlineMode(short mode);
+  bool IsOnline() const { return map_.OnlineMode; }
+  // Sets the online-mode flag only (the lists are not switched).
+  void SetOnlineFlag(bool online) { map_.OnlineMode = online; }
+
+  int GetViewMode() const;
+  void SetViewMode(int mode);
+  // align: 1 list left, 2 right, 3 above, 4 below; other values count as 1.
+  void SetListAlign(int align, bool force);
+  // The alignment of the list the screen shows (the last one chosen while no list is placed).
+  int ListAlignment() const;
+  void Layout();
+  // Paints the map pane and the bars that intersect the clip box.
+  void Draw(HDC dc);
+  // Renders the map pane once into a bitmap of its size (which asks for missing tiles) and, with
+  // write, saves it: format 1 BMP, 3 JPEG, 4 PNG. False when nothing could be rendered or saved.
+  bool SaveMapImage(const WCHAR* path, int format, bool write);
+  // Has the control repaint the screen rectangle.
+  void Invalidate();
+  // Gives the focus flag to that focusable pane and takes it from the other; a pane that is not
+  // one of them leaves both cleared.
+  void SetFocusedPane(IRectWnd* pane);
+  bool IsCapturingMouse() const;
+  // Tab moves the focus to the next focusable pane; other keys go to the focused pane.
+  bool OnKeyDown(int virtualKey, int flags);
+
+  // Takes ownership of count results (FreeAddrPoints), freeing the previous ones.
+  void SetAddressFindResults(AddrPoint* results, int count);
+  const AddrPoint* GetAddressFindResults() const { return addressFind_; }
+  int GetAddressFindCount() const { return addressFindCount_; }
+
+  ScreenLink& Link() { return link_; }
+  CMapView& MapPane() { return map_; }
+  MapScreen& GetMapScreen() { return map_.Screen; }
+  IRectWnd* CurrentList() const { return map_.OnlineMode ? onlineList_ : routeHistoryList_; }
+  IRectWnd* OnlineList() const { return onlineList_; }
+  IRectWnd* RouteHistoryList() const { return routeHistoryList_; }
+  IRectWnd* StatusBar() const { return statusBar_; }
+  Splitter& ListBar() { return listBar_; }
+  Splitter& StatusDivider() { return statusDivider_; }
+  bool IsStatusBarShown() const { return statusBarShown_; }
+  void SetStatusBarShown(bool shown) { statusBarShown_ = shown; }
+  IRectWnd* FocusablePane(int slot) const { return focusable_[slot]; }
+  const RECT& RememberedBarRect(int align) const { return remembered_[align - 1]; }
+  UserMenuItem* UserMenuItems() { return menuItems_; }
+
+  HWND Window = nullptr;  // the control window, given at creation and at every arrangement
+  RECT ScreenRect{};
+  int TabIndex = -1;
+
+ private:
+  void ClearLists();
+  void ShowPane(IRectWnd* pane, bool shown);
+  void SetStatusPanes(bool shown);
+  RECT PlaceListBar(const RECT& s);
+  void PlacePane(IRectWnd* pane, RECT p);
+
+  CMapView map_;
+  IRectWnd* onlineList_ = nullptr;
+  Splitter listBar_;
+  IRectWnd* routeHistoryList_ = nullptr;
+  UserMenuItem menuItems_[kUserMenuItemCount];
+  Splitter statusDivider_;
+  IRectWnd* statusBar_ = nullptr;
+  bool statusBarShown_ = false;
+  int listAlign_ = 1;
+  IRectWnd* focusable_[2] = {nullptr, nullptr};
+  RECT remembered_[4] = {};
+  AddrPoint* addressFind_ = nullptr;
+  int addressFindCount_ = 0;
+  ScreenLink link_;
+  bool registered_ = false;
+};
