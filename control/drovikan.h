@@ -3,13 +3,36 @@
 // shares the process-wide services (the session, the caches, the hidden window) with the other
 // controls and login objects.
 //
-// Life cycle: FinalConstruct counts the control into the process-wide start-up; FinalRelease
-// counts it out, so the last control or login object to go runs the tear-down (and the settings
-// file is written once). UI thread only (apartment object, no locks).
+// Interfaces, as QueryInterface answers them: IDrovikan, IDispatch, IPersistStreamInit, IPersist,
+// ISupportErrorInfo, IConnectionPointContainer, IProvideClassInfo, IProvideClassInfo2,
+// IObjectSafety. The control's internal interfaces are never handed out: IRectWndContainer,
+// through which its panes pass the keyboard focus, and IDrovikanEventSource, through which every
+// part of the system reaches its control (a member object, DrovikanEventSource, since a few of
+// its operations share their names with members of IDrovikan).
+//
+// Life cycle: FinalConstruct makes the tab container with its first tab "All Vehicles" and one
+// screen showing all vehicles on the map online, and counts the control into the process-wide
+// start-up; it returns S_FALSE (the host still gets the control, without tabs) when the container
+// could not be made or the start-up failed. FinalRelease stores the current screen's list
+// alignment for the settings file, stops the control's share of the session, frees the
+// container (each screen unregisters from the session) and counts out of the start-up, so the
+// last control or login object to go writes the settings file once.
+//
+// Persistence: the extent ("_cx", "_cy" in HIMETRIC) and AutoSize, in the stream format below.
+// Safety: the control is safe for untrusted data only; it opens addresses and writes files on the
+// host's word, so a page's script must not drive it.
+//
+// UI thread only (apartment object, no locks).
 #pragma once
 
+#include <array>
+
 #include "control/drovikanevents.h"
+#include "control/drovikaneventsource.h"
 #include "control/drovikanmemberdefaults.h"
+#include "platform/com/persist.h"
+#include "session/idrovikaneventsource.h"
+#include "ui/tabmanager.h"
 
 #include <string>
 
@@ -17,20 +40,91 @@ class IDrovikanEventSource;
 
 class CMapView;
 
+// The persisted properties: "DRVK", a 32-bit version (1), _cx, _cy (32-bit, HIMETRIC) and
+// AutoSize (16-bit VARIANT_BOOL), little-endian: 18 bytes.
+inline constexpr int kPersistedSize = 18;
+inline constexpr DWORD kPersistVersion = 1;
+inline constexpr DWORD kNaturalExtent = 5080;  // 2 inches in HIMETRIC units
+inline constexpr int kImagePathCapacity = 260;
+
+// The image a member waits for and that the route-history download and the image request produce.
+struct PendingImageRequest {
+  WCHAR Path[kImagePathCapacity] = {};  // empty: none pending
+  int RequestId = 0;
+  bool Done = false;
+  int ItemCount = 0;
+  double Distance = 0;
+  bool Failed = false;
+};
+
 class CDrovikan : public DrovikanMemberDefaults,
+                  public IPersistStreamInit,
+                  public ISupportErrorInfo,
                   public IConnectionPointContainer,
+                  public IRectWndContainer,
+                  public IProvideClassInfo2,
+                  public IObjectSafety,
                   public ComObjectRoot {
  public:
   CDrovikan();
+  ~CDrovikan();
   HRESULT FinalConstruct();
   void FinalRelease();
   HRESULT InternalQueryInterface(REFIID iid, void** out);
 
+  // The control's internal callback interface; valid while the control lives.
+  IDrovikanEventSource* EventSource() { return &eventSource_; }
+  bool IsFullScreen() const { return fullScreen_; }
+  bool IsProgressBarEnabled() const { return progressBar_; }
+  // The tab container in use: the own one, else the borrowed one unless the full-screen flag is
+  // set; null without either.
+  TabManager* GetTabContainer();
+  // The active screen of the container's current tab, or null.
+  TabScreen* CurrentScreen();
+  // Lays the own container out over the control's client rectangle.
+  void Layout();
+  // The control's client rectangle (given by its window's positioning).
+  void SetClientRect(const RECT& rect) { clientRect_ = rect; }
+  PendingImageRequest& PendingImage() { return pendingImage_; }
+  CProxy_IDrovikanEvents& Events() { return events_; }
+  bool HasOwnContainer() const { return ownContainer_ != nullptr; }
+  // The control whose IDrovikan this is, when it is a live control of this module; else null.
+  static CDrovikan* FromInterface(IDrovikan* control);
+
+  // IDrovikan members of the control object itself.
+  HRESULT put_AutoSize(VARIANT_BOOL vbool) override;
+  HRESULT get_AutoSize(VARIANT_BOOL* pbool) override;
+  HRESULT Attach(IDrovikan* pVal) override;
+
+  // IPersistStreamInit
+  HRESULT GetClassID(CLSID* clsid) override;
+  HRESULT IsDirty() override;
+  HRESULT Load(IStream* stream) override;
+  HRESULT Save(IStream* stream, BOOL clearDirty) override;
+  HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
+  HRESULT InitNew() override;
+  // ISupportErrorInfo: S_OK for IDrovikan only.
+  HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
   // IConnectionPointContainer: one point, _IDrovikanEvents.
   HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
   HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+  // IProvideClassInfo2: no type information objects; the default source is _IDrovikanEvents.
+  HRESULT GetClassInfo(ITypeInfo** info) override;
+  HRESULT GetGUID(DWORD kind, GUID* guid) override;
+  // IObjectSafety: only INTERFACESAFE_FOR_UNTRUSTED_DATA is supported.
+  HRESULT GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
+  HRESULT SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
 
-  CProxy_IDrovikanEvents& Events() { return events_; }
+  // IRectWndContainer
+  void SetFocusedPane(IRectWnd* pane) override;
+
+  // The full-screen window's link between the two controls: this control is the one shown full
+  // screen and owner opened it (null: none).
+  void SetFullScreen(bool fullScreen, CDrovikan* owner) {
+    fullScreen_ = fullScreen;
+    fullScreenOwner_ = owner;
+  }
+  void SetProgressBarEnabled(bool enabled) { progressBar_ = enabled; }
 
   // ---- Map view and navigation members (drovikan_map.cpp) ----
   HRESULT MoveLeft() override;
@@ -194,6 +288,8 @@ class CDrovikan : public DrovikanMemberDefaults,
   bool IsProgressBarFlag() const { return progressBar_; }
 
  private:
+  friend class DrovikanEventSource;
+
   // The map pane of the current screen, and every map pane of the current tab; none until the
   // control holds its tab container (drovikan_map.cpp).
   CMapView* CurrentMapView();
@@ -201,14 +297,29 @@ class CDrovikan : public DrovikanMemberDefaults,
   void ForEachMapViewOfCurrentTab(Visit visit);
 
   CProxy_IDrovikanEvents events_;
+  DrovikanEventSource eventSource_;
+  TabManager* ownContainer_ = nullptr;
+  TabManager* borrowedContainer_ = nullptr;
+  CDrovikan* fullScreenOwner_ = nullptr;
+  bool syncGuard_ = false;
+  int wheelRemainder_ = 0;
+  PendingImageRequest pendingImage_;
+  RECT clientRect_{};
+  HWND window_ = nullptr;
+  DWORD extentX_ = kNaturalExtent;
+  DWORD extentY_ = kNaturalExtent;
+  VARIANT_BOOL autoSize_ = VARIANT_FALSE;
+  bool dirty_ = false;
+  DWORD safety_ = 0;
   bool counted_ = false;  // FinalConstruct ran: FinalRelease balances it
 
   // ---- Members' state and helpers (session, settings, queries) ----
-  // This control's event source (null until the control implements one); the current screen's
-  // map-view id, or -1 without a current screen.
+  // This control's event source; the current screen's map-view id, or -1 without a current
+  // screen.
   IDrovikanEventSource* OwnEventSource();
   bool HasCurrentScreen();
-  bool HasTabContainer() { return OwnEventSource() != nullptr; }
+  // The tab container in use, or (for a control class that is its own event source) that source.
+  bool HasTabContainer() { return GetTabContainer() != nullptr || OwnEventSource() != EventSource(); }
   int CurrentScreenId();
   bool HasEmailAddress() const;
   void RefreshLists();

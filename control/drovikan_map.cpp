@@ -15,14 +15,16 @@ bool IsTrue(VARIANT_BOOL value) { return value != VARIANT_FALSE; }
 }  // namespace
 
 CMapView* CDrovikan::CurrentMapView() {
-  // The control's tab container answers here once the control holds one.
-  return nullptr;
+  TabScreen* screen = CurrentScreen();
+  return screen != nullptr ? &screen->MapPane() : nullptr;
 }
 
 template <typename Visit>
 void CDrovikan::ForEachMapViewOfCurrentTab(Visit visit) {
-  // Every screen of the current tab, once the control holds its tab container.
-  if (CMapView* view = CurrentMapView()) visit(*view);
+  TabManager* container = GetTabContainer();
+  TabScreenList* tab = container != nullptr ? container->Tab(container->CurrentTab()) : nullptr;
+  if (tab == nullptr) return;
+  for (TabScreen& screen : tab->Screens()) visit(screen.MapPane());
 }
 
 HRESULT CDrovikan::MoveLeft() {

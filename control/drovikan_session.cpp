@@ -50,7 +50,11 @@ const WCHAR* FindKeyNameNoCase(const WCHAR* name) {
 
 }  // namespace
 
-IDrovikanEventSource* CDrovikan::OwnEventSource() { return dynamic_cast<IDrovikanEventSource*>(this); }
+IDrovikanEventSource* CDrovikan::OwnEventSource() {
+  // A control class that is its own event source (the members' test control) answers for itself.
+  if (auto* self = dynamic_cast<IDrovikanEventSource*>(this)) return self;
+  return EventSource();
+}
 
 bool CDrovikan::HasCurrentScreen() {
   IDrovikanEventSource* source = OwnEventSource();
