@@ -253,6 +253,8 @@ SessionTables& GetSessionTables() {
 }
 
 void InstallPacketHandlers() {
+  // The vehicle layer draws the link lines that C706 fills.
+  SetVehicleLinkGroups(&GetSessionTables().NodeLinks);
   Packets::PacketHandlers& h = Packets::GetPacketHandlers();
   h.ProcessMapObjectListReload = &OnMapObjectList;
   h.ProcessMapObjectAdd = &OnMapObjectAdd;

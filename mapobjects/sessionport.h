@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "mapobjects/mapobjectstore.h"
+#include "vehicles/vehicleimages.h"
 #include "vehicledata/node.h"
 #include "platform/win/wintypes.h"
 
@@ -51,17 +52,8 @@ class IMapPaneActions {
   virtual void ReloadCompanyLogo() = 0;
 };
 
-// The vehicle image sets of the map's vehicle drawing.
-class IVehicleImages {
- public:
-  virtual ~IVehicleImages() = default;
-  // Finds or adds the set; its index, or -1.
-  virtual int AddImageSet(const WCHAR* name, int value1, int value2, int imageCount) = 0;
-  virtual void SetImage(int set, int image, const WCHAR* fileName, int heading, int kind,
-                        const SYSTEMTIME& stamp) = 0;
-  // The file arrived: its image is loaded again.
-  virtual void ReloadImage(const WCHAR* fileName) = 0;
-};
+// The vehicle image sets of the map's vehicle drawing (the vehicle layer's).
+using IVehicleImages = ::IVehicleImages;
 
 class SessionPort : public IPacketSender {
  public:

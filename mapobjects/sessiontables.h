@@ -19,16 +19,14 @@
 #include "mapobjects/mapobjectstore.h"
 #include "mapobjects/routetable.h"
 #include "mapobjects/sessionport.h"
+#include "vehicles/vehicledrawsettings.h"
 #include "platform/win/wintypes.h"
 #include "vehicledata/vehicletree.h"
 
 namespace MapObjects {
 
-// One vehicle link line: a colour and up to four vehicles (-1: none).
-struct NodeLinkLine {
-  COLORREF Colour = 0xFF0000;
-  std::int32_t Nodes[4] = {-1, -1, -1, -1};
-};
+// One vehicle link line: a colour and up to four vehicles (-1: none); the vehicle layer draws them.
+using NodeLinkLine = ::VehicleLinkGroup;
 
 // The server's names of the UI options, option 1 first.
 extern const char* const kUiOptionNames[64];

@@ -17,6 +17,7 @@
 #include "session/vehiclehandlers.h"
 #include "platform/win/module.h"
 #include "ui/uistartup.h"
+#include "vehicles/vehicleimages.h"
 #include "vehicles/vehicleimgslots.h"
 
 namespace {
@@ -35,6 +36,7 @@ void InstallStartupHooks(CG::StartupHooks& hooks) {
   MapObjects::InstallMapObjectStartupHooks(hooks);
   MapObjects::InstallMapObjectImageStartupHooks(hooks);
   MapObjects::InstallPacketHandlers();
+  MapObjects::SetVehicleImages(&GetVehicleImages());
   InstallUiStartupHooks(hooks);
 }
 

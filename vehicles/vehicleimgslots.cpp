@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "vehicles/vehicleimages.h"
+
 namespace {
 
 // A plain pointer: the slots are made and destroyed by the attach and detach slots, which may
@@ -17,6 +19,7 @@ void CreateVehicleImgSlots() {
 }
 
 void DestroyVehicleImgSlots() {
+  GetVehicleImages().Clear();  // the downloaded sets' bitmaps go with the built-in ones
   if (g_slots == nullptr) return;
   for (int i = 0; i < kVehicleImgSlotCount; ++i) {
     for (BmpImage& arrow : g_slots[i].Arrows) arrow.Destroy();

@@ -1,0 +1,163 @@
+#include "vehicles/vehiclelabel.h"
+
+#include <string>
+
+#include "core/textbuilder.h"
+#include "core/texttable.h"
+#include "core/units.h"
+#include "vehicledata/cplog.h"
+#include "vehicledata/node.h"
+#include "vehicledata/packettypes.h"
+#include "vehicles/vehiclesonmap.h"
+
+namespace {
+
+constexpr int kHumidityType = 80;
+constexpr int kLiquidLevelType = 91;
+constexpr int kLastYearWithoutSensorDate = 2001;
+
+bool IsTitleColumn(int column) {
+  switch (column) {
+    case COL_VEHICLE:
+    case COL_LICENSE_PLATE:
+    case COL_DRIVER:
+    case COL_CREW:
+    case COL_SERVICE_NO:
+    case COL_NODE:
+    case COL_NODE_GROUP:
+    case COL_SCDRIVER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class LabelWriter {
+ public:
+  LabelWriter(const IniSettings::Columns& columns, VehicleLabel* label)
+      : columns_(columns), label_(label), builder_{label->Text, kLabelCapacity, 0, false} {
+    label->Text[0] = 0;
+    label->TitleLength = -1;
+  }
+
+  bool On(int column) const {
+    return column >= 0 && column < kColumnCount && columns_[static_cast<std::size_t>(column)] != 0;
+  }
+
+  // One line made of the pieces, when the column is on (-1: always) and the first piece is not
+  // empty.
+  void Line(int column, std::initializer_list<const WCHAR*> pieces) {
+    if (column >= 0 && !On(column)) return;
+    const WCHAR* first = *pieces.begin();
+    if (first == nullptr || first[0] == 0) return;
+    const bool firstLine = builder_.length == 0 && !builder_.overflow;
+    if (!firstLine) builder_.Append(u"\r\n");
+    for (const WCHAR* piece : pieces) builder_.Append(piece);
+    if (firstLine && IsTitleColumn(column) && !builder_.overflow) label_->TitleLength = builder_.length;
+  }
+  void Line(int column, const std::u16string& text) { Line(column, {text.c_str()}); }
+
+ private:
+  const IniSettings::Columns& columns_;
+  VehicleLabel* label_;
+  TextBuilder builder_;
+};
+
+const WCHAR* PacketTypeName(int type) {
+  return type >= 0 && type < kPacketTypeCount ? PacketTypeTable::GetName(GetUserLanguage(), type) : u"";
+}
+
+// The display time of a sensor report when its year is past 2001.
+const WCHAR* SensorDateText(const CPLOG* report) {
+  return report != nullptr && report->LocalDateTime.wYear > kLastYearWithoutSensorDate ? report->DisplayTimeText : u"";
+}
+
+}  // namespace
+
+void BuildVehicleLabel(const CNode& node, const IniSettings::Columns& columns, VehicleLabel* label) {
+  LabelWriter w(columns, label);
+  const CPLOG& r = node.State.LatestReport;
+  const int speedUnit = CG::Units.speedUnit;
+  const int distanceUnit = CG::Units.distanceUnit;
+  WCHAR number[32] = {};
+
+  w.Line(COL_VEHICLE, node.DisplayName);
+  w.Line(COL_LICENSE_PLATE, node.LicensePlate);
+  w.Line(COL_DRIVER, node.Driver);
+  w.Line(COL_CREW, node.AlternateNameE);
+  w.Line(COL_SERVICE_NO, node.AlternateNameO);
+  w.Line(COL_NODE, node.VehicleId);
+  w.Line(COL_NODE_GROUP, node.Group);
+  w.Line(COL_VEHICLE_PHONE_NO, node.VehiclePhone);
+  w.Line(COL_DRIVER_PHONE_NO, node.DriverPhone);
+  w.Line(COL_BELONGS_TO, node.Owner);
+  w.Line(COL_VEHICLE_TYPE, node.FurtherText1);
+  w.Line(COL_VEHICLE_CLASS, node.VehicleClass);
+  w.Line(COL_VEHICLE_BRAND, node.Brand);
+  w.Line(COL_VEHICLE_MODEL, node.Model);
+  w.Line(COL_LOAD, node.FurtherText2);
+  w.Line(COL_SCDRIVER, {TranslateCardReaderError(r.DriverText.c_str())});
+  w.Line(COL_DATETIME, {r.DisplayTimeText});
+  w.Line(COL_LAST_COMMUNICATION_DATETIME, {node.State.LastCommunicationText});
+  if (r.Speed > 0) w.Line(COL_SPEED, {r.SpeedText, u" ", GetSpeedUnitName(speedUnit)});
+  w.Line(COL_PKTTYPE, {PacketTypeName(r.PacketType)});
+  w.Line(COL_DOUBLE_VALUE, {r.PacketValueText});
+  w.Line(COL_RADIO_STATUS, {r.RadioStatusName});
+  w.Line(COL_DAILY_DISTANCE, {node.DailyDistanceText, u" ", GetDistanceUnitName(distanceUnit)});
+  if (r.Odometer > 0) w.Line(COL_ODOMETER, {r.OdometerText, u" ", GetDistanceUnitName(distanceUnit)});
+  if (r.Altitude != 0 && r.Altitude != kNoValue) {
+    w.Line(COL_ALTITUDE, {r.AltitudeText, u" ", GetDistanceUnitName(CG::Units.altitudeUnit)});
+  }
+  w.Line(COL_CELLINFO, node.State.CellLocationInfo);
+  if (r.StandstillSeconds > 0) w.Line(COL_STANDSTILL, {GetText(232), u" ", r.StandstillText});
+  if (r.IdlingSeconds > 0) w.Line(COL_IDLING, {GetText(596), u" ", r.IdlingText});
+  if (r.IgnitionSeconds > 0) w.Line(COL_IGNTIME, {GetText(458), u" ", r.IgnitionText});
+  if (r.FuelLevelPercent > 0) {
+    FormatPercent(number, 32, r.FuelLevelPercent, 0, true);
+    w.Line(COL_FUEL_LEVEL_PERCENT, {GetText(845), u" ", number});
+  }
+  if (r.FuelLevelLitre > 0) w.Line(COL_FUEL_LEVEL_LITRE, {GetText(845), u" ", r.FuelLevelLitreText, u" ", GetText(487)});
+  if (!node.State.TrailerId.empty()) w.Line(COL_TRAILERID, {GetText(223), u" ", node.State.TrailerId.c_str()});
+  if (r.MixerSpeedText[0] != 0) w.Line(COL_MIXER_SPEED, {GetText(509), u" ", r.MixerSpeedText});
+  if (const CPLOG* humidity = node.State.GetStored(kHumidityType)) {
+    if (humidity->HumidityText[0] != 0) {
+      FormatPercent(number, 32, humidity->Humidity, 1, true);
+      w.Line(COL_HUMIDITY, {number});
+    }
+    w.Line(COL_HUMIDITY_DATE, {humidity->DisplayTimeText});
+  }
+  for (int sensor = 1; sensor <= kTemperatureSensorCount; ++sensor) {
+    const CPLOG* t = node.State.GetStored(64 + sensor);
+    if (t != nullptr) w.Line(COL_TEMPERATURE_SENSOR_1 + sensor - 1, {t->TemperatureText, u" ", GetTemperatureUnitName(CG::Units.temperatureUnit)});
+    w.Line(COL_TEMPERATURE_SENSOR_1_DATE + sensor - 1, {SensorDateText(t)});
+  }
+  for (int sensor = 1; sensor <= 4; ++sensor) {
+    const CPLOG* door = node.State.GetLatestDoorPLOG(sensor);
+    if (door != nullptr) w.Line(COL_DOOR_SENSOR_1 + sensor - 1, {PacketTypeName(door->PacketType)});
+    w.Line(COL_DOOR_SENSOR_1_DATE + sensor - 1, {SensorDateText(door)});
+  }
+  const CPLOG* liquid = node.State.GetStored(kLiquidLevelType);
+  if (liquid != nullptr && liquid->LiquidLevelPercent != kNoValueReal) {
+    w.Line(COL_LIQUID_LEVEL_PERCENT, {liquid->LiquidLevelPercentText});
+  }
+  const CPLOG& litres = liquid != nullptr ? *liquid : r;
+  if (litres.LiquidLevelLitre != kNoValueReal) w.Line(COL_LIQUID_LEVEL_LITRE, {litres.LiquidLevelLitreText});
+  w.Line(COL_LIQUID_LEVEL_DATE, {SensorDateText(liquid)});
+  w.Line(COL_ROUTE, {r.RouteText});
+  w.Line(COL_ROUTE_DEPARTURE, {r.RouteDepartureText});
+  constexpr int kLabelAddressParts[9] = {ADDR_BUILDING, ADDR_ROAD,     ADDR_DISTRICT, ADDR_VILLAGE, ADDR_POSTAL_CODE,
+                                         ADDR_TOWN,     ADDR_CITY,     ADDR_COUNTRY,  ADDR_LAKE_RIVER_SEA_OCEAN};
+  for (int part = 0; part < 9; ++part) {
+    w.Line(COL_ADDRESS_BUILDING_REGION + part, {r.GetAddressPart(kLabelAddressParts[part])});
+  }
+  w.Line(COL_LATITUDE, {r.LatitudeText});
+  w.Line(COL_LONGITUDE, {r.LongitudeText});
+  w.Line(COL_CHARGE_PERCENT, {node.State.ChargePercentText});
+  if (node.State.PowerLevelText[0] != 0) w.Line(COL_POWER_LEVEL, {GetText(14), u" ", node.State.PowerLevelText, u" V"});
+  if (node.State.LoadedState == 1) w.Line(-1, {GetText(56)});
+  if (node.State.LoadedState == 2) w.Line(-1, {GetText(60)});
+  for (int i = 0; i < node.Attributes.Count(); ++i) {
+    const NodeSubRecord& row = node.Attributes[i];
+    if (!row.IsFree() && row.LabelShown != 0) w.Line(-1, row.Value);
+  }
+}
