@@ -15,6 +15,7 @@
 #include "mappane/mappaneoptions.h"
 #include "platform/com/bstr.h"
 #include "platform/win/cursor.h"
+#include "vehicles/vehiclesonmap.h"
 
 namespace {
 
@@ -157,7 +158,10 @@ void CMapView::Paint(HDC dc) {
   // Shown saved routes, the computed road route, map objects and the arc region are drawn here,
   // in that order, by their owners once they draw on the pane.
   if (OnlineMode) {
-    // The vehicles are drawn here, before the marked coordinate.
+    // The vehicles, before the marked coordinate: the screen's selection draws them.
+    if (auto* vehicles = Link != nullptr ? dynamic_cast<VehiclesOnMap*>(Link->Vehicles) : nullptr) {
+      vehicles->Draw(dc, Rect, bounds);
+    }
     DrawMarkedCoordinate(dc);
   }
   // (The route history takes the vehicles' place on a route-history screen.)

@@ -8,6 +8,9 @@
 // route history, measure line, logo, progress bar, balloon) have their places in the paint
 // order; each is drawn by its own owner once it exists (see Paint).
 //
+// The vehicles are drawn by the screen's selection (the link's Vehicles, a VehiclesOnMap) in their
+// place of the paint order.
+//
 // Owns: its MapScreen (view state and decoded tiles), the navigation panel, the title icon
 // bitmaps and the two label fonts. Borrows: the screen's ScreenLink (the event source, the tab
 // screen), which the screen keeps alive while the pane lives.

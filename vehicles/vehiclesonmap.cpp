@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "control/idrovikaneventsource.h"
+#include "session/idrovikaneventsource.h"
 #include "core/global.h"
 #include "core/hiddenwindow.h"
 #include "core/units.h"

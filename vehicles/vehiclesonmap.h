@@ -81,6 +81,11 @@ class VehicleNameList {
   std::vector<Item> items_;
 };
 
+// The trail of a vehicle: the screen points of its position ring from the newest entry back,
+// skipping empty entries and keeping a point only when it lies more than 16 pixels from the last
+// kept one in x or y. The number kept (0 to 16).
+int CollectTrailPoints(const CNode& node, const MapScreen& map, POINT* out);
+
 // The tree of the session's vehicle trees with that root id, or null.
 const VehicleTree* FindTreeByRootId(std::int64_t rootId);
 

@@ -57,6 +57,20 @@ int FloorMod(int value, int m) { return ((value % m) + m) % m; }
 
 }  // namespace
 
+int CollectTrailPoints(const CNode& node, const MapScreen& map, POINT* points) {
+  int kept = 0;
+  for (int k = 0; k < kPositionRingSize; ++k) {
+    const NodePosition& p = node.Ring[(node.NewestRingIndex - k + kPositionRingSize) % kPositionRingSize];
+    if (p.Longitude == 0 && p.Latitude == 0) continue;
+    const POINT point{map.LongitudeToX(p.Longitude), map.LatitudeToY(p.Latitude)};
+    if (kept == 0 || std::abs(point.x - points[kept - 1].x) > kTrailStepPixels ||
+        std::abs(point.y - points[kept - 1].y) > kTrailStepPixels) {
+      points[kept++] = point;
+    }
+  }
+  return kept;
+}
+
 VehicleDrawSettings& GetVehicleDrawSettings() {
   static VehicleDrawSettings settings;
   return settings;
@@ -204,16 +218,7 @@ void VehiclesOnMap::DrawVehicle(HDC dc, int i, bool a, bool b, int size) {
 
   if (ini.MapShowTrace != 0 && zoom > kTrailMinZoom) {
     POINT points[kPositionRingSize];
-    int kept = 0;
-    for (int k = 0; k < kPositionRingSize; ++k) {
-      const NodePosition& p = node->Ring[(node->NewestRingIndex - k + kPositionRingSize) % kPositionRingSize];
-      if (p.Longitude == 0 && p.Latitude == 0) continue;
-      const POINT point{map->LongitudeToX(p.Longitude), map->LatitudeToY(p.Latitude)};
-      if (kept == 0 || std::abs(point.x - points[kept - 1].x) > kTrailStepPixels ||
-          std::abs(point.y - points[kept - 1].y) > kTrailStepPixels) {
-        points[kept++] = point;
-      }
-    }
+    const int kept = CollectTrailPoints(*node, *map, points);
     if (kept >= 2) {
       GdiPlusCanvas canvas{};
       canvas.DrawCurve(dc, points, kept, 150, 0, 0, 255, 8.0f);
