@@ -149,7 +149,8 @@ void CMapView::Paint(HDC dc) {
 
   GeoRect bounds{};
   if (!Screen.PaintTiles(dc, &bounds)) {
-    bounds = GeoRect{};
+    // Without tiles the overlays still have the view's bounds.
+    if (!Screen.GetViewBounds(&bounds)) bounds = GeoRect{};
     if (HBRUSH white = CreateSolidBrush(RGB(255, 255, 255))) {
       FillRect(dc, &Rect, white);
       DeleteObject(white);

@@ -242,7 +242,8 @@ void VehiclesOnMap::DrawVehicle(HDC dc, int i, bool a, bool b, int size) {
   in.BatteryCharge = node->State.ChargePercent;
   in.Emergency = node->State.Emergency != 0;
   in.IdlingOverLimit = node->IsIdlingOverLimit();
-  in.IconName = node->IconName.c_str();
+  // The icon name, else the image name of the vehicle's definition (a set's or a built-in icon's).
+  in.IconName = !node->IconName.empty() ? node->IconName.c_str() : node->ImageName.c_str();
   in.NewestStored = node->State.NewestStored;
   in.Zoom = zoom;
   in.ZoomLevelCount = map->GetZoomLevelCount();

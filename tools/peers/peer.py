@@ -108,6 +108,7 @@ class Vehicle:
         self.status_every = float(entry.get("status_every", 0))
         self.next_status = self.status_every
         self.attributes = entry.get("attributes", [])
+        self.image = entry.get("image", "")  # a picture set's name or a built-in icon's
         self.distance_m = 0.0
         self.next_alarm = self.alarm_every
         self.leg_lengths = [haversine_m(a, b) for a, b in zip(self.route, self.route[1:])]
@@ -161,6 +162,26 @@ class Vehicle:
         return lines
 
 
+def vehicle_picture(heading, state, size):
+    """A size x size picture on white (the client keys out the top-left colour): an arrowhead
+    towards the heading, green when moving, red when stopped, grey for a report error."""
+    colour = {1: (20, 160, 60, 255), 2: (120, 120, 120, 255)}.get(int(state), (210, 30, 30, 255))
+    c = (size - 1) / 2.0
+    angle = math.radians(float(heading))
+    ux, uy = math.sin(angle), -math.cos(angle)  # screen y grows downwards
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x - c, y - c
+            along = dx * ux + dy * uy
+            across = abs(dx * uy - dy * ux)
+            inside = -c * 0.8 <= along <= c * 0.9 and across <= (c * 0.9 - along) * 0.55
+            row.append(colour if inside else (255, 255, 255, 255))
+        rows.append(row)
+    return rows
+
+
 def haversine_m(a, b):
     lon1, lat1, lon2, lat2 = map(math.radians, (a[0], a[1], b[0], b[1]))
     h = math.sin((lat2 - lat1) / 2) ** 2 + math.cos(lat1) * math.cos(lat2) * math.sin((lon2 - lon1) / 2) ** 2
@@ -189,6 +210,7 @@ class Scenario:
         self.tile_url = ""
         self.objects = objects.Objects(data)
         self.password_support = bool(data.get("password_support", True))
+        self.image_sets = data.get("image_sets", [])
 
     @staticmethod
     def load(path):
@@ -201,6 +223,7 @@ class Scenario:
         row_fields = []
         for v in self.vehicles:
             row = [v.id, v.plate, v.driver, "", v.phone] + [""] * (columns - 5)
+            row[12] = v.image
             row[14] = v.group
             row_fields += [escape_field(x) for x in row]
         return f"C458,{columns}," + ",".join(row_fields)
@@ -220,6 +243,28 @@ class Scenario:
             lines.append("C614")
         lines.append("C644," + ",".join(f"{escape_field(v.id)},0,{v.day_start_km:.1f}" for v in self.vehicles))
         return lines
+
+    def image_set_lines(self):
+        """One C634 per picture set: name, size at the top zoom, size at zoom 0, then per picture its
+        file name, heading, state (0 stopped, 1 moving, 2 error) and stamp (YYYYMMDDhhmmss)."""
+        lines = []
+        for image_set in self.image_sets:
+            fields = ["C634", escape_field(image_set["name"]), str(image_set.get("top", 48)), str(image_set.get("zero", 16))]
+            for p in image_set.get("pictures", []):
+                fields += [escape_field(p["file"]), str(p.get("heading", 0)), str(p.get("state", 0)), p["stamp"]]
+            lines.append(",".join(fields))
+        return lines
+
+    def image_file(self, name):
+        """The C635 reply to "U521,<file>": its line, CR LF, then the picture's PNG bytes; None for a
+        file no set names."""
+        for image_set in self.image_sets:
+            for p in image_set.get("pictures", []):
+                if p["file"] == name:
+                    png = tileserver.encode_png(vehicle_picture(p.get("heading", 0), p.get("state", 0),
+                                                                int(image_set.get("width", 24))))
+                    return f"C635,{escape_field(name)},1,{p['stamp']}\r\n".encode("utf-8") + png
+        return None
 
     def tree_lines(self):
         lines = []
@@ -390,7 +435,8 @@ def answer(state, session, account, fresh, fields):
     if code in ("U500", "U508"):
         return []  # answered above, with or without a session
     if code == "U461":
-        return [f"SESS,{session.sid}"] + [line.replace("{tiles}", sc.tile_url) for line in sc.profile]
+        return ([f"SESS,{session.sid}"] + [line.replace("{tiles}", sc.tile_url) for line in sc.profile] +
+                sc.image_set_lines())
     if code in ("U582", "U491"):
         return [f"C564,{account.get('guid', '')}"]
     if code == "U494":
@@ -425,6 +471,15 @@ def server_tile(state, form):
     if not (0 <= z <= 23 and 0 <= x < (1 << z) and 0 <= y < (1 << z)):
         return None
     return tileserver.encode_png(tileserver.tile_rows(z, x, y))
+
+
+def vehicle_image_file(state, form):
+    """The C635 reply (line and bytes) to a picture request "U521,<file>" of a known session; None
+    for any other request."""
+    fields = form.get("pkt", "").split(",")
+    if fields[0] != "U521" or len(fields) != 2 or identity_of(state, form)[0] is None:
+        return None
+    return state.scenario.image_file(unescape_field(fields[1]))
 
 
 def stamp_line(sc):
@@ -503,6 +558,9 @@ class Handler(socketserver.StreamRequestHandler):
             return self.send_reply(int(status), b"")
         if form.get("pkt") == "ONLN":
             return self.push_channel(form)
+        picture = vehicle_image_file(self.state, form)
+        if picture is not None:
+            return self.send_reply(200, picture, keep_alive=headers.get("connection", "").lower() != "close")
         tile = server_tile(self.state, form)
         if tile is not None:
             return self.send_reply(200, tile, keep_alive=headers.get("connection", "").lower() != "close",

@@ -128,6 +128,24 @@ class PeerTest(unittest.TestCase):
         self.assertEqual(self.get({"user": "demo", "pin1": "1234", "pin2": "5678", "lid": "x", "pkt": "LOGN"}),
                          ["LOGN,OK"])
 
+    def test_picture_sets_are_defined_after_the_profile_and_their_files_served(self):
+        lines = self.get({"user": "demo", "pin1": "1234", "pin2": "5678", "lid": "pictures", "pkt": "LOGN\r\nU461"})
+        sets = [line for line in lines if line.startswith("C634,")]
+        self.assertEqual(len(sets), 1)
+        fields = sets[0].split(",")
+        self.assertEqual(fields[1:4], ["truck", "32", "12"])
+        self.assertEqual((len(fields) - 4) % 4, 0)
+        self.assertEqual(fields[4:8], ["truck_0_0.png", "0", "0", "20261201080000"])
+        sid = lines[1].split(",")[1]
+        url = f"http://127.0.0.1:{self.port}/tesmoly?" + urllib.parse.urlencode(
+            {"sid": sid, "lid": "pictures", "pkt": "U521,truck_1_90.png"})
+        with urllib.request.urlopen(url, timeout=5) as r:
+            body = r.read()
+        head, _, png = body.partition(b"\r\n")
+        self.assertEqual(head, b"C635,truck_1_90.png,1,20261201080000")
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(self.get({"sid": sid, "lid": "pictures", "pkt": "U521,other.png"}), [])
+
     def test_unknown_sid_asks_for_relogin(self):
         self.assertEqual(self.get({"sid": "nope", "lid": "x", "pkt": "U494,"}), ["C605"])
 
