@@ -1,5 +1,6 @@
 #include "consolehost.h"
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <netdb.h>
 #include <poll.h>
@@ -7,131 +8,113 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
-#include "session/idrovikaneventsource.h"
-#include "core/boundedtext.h"
-#include "core/global.h"
-#include "core/inisettings.h"
-#include "core/pathmanager.h"
-#include "core/texttable.h"
-#include "map/mapmanager.h"
-#include "map/tilerequests.h"
-#include "mappane/mapview.h"
-#include "platform/image/cximage.h"
-#include "map/sessiontiles.h"
-#include "net/socketex.h"
+#include "control/drovikanevents.h"
+#include "control/idrovikan.h"
+#include "platform/com/connectionpoint.h"
+#include "platform/com/creation.h"
+#include "platform/registry/registry.h"
+#include "platform/win/codepage.h"
 #include "platform/win/window.h"
-#include "quieteventsource.h"
-#include "session/alarmservices.h"
-#include "session/connection.h"
-#include "session/loginlink.h"
-#include "session/positionreports.h"
-#include "session/screenlink.h"
-#include "session/vehiclehandlers.h"
-#include "session/vehicletables.h"
-#include "vehicledata/cplog.h"
-#include "vehicledata/packettypes.h"
 
 namespace {
 
-constexpr int kTextCapacity = 1024;
 constexpr unsigned kPumpSliceMs = 100;
 constexpr int kProbeTimeoutMs = 3000;
+constexpr int kSnapshotAttempts = 50;
+// The session's watchdog starts a new attempt once no data came for its limit (55 s) and its
+// strikes (10 ticks of 1 s) passed.
+constexpr int kRetrySeconds = 65;
 
-std::string Utf8(const WCHAR* text) {
-  if (text == nullptr) return {};
-  char buffer[kTextCapacity * 3];
-  WideToUtf8(buffer, sizeof buffer, text);
-  return buffer;
+using Clock = std::chrono::steady_clock;
+
+std::string Utf8(const Variant& v) {
+  return v.vt == VT_BSTR && v.bstrVal ? ToUtf8(std::u16string(v.bstrVal, SysStringLen(v.bstrVal))) : "";
 }
 
-std::u16string Wide(const std::string& text) {
-  WCHAR buffer[kTextCapacity];
-  Utf8ToWide(buffer, kTextCapacity, text.c_str());
-  return buffer;
-}
-
-std::string TypeName(int packetType) {
-  return Utf8(PacketTypeTable::GetName(GetUserLanguage(), packetType));
-}
-
-// "V1 (06 ABC 101)": the vehicle's id and its display name.
-std::string VehicleText(int nodeIndex) {
-  const CNode* node = GetVehicleTables().Nodes.Get(nodeIndex);
-  if (node == nullptr) return "vehicle " + std::to_string(nodeIndex);
-  std::string text = Utf8(node->VehicleId.c_str());
-  if (!node->DisplayName.empty() && node->DisplayName != node->VehicleId) text += " (" + Utf8(node->DisplayName.c_str()) + ")";
-  return text;
-}
-
-class ConsoleEventSource final : public QuietEventSource {
+// An automation object driven by member name.
+class Automation {
  public:
-  ConsoleEventSource(std::FILE* out, bool allReports) : out_(out), allReports_(allReports) {}
+  explicit Automation(ComPtr<IDispatch> dispatch) : dispatch_(std::move(dispatch)) {}
 
-  bool HasOnlineScreen() override { return online_; }
-  void SetCurrentScreenOnline(bool online) override { online_ = online; }
-  void FireConnecting() override { PrintState("connecting"); }
-  void FireConnected() override { PrintState("connected"); }
-  // Also sent while an attempt is still under way: ConnectionReport says when one has failed.
-  void FireNotConnected() override {}
-  void FireInitLastInfo() override {
-    Print("vehicles: " + std::to_string(CountVehicles()) + ", trees: " + std::to_string(GetVehicleTables().TreeCount));
-  }
-  void FireDefinitionsUpdatedOnline(bool byThisUser) override {
-    Print(std::string("definitions updated") + (byThisUser ? " (by this user)" : ""));
-  }
-  void FireReceivePLOG(int nodeIndex, int packetType) override {
-    const CPLOG* report = GetNodePLOG(nodeIndex, packetType);
-    if (report == nullptr) report = GetNodePLOG(nodeIndex, PKT_LOCATION_MARK);
-    const std::string head = "ReceivePLOG " + VehicleText(nodeIndex) + " " + TypeName(packetType);
-    std::string time, rest;
-    if (report != nullptr) {
-      WCHAR text[64];
-      report->FormatDateTime(text, 64, false, true);
-      time = " " + Utf8(text);
-      char position[96];
-      std::snprintf(position, sizeof position, " lat %.4f lon %.4f ", report->Latitude, report->Longitude);
-      rest = position + Utf8(report->SpeedText) + " km/h";
-      if (report->FullAddress[0] != 0) rest += " " + Utf8(report->FullAddress);
+  // A member with its arguments in declared order; its result (empty when the call failed).
+  Variant Call(const char16_t* member, std::vector<Variant> declared, WORD flags = DISPATCH_METHOD) {
+    Variant result;
+    std::u16string name = member;
+    LPOLESTR names[] = {name.data()};
+    DISPID id = 0;
+    last_ = dispatch_->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+    if (FAILED(last_)) return result;
+    std::vector<Variant> reversed(declared.rbegin(), declared.rend());
+    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    DISPID put = DISPID_PROPERTYPUT;
+    if (flags == DISPATCH_PROPERTYPUT) {
+      params.rgdispidNamedArgs = &put;
+      params.cNamedArgs = 1;
     }
-    // A parked vehicle repeats the same report with a new time: printed again only on a change.
-    std::string& last = lastReports_[nodeIndex];
-    if (!allReports_ && !last.empty() && last == head + rest) return;
-    last = head + rest;
-    Print(head + time + rest);
+    last_ = dispatch_->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr);
+    return result;
   }
-  void FireReceiveDispTextMessage(int nodeIndex, const WCHAR* message) override {
-    Print("message from " + VehicleText(nodeIndex) + ": " + Utf8(message));
-  }
+  void Put(const char16_t* member, Variant value) { Call(member, {std::move(value)}, DISPATCH_PROPERTYPUT); }
+  Variant Get(const char16_t* member) { return Call(member, {}, DISPATCH_PROPERTYGET); }
+  HRESULT LastResult() const { return last_; }
 
-  void Print(const std::string& line) {
-    std::fprintf(out_, "%s\n", line.c_str());
-    std::fflush(out_);
+  // Advises sink on the object's event interface; the cookie, or 0.
+  DWORD Advise(REFIID events, IDispatch* sink) {
+    ComPtr<IConnectionPointContainer> container = dispatch_.As<IConnectionPointContainer>();
+    if (!container || FAILED(container->FindConnectionPoint(events, point_.Put()))) return 0;
+    DWORD cookie = 0;
+    return SUCCEEDED(point_->Advise(sink, &cookie)) ? cookie : 0;
   }
-  // The connection state, printed when it changes; detail follows the state on its line.
-  void PrintState(const std::string& state, const std::string& detail = "") {
-    if (state_ == state) return;
-    state_ = state;
-    Print(state + detail);
+  void Unadvise(DWORD cookie) {
+    if (point_ && cookie != 0) point_->Unadvise(cookie);
   }
 
  private:
-  static int CountVehicles() {
-    int count = 0;
-    const NodeTable& nodes = GetVehicleTables().Nodes;
-    for (int i = 0; i < nodes.Count(); ++i) count += nodes.Get(i)->VehicleId.empty() ? 0 : 1;
-    return count;
+  ComPtr<IDispatch> dispatch_;
+  ComPtr<IConnectionPoint> point_;
+  HRESULT last_ = S_OK;
+};
+
+// A sink that answers IDispatch and hands each event (arguments in declared order) to OnEvent.
+class EventSink : public IDispatch {
+ public:
+  explicit EventSink(IID events) : events_(events) {}
+  virtual ~EventSink() = default;
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid != IUnknown::kIid && iid != IDispatch::kIid && iid != events_) return E_NOINTERFACE;
+    *out = static_cast<IDispatch*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    std::vector<const VARIANT*> args;
+    for (UINT i = params->cArgs; i-- > 0;) args.push_back(&params->rgvarg[i]);
+    OnEvent(dispid, args);
+    return S_OK;
   }
 
-  std::FILE* out_;
-  bool allReports_;
-  bool online_ = false;
-  std::string state_;
-  std::map<int, std::string> lastReports_;  // node index -> its last printed report without the time
+ protected:
+  virtual void OnEvent(DISPID dispid, const std::vector<const VARIANT*>& args) = 0;
+
+ private:
+  IID events_;
 };
 
 // Why the server cannot be reached: a plain TCP connection to it, given up after a few seconds.
@@ -162,199 +145,268 @@ std::string ConnectionProblem(const std::string& host, int port) {
   return problem == 0 ? "" : "cannot connect to " + where + ": " + std::strerror(problem);
 }
 
-// Watches the session between message slices: a new attempt is "connecting"; an attempt that
-// ended without a connection is "not connected" with its reason and, unless the server refused
-// the login, when the session tries again (its watchdog restarts it).
-class ConnectionReport {
+// The console: the connection state (printed when it changes), the login result and the events.
+class Console {
  public:
-  ConnectionReport(CConnection& connection, ConsoleEventSource& console, const HostOptions& options)
-      : connection_(connection), console_(console), options_(options) {
-  }
+  Console(std::FILE* out, const HostOptions& options) : out_(out), options_(options) {}
 
-  void Step() {
-    const bool starting = connection_.IsSessionStarting();
-    if (starting) {
-      console_.PrintState("connecting");
-      return;
-    }
-    if (connection_.GetConnectionState() == Session::kConnectionConnected) return;
-    console_.PrintState("not connected", ": " + Reason());
+  void Print(const std::string& line) {
+    std::fprintf(out_, "%s\n", line.c_str());
+    std::fflush(out_);
   }
-
- private:
-  std::string Reason() {
-    if (connection_.IsLoginRefused()) {
-      return "the server refused the login of " + options_.User + " (wrong user or PIN); not trying again";
-    }
+  // The connection state, printed when it changes; detail follows the state on its line.
+  void PrintState(const std::string& state, const std::string& detail = "") {
+    if (state_ == state) return;
+    state_ = state;
+    Print(state + detail);
+  }
+  const std::string& State() const { return state_; }
+  // "not connected" with the reason of the failed attempt and when the session tries again.
+  void PrintNotConnected() {
     std::string problem = ConnectionProblem(options_.Server, options_.Port);
     if (problem.empty()) problem = "the server did not let the session start";
-    const WatchdogLimits& limits = GetWatchdogLimits();
-    const double next = connection_.GetLastDataTime() + limits.NoDataLimitSeconds +
-                        limits.StrikeLimit * (CG::kSessionTimerPeriodMs / 1000.0);
-    const long seconds = std::max(1L, std::lround(next - CG::NowSeconds));
-    return problem + "; trying again in " + std::to_string(seconds) + " s";
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - attempt_).count();
+    const long seconds = std::max(1L, static_cast<long>(kRetrySeconds - waited));
+    PrintState("not connected", ": " + problem + "; trying again in " + std::to_string(seconds) + " s");
   }
+  void StartAttempt() { attempt_ = Clock::now(); }
 
-  CConnection& connection_;
-  ConsoleEventSource& console_;
+ private:
+  std::FILE* out_;
   const HostOptions& options_;
+  std::string state_;
+  Clock::time_point attempt_ = Clock::now();
 };
 
-class ConsoleLogin final : public ILoginEventSink {
+// The login object's answer to the host's credential check.
+class LoginSink final : public EventSink {
  public:
-  explicit ConsoleLogin(ConsoleEventSource& console) : console_(console) {}
-  void FireLoginResult(int code, const WCHAR*) override {
-    console_.Print(code == 0 ? "login accepted" : code == 3 ? "login refused" : "unable to connect");
+  LoginSink() : EventSink(TypeLib::DIID__ILoginEvents) {}
+  int result = -1;
+
+ protected:
+  void OnEvent(DISPID dispid, const std::vector<const VARIANT*>& args) override {
+    if (dispid == 1 && !args.empty() && args[0]->vt == VT_I4) result = args[0]->lVal;  // LoginResult
   }
-  void FireServerAddrChanged(const WCHAR* host, int port) override {
-    console_.Print("server moved to " + Utf8(host) + ":" + std::to_string(port));
-  }
-  void FireUnhandledHttpStatus(int status, const WCHAR*, const WCHAR*) override {
-    console_.Print("HTTP status " + std::to_string(status));
+};
+
+// The names of the control's events by DISPID, from the event list itself.
+std::string EventName(DISPID dispid) {
+#define HOST_EVENT_NAME(id, event, declaration, arguments) \
+  if (dispid == id) return #event;
+  DROVIKAN_EVENTS(HOST_EVENT_NAME)
+#undef HOST_EVENT_NAME
+  return "event";
+}
+
+// Prints the control's events; a report is completed with its fields, read back from the control
+// by member name.
+class ControlSink final : public EventSink {
+ public:
+  ControlSink(Automation& control, Console& console, bool allReports)
+      : EventSink(TypeLib::DIID__IDrovikanEvents), control_(control), console_(console), allReports_(allReports) {}
+
+ protected:
+  void OnEvent(DISPID dispid, const std::vector<const VARIANT*>& args) override {
+    const std::string name = EventName(dispid);
+    if (name == "Connecting") {
+      console_.StartAttempt();
+      console_.PrintState("connecting");
+    } else if (name == "Connected") {
+      console_.PrintState("connected");
+    } else if (name == "NotConnected") {
+      // Also sent while an attempt is still under way; only a lost connection is reported.
+      if (console_.State() == "connected") console_.PrintNotConnected();
+    } else if (name == "InitLastInfo") {
+      console_.Print("vehicles: " + std::to_string(CountVehicles()));
+    } else if (name == "DefinitionsUpdatedOnline") {
+      console_.Print("definitions updated");
+    } else if (name == "ReceivePLOG" && args.size() == 2) {
+      PrintReport(args[0]->lVal, args[1]->lVal);
+    } else if (name == "ReceiveDispTextMessage" && args.size() == 2 && args[1]->vt == VT_BSTR) {
+      const BSTR text = args[1]->bstrVal;
+      console_.Print("message from " + VehicleText(args[0]->lVal) + ": " +
+                     ToUtf8(text ? std::u16string(text, SysStringLen(text)) : std::u16string()));
+    }
   }
 
  private:
-  ConsoleEventSource& console_;
+  int CountVehicles() {
+    const LONG count = control_.Get(u"NodeCount").lVal;
+    int vehicles = 0;
+    for (LONG i = 0; i < count; ++i) vehicles += Utf8(control_.Call(u"GetNode", {Variant::I4(i)})).empty() ? 0 : 1;
+    return vehicles;
+  }
+  // "V1 (06 ABC 101)": the vehicle's id and its display name.
+  std::string VehicleText(LONG index) {
+    const std::string id = Utf8(control_.Call(u"GetNode", {Variant::I4(index)}));
+    const std::string name = Utf8(control_.Call(u"GetVehicle", {Variant::I4(index)}));
+    return name.empty() || name == id ? id : id + " (" + name + ")";
+  }
+  double LatestField(LONG index, TypeLib::PLOG_FIELD_DBL field) {
+    return control_
+        .Call(u"GetPLOGDbl", {Variant::I4(index), Variant::I4(TypeLib::PKT_LOCATION_MARK), Variant::I4(field)})
+        .dblVal;
+  }
+  void PrintReport(LONG index, LONG type) {
+    const std::string head = "ReceivePLOG " + VehicleText(index) + " " +
+                             Utf8(control_.Call(u"GetPktTypeDescription", {Variant::I4(type)}));
+    const std::string time =
+        " " + Utf8(control_.Call(u"GetPLOGStr", {Variant::I4(index), Variant::I4(TypeLib::PKT_LOCATION_MARK),
+                                                 Variant::I4(TypeLib::PF_STR_LOCALDATETIME_STRING_SMART)}));
+    char position[96];
+    std::snprintf(position, sizeof position, " lat %.4f lon %.4f %g ", LatestField(index, TypeLib::PF_DBL_LATITUDE_Y),
+                  LatestField(index, TypeLib::PF_DBL_LONGITUDE_X), LatestField(index, TypeLib::PF_DBL_SPEED));
+    std::string rest = position + Utf8(control_.Get(u"SpeedUnitString"));
+    const std::string address = Utf8(control_.Call(u"GetAddress", {Variant::I4(index)}));
+    if (!address.empty()) rest += " " + address;
+    // A parked vehicle repeats the same report with a new time: printed again only on a change.
+    std::string& last = lastReports_[index];
+    if (!allReports_ && !last.empty() && last == head + rest) return;
+    last = head + rest;
+    console_.Print(head + time + rest);
+  }
+
+  Automation& control_;
+  Console& console_;
+  bool allReports_;
+  std::map<LONG, std::string> lastReports_;  // node index -> its last printed report without the time
 };
 
-class ConsoleAlarms final : public IAlarmServices {
+// A registry of our own unless DROVIKAN_REGISTRY names one; removed at the end.
+class OwnRegistry {
  public:
-  explicit ConsoleAlarms(ConsoleEventSource& console) : console_(console) {}
-  bool ShowPopupAlarmWindow(int nodeIndex, const CPLOG& report) override {
-    console_.Print("ALARM " + VehicleText(nodeIndex) + " - " + TypeName(report.PacketType));
-    return true;
+  OwnRegistry() {
+    if (const char* named = std::getenv("DROVIKAN_REGISTRY"); named != nullptr && named[0] != 0) return;
+    folder_ = std::filesystem::temp_directory_path() / ("drovikan-host-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    SetRegistryFileForTesting((folder_ / "registry.txt").string());
   }
-  void PlayAlarmWave(bool loop) override {
-    if (looping_) return;
-    looping_ = loop;
-    console_.Print(loop ? "alarm sound (looping)" : "alarm sound");
+  ~OwnRegistry() {
+    if (folder_.empty()) return;
+    SetRegistryFileForTesting("");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
-  void StopAlarmWave() override { looping_ = false; }
-  bool IsAlarmSoundLooping() const override { return looping_; }
 
  private:
-  ConsoleEventSource& console_;
-  bool looping_ = false;
+  std::filesystem::path folder_;
 };
 
-void InstallHooks() {
-  CG::StartupHooks& hooks = CG::GetStartupHooks();
-  InstallSettingsStartupHooks(hooks);
-  InstallSessionStartupHooks(hooks);
-  MapSession::InstallStartupHooks(hooks);
-  MapSession::InstallServices();
-  InstallVehicleStartupHooks(hooks);
-  InstallVehiclePacketHandlers();
+HRESULT Create(const char16_t* progId, ComPtr<IDispatch>& object) {
+  CLSID clsid{};
+  HRESULT hr = CLSIDFromProgID(progId, &clsid);
+  if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IDispatch::kIid, object.PutVoid());
+  return hr;
 }
 
-// No tile request is waiting in the tile queue.
-bool TilesSettled() {
-  for (const TileRequest& entry : SnapshotTileQueue()) {
-    if (entry.used) return false;
+// The credential check of the login object: the LoginResult, or -1 when none came (or stop).
+int CheckLogin(Automation& login, LoginSink& sink, const HostOptions& options, const std::atomic<bool>& stop) {
+  login.Call(u"StartSession", {Variant::Text(FromUtf8(options.Server)), Variant::I4(options.Port),
+                               Variant::Bool(options.Tls), Variant::Text(FromUtf8(options.User)),
+                               Variant::Text(FromUtf8(options.Pin1)), Variant::Text(FromUtf8(options.Pin2)),
+                               Variant::Bool(false)});
+  for (int slices = 0; sink.result < 0 && !stop.load() && slices < 300; ++slices) PumpMessagesFor(kPumpSliceMs);
+  return sink.result;
+}
+
+// The session of the map control, set up and started by member name.
+void StartControlSession(Automation& control, const HostOptions& options) {
+  using namespace TypeLib;
+  // Every position report is announced (the MARK filter off), alarm windows and sounds are asked
+  // for, texts in English.
+  control.Call(u"SetBooleanValue", {Variant::I4(BV_PLOG_EVENT_FILTER_MARK), Variant::Bool(false)});
+  control.Call(u"SetBooleanValue", {Variant::I4(BV_SHOW_POPUP_ALARM_WINDOWS), Variant::Bool(true)});
+  control.Call(u"SetBooleanValue", {Variant::I4(BV_ALARM_SOUND), Variant::Bool(true)});
+  control.Put(u"UserLanguage", Variant::I4(ENGLISH));
+  if (!options.DataFolder.empty()) {
+    control.Call(u"SetStringValue", {Variant::I4(SV_ROOT_PATH), Variant::Text(FromUtf8(options.DataFolder))});
   }
-  return true;
+  const std::u16string server = FromUtf8(options.Server);
+  const std::u16string user = FromUtf8(options.User);
+  control.Put(u"ServerAddr", Variant::Text(server));
+  control.Put(u"ServerPort", Variant::I4(options.Port));
+  control.Put(u"UseSSL", Variant::Bool(options.Tls));
+  control.Put(u"User", Variant::Text(user));
+  control.Put(u"PIN1", Variant::Text(FromUtf8(options.Pin1)));
+  control.Put(u"PIN2", Variant::Text(FromUtf8(options.Pin2)));
+  control.Call(u"StartSession", {Variant::Text(server), Variant::I4(options.Port), Variant::Text(user),
+                                 Variant::Text(FromUtf8(options.Pin1)), Variant::Text(FromUtf8(options.Pin2)),
+                                 Variant::Bool(false)});
 }
 
-// Writes the map pane once the server's map list has arrived and every tile the pane asked for
-// is in (or refused): two paints with sources and a settled tile queue. The pane paints into a
-// bitmap of its own size, which is written as a PNG file.
+// Asks the control for the map image until it writes one (it waits for the map's tiles itself).
 class Snapshot {
  public:
-  Snapshot(const std::string& path, ConsoleEventSource& console, int width, int height)
-      : path_(path), console_(console) {
-    dc_ = CreateCompatibleDC(nullptr);
-    if (dc_ != nullptr) bitmap_ = CreateCompatibleBitmap(dc_, width, height);
-    if (bitmap_ != nullptr) old_ = SelectObject(dc_, bitmap_);
+  Snapshot(const std::string& path, Console& console) : path_(path), console_(console) {
+    attempts_ = path.empty() ? 0 : kSnapshotAttempts;
   }
-  ~Snapshot() {
-    if (old_ != nullptr) SelectObject(dc_, old_);
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-    if (dc_ != nullptr) DeleteDC(dc_);
-  }
-  Snapshot(const Snapshot&) = delete;
-  Snapshot& operator=(const Snapshot&) = delete;
-
-  bool Wanted() const { return !path_.empty() && !written_; }
-  void Step(CMapView& pane) {
-    if (!Wanted() || GetMapManager().Count() == 0 || old_ == nullptr) return;
-    pane.Paint(dc_);
-    if (++paints_ < 2 || !TilesSettled()) return;
-    pane.Paint(dc_);
-    CxImage image;
-    written_ = image.CreateFromHBITMAP(bitmap_) && image.Save(Wide(path_).c_str(), CXIMAGE_FORMAT_PNG);
-    console_.Print(written_ ? "map snapshot written to " + path_ : "map snapshot could not be written to " + path_);
-    if (!written_) path_.clear();
+  void Step(Automation& control) {
+    if (attempts_ == 0 || control.Get(u"NodeCount").lVal == 0) return;
+    const Variant saved = control.Call(u"SaveImage", {Variant::Text(FromUtf8(path_))});
+    if (saved.vt == VT_BOOL && saved.boolVal != VARIANT_FALSE) {
+      console_.Print("map snapshot written to " + path_);
+      attempts_ = 0;
+    } else if (--attempts_ == 0 || control.LastResult() == E_NOTIMPL) {
+      console_.Print("map snapshot could not be written to " + path_);
+      attempts_ = 0;
+    }
   }
 
  private:
   std::string path_;
-  ConsoleEventSource& console_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  int paints_ = 0;
-  bool written_ = false;
+  Console& console_;
+  int attempts_ = 0;
 };
 
 }  // namespace
 
 int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE* out) {
-  InstallHooks();
-  if (!options.DataFolder.empty()) GetPathManager().SetBaseFolder(Wide(options.DataFolder).c_str());
-  InitProcessGlobals(nullptr);
-  if (!options.CaFile.empty()) SetTlsCaFile(options.CaFile);
-  CG::GlobalInit();
-  CConnection* connection = GetConnection();
-  if (connection == nullptr) {
-    std::fprintf(stderr, "host: the session could not be made\n");
-    CG::GlobalDispose();
-    FreeProcessGlobals();
+  OwnRegistry registry;
+  void* library = ::dlopen(DROVIKAN_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  auto registerServer = library ? reinterpret_cast<HRESULT (*)()>(::dlsym(library, "DllRegisterServer")) : nullptr;
+  HRESULT hr = registerServer ? registerServer() : E_FAIL;
+  ComPtr<IDispatch> loginObject;
+  ComPtr<IDispatch> controlObject;
+  if (SUCCEEDED(hr)) hr = Create(u"TesmolyDesktop.Login", loginObject);
+  if (SUCCEEDED(hr)) hr = Create(u"tesmolyDesktop.Drovikan", controlObject);
+  if (FAILED(hr)) {
+    std::fprintf(stderr, "host: the control could not be created (0x%08X)\n", static_cast<unsigned>(hr));
+    loginObject.Reset();
+    if (library) ::dlclose(library);
     return 1;
   }
-  ConsoleEventSource console(out, options.AllReports);
-  ConsoleLogin login(console);
-  ConsoleAlarms alarms(console);
-  IAlarmServices* previousAlarms = SetAlarmServices(&alarms);
-  // The host's switches: every position report is announced (the MARK filter off), alarm windows
-  // and sounds are asked for, texts in English.
-  GetVehicleTables().Switches.FilterMark = false;
-  GetVehicleTables().Switches.ShowPopupAlarmWindows = true;
-  GetIniSettings().AlarmSound = 1;
-  SetUserLanguage(ENGLISH);
-
-  connection->SetLoginObject(&login);
-  connection->put_ServerAddr(Wide(options.Server).c_str());
-  connection->put_ServerPort(options.Port);
-  connection->put_UseSSL(options.Tls);
-  connection->put_User(Wide(options.User).c_str());
-  connection->put_PIN1(Wide(options.Pin1).c_str());
-  connection->put_PIN2(Wide(options.Pin2).c_str());
-
-  Snapshot snapshot(options.Snapshot, console, 1024, 768);
-  ScreenLink link;
-  link.EventSource = &console;
-  CMapView pane;
-  pane.Init(&link);
-  pane.SetRect(RECT{0, 0, 1024, 768});
-  pane.Show(true);
-  connection->AddScreen(&link);
-  ConnectionReport report(*connection, console, options);
-  console.PrintState("connecting", " to " + options.Server + ":" + std::to_string(options.Port) +
-                                       (options.Tls ? " (TLS)" : "") + " as " + options.User);
-  connection->put_Online(true, &console);
-  while (!stop.load()) {
-    PumpMessagesFor(kPumpSliceMs);
-    report.Step();
-    snapshot.Step(pane);
+  {
+    Console console(out, options);
+    Automation login(loginObject);
+    Automation control(controlObject);
+    LoginSink loginSink;
+    ControlSink controlSink(control, console, options.AllReports);
+    const DWORD loginCookie = login.Advise(TypeLib::DIID__ILoginEvents, &loginSink);
+    const DWORD controlCookie = control.Advise(TypeLib::DIID__IDrovikanEvents, &controlSink);
+    console.PrintState("connecting", " to " + options.Server + ":" + std::to_string(options.Port) +
+                                         (options.Tls ? " (TLS)" : "") + " as " + options.User);
+    const int result = CheckLogin(login, loginSink, options, stop);
+    if (result == TypeLib::LR_INVALID_SERVER_OR_USERNAME_OR_PASSWORD) {
+      console.PrintState("not connected", ": the server refused the login of " + options.User +
+                                              " (wrong user or PIN); not trying again");
+    } else {
+      if (result == TypeLib::LR_LOGIN_SUCCESSFUL) console.Print("login accepted");
+      if (result == TypeLib::LR_UNABLE_TO_CONNECT_TO_SERVER) console.PrintNotConnected();
+      StartControlSession(control, options);
+    }
+    Snapshot snapshot(options.Snapshot, console);
+    while (!stop.load()) {
+      PumpMessagesFor(kPumpSliceMs);
+      snapshot.Step(control);
+    }
+    console.Print("stopping");
+    control.Call(u"StopSession", {});
+    control.Unadvise(controlCookie);
+    login.Unadvise(loginCookie);
   }
-
-  console.Print("stopping");
-  connection->put_Online(false, &console);
-  connection->RemoveScreen(&link);
-  pane.Dispose();
-  connection->SetLoginObject(nullptr);
-  CG::GlobalDispose();
-  FreeProcessGlobals();
-  SetAlarmServices(previousAlarms);
+  controlObject.Reset();
+  loginObject.Reset();
+  if (library) ::dlclose(library);
   return 0;
 }

@@ -1,6 +1,8 @@
-// The console host: starts the process-wide state, logs into the server through the session
-// object, registers one screen whose event source prints each event a host receives, and pumps
-// the message loop until it is asked to stop.
+// The console host: loads the control library, registers it into the registry stand-in and drives
+// it as a scripting host would, through IDispatch by member name: the login object checks the
+// user's PINs, the map control gets the data folder, server, user and PINs by its members and
+// starts the session; the control's events are sunk and printed, each report with its fields
+// read back by member name. It pumps the message loop until it is asked to stop.
 #pragma once
 
 #include <atomic>
@@ -15,8 +17,7 @@ struct HostOptions {
   std::string Pin1;
   std::string Pin2;
   std::string DataFolder;  // empty: the user's data folder
-  std::string Snapshot;    // a PNG file for the map view once its tiles are in; empty: none
-  std::string CaFile;      // extra trusted CA certificates (PEM) for TLS; empty: none
+  std::string Snapshot;    // a PNG file for the map, written by the control's SaveImage; empty: none
   bool AllReports = false; // every position report; else a vehicle's only when it changed
 };
 

@@ -17,7 +17,7 @@ void OnSignal(int) { g_stop.store(true); }
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: host --user NAME [--server HOST] [--port N] [--tls [--ca-file PEM]] [--data-folder DIR]\n"
+               "usage: host --user NAME [--server HOST] [--port N] [--tls] [--data-folder DIR]\n"
                "            [--pin1 PIN] [--pin2 PIN] [--snapshot FILE.png] [--all-reports]\n"
                "The PINs may also come from DROVIKAN_PIN1 and DROVIKAN_PIN2. A vehicle's report is printed\n"
                "when something in it changed; --all-reports prints every one. Ctrl-C stops.\n");
@@ -56,8 +56,6 @@ int main(int argc, char** argv) {
       ok = TakeValue(argc, argv, i, options.Pin1, true);
     } else if (arg == "--pin2") {
       ok = TakeValue(argc, argv, i, options.Pin2, true);
-    } else if (arg == "--ca-file") {
-      ok = TakeValue(argc, argv, i, options.CaFile, false);
     } else if (arg == "--data-folder") {
       ok = TakeValue(argc, argv, i, options.DataFolder, false);
     } else if (arg == "--snapshot") {

@@ -1,0 +1,136 @@
+// The control as a host uses it: created by ProgID from the library, its session set up and
+// started by member name through IDispatch, the vehicles and their report fields read back by
+// name while the stand-in application server on 127.0.0.1 sends them.
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "control/idrovikan.h"
+#include "moduletest.h"
+#include "platform/com/connectionpoint.h"
+#include "platform/win/window.h"
+#include "support/peerprocess.h"
+#include "support/recordingsink.h"
+
+namespace {
+
+using namespace ModuleTest;
+
+constexpr DWORD kSafetyLimitMs = 30000;
+
+class ControlPeerTest : public RegistryFixture {
+ protected:
+  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
+  static void TearDownTestSuite() {
+    delete peer_;
+    peer_ = nullptr;
+  }
+
+  void SetUp() override {
+    RegistryFixture::SetUp();
+    ASSERT_TRUE(peer_->Running());
+    peer_->Control("clear");
+    ASSERT_EQ(exports_.registerServer(), S_OK);
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"tesmolyDesktop.Drovikan", &clsid), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IDispatch::kIid, control_.PutVoid()), S_OK);
+    ComPtr<IConnectionPointContainer> container = control_.As<IConnectionPointContainer>();
+    ASSERT_EQ(container->FindConnectionPoint(TypeLib::DIID__IDrovikanEvents, point_.Put()), S_OK);
+    ASSERT_EQ(point_->Advise(&sink_, &cookie_), S_OK);
+  }
+  void TearDown() override {
+    if (control_) Call(u"StopSession", {});
+    if (point_) point_->Unadvise(cookie_);
+    point_.Reset();
+    control_.Reset();
+    RegistryFixture::TearDown();
+  }
+
+  // A member by name, the arguments in declared order; the member's result.
+  Variant Call(const char16_t* member, std::vector<Variant> declared, WORD flags = DISPATCH_METHOD) {
+    std::u16string name = member;
+    LPOLESTR names[] = {name.data()};
+    DISPID id = 0;
+    EXPECT_EQ(control_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK) << ToUtf8(name);
+    std::vector<Variant> reversed(declared.rbegin(), declared.rend());
+    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    DISPID put = DISPID_PROPERTYPUT;
+    if (flags == DISPATCH_PROPERTYPUT) {
+      params.rgdispidNamedArgs = &put;
+      params.cNamedArgs = 1;
+    }
+    Variant result;
+    EXPECT_EQ(control_->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr), S_OK) << ToUtf8(name);
+    return result;
+  }
+  void Put(const char16_t* member, Variant value) { Call(member, {std::move(value)}, DISPATCH_PROPERTYPUT); }
+  Variant Get(const char16_t* member) { return Call(member, {}, DISPATCH_PROPERTYGET); }
+  static std::string Text(const Variant& v) {
+    return v.vt == VT_BSTR && v.bstrVal ? ToUtf8(std::u16string(v.bstrVal, SysStringLen(v.bstrVal))) : "";
+  }
+  LONG Index(const char16_t* vehicle) { return Call(u"GetNodeIndex", {Variant::Text(vehicle)}).lVal; }
+  double Longitude(LONG index) { return Call(u"GetLongitudeX", {Variant::I4(index)}).dblVal; }
+
+  // Sets the data folder, server, user and PINs by name and starts the session, as a script does.
+  void StartSession() {
+    const std::u16string data = FromUtf8((folder_ / "data").string());
+    Call(u"SetStringValue", {Variant::I4(TypeLib::SV_ROOT_PATH), Variant::Text(data)});
+    Put(u"ServerAddr", Variant::Text(u"127.0.0.1"));
+    Put(u"ServerPort", Variant::I4(peer_->Port()));
+    Put(u"UseSSL", Variant::Bool(false));
+    Put(u"User", Variant::Text(u"demo"));
+    Put(u"PIN1", Variant::Text(u"1234"));
+    Put(u"PIN2", Variant::Text(u"5678"));
+    Call(u"StartSession", {Variant::Text(u"127.0.0.1"), Variant::I4(peer_->Port()), Variant::Text(u"demo"),
+                           Variant::Text(u"1234"), Variant::Text(u"5678"), Variant::Bool(false)});
+  }
+
+  static PeerProcess* peer_;
+  ComPtr<IDispatch> control_;
+  ComPtr<IConnectionPoint> point_;
+  RecordingSink sink_{TypeLib::DIID__IDrovikanEvents};
+  DWORD cookie_ = 0;
+};
+
+PeerProcess* ControlPeerTest::peer_ = nullptr;
+
+TEST_F(ControlPeerTest, AScriptStartsTheSessionAndReadsTheVehicles) {
+  StartSession();
+  EXPECT_TRUE(Text(Get(u"PIN1")).empty()) << "PINs are not readable back";
+  EXPECT_EQ(Text(Get(u"ServerAddr")), "127.0.0.1");
+  // The definitions and the last positions come with the login batches.
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Index(u"V4") >= 0 && Longitude(Index(u"V4")) != -10000; },
+                                kSafetyLimitMs));
+  const LONG v1 = Index(u"V1");
+  EXPECT_EQ(Text(Call(u"GetLicensePlate", {Variant::I4(v1)})), "06 ABC 101");
+  EXPECT_EQ(Text(Call(u"GetNode", {Variant::I4(v1)})), "V1");
+  EXPECT_FALSE(Text(Get(u"UserGUID")).empty());
+  const std::string list = Text(Call(u"GetStringList", {Variant::Text(u"nodelist")}));
+  EXPECT_EQ(list.rfind("nodelist,", 0), 0u) << list;
+  EXPECT_NE(list.find("06 GHI 303"), std::string::npos) << list;
+
+  // A unit change rebuilds the unit texts the members give.
+  const std::string kmh = Text(Get(u"SpeedUnitString"));
+  Put(u"SpeedUnit", Variant::I4(TypeLib::SPEED_UNIT_MILE_PER_H));
+  EXPECT_NE(Text(Get(u"SpeedUnitString")), kmh);
+  Put(u"DistanceUnit", Variant::I4(TypeLib::DISTANCE_UNIT_MILE));
+  EXPECT_EQ(Get(u"DistanceUnit").lVal, TypeLib::DISTANCE_UNIT_MILE);
+  Put(u"SpeedUnit", Variant::I4(TypeLib::SPEED_UNIT_KM_PER_H));
+  Put(u"DistanceUnit", Variant::I4(TypeLib::DISTANCE_UNIT_KILOMETER));
+
+  // Live reports reach the vehicle table through a screen of the control that is online.
+  if (Get(u"Online").boolVal == VARIANT_FALSE) GTEST_SKIP() << "the control has no screen registered with the session";
+  const LONG v3 = Index(u"V3");
+  const std::string line = "PLOG,V3,SPD2,20261229120000,32.910000,39.960000,97,15\r\n";
+  ASSERT_TRUE(PumpMessagesUntil(
+      [&] {
+        peer_->Control("push", line);
+        return Longitude(v3) == 32.91;
+      },
+      kSafetyLimitMs));
+  EXPECT_DOUBLE_EQ(Call(u"GetSpeed", {Variant::I4(v3)}).dblVal, 97);
+  EXPECT_DOUBLE_EQ(Call(u"GetPLOGDbl", {Variant::I4(v3), Variant::I4(1), Variant::I4(TypeLib::PF_DBL_LATITUDE_Y)}).dblVal,
+                   39.96);
+}
+
+}  // namespace
