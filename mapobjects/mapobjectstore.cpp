@@ -85,6 +85,8 @@ std::int32_t MapObjectStore::AddOrUpdate(std::int32_t index, const MapObjectData
     if (index < 0) index = FindFreeSlot();
   }
   if (index < 0 || index >= SlotCount()) return -1;
+  const bool replaced = records_[static_cast<std::size_t>(index)].IsUsed() &&
+                        records_[static_cast<std::size_t>(index)].Id == data.Id;
 
   MapObject& record = records_[static_cast<std::size_t>(index)];
   record.Clear();
@@ -110,7 +112,7 @@ std::int32_t MapObjectStore::AddOrUpdate(std::int32_t index, const MapObjectData
   record.Id = data.Id;
   record.Date = data.Date;
   record.Address = TextOrEmpty(data.Address);
-  if (notify && listener_ != nullptr) listener_->OnMapObjectAdded(index);
+  if (notify && listener_ != nullptr) listener_->OnMapObjectAdded(index, replaced);
   return index;
 }
 

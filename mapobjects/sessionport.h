@@ -99,11 +99,11 @@ class SessionPort : public IPacketSender {
 class StoreAnnouncer : public IMapObjectStoreListener {
  public:
   StoreAnnouncer(SessionPort& port, const MapObjectStore& store) : port_(port), store_(store) {}
-  void OnMapObjectAdded(std::int32_t index) override;
+  void OnMapObjectAdded(std::int32_t index, bool replaced) override;
   void OnMapObjectDeleting(std::int32_t index) override;
   void OnMapObjectDeleted(std::int32_t index) override;
   void RedrawAllScreens() override { port_.RedrawAllScreens(); }
-  void ResetImageList() override {}
+  void ResetImageList() override;
 
  private:
   SessionPort& port_;

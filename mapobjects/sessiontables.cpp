@@ -1,5 +1,6 @@
 #include "mapobjects/sessiontables.h"
 
+#include "mapobjects/mapobjectimagelist.h"
 #include "session/idrovikaneventsource.h"
 
 namespace MapObjects {
@@ -24,10 +25,12 @@ IDrovikanEventSource* SessionPort::FirstEventSource() {
   return nullptr;
 }
 
-void StoreAnnouncer::OnMapObjectAdded(std::int32_t index) {
+void StoreAnnouncer::OnMapObjectAdded(std::int32_t index, bool replaced) {
   for (int slot = 0; slot < kScreenSlots; ++slot) {
     IMapPaneActions* pane = port_.GetMapPane(slot);
     if (pane == nullptr) continue;
+    // An update takes the place of the object's row instead of adding a second one.
+    if (replaced) pane->RemoveMapObjectRow(index);
     // Found again for every screen: the host's sink of the previous screen may have grown the
     // store and moved its records.
     if (const MapObject* object = store_.GetAt(index)) pane->InsertMapObjectRow(index, *object);
@@ -50,6 +53,10 @@ void StoreAnnouncer::OnMapObjectDeleted(std::int32_t index) {
     pane->Invalidate();
     if (IDrovikanEventSource* source = port_.GetEventSource(slot)) source->FireDeletedMapObjectEvent(index);
   }
+}
+
+void StoreAnnouncer::ResetImageList() {
+  if (MapObjectImageList* images = GetMapObjectImageList()) images->Init();
 }
 
 SessionTables::SessionTables(SessionPort& port) : port_(port), announcer_(port, Store) {

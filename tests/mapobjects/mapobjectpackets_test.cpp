@@ -273,5 +273,13 @@ TEST_F(MapObjectPacketsTest, AddRequestRefusesForeignCharactersInThePoints) {
   EXPECT_TRUE(port.Requests.empty());
 }
 
+TEST_F(MapObjectPacketsTest, AnUpdateReplacesTheObjectsRowInsteadOfAddingOne) {
+  port.AddScreen(0, 7);
+  Run("C608," + Row("11", "Depot", "32", "39", "250", ""), [&](char* l) { tables.ProcessMapObjectAdd(l, 0); });
+  Run("C608," + Row("11", "Depot 2", "32", "39", "80", ""), [&](char* l) { tables.ProcessMapObjectAdd(l, 0); });
+  EXPECT_EQ(port.Screens[0].Pane->Calls, (std::vector<std::string>{"InsertRow 0 Depot", "Invalidate", "RemoveRow 0",
+                                                                    "InsertRow 0 Depot 2", "Invalidate"}));
+}
+
 }  // namespace
 }  // namespace MapObjects

@@ -73,7 +73,7 @@ TEST_F(StoreTest, SameIdReplacesInPlaceAndAnnouncesAgain) {
   EXPECT_EQ(record->Name, u"Depot 2");
   EXPECT_EQ(record->GetCircleRadius(), 80);
   EXPECT_EQ(record->Visible, 1);
-  EXPECT_EQ(listener.Events, (std::vector<std::string>{"added 0", "added 1", "added 0"}));
+  EXPECT_EQ(listener.Events, (std::vector<std::string>{"added 0", "added 1", "replaced 0"}));
 }
 
 TEST_F(StoreTest, AGivenIndexIsUsedAsItIsAndOutsideIsRefused) {

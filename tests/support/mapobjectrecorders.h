@@ -9,7 +9,9 @@
 
 class RecordingStoreListener : public MapObjects::IMapObjectStoreListener {
  public:
-  void OnMapObjectAdded(std::int32_t index) override { Events.push_back("added " + std::to_string(index)); }
+  void OnMapObjectAdded(std::int32_t index, bool replaced) override {
+    Events.push_back((replaced ? "replaced " : "added ") + std::to_string(index));
+  }
   void OnMapObjectDeleting(std::int32_t index) override { Events.push_back("deleting " + std::to_string(index)); }
   void OnMapObjectDeleted(std::int32_t index) override { Events.push_back("deleted " + std::to_string(index)); }
   void RedrawAllScreens() override { Events.push_back("redraw"); }
