@@ -19,6 +19,8 @@
 #include "vehicledata/node.h"
 
 class IDrovikanEventSource;
+class MapScreen;
+struct PIXELPOINTS;
 
 namespace MapObjects {
 
@@ -28,12 +30,36 @@ inline constexpr int kDeletePromptCapacity = 512;
 // The request that asks the server to delete an object.
 inline constexpr const char* kDeleteRequestCode = "U513";
 
+// Drawing and hit tests.
+inline constexpr int kLabelCapacity = 500;        // wide characters of a label, terminator included
+inline constexpr int kBoxMargin = 30;             // pixels around a list's points for the view test
+inline constexpr int kHitBestStart = 100;         // pixels: HitTest's best distances start here
+inline constexpr int kContextMenuTolerance = 15;  // the pane's right click
+inline constexpr int kBalloonTolerance = 18;      // the balloon's objects under the pointer
+inline constexpr int kBalloonMaxObjects = 26;
+inline constexpr COLORREF kHighlightFill = RGB(200, 200, 255);
+inline constexpr COLORREF kHighlightBorder = RGB(100, 100, 200);
+
+// The icon scale of map objects at a zoom level: 0.44 at 9 rising by 0.07 to 0.93 at 16, 1.0
+// from 17 to 20, 0.37 at every other level.
+double GetMapObjectIconScale(int zoom);
+
+// One point list of an object projected into a view: the object's centre pixel (from its first
+// list), the edge pixel of a circle with a radius ((0, 0) otherwise), the points of a polygon or
+// line up to the first (0, 0) pair, and the box that the view test uses (see ProjectList).
+struct ProjectedList {
+  POINT Centre{0, 0};
+  POINT Edge{0, 0};
+  RECT Box{0, 0, 0, 0};
+};
+
 // What the store announces. The session's implementation fans each call out over the registered
 // screens: the editor popup's list row, the map view's repaint and the host event.
 class IMapObjectStoreListener {
  public:
   virtual ~IMapObjectStoreListener() = default;
-  virtual void OnMapObjectAdded(std::int32_t index) = 0;
+  // replaced: the index held the same object before (an update, not a new object).
+  virtual void OnMapObjectAdded(std::int32_t index, bool replaced) = 0;
   virtual void OnMapObjectDeleting(std::int32_t index) = 0;
   virtual void OnMapObjectDeleted(std::int32_t index) = 0;
   // Every registered screen's map view is redrawn.
@@ -143,6 +169,40 @@ class MapObjectStore {
   // The question ConfirmAndDelete asks (at most 511 units).
   static std::u16string DeletePrompt(const MapObject& record);
 
+  // ---- Drawing and hit tests: the map pane's map-object step (UI thread, inside paint) ----
+  // view is the pane's MapScreen, filter the vehicle a screen follows alone (or null),
+  // selectedIndex the editor's selected record (-1 none), edited the editor's object (or null).
+  // Every visible object that passes the gate (the followed vehicle's tied objects, else the view
+  // width limit) and lies in the view, then the edited object.
+  void DrawVisible(HDC dc, MapScreen& view, std::int32_t selectedIndex, const MapObject* edited, bool drawEdited,
+                   const CNode* filter, bool labels);
+  // The listed objects (a screen's shown set) in list order, then the edited object; neither the
+  // gate nor the visible bytes are consulted.
+  void DrawListed(HDC dc, MapScreen& view, std::int32_t selectedIndex, const MapObject* edited, bool drawEdited,
+                  const CNode* filter, bool labels, const std::int32_t* list, std::int32_t count);
+  // The object whose centre pixel lies strictly within the tolerance and nearest in both
+  // directions (the first such on ties); -1 when none, when map objects are not shown, or when
+  // the view is too wide and no vehicle is followed.
+  std::int32_t HitTest(int x, int y, int tolerance, MapScreen& view, const CNode* filter) const;
+  // Every object whose centre lies strictly within the tolerance, in slot order, at most maximum
+  // (the balloon's list). Returns the number written.
+  std::int32_t GetObjectsAtPoint(int x, int y, int tolerance, const MapObject** out, std::int32_t maximum,
+                                 MapScreen& view, const CNode* filter) const;
+  // The pixel box of the listed objects in the view; false when none had geometry.
+  bool GetBoundingBox(RECT* box, MapScreen& view, const std::int32_t* list, std::int32_t count) const;
+  void DrawEdited(HDC dc, const MapObject& edited, MapScreen& view, bool drawEdited, double iconScale) const;
+  // One list of one object (icon, fill, outline, label); false for a record without point lists.
+  bool DrawOne(HDC dc, int centreX, int centreY, const MapObject& record, bool pointNumbers, bool highlight,
+               int edgeX, int edgeY, const PIXELPOINTS* points, double iconScale, bool icon, bool label,
+               int zoom) const;
+  // The label: the name, then per linked vehicle the lines of the map-label columns that are on.
+  // Cut before the first piece that does not fit in kLabelCapacity - 1 characters.
+  static std::u16string BuildLabel(const MapObject& record);
+  // Whether the object may appear at all (the gate).
+  static bool PassesGate(LONGLONG id, MapScreen& view, const CNode* filter);
+  // Projects one list of the object; points receives a polygon's or line's pixels (may be null).
+  static ProjectedList ProjectList(const MapObject& record, std::int32_t list, MapScreen& view, PIXELPOINTS* points);
+
   std::int32_t SlotCount() const { return static_cast<std::int32_t>(records_.size()); }
   bool IsShowListActive() const { return showListActive_ != 0; }
   std::int32_t LabelKind() const { return 0; }
@@ -150,6 +210,8 @@ class MapObjectStore {
 
  private:
   std::int32_t FindFreeSlot();
+  void DrawRecord(HDC dc, const MapObject& record, MapScreen& view, bool highlight, bool labels, double scale,
+                  int zoom);
 
   BYTE showListActive_ = 0;
   std::vector<MapObject> records_;

@@ -11,7 +11,9 @@
 #include "core/file.h"
 #include "core/numbertext.h"
 #include "core/pathmanager.h"
+#include "core/diagnosticlog.h"
 #include "mapobjects/packetwire.h"
+#include "mapobjects/roadroute.h"
 #include "mapobjects/sessiontables.h"
 
 namespace MapObjects {
@@ -25,6 +27,10 @@ constexpr int kCacheNamePartLimit = 31;
 constexpr int kRouteRequestNameBytes = 80;
 constexpr int kRouteRecordMinFields = 12;
 constexpr int kMaxPenWidth = 20;
+// A routing reply holds at most this many points; the polyline alphabet is "?" to "~".
+constexpr std::size_t kMaxRoadRoutePoints = 200000;
+constexpr unsigned char kPolylineFirstChar = 63;
+constexpr unsigned char kPolylineLastChar = 126;
 
 void CopyInto(WCHAR* dest, int capacity, const std::u16string& text) { WcsCopy(dest, capacity, text.c_str()); }
 
@@ -214,23 +220,67 @@ void SessionTables::ClearRoutes() {
   geometryRequested_.clear();
 }
 
+namespace {
+
+// Why a routing reply was dropped, for the log; null when the reply is usable.
+const WCHAR* CheckRoadRouteReply(const cJSON* json, const cJSON** geometry, const cJSON** distance) {
+  if (!cJSON_IsObject(json)) return u"Routing reply: not a JSON object";
+  *geometry = cJSON_GetObjectItemCaseSensitive(json, "route_geometry");
+  if (*geometry == nullptr) return u"Routing reply: no route_geometry";
+  if (!cJSON_IsString(*geometry) || (*geometry)->valuestring == nullptr) {
+    return u"Routing reply: route_geometry is not a string";
+  }
+  const std::size_t length = std::strlen((*geometry)->valuestring);
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>((*geometry)->valuestring[i]);
+    if (c < kPolylineFirstChar || c > kPolylineLastChar) return u"Routing reply: route_geometry is not a polyline";
+  }
+  // Each point takes at least two characters.
+  if (length / 2 > kMaxRoadRoutePoints) return u"Routing reply: too many points";
+  const cJSON* summary = cJSON_GetObjectItemCaseSensitive(json, "route_summary");
+  *distance = nullptr;
+  if (summary != nullptr) {
+    if (!cJSON_IsObject(summary)) return u"Routing reply: route_summary is not an object";
+    *distance = cJSON_GetObjectItemCaseSensitive(summary, "total_distance");
+    if (*distance != nullptr && !cJSON_IsNumber(*distance)) return u"Routing reply: total_distance is not a number";
+  }
+  return nullptr;
+}
+
+void LogRoadRoute(int line, const WCHAR* text) {
+  LogWrite(GetDiagnosticLog(), LOG_WARNING, u"routepackets", u"CConnection::ProcessRoadRouteReply", line, text);
+}
+
+}  // namespace
+
 void SessionTables::ProcessRoadRouteReply(const char* text, std::int32_t length, std::int32_t requestId) {
-  if (text == nullptr || length <= 0) return;
+  if (text == nullptr || length <= 0) {
+    LogRoadRoute(__LINE__, u"Routing reply: empty body");
+    return;
+  }
   const char* brace = static_cast<const char*>(std::memchr(text, '{', static_cast<std::size_t>(length)));
-  if (brace == nullptr) return;
+  if (brace == nullptr) {
+    LogRoadRoute(__LINE__, u"Routing reply: no JSON object");
+    return;
+  }
   const std::size_t rest = static_cast<std::size_t>(text + length - brace);
   std::unique_ptr<cJSON, void (*)(cJSON*)> json(cJSON_ParseWithLength(brace, rest), cJSON_Delete);
-  if (!json) return;
-  const cJSON* geometry = cJSON_GetObjectItemCaseSensitive(json.get(), "route_geometry");
-  const cJSON* summary = cJSON_GetObjectItemCaseSensitive(json.get(), "route_summary");
-  const cJSON* distance = cJSON_IsObject(summary) ? cJSON_GetObjectItemCaseSensitive(summary, "total_distance") : nullptr;
-  MapObjectPoints points;
-  if (cJSON_IsString(geometry) && geometry->valuestring != nullptr) {
-    const std::string encoded = geometry->valuestring;
-    const std::u16string wide(encoded.begin(), encoded.end());
-    points.Decode(wide.c_str(), static_cast<std::int32_t>(wide.size()), RoadRoutePrecision);
+  if (!json) {
+    LogRoadRoute(__LINE__, u"Routing reply: bad JSON");
+    return;
   }
-  if (points.Count() < 1) return;
+  const cJSON* geometry = nullptr;
+  const cJSON* distance = nullptr;
+  if (const WCHAR* why = CheckRoadRouteReply(json.get(), &geometry, &distance)) {
+    LogRoadRoute(__LINE__, why);
+    return;
+  }
+  RoadRoute decoded;
+  decoded.ParseEncoded(geometry->valuestring, RoadRoutePrecision);
+  if (decoded.Count() < 1) {
+    LogRoadRoute(__LINE__, u"Routing reply: no point in route_geometry");
+    return;
+  }
   const std::u16string name = kRoadRouteNamePrefix + Widen(std::to_string(requestId));
   RouteRecord* record = EmptiedOrNewRoute(Routes, name);
   if (record == nullptr) return;
@@ -240,14 +290,17 @@ void SessionTables::ProcessRoadRouteReply(const char* text, std::int32_t length,
   record->PenBlue = 255;
   record->Percentage = 100;
   record->PenWidth = 4;
-  if (cJSON_IsNumber(distance)) {
+  if (distance != nullptr) {
     const double metres = distance->valuedouble;
     record->Length = metres > 0 && metres < INT32_MAX ? static_cast<std::int32_t>(metres) : 0;
   }
   record->Temporary = 1;
-  if (!record->AllocSegments(points.Count())) return;
-  const CoordinatePair* p = points.Pairs();
-  for (std::int32_t i = 0; i + 1 < points.Count(); ++i) {
+  if (!record->AllocSegments(decoded.Count())) {
+    record->Clear();
+    return;
+  }
+  const CoordinatePair* p = decoded.Points().data();
+  for (std::int32_t i = 0; i + 1 < decoded.Count(); ++i) {
     record->AddSegment({p[i].Longitude, p[i].Latitude, p[i + 1].Longitude, p[i + 1].Latitude});
   }
   record->ComputeBounds();

@@ -7,7 +7,10 @@
 #include "core/global.h"
 #include "core/texttable.h"
 #include "core/units.h"
+#include "map/sessiontiles.h"
 #include "map/useroptions.h"
+#include "mapobjects/mapobjectimagelist.h"
+#include "mapobjects/roadroute.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "session/screenlink.h"
@@ -121,6 +124,31 @@ class ConnectionPort : public SessionPort {
   }
 
   RepaintOnlyPane fallback_[kScreenSlots];
+};
+
+// The icon requests of the map-object image list: on the session's second queue.
+class ConnectionImageRequests : public IMapObjectImageRequests {
+ public:
+  bool IsRequestQueued(const WCHAR* name) override {
+    CConnection* c = GetConnection();
+    return c != nullptr && c->IsRequestQueued(name);
+  }
+  void SendImageRequest(const char* line, const WCHAR* name) override {
+    if (CConnection* c = GetConnection()) c->SendPacket(line, 0, 0, 0, name, false, true);
+  }
+};
+
+class ConnectionRoadRouteRequests : public IRoadRouteRequests {
+ public:
+  void SendServiceRequest(const ParsedUrl& service, const char* path, std::int32_t screenId) override {
+    if (CConnection* c = GetConnection()) {
+      c->SendHttpRequest(service.host, service.port, service.tls != 0, path, kRoadRouteKind, screenId, 0, nullptr,
+                         false, nullptr, 0, nullptr);
+    }
+  }
+  void SendServerRequest(const char* line, std::int32_t screenId) override {
+    if (CConnection* c = GetConnection()) c->SendPacket(line, 0, screenId, 0, nullptr, true, false);
+  }
 };
 
 ConnectionPort& Port() {
@@ -245,7 +273,30 @@ bool OnClearNodeMapObjectLists2(CConnection&, PacketContext&) {
 
 void ResetStore() { Tables().Store.Reset(); }
 
+// C661: the server's icon list; every screen's editor popup takes the new icons.
+bool OnMapObjectImageList(CConnection&, PacketContext& x) {
+  MapObjectImageList* images = GetMapObjectImageList();
+  if (images == nullptr || !images->LoadFromServerList(x.line)) return true;
+  for (int slot = 0; slot < kScreenSlots; ++slot) {
+    if (IMapPaneActions* pane = Port().GetMapPane(slot)) pane->RedrawMapObjectPopup();
+  }
+  return true;
+}
+
+void RetryImageOfList(const WCHAR* path) {
+  if (MapObjectImageList* images = GetMapObjectImageList()) images->RetryImage(path);
+}
+
+void OnRoadRouteReply(const char* body, int length, int mapViewId) {
+  Tables().ProcessRoadRouteReply(body, length, mapViewId);
+}
+
 }  // namespace
+
+IRoadRouteRequests& SessionRoadRouteRequests() {
+  static auto* requests = new ConnectionRoadRouteRequests();
+  return *requests;
+}
 
 SessionTables& GetSessionTables() {
   static auto* tables = new SessionTables(Port());
@@ -320,7 +371,12 @@ void InstallPacketHandlers() {
   h.ProcessMapObjectField = &LineAndKind<&SessionTables::ProcessMapObjectField>;
   h.RemoveMapObjectField = &LineOnly<&SessionTables::RemoveMapObjectField>;
   h.RemoveDuplicateFields = &NoFields<&SessionTables::RemoveDuplicateMapObjectFields>;
+  h.LoadMapObjectImageList = &OnMapObjectImageList;
   Packets::GetPacketServices().ResetMapObjectStore = &ResetStore;
+  static auto* imageRequests = new ConnectionImageRequests();
+  SetMapObjectImageRequests(imageRequests);
+  SetMapObjectImageRetry(&RetryImageOfList);
+  MapSession::SetRoadRouteReplyHandler(&OnRoadRouteReply);
 }
 
 void InstallMapObjectStartupHooks(CG::StartupHooks& hooks) {
