@@ -23,8 +23,9 @@ std::u16string Decimal(std::int32_t value) {
   return text;
 }
 
-// The label of a route; empty when there is none to draw.
-std::u16string RouteLabel(const RouteRecord& route) {
+}  // namespace
+
+std::u16string SavedRoutes::LabelText(const RouteRecord& route) {
   const std::u16string metres = Decimal(route.Length) + u" " + GetText(TextKey::METRE_M);
   if (route.Temporary != 0) {
     if (route.Length < 1) return {};
@@ -35,6 +36,8 @@ std::u16string RouteLabel(const RouteRecord& route) {
   if (route.Length < 1) return route.Name;
   return std::u16string(route.Name) + u"\r\n" + metres;
 }
+
+namespace {
 
 bool Within(double value, double low, double high) { return low <= value && value < high; }
 bool Inside(double low, double high, double outerLow, double outerHigh) {
@@ -172,7 +175,7 @@ void SavedRoutes::DrawRoute(HDC dc, MapScreen& view, const GeoRect& bounds, Rout
     }
   }
   if (slot.LabelSegment == -1) slot.LabelSegment = ChooseLabelSegment(route);
-  const std::u16string label = RouteLabel(route);
+  const std::u16string label = LabelText(route);
   if (slot.LabelSegment >= 0 && slot.LabelSegment < slot.CacheSize && !label.empty()) {
     const SegmentPixels& s = slot.Cache[static_cast<std::size_t>(slot.LabelSegment)];
     const int x = (s.X1 + s.X2) / 2 + dx;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "map/projection.h"
@@ -78,6 +79,9 @@ class SavedRoutes {
   // The route's geometry from its cache file, else the geometry request.
   static void LoadRoutePoints(RouteRecord* route, std::int32_t screenId);
 
+  // The label drawn for the route: a computed route's distance ("" below 1 m), a saved route's
+  // name with its distance on a second line when it has one.
+  static std::u16string LabelText(const RouteRecord& route);
   // Whether the route's box and the view's rectangle overlap (exposed for the tests).
   static bool Overlaps(const RouteRecord& route, const GeoRect& bounds);
   // The segment that carries the label: nearest the box's centre, the earliest on ties.

@@ -195,5 +195,33 @@ TEST_F(RoutePacketsTest, RoadRepliesWithoutJsonOrPointsChangeNothing) {
   EXPECT_EQ(tables.Routes.Count(), 0);
 }
 
+TEST_F(RoutePacketsTest, BadRoadRepliesAreDroppedAndTheShownRouteStays) {
+  port.AddScreen(2, 7);
+  const std::string good = "{\"route_geometry\":\"_p~iF~ps|U_ulLnnqC\",\"route_summary\":{\"total_distance\":900}}";
+  tables.ProcessRoadRouteReply(good.data(), static_cast<int>(good.size()), 7);
+  RouteRecord* road = tables.Routes.GetRoute(u"VELTO_PATH7");
+  ASSERT_NE(road, nullptr);
+  ASSERT_EQ(road->Count, 1);
+  std::string tooMany = "{\"route_geometry\":\"";
+  for (int i = 0; i < 200001; ++i) tooMany += "??";
+  tooMany += "\"}";
+  for (const std::string& bad :
+       {std::string("{\"route_geometry\":\"_p~iF~ps|U\",\"route_summary\":[1]}"),
+        std::string("{\"route_geometry\":\"_p~iF~ps|U\",\"route_summary\":{\"total_distance\":\"5\"}}"),
+        std::string("{\"route_geometry\":\"_p~iF ps|U\"}"), std::string("{\"route_geometry\":null}"),
+        std::string("[\"route_geometry\"]"), tooMany}) {
+    tables.ProcessRoadRouteReply(bad.data(), static_cast<int>(bad.size()), 7);
+    EXPECT_EQ(road->Count, 1);
+    EXPECT_EQ(road->Length, 900);
+  }
+  EXPECT_EQ(port.Screens[2].Pane->Count("ShowRoute"), 1);
+  // A point at longitude 0 takes no segment; an absent summary gives the length 0.
+  const std::string zero = "{\"route_geometry\":\"_p~iF~ps|U_ulL_qs|U_ulLnmvL\"}";
+  tables.ProcessRoadRouteReply(zero.data(), static_cast<int>(zero.size()), 7);
+  EXPECT_EQ(road->Count, 0);
+  EXPECT_EQ(road->Length, 0);
+  EXPECT_EQ(tables.Routes.GetRouteIndex(u"VELTO_PATH7"), 0);
+}
+
 }  // namespace
 }  // namespace MapObjects

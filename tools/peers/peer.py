@@ -482,6 +482,15 @@ def vehicle_image_file(state, form):
     return state.scenario.image_file(unescape_field(fields[1]))
 
 
+def server_icon(state, form):
+    """The "C480" answer to an icon request "U441,<path>" of a known session; None otherwise."""
+    fields = form.get("pkt", "").split("\r\n")[0].split(",", 1)
+    if fields[0] != "U441" or len(fields) != 2 or identity_of(state, form)[0] is None:
+        return None
+    with state.lock:
+        return state.scenario.objects.icon_file(objects.unescape(fields[1]))
+
+
 def stamp_line(sc):
     s = sc.stamps
     return f"C371,{s.get('vdef', '')},{s.get('vtree', '')},{s.get('mapobj', '')}"
@@ -565,6 +574,9 @@ class Handler(socketserver.StreamRequestHandler):
         if tile is not None:
             return self.send_reply(200, tile, keep_alive=headers.get("connection", "").lower() != "close",
                                    content_type="image/png")
+        icon = server_icon(self.state, form)
+        if icon is not None:
+            return self.send_reply(200, icon, keep_alive=headers.get("connection", "").lower() != "close")
         lines = reply_lines(self.state, form)
         body = "".join(line + "\r\n" for line in lines).encode("utf-8")
         return self.send_reply(200, body, keep_alive=headers.get("connection", "").lower() != "close")

@@ -5,7 +5,10 @@ the control sends for map objects ("U511", "U512", "U513"), route geometry ("U48
 questions ("U559" to "U567", "U591"), the vehicle and settings requests (recorded, answered with
 nothing), the login object's questions ("U500", "U508"), and the routing service's JSON road route.
 
-Scenario keys (all optional; defaults below): "map_objects", "routes", "places".
+The map-object icons: the icon list ("C661", sent with the map-object list) and each icon's file
+("U441,<path>" is answered by "C480,<path>,1,<stamp>", CR LF and the PNG bytes as the body).
+
+Scenario keys (all optional; defaults below): "map_objects", "routes", "places", "icons".
 """
 
 import json
@@ -20,6 +23,10 @@ DEFAULT_MAP_OBJECTS = [
 DEFAULT_ROUTES = [
     {"id": 12, "name": "North", "stamp": "3", "colour": [255, 0, 0], "width": 3,
      "points": [[32.80, 39.90], [32.85, 39.95], [32.90, 39.97]]},
+]
+DEFAULT_ICONS = [
+    {"group": "Buildings", "path": "warehouse", "stamp": "20261228101500", "colour": [200, 60, 20]},
+    {"group": "Buildings", "path": "yard", "stamp": "20261228101500", "colour": [20, 140, 60]},
 ]
 DEFAULT_PLACES = [
     {"il": "Ankara", "ilce": "Cankaya", "mahalle": "Kizilay", "yol": "Ataturk Bulvari", "lon": 32.85, "lat": 39.92},
@@ -89,6 +96,15 @@ def road_route(query):
                        "route_summary": {"total_distance": int(distance), "total_time": int(distance / 14)}})
 
 
+def icon_png(colour):
+    """A 16 x 16 icon: a square of the colour with a black frame."""
+    import tileserver
+    r, g, b = colour
+    rows = [[(0, 0, 0, 255) if x in (0, 15) or y in (0, 15) else (r, g, b, 255) for x in range(16)]
+            for y in range(16)]
+    return tileserver.encode_png(rows)
+
+
 class Objects:
     """The map objects and routes one server holds (shared by every session)."""
 
@@ -96,6 +112,7 @@ class Objects:
         self.map_objects = [dict(o) for o in data.get("map_objects", DEFAULT_MAP_OBJECTS)]
         self.routes = data.get("routes", DEFAULT_ROUTES)
         self.places = data.get("places", DEFAULT_PLACES)
+        self.icons = data.get("icons", DEFAULT_ICONS)
         self.next_id = max([o["id"] for o in self.map_objects] + [100]) + 1
 
     def row(self, o):
@@ -106,6 +123,16 @@ class Objects:
 
     def list_line(self):
         return ",".join(["C609", "3", "10"] + [f for o in self.map_objects for f in self.row(o)])
+
+    def icon_list_line(self):
+        return ",".join(["C661"] + [f for i in self.icons for f in (escape(i["group"]), escape(i["path"]), i["stamp"], "0")])
+
+    def icon_file(self, path):
+        """The "C480" answer to an icon request: the line and the file's bytes behind it."""
+        icon = next((i for i in self.icons if i["path"] == path), None)
+        if icon is None:
+            return f"C480,{escape(path)},0\r\n".encode("utf-8")
+        return f"C480,{escape(path)},1,{icon['stamp']}\r\n".encode("utf-8") + icon_png(icon["colour"])
 
     def route_record(self, r):
         red, green, blue = r.get("colour", [200, 0, 200])
@@ -137,7 +164,7 @@ def answer(objects, fields):
     if code in SILENT:
         return []
     if code == "U512":
-        return [objects.list_line()]
+        return [objects.list_line(), objects.icon_list_line()]
     if code == "U543":
         return ["C557"] + [objects.route_record(r) for r in objects.routes]
     if code == "U511" and len(fields) >= 7:

@@ -67,8 +67,16 @@ class PeerTest(unittest.TestCase):
         sid = self.login("mapobjts")
         lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "U512,\r\nU543"})
         self.assertTrue(lines[0].startswith("C609,3,10,11,Depot,"))
-        self.assertEqual(lines[1], "C557")
-        self.assertTrue(lines[2].startswith("C558,1,12,North,255,0,0,100,3,"))
+        self.assertEqual(lines[1], "C661,Buildings,warehouse,20261228101500,0,Buildings,yard,20261228101500,0")
+        self.assertEqual(lines[2], "C557")
+        self.assertTrue(lines[3].startswith("C558,1,12,North,255,0,0,100,3,"))
+        url = f"http://127.0.0.1:{self.port}/tesmoly?" + urllib.parse.urlencode(
+            {"sid": sid, "lid": "mapobjts", "pkt": "U441,warehouse\r\n"})
+        with urllib.request.urlopen(url, timeout=5) as r:
+            body = r.read()
+        head, _, image = body.partition(b"\r\n")
+        self.assertEqual(head, b"C480,warehouse,1,20261228101500")
+        self.assertEqual(image[:8], b"\x89PNG\r\n\x1a\n")
         lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "U489,north"})
         self.assertEqual(lines, ["C559,12,North,3,1,32.8,39.9,32.85,39.95,32.85,39.95,32.9,39.97"])
         lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "U511,Shed,S1,,32.500000,39.500000,50"})
