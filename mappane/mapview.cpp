@@ -48,6 +48,7 @@ CMapView::CMapView() : ViewId(++g_lastViewId) {
 }
 
 CMapView::~CMapView() {
+  MapObjects::UnregisterMapPaneActions(this);
   Dispose();
   if (Link != nullptr) {
     if (Link->MapPane == this) Link->MapPane = nullptr;
@@ -73,6 +74,8 @@ bool CMapView::Init(ScreenLink* link) {
   DeleteFonts();
   MarkFont = CreateUiFont(u"Tahoma", 0, 18);
   MarkFontBold = CreateUiFont(u"Tahoma", kFontBold, 18);
+  Road.Init(&Screen);
+  MapObjects::RegisterMapPaneActions(this, &sessionActions_);
   return true;
 }
 
@@ -156,8 +159,9 @@ void CMapView::Paint(HDC dc) {
       DeleteObject(white);
     }
   }
-  // Shown saved routes, the computed road route, map objects and the arc region are drawn here,
-  // in that order, by their owners once they draw on the pane.
+  DrawRoutes(dc, bounds);
+  DrawMapObjects(dc);
+  // The edited map object and the arc region are drawn here by their owners once they exist.
   if (OnlineMode) {
     // The vehicles, before the marked coordinate: the screen's selection draws them.
     if (auto* vehicles = Link != nullptr ? dynamic_cast<VehiclesOnMap*>(Link->Vehicles) : nullptr) {
@@ -167,7 +171,8 @@ void CMapView::Paint(HDC dc) {
   }
   // (The route history takes the vehicles' place on a route-history screen.)
   DrawZoomBoxAtPointer(dc);
-  // The distance-measure line and the road-route waypoints come here.
+  // The distance-measure line comes here.
+  Road.Draw(dc);
   DrawWordSearchPins(dc);
   if (PanelShown()) NavPanel.Draw(dc);
   // The company logo comes here.

@@ -2,18 +2,22 @@
 // the control hands to Paint, and takes the mouse and keys of its screen (points in the control
 // window's client coordinates).
 //
-// What it draws, bottom up: the tiles of its MapScreen, the address word-search pins, the
-// vehicles' marked coordinate, the zoom box, the navigation panel, the title icons and the zoom
-// level. The overlays of other parts (shown and road routes, map objects, arc region, vehicles,
-// route history, measure line, logo, progress bar, balloon) have their places in the paint
-// order; each is drawn by its own owner once it exists (see Paint).
+// What it draws, bottom up: the tiles of its MapScreen, the six shown saved routes, the computed
+// road route, the map objects, the address word-search pins, the vehicles' marked coordinate,
+// the zoom box, the road route's waypoints, the navigation panel, the title icons and the zoom
+// level. The overlays of other parts (arc region, vehicles, route history, measure line, logo,
+// progress bar, balloon) have their places in the paint order; each is drawn by its own owner
+// once it exists (see Paint).
 //
 // The vehicles are drawn by the screen's selection (the link's Vehicles, a VehiclesOnMap) in their
 // place of the paint order.
 //
 // Owns: its MapScreen (view state and decoded tiles), the navigation panel, the title icon
-// bitmaps and the two label fonts. Borrows: the screen's ScreenLink (the event source, the tab
-// screen), which the screen keeps alive while the pane lives.
+// bitmaps, the two label fonts, the route display slots and the road route. Borrows: the
+// screen's ScreenLink (the event source, the tab screen), which the screen keeps alive while the
+// pane lives, and the screen's shown map objects. While initialised the pane is registered with
+// the session as the target of its packet handlers (routes shown, zoom to a route, the marked
+// address).
 //
 // Invalidation goes through the event source: Invalidate asks for the pane rectangle,
 // InvalidateAll for the whole control; both clear RedrawPending. Without an event source (no host
@@ -24,13 +28,23 @@
 
 #include "core/bmpimg.h"
 #include "map/mapscreen.h"
+#include "mapobjects/roadroute.h"
+#include "mapobjects/savedroutes.h"
+#include "mapobjects/sessionport.h"
 #include "mappane/maptool.h"
 #include "mappane/navigationpanel.h"
 #include "mappane/rectwnd.h"
 #include "platform/gdi/gdi.h"
 #include "session/screenlink.h"
 
+namespace MapObjects {
+class SelectedMapObjects;
+}
+
 inline constexpr int kMarkedTextCapacity = 200;
+// ZoomToFitRect of a route: at least this wide, no further zoom steps, this margin.
+inline constexpr int kRouteFitMinWidthMeters = 5000;
+inline constexpr int kRouteFitMarginPixels = 12;
 inline constexpr int kMarkedAddressCapacity = 300;
 // A click is a release within this many pixels of the press, on both axes.
 inline constexpr int kClickTolerance = 4;
@@ -77,6 +91,19 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   void OnSetCursor(int x, int y);
   // True when the key was handled (the screen may use other keys itself).
   bool OnKeyDown(int virtualKey, int flags) override;
+
+  // ---- Routes ---------------------------------------------------------------------------------
+  // Adds the saved route to the first free of the six slots (asking for its geometry when it has
+  // none) or, with visible false, removes it from every slot; repaints.
+  void ShowRoute(int routeIndex, bool visible);
+  // Only this route in the slots.
+  void ShowOneRoute(int routeIndex);
+  // Fits the map to the route, or with -1 to every shown route.
+  void ZoomToFitRoutes(int routeIndex);
+  // Empties the six slots; repaints.
+  void HideRoutes();
+  // The map menu's road-route commands (shortest, fastest, delete, undo); false for another id.
+  bool OnRoadRouteCommand(int id);
 
   // ---- ISessionMapPane and IMapScreenOwner ----------------------------------------------------
   int GetViewId() const override { return ViewId; }
@@ -139,8 +166,40 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   BmpImage MaximizeIcon;
   BmpImage CloseIcon;
   RECT PreviousRect{0, 0, 0, 0};
+  MapObjects::RouteDisplay ShownRoutes[MapObjects::kSavedRouteSlots];
+  MapObjects::RouteDisplay ComputedRoute;
+  MapObjects::RoadRoute Road;
+  // The screen's shown map objects; null or empty: every visible object is drawn.
+  const MapObjects::SelectedMapObjects* ShownObjects = nullptr;
 
  private:
+  // The session's packet handlers acting on this pane.
+  class SessionActions final : public MapObjects::IMapPaneActions {
+   public:
+    explicit SessionActions(CMapView& pane) : pane_(pane) {}
+    int GetViewId() const override { return pane_.ViewId; }
+    void Invalidate() override { pane_.Invalidate(); }
+    int LongitudeToX(double longitude) const override { return pane_.Screen.LongitudeToX(longitude); }
+    int LatitudeToY(double latitude) const override { return pane_.Screen.LatitudeToY(latitude); }
+    void ShowBalloonText(int, int, const WCHAR*) override {}  // the balloon is not drawn yet
+    void SetMarkedAddress(double longitude, double latitude, const WCHAR* text) override {
+      pane_.SetMarkedAddress(longitude, latitude, text);
+    }
+    void ZoomToFitRect(double minLongitude, double maxLongitude, double minLatitude, double maxLatitude,
+                       int minWidthMeters, int minSteps, int marginPixels) override;
+    int ShowRoute(int routeIndex, bool temporary) override;
+    void DropRoute(int routeIndex) override;
+    // The map-object editor and the company logo are not built yet.
+    void InsertMapObjectRow(int, const MapObjects::MapObject&) override {}
+    void RemoveMapObjectRow(int) override {}
+    void RedrawMapObjectPopup() override {}
+    void ReloadCompanyLogo() override {}
+
+   private:
+    CMapView& pane_;
+  };
+  SessionActions sessionActions_{*this};
+
   IDrovikanEventSource* Events() const { return Link != nullptr ? Link->EventSource : nullptr; }
   void LoadTitleIcons(bool large);
   void DestroyTitleIcons();
@@ -149,6 +208,8 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
 
   // Paint steps.
   void SetPaneClip(HDC dc, HRGN* saved);
+  void DrawRoutes(HDC dc, const GeoRect& bounds);
+  void DrawMapObjects(HDC dc);
   void DrawWordSearchPins(HDC dc);
   void DrawMarkedCoordinate(HDC dc);
   void DrawZoomBoxAtPointer(HDC dc);

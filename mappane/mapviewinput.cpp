@@ -124,10 +124,16 @@ void CMapView::EndDrag(int x, int y, bool click) {
 }
 
 void CMapView::OnClick(int x, int y) {
+  if (Tool.Tool == MT_SHORTEST_PATH) {
+    // A waypoint that cannot be stored is dropped; the pane is redrawn anyway.
+    Road.AddPoint(Screen.XToLongitude(x), Screen.YToLatitude(y));
+    Invalidate();
+    return;
+  }
   // The map-object editor's point (MT_ADD_MAP_OBJECT), the measure line's point
-  // (MT_MEASURE_DISTANCE), the road route's waypoint (MT_SHORTEST_PATH) and the balloon of what
-  // lies under the pointer are taken here by their owners once they exist. Without a balloon
-  // nothing but text is ever shown in it, so a click may always ask for the address.
+  // (MT_MEASURE_DISTANCE) and the balloon of what lies under the pointer are taken here by their
+  // owners once they exist. Without a balloon nothing but text is ever shown in it, so a click
+  // may always ask for the address.
   if (GetMapPaneOptions().GetAddressOnMapClick) {
     MapObjects::GetSessionTables().SendAddrSearch(ViewId, Screen.XToLongitude(x), Screen.YToLatitude(y), 0, nullptr,
                                                   1);

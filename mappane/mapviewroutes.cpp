@@ -1,0 +1,176 @@
+// The map pane's routes and map objects: the six shown saved routes, the computed road route with
+// its waypoints and commands, the map-object layer, and what the session's packet handlers do
+// on the pane.
+#include <algorithm>
+
+#include "core/inisettings.h"
+#include "mapobjects/selectedmapobjects.h"
+#include "mapobjects/sessionbinding.h"
+#include "mappane/mapview.h"
+#include "session/vehicletables.h"
+
+namespace {
+
+using MapObjects::RouteDisplay;
+using MapObjects::RouteRecord;
+using MapObjects::SavedRoutes;
+using MapObjects::SessionRoutes;
+
+// The bounds of a route's box as the map screen fits them; false for a box of all 0.
+bool RouteBounds(const RouteRecord& route, GeoRect* bounds) {
+  if (route.MinLongitude == 0 && route.MaxLongitude == 0 && route.MinLatitude == 0 && route.MaxLatitude == 0) {
+    return false;
+  }
+  *bounds = GeoRect{route.MinLongitude, route.MaxLatitude, route.MaxLongitude, route.MinLatitude};
+  return true;
+}
+
+void Merge(GeoRect& into, const GeoRect& box, bool first) {
+  if (first) {
+    into = box;
+    return;
+  }
+  into.west = std::min(into.west, box.west);
+  into.east = std::max(into.east, box.east);
+  into.north = std::max(into.north, box.north);
+  into.south = std::min(into.south, box.south);
+}
+
+}  // namespace
+
+// ---- Paint steps ----------------------------------------------------------------------------
+
+void CMapView::DrawRoutes(HDC dc, const GeoRect& bounds) {
+  for (RouteDisplay& slot : ShownRoutes) SavedRoutes::DrawShownRoute(dc, Screen, bounds, slot);
+  if (Road.Count() > 0) SavedRoutes::DrawRouteAt(dc, Screen, bounds, ComputedRoute);
+}
+
+void CMapView::DrawMapObjects(HDC dc) {
+  const IniSettings& settings = GetIniSettings();
+  if (settings.ShowBuildingRegion == 0) return;
+  const CNode* followed = nullptr;
+  if (Link != nullptr && Link->Vehicles != nullptr) followed = GetVehicleTables().Nodes.Get(Link->Vehicles->GetFollowedNode());
+  MapObjects::MapObjectStore& store = MapObjects::GetSessionTables().Store;
+  const bool labels = settings.ShowBuildingRegionLabels != 0;
+  // The editor's selected record and its object come with the map-object editor.
+  if (ShownObjects != nullptr && ShownObjects->ShownCount() > 0) {
+    store.DrawListed(dc, Screen, -1, nullptr, false, followed, labels, ShownObjects->Shown().data(),
+                     ShownObjects->ShownCount());
+  } else {
+    store.DrawVisible(dc, Screen, -1, nullptr, false, followed, labels);
+  }
+}
+
+// ---- Shown routes ---------------------------------------------------------------------------
+
+void CMapView::ShowRoute(int routeIndex, bool visible) {
+  RouteRecord* route = SessionRoutes().GetAt(routeIndex);
+  if (!visible) {
+    for (RouteDisplay& slot : ShownRoutes) {
+      if (slot.RouteIndex == routeIndex) slot.Reset();
+    }
+    Invalidate();
+    return;
+  }
+  if (route == nullptr || route->IsFree()) return;
+  bool shown = false;
+  for (const RouteDisplay& slot : ShownRoutes) shown = shown || slot.RouteIndex == routeIndex;
+  if (!shown) {
+    for (RouteDisplay& slot : ShownRoutes) {
+      if (slot.RouteIndex != -1) continue;
+      slot.Reset();
+      slot.RouteIndex = routeIndex;
+      break;
+    }
+  }
+  if (route->Count == 0) SavedRoutes::LoadRoutePoints(route, ViewId);
+  Invalidate();
+}
+
+void CMapView::ShowOneRoute(int routeIndex) {
+  for (RouteDisplay& slot : ShownRoutes) slot.Reset();
+  ShowRoute(routeIndex, true);
+}
+
+void CMapView::HideRoutes() {
+  for (RouteDisplay& slot : ShownRoutes) slot.Reset();
+  Invalidate();
+}
+
+void CMapView::ZoomToFitRoutes(int routeIndex) {
+  GeoRect fit{};
+  bool any = false;
+  for (const RouteDisplay& slot : ShownRoutes) {
+    if (slot.RouteIndex < 0 || (routeIndex != -1 && slot.RouteIndex != routeIndex)) continue;
+    const RouteRecord* route = SessionRoutes().GetAt(slot.RouteIndex);
+    GeoRect box{};
+    if (route == nullptr || !RouteBounds(*route, &box)) continue;
+    Merge(fit, box, !any);
+    any = true;
+  }
+  if (!any) {
+    Invalidate();
+    return;
+  }
+  Screen.ZoomToFitRect(fit, kRouteFitMinWidthMeters, 0, kRouteFitMarginPixels);
+  Invalidate();
+}
+
+// ---- The road route -------------------------------------------------------------------------
+
+bool CMapView::OnRoadRouteCommand(int id) {
+  switch (id) {
+    case MapObjects::kCommandShortestRoute:
+    case MapObjects::kCommandFastestRoute:
+      Road.RequestRoute(id == MapObjects::kCommandFastestRoute, ViewId, MapObjects::SessionRoadRouteRequests());
+      SetMapTool(MapTools::MT_DRAG);
+      return true;
+    case MapObjects::kCommandDeleteRoute:
+      Road.FreePoints();
+      if (RouteRecord* computed = SessionRoutes().GetAt(ComputedRoute.ComputedRouteIndex)) {
+        if (computed->Temporary != 0) computed->Clear();
+      }
+      ComputedRoute.Reset();
+      Invalidate();
+      return true;
+    case MapObjects::kCommandUndoWaypoint:
+      if (Road.RemoveLast()) Invalidate();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- What the session's handlers do on the pane ---------------------------------------------
+
+void CMapView::SessionActions::ZoomToFitRect(double minLongitude, double maxLongitude, double minLatitude,
+                                             double maxLatitude, int minWidthMeters, int minSteps,
+                                             int marginPixels) {
+  pane_.Screen.ZoomToFitRect(GeoRect{minLongitude, maxLatitude, maxLongitude, minLatitude}, minWidthMeters,
+                             minSteps, marginPixels);
+  pane_.Invalidate();
+}
+
+int CMapView::SessionActions::ShowRoute(int routeIndex, bool temporary) {
+  // A route shown by the server replaces the route history shown before.
+  if (pane_.Link != nullptr && pane_.Link->RouteHistory != nullptr) pane_.Link->RouteHistory->Clear();
+  int released = -1;
+  if (temporary) {
+    released = pane_.ComputedRoute.ComputedRouteIndex;
+    pane_.ComputedRoute.Reset();
+    pane_.ComputedRoute.ComputedRouteIndex = routeIndex;
+  } else {
+    pane_.ShownRoutes[0].Reset();
+    pane_.ShownRoutes[0].RouteIndex = routeIndex;
+  }
+  pane_.Invalidate();
+  return released;
+}
+
+void CMapView::SessionActions::DropRoute(int routeIndex) {
+  for (RouteDisplay& slot : pane_.ShownRoutes) {
+    if (slot.RouteIndex == routeIndex) slot.Reset();
+  }
+  if (pane_.ComputedRoute.ComputedRouteIndex == routeIndex) pane_.ComputedRoute.Reset();
+  pane_.Invalidate();
+}
