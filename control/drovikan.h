@@ -34,6 +34,7 @@
 #include "session/idrovikaneventsource.h"
 #include "ui/tabmanager.h"
 
+#include <functional>
 #include <string>
 
 class IDrovikanEventSource;
@@ -323,6 +324,8 @@ class CDrovikan : public DrovikanMemberDefaults,
   int CurrentScreenId();
   bool HasEmailAddress() const;
   void RefreshLists();
+  // Every screen of every tab of the tab container in use.
+  void ForEachScreen(const std::function<void(TabScreen&)>& visit);
   bool fullScreen_ = false;   // BV_FULL_SCREEN
   bool progressBar_ = false;  // BV_PROGRESS_BAR
   std::u16string deviceId_;   // SV_DEVICE_ID, at most 50 units

@@ -15,6 +15,7 @@
 #include "session/connection.h"
 #include "session/positionreports.h"
 #include "session/vehicletables.h"
+#include "ui/tabscreen.h"
 #include "vehicledata/node.h"
 #include "vehicledata/packettypes.h"
 #include "vehicledata/vehicletree.h"
@@ -207,8 +208,14 @@ HRESULT CDrovikan::GetCourse(LONG NodeIndex, DOUBLE* pVal) {
   return S_OK;
 }
 
-HRESULT CDrovikan::IsDisplayable(LONG, VARIANT_BOOL*) {
-  // Asks the current screen's vehicle selection; without a current screen the value stays.
+HRESULT CDrovikan::IsDisplayable(LONG NodeIndex, VARIANT_BOOL* pVal) {
+  TabScreen* screen = CurrentScreen();
+  if (pVal == nullptr || screen == nullptr) return S_OK;
+  const CNode* node = NodeAt(NodeIndex);
+  const ISessionVehicleSelection* vehicles = screen->Link().Vehicles;
+  *pVal = Members::ToVariantBool(node != nullptr && vehicles != nullptr && vehicles->IsNodeShown(NodeIndex) &&
+                                 node->State.LatestReport.Longitude != kNoValueReal &&
+                                 node->State.LatestReport.Latitude != kNoValueReal);
   return S_OK;
 }
 
@@ -223,8 +230,11 @@ HRESULT CDrovikan::IsCommunicationError(LONG NodeIndex, VARIANT_BOOL* pVal) {
 }
 
 HRESULT CDrovikan::GetOneNodeIndex(LONG* pVal) {
-  // The current screen's first selection entry when it is one vehicle; none here gives -1.
-  if (pVal != nullptr) *pVal = -1;
+  if (pVal == nullptr) return S_OK;
+  // The vehicle the current screen follows alone (its first selection entry is one vehicle).
+  TabScreen* screen = CurrentScreen();
+  const ISessionVehicleSelection* vehicles = screen != nullptr ? screen->Link().Vehicles : nullptr;
+  *pVal = vehicles != nullptr ? vehicles->GetFollowedNode() : -1;
   return S_OK;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/win/codepage.h"
 #include "session/connection.h"
 #include "session/idrovikaneventsource.h"
+#include "ui/tabscreen.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ HRESULT CDrovikan::put_Online(VARIANT_BOOL newVal) {
   CConnection* connection = GetConnection();
   if (connection == nullptr || !HasCurrentScreen()) return S_OK;
   const bool on = Members::IsTrue(newVal);
+  if (TabScreen* screen = CurrentScreen()) screen->SetOnlineMode(on ? 1 : 0);
   connection->put_Online(on, OwnEventSource());
   if (on) return S_OK;
   int viewId = CurrentScreenId();

@@ -6,6 +6,7 @@
 // settings, in this control, or in the current screen; values nobody keeps are ignored by set
 // and read as FALSE, 0 or NULL. Every member returns S_OK. UI thread only.
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -27,6 +28,8 @@
 #include "session/connection.h"
 #include "session/idrovikaneventsource.h"
 #include "session/vehicletables.h"
+#include "ui/tabmanager.h"
+#include "ui/tabscreen.h"
 #include "vehicledata/node.h"
 #include "vehicledata/packettypes.h"
 
@@ -205,10 +208,21 @@ void CDrovikan::ApplyBooleanValue(int value, bool on) {
       if (connection != nullptr) connection->SetRouteHistoryMenuSwitch(1, on);
       break;
     case BV_ENABLE_RADIO_STATUS: reports.EnableRadioStatus = on; break;
-    default:
-      // The per-screen menu items, the view-mode icons, the focus and the drop target act on
-      // the control's screens and window.
+    case BV_SHOW_IN_NEW_WINDOW_MENU_ITEM:
+      ForEachScreen([on](TabScreen& screen) { screen.MapPane().ShowNewWindowItem = on; });
       break;
+    case BV_SHOW_FULL_SCREEN_MENU_ITEM:
+      ForEachScreen([on](TabScreen& screen) { screen.MapPane().ShowFullScreenItem = on; });
+      break;
+    case BV_VIEW_MODE_ICONS_VISIBLE:
+      ForEachScreen([on](TabScreen& screen) { screen.MapPane().ViewModeIconsVisible = on; });
+      break;
+    default:
+      // The keyboard focus and the drop target act on the control's window.
+      break;
+  }
+  if (value == BV_LARGE_ICONS) {
+    if (TabManager* container = GetTabContainer()) container->SetLargeIcons(on);
   }
 }
 
@@ -244,6 +258,24 @@ bool CDrovikan::ReadBooleanValue(int value) {
     case BV_SHOW_MENU_ITEM_RH_FILTER_STOPPING:
       return connection != nullptr && connection->GetRouteHistoryMenuSwitch(1);
     case BV_ENABLE_RADIO_STATUS: return reports.EnableRadioStatus;
+    case BV_SHOW_IN_NEW_WINDOW_MENU_ITEM: {
+      TabScreen* screen = CurrentScreen();
+      return screen != nullptr && screen->MapPane().ShowNewWindowItem;
+    }
+    case BV_SHOW_FULL_SCREEN_MENU_ITEM: {
+      TabScreen* screen = CurrentScreen();
+      return screen != nullptr && screen->MapPane().ShowFullScreenItem;
+    }
+    case BV_VIEW_MODE_ICONS_VISIBLE: {
+      // The first screen's flag of each tab; the last tab with a screen decides.
+      bool visible = false;
+      if (TabManager* container = GetTabContainer()) {
+        for (int i = 0; i < container->Count(); ++i) {
+          if (TabScreen* first = container->Tab(i)->First()) visible = first->MapPane().ViewModeIconsVisible;
+        }
+      }
+      return visible;
+    }
     default: break;
   }
   const int field = RightField(value);
@@ -331,7 +363,10 @@ HRESULT CDrovikan::SetStringValue(TypeLib::STRING_VALUE nType, BSTR strValue) {
     }
     case SV_APP: CG::SetAppName(strValue); break;
     default:
-      // The colours go to the tab container's screens; the routing addresses to the road route.
+      if (nType >= SV_COLOR_SPLITTER && nType <= SV_COLOR_LISTVIEW_BORDER) {
+        if (TabManager* container = GetTabContainer()) container->SetColor(nType, strValue);
+      }
+      // The routing addresses go to the road route.
       break;
   }
   return S_OK;
@@ -504,6 +539,16 @@ HRESULT CDrovikan::get_MinBatteryChargeLevel(LONG* pVal) {
 HRESULT CDrovikan::put_MinBatteryChargeLevel(LONG newVal) {
   GetUserOptions().MinBatteryChargeLevel = Clamp(newVal, 0, kMaxBatteryLevel);
   return S_OK;
+}
+
+void CDrovikan::ForEachScreen(const std::function<void(TabScreen&)>& visit) {
+  TabManager* container = GetTabContainer();
+  if (container == nullptr) return;
+  for (int i = 0; i < container->Count(); ++i) {
+    if (TabScreenList* tab = container->Tab(i)) {
+      for (TabScreen& screen : tab->Screens()) visit(screen);
+    }
+  }
 }
 
 void CDrovikan::RefreshLists() {

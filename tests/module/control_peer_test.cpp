@@ -118,8 +118,8 @@ TEST_F(ControlPeerTest, AScriptStartsTheSessionAndReadsTheVehicles) {
   Put(u"SpeedUnit", Variant::I4(TypeLib::SPEED_UNIT_KM_PER_H));
   Put(u"DistanceUnit", Variant::I4(TypeLib::DISTANCE_UNIT_KILOMETER));
 
-  // Live reports reach the vehicle table through a screen of the control that is online.
-  if (Get(u"Online").boolVal == VARIANT_FALSE) GTEST_SKIP() << "the control has no screen registered with the session";
+  // Live reports reach the vehicle table through the control's screen, which is online now.
+  EXPECT_EQ(Get(u"Online").boolVal, VARIANT_TRUE);
   const LONG v3 = Index(u"V3");
   const std::string line = "PLOG,V3,SPD2,20261229120000,32.910000,39.960000,97,15\r\n";
   ASSERT_TRUE(PumpMessagesUntil(
@@ -131,6 +131,32 @@ TEST_F(ControlPeerTest, AScriptStartsTheSessionAndReadsTheVehicles) {
   EXPECT_DOUBLE_EQ(Call(u"GetSpeed", {Variant::I4(v3)}).dblVal, 97);
   EXPECT_DOUBLE_EQ(Call(u"GetPLOGDbl", {Variant::I4(v3), Variant::I4(1), Variant::I4(TypeLib::PF_DBL_LATITUDE_Y)}).dblVal,
                    39.96);
+}
+
+// The switches that live on the control's screens, through the members.
+TEST_F(ControlPeerTest, ScreenSwitchesActOnTheControlsScreens) {
+  using namespace TypeLib;
+  const auto boolean = [&](int value) { return Call(u"GetBooleanValue", {Variant::I4(value)}).boolVal != 0; };
+  EXPECT_TRUE(boolean(BV_SHOW_IN_NEW_WINDOW_MENU_ITEM));
+  Call(u"SetBooleanValue", {Variant::I4(BV_SHOW_IN_NEW_WINDOW_MENU_ITEM), Variant::Bool(false)});
+  EXPECT_FALSE(boolean(BV_SHOW_IN_NEW_WINDOW_MENU_ITEM));
+  EXPECT_TRUE(boolean(BV_SHOW_FULL_SCREEN_MENU_ITEM));
+  Call(u"SetBooleanValue", {Variant::I4(BV_VIEW_MODE_ICONS_VISIBLE), Variant::Bool(false)});
+  EXPECT_FALSE(boolean(BV_VIEW_MODE_ICONS_VISIBLE));
+  EXPECT_GE(Call(u"GetIntegerValue", {Variant::I4(IV_CONTEXT_ID)}).lVal, 0);
+  EXPECT_EQ(Call(u"GetOneNodeIndex", {}).lVal, -1);
+  // A raw request goes to the server with the screen's id.
+  StartSession();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Get(u"NodeCount").lVal > 0; }, kSafetyLimitMs));
+  Call(u"SetStringValue", {Variant::I4(SV_SNDPKT), Variant::Text(u"U595")});
+  ASSERT_TRUE(PumpMessagesUntil(
+      [&] {
+        for (const std::string& request : peer_->Requests()) {
+          if (request.find("\"pkt\": \"U595\"") != std::string::npos) return true;
+        }
+        return false;
+      },
+      kSafetyLimitMs));
 }
 
 }  // namespace
