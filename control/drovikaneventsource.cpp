@@ -275,9 +275,14 @@ int DrovikanEventSource::GetCurrentTabScreenCount() {
 void DrovikanEventSource::CloseScreen(TabScreen* screen) {
   TabManager* container = control_.GetTabContainer();
   if (container == nullptr || screen == nullptr) return;
-  IDrovikanEventSource* source = screen->Link().EventSource;
-  const int tabIndex = container->RemoveScreen(screen);
+  // The screen is looked for by address first: a screen no tab holds (already closed) is not read.
+  int tabIndex = -1;
+  for (int i = 0; i < container->Count() && tabIndex < 0; ++i) {
+    if (container->Tab(i)->Contains(screen)) tabIndex = i;
+  }
   if (tabIndex < 0) return;
+  IDrovikanEventSource* source = screen->Link().EventSource;
+  container->Tab(tabIndex)->RemoveScreen(screen);
   if (source != nullptr) {
     source->UpdateLayout();
     source->InvalidateRect(nullptr);
