@@ -23,12 +23,15 @@
 #include "map/mapmanager.h"
 #include "map/tilerequests.h"
 #include "map/useroptions.h"
+#include "mapobjects/roadroute.h"
 #include "mapobjects/sessionbinding.h"
+#include "mapobjects/sessiontables.h"
 #include "mappane/mapview.h"
 #include "session/connection.h"
 #include "session/idrovikaneventsource.h"
 #include "session/vehicletables.h"
 #include "ui/tabmanager.h"
+#include "vehicles/vehicledrawsettings.h"
 #include "ui/tabscreen.h"
 #include "vehicledata/node.h"
 #include "vehicledata/packettypes.h"
@@ -161,6 +164,21 @@ void SendRawPacket(const WCHAR* text, int screenId) {
                          false);
 }
 
+// A routing-service address, parsed with the application server's host and port as defaults; the
+// previous address of that kind goes, and one that does not parse leaves the service without one.
+void SetRoutingUrl(bool fastest, const WCHAR* url) {
+  MapObjects::RoutingServices& services = MapObjects::GetRoutingServices();
+  ParsedUrl& target = fastest ? services.Fastest : services.Shortest;
+  bool& has = fastest ? services.HasFastest : services.HasShortest;
+  has = false;
+  target = ParsedUrl{};
+  if (url == nullptr || url[0] == 0) return;
+  const CConnection* connection = GetConnection();
+  const WCHAR* host = connection != nullptr ? connection->GetServerHost() : nullptr;
+  const int port = connection != nullptr ? connection->get_ServerPort() : 0;
+  has = target.Parse(url, host, port) && target.host[0] != 0;
+}
+
 }  // namespace
 
 DrovikanSwitches& GetDrovikanSwitches() {
@@ -200,7 +218,7 @@ void CDrovikan::ApplyBooleanValue(int value, bool on) {
       break;
     case BV_SHOW_ZOOM_LEVEL_ON_MAP: GetMapPaneOptions().ShowZoomLevelOnMap = on; break;
     case BV_SHOW_POPUP_ALARM_WINDOWS: reports.ShowPopupAlarmWindows = on; break;
-    case BV_VEHICLE_CLUSTERING: switches.VehicleClustering = on; break;
+    case BV_VEHICLE_CLUSTERING: GetVehicleDrawSettings().Clustering = on; break;
     case BV_SHOW_MENU_ITEM_RH_NO_FILTER:
       if (connection != nullptr) connection->SetRouteHistoryMenuSwitch(0, on);
       break;
@@ -253,7 +271,7 @@ bool CDrovikan::ReadBooleanValue(int value) {
     case BV_BLOCKING_DOWNLOAD: return connection != nullptr && connection->IsBlockingDownload();
     case BV_SHOW_ZOOM_LEVEL_ON_MAP: return GetMapPaneOptions().ShowZoomLevelOnMap;
     case BV_SHOW_POPUP_ALARM_WINDOWS: return reports.ShowPopupAlarmWindows;
-    case BV_VEHICLE_CLUSTERING: return switches.VehicleClustering;
+    case BV_VEHICLE_CLUSTERING: return GetVehicleDrawSettings().Clustering;
     case BV_SHOW_MENU_ITEM_RH_NO_FILTER: return connection != nullptr && connection->GetRouteHistoryMenuSwitch(0);
     case BV_SHOW_MENU_ITEM_RH_FILTER_STOPPING:
       return connection != nullptr && connection->GetRouteHistoryMenuSwitch(1);
@@ -299,10 +317,10 @@ HRESULT CDrovikan::GetBooleanValue(TypeLib::BOOLEAN_VALUE nType, VARIANT_BOOL* p
 HRESULT CDrovikan::SetIntegerValue(TypeLib::INTEGER_VALUE nType, LONG nValue) {
   DrovikanSwitches& switches = GetDrovikanSwitches();
   switch (nType) {
-    case IV_OSRM_COORDINATE_RESOLUTION: switches.OsrmCoordinateResolution = nValue; break;
-    case IV_CLUSTER_START_ZOOM: switches.ClusterStartZoom = nValue; break;
+    case IV_OSRM_COORDINATE_RESOLUTION: MapObjects::GetSessionTables().RoadRoutePrecision = nValue; break;
+    case IV_CLUSTER_START_ZOOM: GetVehicleDrawSettings().ClusterStartZoom = nValue; break;
     case IV_CLUSTER_ALGORITHM:
-      switches.ClusterAlgorithm = nValue;
+      GetVehicleDrawSettings().ClusterAlgorithm = nValue;
       if (CConnection* connection = GetConnection()) connection->RedrawAllScreens();
       break;
     case IV_SPEED_PRECISION: CG::Units.speedPrecision = nValue; break;
@@ -320,9 +338,9 @@ HRESULT CDrovikan::GetIntegerValue(TypeLib::INTEGER_VALUE nType, LONG* pVal) {
   const DrovikanSwitches& switches = GetDrovikanSwitches();
   switch (nType) {
     case IV_CONTEXT_ID: *pVal = CurrentScreenId(); break;
-    case IV_OSRM_COORDINATE_RESOLUTION: *pVal = switches.OsrmCoordinateResolution; break;
-    case IV_CLUSTER_START_ZOOM: *pVal = switches.ClusterStartZoom; break;
-    case IV_CLUSTER_ALGORITHM: *pVal = switches.ClusterAlgorithm; break;
+    case IV_OSRM_COORDINATE_RESOLUTION: *pVal = MapObjects::GetSessionTables().RoadRoutePrecision; break;
+    case IV_CLUSTER_START_ZOOM: *pVal = GetVehicleDrawSettings().ClusterStartZoom; break;
+    case IV_CLUSTER_ALGORITHM: *pVal = GetVehicleDrawSettings().ClusterAlgorithm; break;
     case IV_SPEED_PRECISION: *pVal = CG::Units.speedPrecision; break;
     case IV_BBOX_TILE_X_COUNT: *pVal = GetBundleSettings().columns; break;
     case IV_BBOX_TILE_Y_COUNT: *pVal = GetBundleSettings().rows; break;
@@ -366,7 +384,9 @@ HRESULT CDrovikan::SetStringValue(TypeLib::STRING_VALUE nType, BSTR strValue) {
       if (nType >= SV_COLOR_SPLITTER && nType <= SV_COLOR_LISTVIEW_BORDER) {
         if (TabManager* container = GetTabContainer()) container->SetColor(nType, strValue);
       }
-      // The routing addresses go to the road route.
+      if (nType == SV_OSRM_SHORTEST_PATH_URL || nType == SV_OSRM_FASTEST_PATH_URL) {
+        SetRoutingUrl(nType == SV_OSRM_FASTEST_PATH_URL, strValue);
+      }
       break;
   }
   return S_OK;

@@ -1,9 +1,9 @@
 // The process-wide switches of the settings switchboard that no lower layer keeps yet: menu item
-// offers, route-history icons and filter menu, the vehicle-clustering numbers and the routing
-// polyline resolution. One value for every control of the process; the defaults are the ones
-// the control starts with. UI thread only. The map pane's own switches (large icons, the close
-// icon, the address on a map click, the zoom level on the map) live with the map pane
-// (MapPaneOptions).
+// offers, the route-history icons and filter menu, the radio emergency status. One value for
+// every control of the process; the defaults are the ones the control starts with. UI thread
+// only. The switches other layers read live with them: the map pane's (MapPaneOptions), the
+// vehicle drawing's (VehicleDrawSettings), the road route's (RoutingServices, the session
+// tables' polyline precision).
 #pragma once
 
 struct DrovikanSwitches {
@@ -12,10 +12,6 @@ struct DrovikanSwitches {
   bool RouteHistoryLargeIcon = false;           // BV_ROUTEHISTORY_LARGE_ICON
   bool ShowShortestPathMenuItem = true;         // BV_SHOW_SHORTEST_PATH_MENU_ITEM
   bool ShowFastestPathMenuItem = true;          // BV_SHOW_FASTEST_PATH_MENU_ITEM
-  bool VehicleClustering = false;               // BV_VEHICLE_CLUSTERING
-  int OsrmCoordinateResolution = 5;             // IV_OSRM_COORDINATE_RESOLUTION
-  int ClusterStartZoom = 15;                    // IV_CLUSTER_START_ZOOM
-  int ClusterAlgorithm = 0;                     // IV_CLUSTER_ALGORITHM
   int RadioEmergencyStatus = 6;                 // IV_RADIO_EMERGENCY_STATUS
 };
 

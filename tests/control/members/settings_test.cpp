@@ -1,6 +1,8 @@
 // The settings switchboard through IDispatch: clamps, raw requests, values that cannot be read
 // back, the rights mapping and the UI option bounds.
 #include "map/mapmanager.h"
+#include "mapobjects/roadroute.h"
+#include "vehicles/vehicledrawsettings.h"
 #include "map/tilerequests.h"
 #include "map/useroptions.h"
 #include "memberstest.h"
@@ -118,6 +120,24 @@ TEST_F(SettingsMembersTest, InitialScreenAndScreenValuesWithoutAScreen) {
   ref.plVal = &zoom;
   Call(u"GetIntegerValue", {Variant::I4(IV_CURRENT_ZOOM_LEVEL), ref});
   EXPECT_EQ(zoom, 1234);
+}
+
+TEST_F(SettingsMembersTest, RoutingAddressesTakeTheServerAsDefault) {
+  Put(u"ServerAddr", Variant::Text(u"server.test"));
+  Put(u"ServerPort", Variant::I4(4600));
+  Call(u"SetStringValue",
+       {Variant::I4(SV_OSRM_SHORTEST_PATH_URL), Variant::Text(u"http://<<mapserver>>/route?<<osrmloc>>")});
+  const MapObjects::RoutingServices& services = MapObjects::GetRoutingServices();
+  ASSERT_NE(services.Get(false), nullptr);
+  EXPECT_EQ(std::u16string(services.Get(false)->host), u"server.test");
+  EXPECT_EQ(services.Get(false)->port, 4600);
+  EXPECT_TRUE(IsNull(Call(u"GetStringValue", {Variant::I4(SV_OSRM_SHORTEST_PATH_URL)})));  // not readable
+  Call(u"SetStringValue", {Variant::I4(SV_OSRM_SHORTEST_PATH_URL), Variant::Text(u"")});
+  EXPECT_EQ(services.Get(false), nullptr);
+  // The clustering switches are the vehicle drawing's.
+  Call(u"SetIntegerValue", {Variant::I4(IV_CLUSTER_START_ZOOM), Variant::I4(12)});
+  EXPECT_EQ(GetVehicleDrawSettings().ClusterStartZoom, 12);
+  Call(u"SetIntegerValue", {Variant::I4(IV_CLUSTER_START_ZOOM), Variant::I4(15)});
 }
 
 TEST_F(SettingsMembersTest, UiOptionBounds) {
