@@ -106,5 +106,43 @@ class TileServerTest(unittest.TestCase):
             self.conn.getresponse()
 
 
+class StreetStyleTest(unittest.TestCase):
+    """The street map: drawn from z/x/y alone, and a neighbour tile continues it."""
+
+    def test_tiles_are_the_same_every_time_and_differ_from_place_to_place(self):
+        self.assertEqual(tileserver.street_rows(14, 10091, 6193), tileserver.street_rows(14, 10091, 6193))
+        self.assertNotEqual(tileserver.street_rows(14, 10091, 6193), tileserver.street_rows(14, 10092, 6193))
+
+    def test_a_road_runs_on_across_the_tile_edge(self):
+        # Tile row 0 of y = 4 is world row 1024: a major road runs along it through every tile.
+        left = tileserver.street_rows(12, 7, 4)
+        right = tileserver.street_rows(12, 8, 4)
+        major = tileserver.MAJOR + (255,)
+        self.assertEqual(left[0][255], major)
+        self.assertEqual(right[0][0], major)
+        # Only the map's own colours appear.
+        colours = {tileserver.LAND, tileserver.BUILDING, tileserver.PARK, tileserver.WATER, tileserver.MINOR,
+                   tileserver.MINOR_CASING, tileserver.SECONDARY, tileserver.SECONDARY_CASING, tileserver.MAJOR,
+                   tileserver.MAJOR_CASING, tileserver.LABEL, tileserver.HALO}
+        for row in left + right:
+            for pixel in row:
+                self.assertIn(pixel[:3], colours)
+
+    def test_the_map_has_land_water_parks_roads_and_names(self):
+        seen = set()
+        for x in range(4):
+            for y in range(6):
+                for row in tileserver.street_rows(13, 4000 + x, 3000 + y):
+                    seen.update(pixel[:3] for pixel in row)
+        for colour in (tileserver.BUILDING, tileserver.PARK, tileserver.WATER, tileserver.MINOR, tileserver.SECONDARY,
+                       tileserver.MAJOR, tileserver.LABEL):
+            self.assertIn(colour, seen)
+
+    def test_the_label_layer_holds_the_names_only(self):
+        for row in tileserver.street_rows(5, 18, 10, layer=True):
+            for pixel in row:
+                self.assertIn(pixel, ((0, 0, 0, 0), tileserver.LABEL + (255,), tileserver.HALO + (255,)))
+
+
 if __name__ == "__main__":
     unittest.main()

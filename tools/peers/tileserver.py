@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """Stand-in tile server: generated PNG and JPEG map tiles on 127.0.0.1, with fault knobs.
 
-Every tile is drawn from its (z, x, y): a background colour code, a grid and the tile's numbers,
-so a test can tell by sampling pixels which tile landed where. Python 3 standard library only.
+Two styles, both drawn from the tile's (z, x, y) alone:
+  test    (the default) a flat background colour code, a grid and the tile's numbers, so a test
+          can tell by sampling pixels which tile landed where;
+  street  a street map: land, building blocks, parks, water, roads in three widths and a few
+          place names, laid out in the zoom level's world pixels so that a neighbour tile
+          continues every road, river and name.
+Python 3 standard library only.
 """
 
 import argparse
@@ -81,6 +86,197 @@ def tile_rows(z, x, y, layer=False):
     for py in range(TILE):
         rows.append([tile_pixel(z, x, y, px, py, mask, layer) for px in range(TILE)])
     return rows
+
+
+# ---- Street style ----------------------------------------------------------------------------
+# Everything is placed in world pixels of the tile's zoom level (X = x * 256 + px), so tiles fit
+# together. Major roads every 1024 pixels, secondary ones every 256 and minor ones between them
+# every 64 (shifted a pixel or three and now and then broken off, so the grid looks laid out by hand);
+# rivers wind through every band of 1536 pixels; a block between minor roads is a park, a pond or
+# a built block by a hash of its place. Major and secondary roads bridge the water.
+
+LAND = (238, 234, 226)
+BUILDING = (217, 208, 197)
+PARK = (200, 226, 180)
+WATER = (170, 211, 223)
+MINOR = (255, 255, 255)
+MINOR_CASING = (205, 200, 194)
+SECONDARY = (253, 246, 196)
+SECONDARY_CASING = (214, 196, 140)
+MAJOR = (250, 206, 150)
+MAJOR_CASING = (214, 150, 90)
+LABEL = (60, 56, 52)
+HALO = (255, 255, 255)
+
+MAJOR_SPACING, SECONDARY_SPACING, MINOR_SPACING = 1024, 256, 64
+RIVER_PERIOD = 1536
+BLOCK_INSET = 7
+DISTRICT = 512
+PLACE_NAMES = ("ULUS", "KIZILAY", "CANKAYA", "MALTEPE", "SIHHIYE", "BAHCELI", "DIKMEN", "ETLIK",
+               "BALGAT", "TANDOGAN", "KECIOREN", "YENIMAHALLE")
+
+# 5 x 7 capitals, row by row, most significant bit on the left.
+LETTERS = {
+    "A": (14, 17, 17, 31, 17, 17, 17), "B": (30, 17, 17, 30, 17, 17, 30), "C": (14, 17, 16, 16, 16, 17, 14),
+    "D": (30, 17, 17, 17, 17, 17, 30), "E": (31, 16, 16, 30, 16, 16, 31), "G": (14, 17, 16, 23, 17, 17, 15),
+    "H": (17, 17, 17, 31, 17, 17, 17), "I": (14, 4, 4, 4, 4, 4, 14), "K": (17, 18, 20, 24, 20, 18, 17),
+    "L": (16, 16, 16, 16, 16, 16, 31), "M": (17, 27, 21, 21, 17, 17, 17), "N": (17, 25, 21, 19, 17, 17, 17),
+    "O": (14, 17, 17, 17, 17, 17, 14), "P": (30, 17, 17, 30, 16, 16, 16), "R": (30, 17, 17, 30, 20, 18, 17),
+    "S": (15, 16, 16, 14, 1, 1, 30), "T": (31, 4, 4, 4, 4, 4, 4), "U": (17, 17, 17, 17, 17, 17, 14),
+    "Y": (17, 17, 10, 4, 4, 4, 4), "Z": (31, 1, 2, 4, 8, 16, 31),
+}
+LETTER_SCALE = 2
+
+
+def mix(*values):
+    """A 32-bit hash of integers (FNV-1a over their low 32 bits)."""
+    h = 0x811C9DC5
+    for v in values:
+        for byte in (v & 0xFFFFFFFF).to_bytes(4, "little"):
+            h = ((h ^ byte) * 0x01000193) & 0xFFFFFFFF
+    return h
+
+
+def nearest_line(w, spacing):
+    """(index, distance) of the grid line nearest to world pixel w."""
+    k = (w + spacing // 2) // spacing
+    return k, abs(w - k * spacing)
+
+
+def minor_line(z, axis, w):
+    """(index, distance) of the minor road nearest to w across the axis, or None near the
+    secondary lines (which minor roads do not double)."""
+    k = (w + MINOR_SPACING // 2) // MINOR_SPACING
+    best = None
+    for line in (k - 1, k, k + 1):
+        if line % (SECONDARY_SPACING // MINOR_SPACING) == 0:
+            continue
+        centre = line * MINOR_SPACING + (mix(z, axis, line) % 7) - 3
+        d = abs(w - centre)
+        if best is None or d < best[1]:
+            best = (line, d)
+    return best
+
+
+def road_across(z, axis, w, along):
+    """The road class (3 major, 2 secondary, 1 minor, 0 none) and whether w is on its casing, for
+    a road running along the other axis at world pixel w; along is the position on that road
+    (where minor roads may be broken off)."""
+    _, d = nearest_line(w, MAJOR_SPACING)
+    if d <= 5:
+        return 3, d == 5
+    _, d = nearest_line(w, SECONDARY_SPACING)
+    if d <= 3:
+        return 2, d == 3
+    found = minor_line(z, axis, w)
+    if found is not None and found[1] <= 2:
+        segment = along // SECONDARY_SPACING
+        if mix(z, axis, found[0], segment) % 7 != 0:
+            return 1, found[1] == 2
+    return 0, False
+
+
+def river_centre(z, band, X):
+    """The centre row of band's river at world column X."""
+    phase = mix(z, 91, band) % 1000
+    wave = math.sin((X + phase) / 173.0) * 0.6 + math.sin((X + 3 * phase) / 61.0) * 0.25
+    return band * RIVER_PERIOD + RIVER_PERIOD // 2 + int(wave * 180)
+
+
+def block_ground(z, bx, by):
+    """What block (bx, by) between minor roads holds: WATER (a pond), PARK or BUILDING."""
+    if mix(z, 7, bx, by) % 97 == 0:
+        return WATER
+    if mix(z, 5, bx // 2, by // 2) % 9 == 0:
+        return PARK
+    return BUILDING if mix(z, 3, bx, by) % 5 != 0 else LAND
+
+
+ROAD_COLOURS = {3: (MAJOR, MAJOR_CASING), 2: (SECONDARY, SECONDARY_CASING), 1: (MINOR, MINOR_CASING)}
+
+
+def place_labels(z, X0, Y0):
+    """{(px, py): colour} of the place names over the tile whose top left world pixel is (X0, Y0);
+    a name belongs to a district of 512 pixels and may reach into the tiles beside it."""
+    covered = {}
+    glyph = 6 * LETTER_SCALE
+    for dy in range((Y0 - 3 * DISTRICT) // DISTRICT, (Y0 + TILE) // DISTRICT + 1):
+        for dx in range((X0 - 3 * DISTRICT) // DISTRICT, (X0 + TILE) // DISTRICT + 1):
+            h = mix(z, 11, dx, dy)
+            if h % 3 != 0:
+                continue
+            name = PLACE_NAMES[(h >> 4) % len(PLACE_NAMES)]
+            left = dx * DISTRICT + 40 + (h >> 8) % 200
+            top = dy * DISTRICT + 40 + (h >> 16) % 300
+            if left + len(name) * glyph + 2 < X0 or left - 2 > X0 + TILE or top + 16 < Y0 or top - 2 > Y0 + TILE:
+                continue
+            ink = set()
+            for i, ch in enumerate(name):
+                for ry, bits in enumerate(LETTERS[ch]):
+                    for rx in range(5):
+                        if bits & (16 >> rx):
+                            for sy in range(LETTER_SCALE):
+                                for sx in range(LETTER_SCALE):
+                                    ink.add((left + i * glyph + rx * LETTER_SCALE + sx, top + ry * LETTER_SCALE + sy))
+            for (wx, wy) in ink:
+                for hx in (-1, 0, 1):
+                    for hy in (-1, 0, 1):
+                        p = (wx + hx - X0, wy + hy - Y0)
+                        if 0 <= p[0] < TILE and 0 <= p[1] < TILE and p not in covered:
+                            covered[p] = HALO
+            for (wx, wy) in ink:
+                p = (wx - X0, wy - Y0)
+                if 0 <= p[0] < TILE and 0 <= p[1] < TILE:
+                    covered[p] = LABEL
+    return covered
+
+
+def street_rows(z, x, y, layer=False):
+    """The 256 rows of the street-map tile (z, x, y); a layer holds the place names only."""
+    X0, Y0 = x * TILE, y * TILE
+    labels = place_labels(z, X0, Y0)
+    # A tile lies within one secondary segment each way, so each column's vertical road and each
+    # row's horizontal road are the same over the whole tile.
+    columns = [road_across(z, 0, X0 + p, Y0) for p in range(TILE)]
+    rows_across = [road_across(z, 1, Y0 + p, X0) for p in range(TILE)]
+    bands = range(Y0 // RIVER_PERIOD, (Y0 + TILE - 1) // RIVER_PERIOD + 1)
+    rivers = [[river_centre(z, band, X0 + p) for band in bands] for p in range(TILE)]
+    blocks = {}
+    rows = []
+    for py in range(TILE):
+        Y = Y0 + py
+        across, across_casing = rows_across[py]
+        by, iy = Y // MINOR_SPACING, Y % MINOR_SPACING
+        inside_y = BLOCK_INSET <= iy < MINOR_SPACING - BLOCK_INSET
+        row = []
+        for px in range(TILE):
+            mark = labels.get((px, py))
+            if mark is not None:
+                row.append(mark + (255,))
+                continue
+            if layer:
+                row.append((0, 0, 0, 0))
+                continue
+            X = X0 + px
+            bx = X // MINOR_SPACING
+            kind = blocks.get((bx, by))
+            if kind is None:
+                kind = blocks[(bx, by)] = block_ground(z, bx, by)
+            wet = kind is WATER or any(abs(Y - c) <= 16 for c in rivers[px])
+            road, fill = max((columns[px][0], not columns[px][1]), (across, not across_casing))
+            if road >= 2 or (road == 1 and not wet):
+                row.append(ROAD_COLOURS[road][0 if fill else 1] + (255,))
+            elif wet:
+                row.append(WATER + (255,))
+            elif kind is BUILDING and not (inside_y and BLOCK_INSET <= X % MINOR_SPACING < MINOR_SPACING - BLOCK_INSET):
+                row.append(LAND + (255,))
+            else:
+                row.append(kind + (255,))
+        rows.append(row)
+    return rows
+
+
+STYLES = {"test": tile_rows, "street": street_rows}
 
 
 def bundle_rows(minx, miny, maxx, maxy, width, height, layer=False):
@@ -251,7 +447,8 @@ def parse_size(query):
 
 
 class State:
-    def __init__(self):
+    def __init__(self, style="test"):
+        self.rows = STYLES[style]
         self.lock = threading.Lock()
         self.requests = []
         self.faults = []  # [{"name", "value", "count", "match"}]
@@ -367,14 +564,14 @@ class Handler(socketserver.StreamRequestHandler):
                 y = int(y_text)
                 if not (0 <= z <= 23 and 0 <= x < (1 << z) and 0 <= y < (1 << z)):
                     return None
-                return self.encode(("tile", z, x, y, layer), lambda: tile_rows(z, x, y, layer), ext)
+                return self.encode(("tile", z, x, y, layer), lambda: self.state.rows(z, x, y, layer), ext)
             if parts[0] == "quad" and len(parts) == 2:
                 quad, _, ext = parts[1].partition(".")
                 zxy = quadkey_to_tile(quad)
                 if zxy is None:
                     return None
                 z, x, y = zxy
-                return self.encode(("tile", z, x, y, layer), lambda: tile_rows(z, x, y, layer), ext)
+                return self.encode(("tile", z, x, y, layer), lambda: self.state.rows(z, x, y, layer), ext)
             if parts[0] == "wms":
                 bbox = [float(v) for v in query["bbox"][0].split(",")]
                 width, height = parse_size(query)
@@ -437,9 +634,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0, help="HTTP port (0: a free one)")
     parser.add_argument("--ready-file", help="write the port as JSON to this file once listening")
+    parser.add_argument("--style", choices=sorted(STYLES), default="test",
+                        help="test: flat colour codes with the tile numbers (for tests); street: a street map")
     args = parser.parse_args()
 
-    state = State()
+    state = State(args.style)
 
     class BoundHandler(Handler):
         pass
