@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,12 +62,21 @@ struct World {
   ScreenLink link;
 };
 
+World* g_world = nullptr;
+
+// The temporary root goes when the run ends (libFuzzer ends with exit()).
+void RemoveRoot() {
+  if (g_world != nullptr) std::filesystem::remove_all(g_world->root);
+}
+
 World& Setup() {
   static World* world = [] {
     auto* w = new World();
     char pattern[] = "/tmp/drovikan-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) __builtin_trap();
     w->root = pattern;
+    g_world = w;
+    std::atexit(&RemoveRoot);
     const std::string base = w->root + "/Tesmoly";
     const std::u16string wide(base.begin(), base.end());
     static Identity identity;

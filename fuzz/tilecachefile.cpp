@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "map/tilecachemanager.h"
@@ -20,14 +22,21 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+const std::string& Root();
+
+void RemoveRoot() { std::filesystem::remove_all(Root()); }
+
+// A temporary folder of the run's own, removed when the run ends (libFuzzer ends with exit()).
 const std::string& Root() {
   static const std::string root = [] {
     char pattern[] = "/tmp/drovikan-fuzz-c01-XXXXXX";
-    std::string made = mkdtemp(pattern);
-    std::string folder = made + "/v";
-    mkdir(folder.c_str(), 0700);
+    if (mkdtemp(pattern) == nullptr) __builtin_trap();
+    const std::string made = pattern;
+    mkdir((made + "/v").c_str(), 0700);
     return made;
   }();
+  static const bool removed = (std::atexit(&RemoveRoot), true);  // runs before root is destroyed
+  (void)removed;
   return root;
 }
 
