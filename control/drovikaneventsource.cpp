@@ -6,6 +6,7 @@
 #include "map/useroptions.h"
 #include "mapobjects/addresssearch.h"
 #include "mapobjects/sessionbinding.h"
+#include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/vehicletables.h"
 
@@ -483,8 +484,16 @@ void DrovikanEventSource::FireMapObjectNodeMappings(LONGLONG mapObjectId) {
   control_.events_.Fire_MapObjectNodeMappings(mapObjectId);
 }
 
-void DrovikanEventSource::DropAtPoint(void*, int, int) {
-  // A drop reaches the map pane under the point; the window-less map view takes none.
+void DrovikanEventSource::DropAtPoint(void*, int x, int y) {
+  TabManager* container = control_.GetTabContainer();
+  TabScreen* screen = control_.CurrentScreen();
+  if (container == nullptr || screen == nullptr) return;
+  POINT point{x, y};
+  if (HWND window = GetControlWindow()) ScreenToClient(window, &point);
+  const RECT& bar = container->TabBar();
+  const bool onBar = point.x >= bar.left && point.x < bar.right && point.y >= bar.top && point.y < bar.bottom;
+  if (container->Count() >= 2 && onBar) return;
+  screen->OnDrop(point.x, point.y);
 }
 
 void DrovikanEventSource::FireDragDropOnNode(const WCHAR* nodeList, int count) {

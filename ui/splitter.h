@@ -1,7 +1,8 @@
 // Splitter: a movable bar between two panes of a screen (between the map and the list pane, or
 // between the online list and the status bar). This holds what the screen's layout reads and
 // sets: the bar's rectangle, whether it is shown, its colour and orientation, and whether it is
-// being dragged. Its painting and dragging belong to the bar's own input handling.
+// being dragged. A drag moves only the bar, along its axis, with the mouse captured for the
+// control; its painting belongs to the bar's own drawing.
 //
 // Borrows the screen's link (for repaints through the control); UI thread only.
 #pragma once
@@ -18,6 +19,37 @@ class Splitter {
     Repaint();
   }
 
+  // The drag: the press point, then each move shifts the bar by the pointer's travel.
+  void BeginDrag(int x, int y) {
+    Dragging = true;
+    dragX_ = x;
+    dragY_ = y;
+    if (Link != nullptr && Link->EventSource != nullptr) Link->EventSource->SetMouseCapture(true);
+  }
+  void DragTo(int x, int y) {
+    if (!Dragging) return;
+    RECT moved = Rect;
+    if (Vertical) {
+      moved.left += x - dragX_;
+      moved.right += x - dragX_;
+    } else {
+      moved.top += y - dragY_;
+      moved.bottom += y - dragY_;
+    }
+    dragX_ = x;
+    dragY_ = y;
+    SetRect(moved);
+  }
+  void EndDrag() {
+    if (!Dragging) return;
+    Dragging = false;
+    if (Link != nullptr && Link->EventSource != nullptr) Link->EventSource->SetMouseCapture(false);
+  }
+  // Over the bar: shown, left and top inclusive, right and bottom exclusive.
+  bool Holds(int x, int y) const {
+    return Shown && x >= Rect.left && x < Rect.right && y >= Rect.top && y < Rect.bottom;
+  }
+
   RECT Rect{};
   bool Shown = false;
   COLORREF Color = 0;
@@ -26,6 +58,9 @@ class Splitter {
   ScreenLink* Link = nullptr;
 
  private:
+  int dragX_ = 0;
+  int dragY_ = 0;
+
   void Repaint() const {
     if (Link == nullptr || Link->EventSource == nullptr) return;
     if (Rect.right > Rect.left && Rect.bottom > Rect.top) Link->EventSource->InvalidateRect(&Rect);

@@ -83,6 +83,18 @@ class TabScreen {
   bool IsCapturingMouse() const;
   // Tab moves the focus to the next focusable pane; other keys go to the focused pane.
   bool OnKeyDown(int virtualKey, int flags);
+  // The control's mouse messages for this screen (tabscreeninput.cpp): each goes to the bar or
+  // the pane that is visible and holds the point; handled reports whether one took it.
+  void OnLButtonDown(int x, int y);
+  void OnLButtonUp(int x, int y);
+  void OnLButtonDblClk(int x, int y, bool* handled);
+  void OnMButtonDown(int x, int y, bool* handled);
+  void OnMButtonUp(int x, int y, bool* handled);
+  void OnMouseWheel(int x, int y, int notches, bool* handled);
+  void OnMouseMove(int x, int y);
+  void OnSetCursor(int x, int y);
+  // A drop at a point of the control window: the map pane under it takes it.
+  void OnDrop(int x, int y);
 
   // Takes ownership of count results (FreeAddrPoints), freeing the previous ones.
   void SetAddressFindResults(AddrPoint* results, int count);

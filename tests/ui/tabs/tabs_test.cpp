@@ -280,6 +280,24 @@ TEST_F(ScreenTest, AMovedBarGoesBackToItsRememberedPlaceAndStaysClearOfTheEdges)
   EXPECT_EQ(screen_->ListBar().Rect.left, 300);
 }
 
+TEST_F(ScreenTest, DraggingTheListBarStopsShortOfTheEdgesAndTheViewModePutsItBack) {
+  screen_->SetViewMode(kViewModeHybrid);
+  screen_->OnLButtonDown(302, 100);
+  EXPECT_TRUE(screen_->ListBar().Dragging);
+  EXPECT_TRUE(screen_->IsCapturingMouse());
+  EXPECT_EQ(source_.Last("SetMouseCapture")->Text(), "SetMouseCapture(true)");
+  screen_->OnMouseMove(402, 100);
+  EXPECT_EQ(screen_->ListBar().Rect.left, 400);
+  EXPECT_TRUE(online_.Rect == (RECT{0, 0, 400, 400})) << Show(online_.Rect);
+  screen_->OnMouseMove(590, 100);  // within 30 pixels of the right edge: ignored
+  EXPECT_EQ(screen_->ListBar().Rect.left, 400);
+  screen_->OnLButtonUp(590, 100);
+  EXPECT_FALSE(screen_->ListBar().Dragging);
+  EXPECT_EQ(source_.Last("SetMouseCapture")->Text(), "SetMouseCapture(false)");
+  screen_->SetViewMode(kViewModeHybrid);
+  EXPECT_EQ(screen_->ListBar().Rect.left, 300);
+}
+
 TEST_F(ScreenTest, TheStatusBarTakesTheLowest174PixelsOfTheList) {
   screen_->SetStatusBarShown(true);
   screen_->SetViewMode(kViewModeList);

@@ -1,0 +1,92 @@
+// The mouse routing of a tab screen. Over a pane means: the pane is visible (a bar: shown) and
+// holds the point, left and top inclusive, right and bottom exclusive. The lists take their own
+// presses, moves and wheel turns once they are placed in the screen; until then only the map
+// pane and the bars are routed to.
+#include "ui/tabscreen.h"
+
+namespace {
+
+constexpr int kDragEdgeMargin = 30;
+
+bool Over(const IRectWnd& pane, int x, int y) {
+  return pane.Visible && x >= pane.Rect.left && x < pane.Rect.right && y >= pane.Rect.top && y < pane.Rect.bottom;
+}
+
+}  // namespace
+
+void TabScreen::OnLButtonDown(int x, int y) {
+  if (listBar_.Holds(x, y)) {
+    listBar_.BeginDrag(x, y);
+  } else if (statusDivider_.Holds(x, y)) {
+    statusDivider_.BeginDrag(x, y);
+  } else if (Over(map_, x, y)) {
+    SetFocusedPane(&map_);
+    map_.OnLButtonDown(x, y);
+  } else if (statusBar_ != nullptr && Over(*statusBar_, x, y)) {
+    SetFocusedPane(statusBar_);
+  }
+}
+
+void TabScreen::OnLButtonUp(int x, int y) {
+  if (map_.Capture) {
+    map_.OnLButtonUp(x, y);
+  } else if (listBar_.Dragging) {
+    listBar_.EndDrag();
+  } else if (statusDivider_.Dragging) {
+    statusDivider_.EndDrag();
+  } else if (Over(map_, x, y)) {
+    map_.OnLButtonUp(x, y);
+  }
+}
+
+void TabScreen::OnLButtonDblClk(int x, int y, bool* handled) {
+  if (handled != nullptr) *handled = true;
+  if (listBar_.Holds(x, y) || statusDivider_.Holds(x, y)) return;
+  if (Over(map_, x, y)) map_.OnLButtonDblClk(x, y);
+}
+
+void TabScreen::OnMButtonDown(int x, int y, bool* handled) {
+  const bool overMap = Over(map_, x, y);
+  if (handled != nullptr) *handled = overMap;
+  if (overMap) map_.OnMButtonDown(x, y);
+}
+
+void TabScreen::OnMButtonUp(int x, int y, bool* handled) {
+  const bool overMap = Over(map_, x, y);
+  if (handled != nullptr) *handled = overMap;
+  if (overMap) map_.OnMButtonUp(x, y);
+}
+
+void TabScreen::OnMouseWheel(int x, int y, int notches, bool* handled) {
+  const bool overMap = Over(map_, x, y);
+  if (handled != nullptr) *handled = overMap;
+  if (overMap) map_.OnMouseWheel(x, y, notches);
+}
+
+void TabScreen::OnMouseMove(int x, int y) {
+  const RECT& s = ScreenRect;
+  if (map_.Capture) {
+    map_.OnMouseMove(x, y);
+  } else if (listBar_.Dragging) {
+    // The list bar stops 30 pixels short of the screen's edges.
+    if (x < s.left + kDragEdgeMargin || y < s.top + kDragEdgeMargin || x > s.right - kDragEdgeMargin ||
+        y > s.bottom - kDragEdgeMargin) {
+      return;
+    }
+    listBar_.DragTo(x, y);
+    Layout();
+  } else if (statusDivider_.Dragging) {
+    statusDivider_.DragTo(x, y);
+    Layout();
+  } else if (Over(map_, x, y)) {
+    map_.OnMouseMove(x, y);
+  }
+}
+
+void TabScreen::OnSetCursor(int x, int y) {
+  if (Over(map_, x, y) && !listBar_.Holds(x, y) && !statusDivider_.Holds(x, y)) map_.OnSetCursor(x, y);
+}
+
+void TabScreen::OnDrop(int, int) {
+  // The map pane names the vehicles under a drop once it takes drops; nothing else does.
+}
