@@ -347,7 +347,13 @@ void TabManager::SetColor(int type, const WCHAR* text) {
   }
 }
 
-void TabManager::SetLargeIcons(bool large) { largeIcons_ = large; }
+void TabManager::SetLargeIcons(bool large) {
+  largeIcons_ = large;
+  // The lists' header buttons follow with the lists; the map panes reload their title icons.
+  for (int i = 0; i < count_; ++i) {
+    for (TabScreen& screen : tabs_[i].Screens()) screen.MapPane().SetLargeIcons(large);
+  }
+}
 
 void TabManager::RefreshOnlineLists() {
   for (int i = 0; i < count_; ++i) {

@@ -299,3 +299,29 @@ TEST(ControlTest, AnImageRequestOfAnotherIdChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ControlTest, AControlWhoseStartUpFailedLivesWithoutTabs) {
+  ASSERT_EQ(CG::InstanceCount, 0);
+  CG::StartupPlatform& platform = CG::GetStartupPlatform();
+  const CG::StartupPlatform saved = platform;
+  platform.createHiddenWindow = [] { return false; };
+  {
+    Control control;
+    ASSERT_TRUE(control.object);
+    TabManager* tabs = control.Impl()->GetTabContainer();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->Count(), 0);
+    EXPECT_EQ(control.Source()->GetCurrentScreen(), nullptr);
+    EXPECT_EQ(control.Source()->GetCurrentScreenId(), 0);
+    control.Source()->FireConnecting();
+    control.Source()->ShowNodeInCurrentTab(TypeLib::IA_ALL_VEHICLES, 0, 0, 0, 5, 0, 0, nullptr);
+    EXPECT_TRUE(control.sink.calls.empty());
+    EXPECT_EQ(CG::InstanceCount, 1);
+  }
+  platform = saved;
+  EXPECT_EQ(CG::InstanceCount, 0);
+}
+
+}  // namespace
