@@ -108,6 +108,9 @@ TEST_F(ControlPeerTest, AScriptStartsTheSessionAndReadsTheVehicles) {
   const std::string list = Text(Call(u"GetStringList", {Variant::Text(u"nodelist")}));
   EXPECT_EQ(list.rfind("nodelist,", 0), 0u) << list;
   EXPECT_NE(list.find("06 GHI 303"), std::string::npos) << list;
+  const std::string tree = Text(Call(u"GetStringList", {Variant::Text(u"vtree")}));
+  EXPECT_EQ(tree.rfind("vtree,", 0), 0u) << tree;
+  EXPECT_NE(tree.find("Merkez"), std::string::npos) << tree;
 
   // A unit change rebuilds the unit texts the members give.
   const std::string kmh = Text(Get(u"SpeedUnitString"));
