@@ -52,6 +52,8 @@ TabScreen::~TabScreen() {
     registered_ = false;
   }
   TabIndex = -1;
+  // The link goes before the map pane (it is declared after it); the pane no longer reaches it.
+  map_.Link = nullptr;
 }
 
 bool TabScreen::Init(IDrovikanEventSource* eventSource, IRectWndContainer* container, int tabIndex) {
