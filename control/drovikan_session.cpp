@@ -267,7 +267,8 @@ HRESULT CDrovikan::ChangePassword(BSTR NewPIN1, BSTR NewPIN2) {
   ConcatTextA_s4(request, sizeof request, "U497,", pin1, NewPIN2 != nullptr ? "," : "", pin2);
   std::memset(pin1, 0, sizeof pin1);
   std::memset(pin2, 0, sizeof pin2);
-  connection->SendPacket(request, Session::kKindDefault, 0, 0, nullptr, false, false);
+  // The new PINs never travel in a URL: the request goes in a POST body.
+  connection->SendPacket(request, Session::kKindDefault, 0, 0, nullptr, true, false);
   std::memset(request, 0, sizeof request);
   return S_OK;
 }

@@ -70,6 +70,7 @@ TEST_F(SessionMembersTest, ChangePasswordSendsEscapedPinsAndAnEmptyRequest) {
   ASSERT_EQ(Packets().size(), 2u);
   EXPECT_EQ(Packets()[0], "U497,");
   EXPECT_EQ(Packets()[1], "U497,a\\vb,c");
+  EXPECT_TRUE(transport_.Requests[1].Request.Post) << "new PINs never go in a URL";
 }
 
 TEST_F(SessionMembersTest, ProcessPacketFeedsLongLinesWhole) {
