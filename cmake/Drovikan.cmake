@@ -1,6 +1,6 @@
 # Build helpers. Sources are found by folder, so adding a file needs no edit here:
-#  - every layer folder (platform/, core/, ...) is one static library drovikan_<folder>,
-#    built from all .cpp files below it;
+#  - every layer folder (core/, net/, ...) is one static library drovikan_<folder>, built from
+#    all .cpp files below it; platform/ is the shared library libdrovikan_platform.so;
 #  - every folder under tests/ that holds .cpp files is one GoogleTest binary,
 #    test_<path>, linked with the layer named by its first path component;
 #  - every .cpp in bench/ is one Google Benchmark binary; every .cpp in fuzz/ one fuzzer.
@@ -37,7 +37,7 @@ endfunction()
 # libdrovikan_platform.so: the stand-ins for the system the control runs on, one shared library
 # that the control module and its host both link, so that they share one message queue per
 # thread, one component runtime and one registry. It exports its whole API, as a system library
-# does; a host includes the headers that install_platform_headers() installs.
+# does; a host includes the host-facing headers that cmake/Install.cmake names.
 function(_drovikan_platform_library sources includes deps)
   add_library(drovikan_platform_objects OBJECT ${sources})
   target_include_directories(drovikan_platform_objects PUBLIC ${includes})
