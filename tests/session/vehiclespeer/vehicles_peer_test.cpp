@@ -275,6 +275,23 @@ TEST_F(VehiclesPeerTest, APushedReportReachesTheHostProgram) {
   EXPECT_EQ(host.Stop(), 0);
 }
 
+// A parked vehicle that repeats its report with a new time is printed once; a change prints again.
+TEST_F(VehiclesPeerTest, TheHostProgramPrintsARepeatedReportOnce) {
+  HostProcess host(peer_->Port(), data_ + "/parked");
+  ASSERT_TRUE(host.WaitForLine("connected")) << ::testing::PrintToString(host.Lines());
+  const std::string parked = ",32.854700,39.941900,0,0" + std::string(29, ',') + "Ulus\r\n";
+  ASSERT_TRUE(PushWhenOpen("PLOG,V4,SPD2," + NowText() + parked));
+  ASSERT_TRUE(host.WaitForLine("ReceivePLOG V4")) << ::testing::PrintToString(host.Lines());
+  sleep(1);  // the next report carries a later time
+  ASSERT_TRUE(PushWhenOpen("PLOG,V4,SPD2," + NowText() + parked));
+  ASSERT_TRUE(PushWhenOpen("PLOG,V4,SPD2," + NowText() + ",32.854700,39.941900,12,0" + std::string(29, ',') +
+                           "Ulus\r\n"));
+  ASSERT_TRUE(host.WaitForLine("12 km/h")) << ::testing::PrintToString(host.Lines());
+  int reports = 0;
+  for (const std::string& line : host.Lines()) reports += line.find("ReceivePLOG V4") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(reports, 2) << ::testing::PrintToString(host.Lines());
+}
+
 // A failed connection says why, after "connecting": a refused login, or the connection error with
 // the time of the next try.
 TEST_F(VehiclesPeerTest, TheHostProgramGivesTheReasonOfAFailedConnection) {
