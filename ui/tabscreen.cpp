@@ -4,6 +4,7 @@
 
 #include "core/boundedtext.h"
 #include "mapobjects/addresssearch.h"
+#include "mapobjects/sessionbinding.h"
 #include "platform/gdi/gdi.h"
 #include "platform/image/cximage.h"
 #include "session/connection.h"
@@ -47,6 +48,7 @@ TabScreen::~TabScreen() {
   map_.Dispose();
   ClearLists();
   SetAddressFindResults(nullptr, 0);
+  shownObjects_.Free();
   if (registered_) {
     if (CConnection* connection = GetConnection()) connection->RemoveScreen(&link_);
     registered_ = false;
@@ -62,6 +64,7 @@ bool TabScreen::Init(IDrovikanEventSource* eventSource, IRectWndContainer* conta
   link_.RouteHistory = nullptr;
   link_.Tab = this;
   map_.Init(&link_);  // the link's map pane and map screen become the pane's
+  map_.ShownObjects = &shownObjects_;
   TabIndex = tabIndex;
   map_.Container = container;
   if (onlineList_ != nullptr) onlineList_->Container = container;
@@ -320,6 +323,32 @@ bool TabScreen::OnKeyDown(int virtualKey, int flags) {
   IRectWnd* next = focusable_[1 - focused];
   if (next != nullptr) next->Focus = true;
   return true;
+}
+
+void TabScreen::AddToShowMapObjects(LONGLONG rootId, int left, int right, bool zoomToFit) {
+  shownObjects_.Add(rootId, left, right);
+  shownObjects_.Rebuild();
+  ShowMapObjectsChanged(zoomToFit);
+}
+
+void TabScreen::RemoveFromShowMapObjects(LONGLONG rootId, int left, int right, bool zoomToFit) {
+  shownObjects_.Remove(rootId, left, right);
+  if (rootId != 0) shownObjects_.Rebuild();
+  ShowMapObjectsChanged(zoomToFit);
+}
+
+void TabScreen::ShowMapObjectsChanged(bool zoomToFit) {
+  RECT box{};
+  const bool found = MapObjects::GetSessionTables().Store.GetBoundingBox(&box, map_.Screen, shownObjects_.Shown().data(),
+                                                                        shownObjects_.ShownCount());
+  if (zoomToFit) {
+    if (found) {
+      map_.Screen.ZoomToPixelRect(box, (box.left + box.right) / 2, (box.top + box.bottom) / 2, 0);
+    } else {
+      map_.Screen.ZoomInitialScreen();
+    }
+  }
+  if (link_.EventSource != nullptr) link_.EventSource->FireNumberOfMapObjectsOnMapChanged(shownObjects_.ShownCount());
 }
 
 void TabScreen::SetAddressFindResults(AddrPoint* results, int count) {

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "mapobjects/selectedmapobjects.h"
 #include "mappane/mapview.h"
 #include "mappane/rectwnd.h"
 #include "session/idrovikaneventsource.h"
@@ -96,6 +97,13 @@ class TabScreen {
   // A drop at a point of the control window: the map pane under it takes it.
   void OnDrop(int x, int y);
 
+  // The shown map objects: a range of a map-object tree added or removed (all 0 removes every
+  // range), the shown records rebuilt, the map fitted to them when asked (the initial screen when
+  // none is found) and the host told how many are shown.
+  void AddToShowMapObjects(LONGLONG rootId, int left, int right, bool zoomToFit);
+  void RemoveFromShowMapObjects(LONGLONG rootId, int left, int right, bool zoomToFit);
+  MapObjects::SelectedMapObjects& ShownMapObjects() { return shownObjects_; }
+
   // Takes ownership of count results (FreeAddrPoints), freeing the previous ones.
   void SetAddressFindResults(AddrPoint* results, int count);
   const AddrPoint* GetAddressFindResults() const { return addressFind_; }
@@ -126,7 +134,9 @@ class TabScreen {
   void SetStatusPanes(bool shown);
   RECT PlaceListBar(const RECT& s);
   void PlacePane(IRectWnd* pane, RECT p);
+  void ShowMapObjectsChanged(bool zoomToFit);
 
+  MapObjects::SelectedMapObjects shownObjects_;
   CMapView map_;
   IRectWnd* onlineList_ = nullptr;
   Splitter listBar_;

@@ -298,6 +298,19 @@ TEST_F(ScreenTest, DraggingTheListBarStopsShortOfTheEdgesAndTheViewModePutsItBac
   EXPECT_EQ(screen_->ListBar().Rect.left, 300);
 }
 
+TEST_F(ScreenTest, ShownMapObjectRangesAreCountedToTheHost) {
+  source_.Clear();
+  screen_->AddToShowMapObjects(42, 1, 10, false);
+  EXPECT_EQ(screen_->ShownMapObjects().RangeCount(), 1);
+  screen_->AddToShowMapObjects(42, 1, 10, false);  // held once
+  EXPECT_EQ(screen_->ShownMapObjects().RangeCount(), 1);
+  screen_->RemoveFromShowMapObjects(0, 0, 0, true);  // every range; nothing found: the initial screen
+  EXPECT_EQ(screen_->ShownMapObjects().RangeCount(), 0);
+  EXPECT_EQ(source_.Texts("FireNumberOfMapObjectsOnMapChanged"),
+            (std::vector<std::string>(3, "FireNumberOfMapObjectsOnMapChanged(0)")));
+  EXPECT_EQ(screen_->MapPane().ShownObjects, &screen_->ShownMapObjects());
+}
+
 TEST_F(ScreenTest, TheStatusBarTakesTheLowest174PixelsOfTheList) {
   screen_->SetStatusBarShown(true);
   screen_->SetViewMode(kViewModeList);
