@@ -19,16 +19,17 @@ class DrovikanMemberDefaults : public DispatchImpl<IDrovikan, &DrovikanDispatchT
  public:
   IDROVIKAN_MEMBERS(DROVIKAN_DEFAULT_MEMBER)
 
-  // Further operations of the control class, in slot order after the interface.
-  virtual HRESULT Reserved1(LONG a, LONG b) { return S_OK; }
+  // Further operations of the control class, in slot order after the interface. The unused
+  // ones have no caller; they only keep the slots of the class.
+  virtual HRESULT UnusedPair(LONG a, LONG b) { return S_OK; }
   virtual HRESULT GetNodeEventType(LONG NodeIndex, LONG* pVal) { return E_NOTIMPL; }
   // The fixed value 15000, stored when pVal is not null.
   virtual HRESULT GetFixedValue(LONG* pVal) {
     if (pVal) *pVal = 15000;
     return S_OK;
   }
-  virtual HRESULT Reserved2(LONG a) { return S_OK; }
-  virtual HRESULT Reserved3(LONG a, LONG b) { return S_OK; }
+  virtual HRESULT UnusedSingle(LONG a) { return S_OK; }
+  virtual HRESULT UnusedPairAgain(LONG a, LONG b) { return UnusedPair(a, b); }
   virtual HRESULT SaveMapImageAs() { return E_NOTIMPL; }
   virtual HRESULT SetNewMapObjectPresets(const WCHAR* name, const WCHAR* code) { return E_NOTIMPL; }
   virtual HRESULT SetNewMapObjectHandled(VARIANT_BOOL flag) { return E_NOTIMPL; }
