@@ -1,5 +1,9 @@
 // The settings switchboard through IDispatch: clamps, raw requests, values that cannot be read
 // back, the rights mapping and the UI option bounds.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "map/mapmanager.h"
 #include "mapobjects/roadroute.h"
 #include "vehicles/vehicledrawsettings.h"
@@ -138,6 +142,20 @@ TEST_F(SettingsMembersTest, RoutingAddressesTakeTheServerAsDefault) {
   Call(u"SetIntegerValue", {Variant::I4(IV_CLUSTER_START_ZOOM), Variant::I4(12)});
   EXPECT_EQ(GetVehicleDrawSettings().ClusterStartZoom, 12);
   Call(u"SetIntegerValue", {Variant::I4(IV_CLUSTER_START_ZOOM), Variant::I4(15)});
+}
+
+TEST_F(SettingsMembersTest, CustomDataFolders) {
+  const std::string root = ::testing::TempDir() + "members-root-" + std::to_string(getpid());
+  const std::u16string folder(root.begin(), root.end());
+  Call(u"SetStringValue", {Variant::I4(SV_ROOT_PATH), Variant::Text(folder)});
+  EXPECT_EQ(Text(Call(u"GetStringValue", {Variant::I4(SV_ROOT_PATH)})), folder);
+  Call(u"SetStringValue", {Variant::I4(SV_MAPS_PATH), Variant::Text(folder + u"/tiles")});
+  EXPECT_EQ(Text(Call(u"GetStringValue", {Variant::I4(SV_MAPS_PATH)})), folder + u"/tiles");
+  Call(u"SetStringValue", {Variant::I4(SV_MAPS_PATH), Variant::NullText()});
+  EXPECT_NE(Text(Call(u"GetStringValue", {Variant::I4(SV_MAPS_PATH)})), folder + u"/tiles");
+  Call(u"SetStringValue", {Variant::I4(SV_ROOT_PATH), Variant::NullText()});
+  EXPECT_NE(Text(Call(u"GetStringValue", {Variant::I4(SV_ROOT_PATH)})), folder);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(SettingsMembersTest, UiOptionBounds) {
