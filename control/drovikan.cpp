@@ -72,6 +72,10 @@ HRESULT CDrovikan::FinalConstruct() {
       screen.SetOnlineMode(VARIANT_TRUE);
     }
   }
+  // The first screen shows every vehicle.
+  if (TabScreenList* first = ownContainer_->Tab(0); first != nullptr && first->First() != nullptr) {
+    first->First()->Vehicles().ShowVehicles(TypeLib::IA_ALL_VEHICLES, 0, 0, 0, false);
+  }
   return S_OK;
 }
 

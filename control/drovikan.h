@@ -277,6 +277,27 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT get_PlogExternal(LONG NodeIndex, VARIANT_BOOL* pVal) override;
   HRESULT AddRadioStatusName(LONG Status, BSTR Name) override;
   // clang-format on
+  // Shown vehicles, lists and screen (drovikan_vehicles.cpp).
+  // clang-format off
+  HRESULT ShowVehicles(TypeLib::VEHICLES_ON_MAP VehiclesOnMap, LONGLONG Param1, LONG Param2, LONG Param3, VARIANT_BOOL ZoomToFit) override;
+  HRESULT ShowNodes(BSTR GroupType, BSTR GroupName, BSTR Nodes, VARIANT_BOOL ZoomToFit) override;
+  HRESULT ShowVTGroup(LONGLONG VTItemID) override;
+  HRESULT ZoomToFit() override;
+  HRESULT AddToShowVehicles(TypeLib::VEHICLES_ON_MAP VehiclesOnMap, LONG OneNodeIndex, LONGLONG RootID, LONG lft, LONG rgt, TypeLib::VEHICLES_ON_MAP Subgroup, VARIANT_BOOL ZoomToFit) override;
+  HRESULT RemoveFromShowVehicles(TypeLib::VEHICLES_ON_MAP VehiclesOnMap, LONG OneNodeIndex, LONGLONG RootID, LONG lft, LONG rgt, TypeLib::VEHICLES_ON_MAP Subgroup, VARIANT_BOOL ZoomToFit) override;
+  HRESULT AddGroupToShowVehicles(LONGLONG GroupID, TypeLib::VEHICLES_ON_MAP Subgroup, VARIANT_BOOL ZoomToFit) override;
+  HRESULT get_VehiclesOnMap(TypeLib::VEHICLES_ON_MAP* pVal) override;
+  HRESULT get_VehiclesOnMapSubGroup(TypeLib::VEHICLES_ON_MAP* pVal) override;
+  HRESULT SetVehiclesOnMapSubGroup(TypeLib::VEHICLES_ON_MAP newVal, VARIANT_BOOL ZoomToFit) override;
+  HRESULT get_ViewMode(TypeLib::VIEW_MODE* pVal) override;
+  HRESULT put_ViewMode(TypeLib::VIEW_MODE newVal) override;
+  HRESULT ShowOnlineListViewColumn(TypeLib::COLUMN Column, VARIANT_BOOL Visible) override;
+  HRESULT ShowRouteHistoryListViewColumn(TypeLib::COLUMN Column, VARIANT_BOOL Visible) override;
+  HRESULT ShowOnlineVehicleLabel(TypeLib::COLUMN Column, VARIANT_BOOL Visible) override;
+  HRESULT IsOnlineListViewColumnVisible(TypeLib::COLUMN Column, VARIANT_BOOL* pVal) override;
+  HRESULT IsRouteHistoryListViewColumnVisible(TypeLib::COLUMN Column, VARIANT_BOOL* pVal) override;
+  HRESULT IsOnlineVehicleLabelVisible(TypeLib::COLUMN Column, VARIANT_BOOL* pVal) override;
+  // clang-format on
   HRESULT GetNodeEventType(LONG NodeIndex, LONG* pVal) override;
   HRESULT GetNodeSensorTemperature(LONG NodeIndex, LONG sensor, DOUBLE* pVal) override;
   HRESULT GetControlId(LONG* pVal) override;

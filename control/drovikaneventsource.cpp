@@ -578,7 +578,10 @@ void DrovikanEventSource::FireInitLastInfo() {
 void DrovikanEventSource::ResetScreensPacketData(bool) {
   // The screens' lists and vehicle selections drop or reload their rows with their own classes;
   // every screen is laid out again.
-  VisitScreens(control_.GetTabContainer(), [](TabScreen& screen) { screen.Layout(); });
+  VisitScreens(control_.GetTabContainer(), [](TabScreen& screen) {
+    screen.Vehicles().ResetVisibleFlags();
+    screen.Layout();
+  });
 }
 
 void DrovikanEventSource::FireDefinitionsUpdatedOnline(bool byThisUser) {

@@ -59,7 +59,8 @@ TabScreen::~TabScreen() {
 }
 
 bool TabScreen::Init(IDrovikanEventSource* eventSource, IRectWndContainer* container, int tabIndex) {
-  link_.Vehicles = nullptr;  // the vehicle selection joins the screen with its own class
+  link_.Vehicles = &vehicles_;
+  vehicles_.SetLink(&link_);
   link_.EventSource = eventSource;
   link_.RouteHistory = nullptr;
   link_.Tab = this;
@@ -94,12 +95,20 @@ bool TabScreen::Activate(WCHAR* title, int titleCapacity, WCHAR* detail, int det
   map_.Screen.NotifyZoomChange(true);
   EmptyText(title, titleCapacity);
   EmptyText(detail, detailCapacity);
-  // The captions come from the vehicle selection (online) or the route-history data; a screen
-  // without them gives none.
+  vehicles_.SetForcePost();
+  if (map_.OnlineMode) {
+    vehicles_.UpdateDescription(title, titleCapacity, detail, detailCapacity);
+    return true;
+  }
+  // Route history: one vehicle; its captions come from the route-history data once it exists.
+  vehicles_.PostShownCount(1);
   return false;
 }
 
-void TabScreen::GetVehiclesCaption(WCHAR* buffer, int capacity) { EmptyText(buffer, capacity); }
+void TabScreen::GetVehiclesCaption(WCHAR* buffer, int capacity) {
+  WCHAR title[kScreenCaptionCapacity] = {};
+  vehicles_.GetDescription(title, kScreenCaptionCapacity, buffer, capacity);
+}
 
 void TabScreen::ClearLists() {
   // The lists' owners empty their rows when the screen switches mode or goes; nothing is held

@@ -3,7 +3,8 @@
 // online (live vehicles, the online list) or in route-history mode (one vehicle's past reports,
 // the route-history list).
 //
-// Owns: its map pane (which keeps the screen's online-mode flag), the list bar and the status divider, the host's 21 menu items, the latest
+// Owns: its map pane (which keeps the screen's online-mode flag), its vehicle selection (the
+// link's Vehicles, drawn by the map pane), the list bar and the status divider, the host's 21 menu items, the latest
 // address-find results and its ScreenLink, which it registers with the session in Init and
 // removes in its destructor (the link's address never changes while the screen lives). Borrows:
 // the control's event source and pane container, and the list panes placed in it by their
@@ -20,6 +21,7 @@
 #include "session/idrovikaneventsource.h"
 #include "session/screenlink.h"
 #include "ui/splitter.h"
+#include "vehicles/vehiclesonmap.h"
 
 // The screen's view modes (the type library's VM_MAP, VM_LIST, VM_HYBRID).
 inline constexpr int kViewModeMap = 0;
@@ -111,6 +113,7 @@ class TabScreen {
 
   ScreenLink& Link() { return link_; }
   CMapView& MapPane() { return map_; }
+  VehiclesOnMap& Vehicles() { return vehicles_; }
   MapScreen& GetMapScreen() { return map_.Screen; }
   IRectWnd* CurrentList() const { return map_.OnlineMode ? onlineList_ : routeHistoryList_; }
   IRectWnd* OnlineList() const { return onlineList_; }
@@ -138,6 +141,7 @@ class TabScreen {
 
   MapObjects::SelectedMapObjects shownObjects_;
   CMapView map_;
+  VehiclesOnMap vehicles_;
   IRectWnd* onlineList_ = nullptr;
   Splitter listBar_;
   IRectWnd* routeHistoryList_ = nullptr;

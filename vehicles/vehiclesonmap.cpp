@@ -619,7 +619,11 @@ void VehiclesOnMap::GetDescription(WCHAR* title, int titleCapacity, WCHAR* detai
 void VehiclesOnMap::UpdateDescription() {
   WCHAR title[kDescriptionCapacity] = {};
   WCHAR detail[kDescriptionCapacity] = {};
-  GetDescription(title, kDescriptionCapacity, detail, kDescriptionCapacity);
+  UpdateDescription(title, kDescriptionCapacity, detail, kDescriptionCapacity);
+}
+
+void VehiclesOnMap::UpdateDescription(WCHAR* title, int titleCapacity, WCHAR* detail, int detailCapacity) {
+  GetDescription(title, titleCapacity, detail, detailCapacity);
   if (IDrovikanEventSource* source = EventSource()) source->FireSetVehiclesOnMapText(title, detail);
 }
 

@@ -132,7 +132,10 @@ class VehiclesOnMap final : public ISessionVehicleSelection {
   void GetDescription(WCHAR* title, int titleCapacity, WCHAR* detail, int detailCapacity) const;
   void DescribeEntry(WCHAR* out, int capacity, std::int32_t kind, std::int64_t p1, std::int32_t lft,
                      std::int32_t rgt) const;
+  // GetDescription into two 200-unit buffers, told to the host (SetVehiclesOnMapText).
   void UpdateDescription();
+  // The same into the caller's buffers.
+  void UpdateDescription(WCHAR* title, int titleCapacity, WCHAR* detail, int detailCapacity);
   std::int32_t GetSubgroup() const { return subgroup_; }
   int GetInUseCount() const { return inUse_; }
   const std::vector<VehiclesOnMapEntry>& Entries() const { return entries_; }

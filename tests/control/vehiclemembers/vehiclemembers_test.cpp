@@ -1,0 +1,213 @@
+// The shown-vehicle, list and screen members of the control, called by name as a script host
+// calls them, on the control's first screen over a small vehicle table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/drovikan.h"
+#include "core/global.h"
+#include "core/inisettings.h"
+#include "core/texttable.h"
+#include "map/mapmanager.h"
+#include "platform/com/bstr.h"
+#include "platform/com/variant.h"
+#include "platform/win/module.h"
+#include "mapobjects/sessionbinding.h"
+#include "session/connection.h"
+#include "session/sessiontest.h"
+#include "session/vehicletables.h"
+#include "ui/tabmanager.h"
+#include "ui/tabscreen.h"
+
+namespace {
+
+// The process as the library sets it up, over a recording transport; the settings file is not
+// written.
+class ControlEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    previous_ = SetSessionTransport(&transport);
+    CG::StartupHooks& hooks = CG::GetStartupHooks();
+    InstallSessionStartupHooks(hooks);
+    MapObjects::InstallPacketHandlers();
+    hooks.dispose.saveSettings = [] {};
+    InitProcessGlobals(GetOwnModuleHandle());
+  }
+  void TearDown() override {
+    FreeProcessGlobals();
+    SetSessionTransport(previous_);
+  }
+  SessionTest::RecordingTransport transport;
+
+ private:
+  ISessionTransport* previous_ = nullptr;
+};
+[[maybe_unused]] ControlEnvironment* g_environment =
+    static_cast<ControlEnvironment*>(::testing::AddGlobalTestEnvironment(new ControlEnvironment));
+
+class VehicleMembersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetMapManager().ClearAll();
+    GetVehicleTables().Reset();
+    NodeTable& nodes = GetVehicleTables().Nodes;
+    ASSERT_TRUE(nodes.Reset(3));
+    for (int i = 0; i < 3; ++i) {
+      CNode& node = *nodes.Get(i);
+      node.VehicleId = u"V" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+      node.DisplayName = u"Car " + std::u16string(1, static_cast<char16_t>(u'0' + i));
+    }
+    nodes.BuildNameIndex();
+    VehicleTree tree;
+    tree.RootId = 500;
+    VehicleTreeEntry group;
+    group.Id = 501;
+    group.Kind = 'g';
+    group.LeftBound = 1;
+    group.RightBound = 4;
+    std::u16string name = u"Fleet";
+    std::copy(name.begin(), name.end(), group.Name);
+    tree.Entries.push_back(group);
+    GetVehicleTables().Trees.push_back(tree);
+    ASSERT_EQ(CreateComInstance<CDrovikan>(IDrovikan::kIid, object_.PutVoid()), S_OK);
+    control_ = static_cast<CDrovikan*>(object_.Get());
+  }
+  void TearDown() override {
+    object_.Reset();
+    GetVehicleTables().Reset();
+    GetMapManager().ClearAll();
+  }
+
+  HRESULT Call(const char16_t* name, std::vector<Variant> declared, VARIANT* result = nullptr,
+               WORD flags = DISPATCH_METHOD) {
+    std::u16string text(name);
+    LPOLESTR names[] = {text.data()};
+    DISPID id = DISPID_UNKNOWN;
+    EXPECT_EQ(control_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    std::vector<VARIANT> reversed(declared.rbegin(), declared.rend());
+    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    DISPID put = DISPID_PROPERTYPUT;
+    if (flags & DISPATCH_PROPERTYPUT) {
+      params.rgdispidNamedArgs = &put;
+      params.cNamedArgs = 1;
+    }
+    return control_->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
+  }
+  LONG GetLong(const char16_t* name) {
+    Variant result;
+    EXPECT_EQ(Call(name, {}, &result, DISPATCH_PROPERTYGET), S_OK);
+    return result.lVal;
+  }
+  VehiclesOnMap& Selection() { return control_->CurrentScreen()->Vehicles(); }
+  std::vector<Variant> Criteria(LONG kind, LONG node, LONGLONG root, LONG lft, LONG rgt, LONG subgroup) {
+    return {Variant::I4(kind), Variant::I4(node), Variant::I8(root), Variant::I4(lft), Variant::I4(rgt),
+            Variant::I4(subgroup), Variant::Bool(false)};
+  }
+
+  ComPtr<IDrovikan> object_;
+  CDrovikan* control_ = nullptr;
+};
+
+TEST_F(VehicleMembersTest, TheFirstScreenShowsEveryVehicleFromTheStart) {
+  ASSERT_NE(control_->CurrentScreen(), nullptr);
+  EXPECT_EQ(GetLong(u"VehiclesOnMap"), IA_ALL_VEHICLES);
+  EXPECT_EQ(Selection().GetInUseCount(), 1);
+}
+
+TEST_F(VehicleMembersTest, ShowVehiclesSelectsAndCaptionsTheTab) {
+  ASSERT_EQ(Call(u"ShowVehicles", {Variant::I4(IA_ONE_VEHICLE), Variant::I8(2), Variant::I4(0), Variant::I4(0),
+                                   Variant::Bool(false)}),
+            S_OK);
+  EXPECT_EQ(GetLong(u"VehiclesOnMap"), IA_ONE_VEHICLE);
+  EXPECT_EQ(Selection().GetFollowedNode(), 2);
+  TabManager* tabs = control_->GetTabContainer();
+  EXPECT_EQ(std::u16string(tabs->Caption(tabs->CurrentTab()).Caption), u"Car 2");
+
+  ASSERT_EQ(Call(u"ShowNodes", {Variant::Text(u"Route"), Variant::Text(u"Morning"), Variant::Text(u"V0,V1"),
+                                Variant::Bool(false)}),
+            S_OK);
+  EXPECT_EQ(GetLong(u"VehiclesOnMap"), 0);
+  EXPECT_EQ(std::u16string(tabs->Caption(tabs->CurrentTab()).Caption), u"Morning");
+}
+
+TEST_F(VehicleMembersTest, AddAndRemoveTheSameCriteriaOnce) {
+  Call(u"ShowVehicles", {Variant::I4(IA_NO_VEHICLE), Variant::I8(0), Variant::I4(0), Variant::I4(0), Variant::Bool(false)});
+  ASSERT_EQ(Call(u"AddToShowVehicles", Criteria(IA_VEHICLE_TREE, 0, 500, 1, 4, IA_MOVING)), S_OK);
+  ASSERT_EQ(Call(u"AddToShowVehicles", Criteria(IA_VEHICLE_TREE, 0, 500, 1, 4, IA_MOVING)), S_OK);
+  EXPECT_EQ(Selection().GetInUseCount(), 1);
+  EXPECT_EQ(GetLong(u"VehiclesOnMapSubGroup"), IA_MOVING);
+  ASSERT_EQ(Call(u"RemoveFromShowVehicles", Criteria(IA_VEHICLE_TREE, 0, 500, 1, 4, 0)), S_OK);
+  EXPECT_EQ(Selection().GetInUseCount(), 0);
+  EXPECT_EQ(GetLong(u"VehiclesOnMapSubGroup"), IA_MOVING);  // only kind 0 resets the subgroup
+  ASSERT_EQ(Call(u"RemoveFromShowVehicles", Criteria(0, 0, 0, 0, 0, 0)), S_OK);
+  EXPECT_EQ(GetLong(u"VehiclesOnMapSubGroup"), IA_ALL_VEHICLES);
+
+  ASSERT_EQ(Call(u"AddGroupToShowVehicles", {Variant::I8(501), Variant::I4(IA_STOPPING), Variant::Bool(false)}), S_OK);
+  EXPECT_EQ(Selection().GetInUseCount(), 1);
+  EXPECT_EQ(GetLong(u"VehiclesOnMapSubGroup"), IA_STOPPING);
+  ASSERT_EQ(Call(u"SetVehiclesOnMapSubGroup", {Variant::I4(IA_ONE_VEHICLE), Variant::Bool(false)}), S_OK);
+  EXPECT_EQ(GetLong(u"VehiclesOnMapSubGroup"), IA_ALL_VEHICLES);
+}
+
+TEST_F(VehicleMembersTest, ARouteHistoryScreenSendsTheSelectionToTheFirstTab) {
+  TabManager* tabs = control_->GetTabContainer();
+  TabScreen* first = control_->CurrentScreen();
+  TabScreen* second = tabs->AddTab(control_->EventSource(), control_, u"Second");
+  ASSERT_NE(second, nullptr);
+  tabs->SelectTab(1);
+  ASSERT_EQ(control_->CurrentScreen(), second);
+  second->SetOnlineMode(0);
+  ASSERT_EQ(Call(u"ShowVehicles", {Variant::I4(IA_MOVING), Variant::I8(0), Variant::I4(0), Variant::I4(0),
+                                   Variant::Bool(false)}),
+            S_OK);
+  EXPECT_EQ(tabs->CurrentTab(), 0);
+  std::int32_t kind = 0;
+  first->Vehicles().GetCriteria(&kind, nullptr, nullptr, nullptr);
+  EXPECT_EQ(kind, IA_MOVING);
+  EXPECT_EQ(std::u16string(tabs->Caption(0).Caption), GetText(329));
+}
+
+TEST_F(VehicleMembersTest, ShowVTGroupFindsTheGroupOrReturnsToTheInitialScreen) {
+  ASSERT_EQ(Call(u"ShowVTGroup", {Variant::I8(501)}), S_OK);
+  std::int32_t kind = 0, lft = 0, rgt = 0;
+  std::int64_t root = 0;
+  Selection().GetCriteria(&kind, &root, &lft, &rgt);
+  EXPECT_EQ(kind, IA_VEHICLE_TREE);
+  EXPECT_EQ(root, 500);
+  EXPECT_EQ(rgt, 4);
+  MapScreen& map = control_->CurrentScreen()->GetMapScreen();
+  map.SetView(14, 10.0, 10.0);
+  ASSERT_EQ(Call(u"ShowVTGroup", {Variant::I8(999)}), S_OK);
+  EXPECT_NE(map.CenterLon, 10.0);
+}
+
+TEST_F(VehicleMembersTest, ColumnSwitchesKeepToTheColumnRange) {
+  Variant visible;
+  ASSERT_EQ(Call(u"IsOnlineListViewColumnVisible", {Variant::I4(84)}, &visible), S_OK);
+  EXPECT_EQ(visible.boolVal, VARIANT_FALSE);
+  const IniSettings before = GetIniSettings();
+  ASSERT_EQ(Call(u"ShowOnlineListViewColumn", {Variant::I4(84), Variant::Bool(true)}), S_OK);
+  EXPECT_EQ(GetIniSettings().OnlineColumns, before.OnlineColumns);
+
+  ASSERT_EQ(Call(u"ShowOnlineVehicleLabel", {Variant::I4(COL_LICENSE_PLATE), Variant::Bool(true)}), S_OK);
+  EXPECT_EQ(GetIniSettings().MapLabelColumnsSetByHost[COL_LICENSE_PLATE], 1);
+  ASSERT_EQ(Call(u"IsOnlineVehicleLabelVisible", {Variant::I4(COL_LICENSE_PLATE)}, &visible), S_OK);
+  EXPECT_EQ(visible.boolVal, VARIANT_TRUE);
+  ASSERT_EQ(Call(u"ShowRouteHistoryListViewColumn", {Variant::I4(COL_SPEED), Variant::Bool(false)}), S_OK);
+  ASSERT_EQ(Call(u"IsRouteHistoryListViewColumnVisible", {Variant::I4(COL_SPEED)}, &visible), S_OK);
+  EXPECT_EQ(visible.boolVal, VARIANT_FALSE);
+  GetIniSettings().MapLabelColumns = before.MapLabelColumns;
+  GetIniSettings().MapLabelColumnsSetByHost = before.MapLabelColumnsSetByHost;
+  GetIniSettings().RHListColumns = before.RHListColumns;
+  GetIniSettings().RHListColumnsSetByHost = before.RHListColumnsSetByHost;
+}
+
+TEST_F(VehicleMembersTest, ViewModeIsTheCurrentScreens) {
+  ASSERT_EQ(Call(u"ViewMode", {Variant::I4(kViewModeHybrid)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+  EXPECT_EQ(GetLong(u"ViewMode"), kViewModeHybrid);
+  ASSERT_EQ(Call(u"ViewMode", {Variant::I4(kViewModeMap)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+  EXPECT_EQ(GetLong(u"ViewMode"), kViewModeMap);
+}
+
+}  // namespace
