@@ -169,7 +169,6 @@ TEST_F(DrawTest, MarkerPartsAreLaidOutAroundTheAnchor) {
 
   // Moving east, large, with an alarm status icon and low battery: the arrow centred on the
   // icon, the status icon past the arrow and shifted over the battery overlay.
-  Node(0);  // (no vehicle needed)
   CPLOG alarm;
   alarm.PacketType = 40;  // entered a region
   alarm.ReceiveTime = CG::NowSeconds - 5;
