@@ -66,6 +66,55 @@ TEST_F(QueryMembersTest, ReportFieldsByPacketType) {
                    .empty());
 }
 
+// A temperature report of V2 with address parts and a temperature (field 32).
+std::string TemperatureReport() {
+  std::vector<std::string> f(37);
+  f[0] = "PLOG";
+  f[1] = "V2";
+  f[2] = "C510";
+  f[3] = "20210831121500";
+  f[4] = "32.5";
+  f[5] = "39.5";
+  f[6] = "30";
+  f[7] = "180";
+  f[19] = "Main road";
+  f[23] = "Ankara";
+  f[32] = "4.5";
+  std::string line;
+  for (std::size_t i = 0; i < f.size(); ++i) line += (i ? "," : "") + f[i];
+  return line;
+}
+
+TEST_F(QueryMembersTest, FieldsOfAStoredReportByType) {
+  Line(TemperatureReport());
+  const LONG v2 = 1;
+  const auto str = [&](int type, int field) {
+    return Text(Call(u"GetPLOGStr", {Variant::I4(v2), Variant::I4(type), Variant::I4(field)}));
+  };
+  const auto dbl = [&](int type, int field) {
+    return Call(u"GetPLOGDbl", {Variant::I4(v2), Variant::I4(type), Variant::I4(field)}).dblVal;
+  };
+  EXPECT_EQ(str(PKT_TEMPERATURE_SENSOR_1, PF_STR_ROAD), u"Main road");
+  EXPECT_EQ(str(PKT_TEMPERATURE_SENSOR_1, PF_STR_CITY), u"Ankara");
+  EXPECT_EQ(str(PKT_TEMPERATURE_SENSOR_1, PF_STR_ADDRESS), u"Main road, Ankara");
+  EXPECT_EQ(str(PKT_TEMPERATURE_SENSOR_1, PF_STR_GMTDATETIME_STRING_FULL), u"");
+  EXPECT_DOUBLE_EQ(dbl(PKT_TEMPERATURE_SENSOR_1, PF_DBL_TEMPERATURE), 4.5);
+  EXPECT_DOUBLE_EQ(dbl(PKT_LOCATION_MARK, PF_DBL_COURSE), 180);
+  EXPECT_EQ(Call(u"GetPLOGInt", {Variant::I4(v2), Variant::I4(PKT_TEMPERATURE_SENSOR_1),
+                                 Variant::I4(PF_INT_LOCALDATETIME_MINUTE)}).lVal, 15);
+  EXPECT_EQ(Call(u"GetPLOGInt", {Variant::I4(v2), Variant::I4(PKT_TEMPERATURE_SENSOR_1),
+                                 Variant::I4(PF_INT_RH_DURATION_IN_SECONDS)}).lVal, -10000);
+  // The class's further operations read the same stored report.
+  DOUBLE temperature = 0;
+  control_.GetNodeSensorTemperature(v2, 1, &temperature);
+  EXPECT_DOUBLE_EQ(temperature, 4.5);
+  control_.GetNodeSensorTemperature(v2, 2, &temperature);
+  EXPECT_EQ(temperature, -10000);
+  LONG eventType = -1;
+  control_.GetNodeEventType(v2, &eventType);
+  EXPECT_EQ(eventType, 0);
+}
+
 TEST_F(QueryMembersTest, AgeFlagsNeedAValidPosition) {
   CG::SetGpsErrorDurations(60, 120, 0);
   CG::NowSeconds += 90;
