@@ -258,8 +258,18 @@ LOGFONTW MakeLogFont(int height, int weight, bool italic, bool underline, bool s
 }  // namespace
 
 // fontconfig keeps its configuration and pattern caches for the life of the process; the leak
-// checker of sanitizer builds is told so (weak, so a binary may give its own list).
+// checker of sanitizer builds is told so (weak, so a binary may give its own list). Other builds
+// have no leak checker, and the platform library exports no such hook there.
+#if defined(__SANITIZE_ADDRESS__)
+#define DROVIKAN_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DROVIKAN_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef DROVIKAN_LEAK_CHECKER
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+#endif
 
 namespace gdi_internal {
 LOGFONTW DefaultFont() { return MakeLogFont(kDefaultCellHeight, FW_NORMAL, false, false, false, u"Tahoma"); }
