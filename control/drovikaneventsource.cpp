@@ -120,7 +120,8 @@ void DrovikanEventSource::PopupMapObjectWindow() { static_cast<IDrovikan&>(contr
 
 void DrovikanEventSource::FireMapToolChanged(int mapTool) { control_.events_.Fire_MapToolChanged(mapTool); }
 
-void DrovikanEventSource::ShowSelection(TabScreen& screen, int kind, LONGLONG param1, int zoom, double longitude,
+void DrovikanEventSource::ShowSelection(TabScreen& screen, int kind, LONGLONG param1, int param2, int param3, int zoom,
+                                        double longitude,
                                         double latitude, const bool* selectedMaps) {
   screen.SetViewMode(kViewModeMap);
   screen.SetOnlineMode(VARIANT_TRUE);
@@ -132,19 +133,20 @@ void DrovikanEventSource::ShowSelection(TabScreen& screen, int kind, LONGLONG pa
     longitude = nodes.GetLongitudeX(index);
     latitude = nodes.GetLatitudeY(index);
   }
-  // The vehicle selection of the screen takes (kind, param1, param2, param3) with its own class.
+  screen.Vehicles().ShowVehicles(kind, param1, param2, param3, false);
   map.SetView(zoom, longitude, latitude);
 }
 
-void DrovikanEventSource::ShowNodeInNewScreen(int kind, LONGLONG param1, int, int, int zoom, double longitude,
-                                              double latitude, const bool* selectedMaps) {
+void DrovikanEventSource::ShowNodeInNewScreen(int kind, LONGLONG param1, int param2, int param3, int zoom,
+                                              double longitude, double latitude, const bool* selectedMaps) {
   TabManager* container = control_.GetTabContainer();
   if (container == nullptr) return;
   const int current = container->CurrentTab();
-  // The caption describes the selection once the screen has one.
-  TabScreen* screen = container->AddTab(this, &control_, nullptr);
+  WCHAR caption[kScreenCaptionCapacity] = {};
+  VehiclesOnMap().DescribeEntry(caption, kScreenCaptionCapacity, kind, param1, param2, param3);
+  TabScreen* screen = container->AddTab(this, &control_, caption);
   if (screen == nullptr) return;
-  ShowSelection(*screen, kind, param1, zoom, longitude, latitude, selectedMaps);
+  ShowSelection(*screen, kind, param1, param2, param3, zoom, longitude, latitude, selectedMaps);
   container->SelectTab(current);
 }
 
@@ -162,12 +164,12 @@ TabScreen* DrovikanEventSource::AddScreenInCurrentTab(TabManager& container) {
   return screen;
 }
 
-void DrovikanEventSource::ShowNodeInCurrentTab(int kind, LONGLONG param1, int, int, int zoom, double longitude,
-                                               double latitude, const bool* selectedMaps) {
+void DrovikanEventSource::ShowNodeInCurrentTab(int kind, LONGLONG param1, int param2, int param3, int zoom,
+                                               double longitude, double latitude, const bool* selectedMaps) {
   TabManager* container = control_.GetTabContainer();
   if (container == nullptr) return;
   if (TabScreen* screen = AddScreenInCurrentTab(*container)) {
-    ShowSelection(*screen, kind, param1, zoom, longitude, latitude, selectedMaps);
+    ShowSelection(*screen, kind, param1, param2, param3, zoom, longitude, latitude, selectedMaps);
   }
 }
 

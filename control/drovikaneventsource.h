@@ -146,8 +146,8 @@ class DrovikanEventSource final : public IDrovikanEventSource {
 
  private:
   TabScreen* AddScreenInCurrentTab(TabManager& container);
-  void ShowSelection(TabScreen& screen, int kind, LONGLONG param1, int zoom, double longitude, double latitude,
-                     const bool* selectedMaps);
+  void ShowSelection(TabScreen& screen, int kind, LONGLONG param1, int param2, int param3, int zoom, double longitude,
+                     double latitude, const bool* selectedMaps);
 
   CDrovikan& control_;
 };

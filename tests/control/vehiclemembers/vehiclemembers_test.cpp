@@ -211,3 +211,21 @@ TEST_F(VehicleMembersTest, ViewModeIsTheCurrentScreens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VehicleMembersTest, ANewScreenForAVehicleShowsItAndIsNamedAfterIt) {
+  TabManager* tabs = control_->GetTabContainer();
+  control_->EventSource()->ShowNodeInNewScreen(IA_ONE_VEHICLE, 1, 0, 0, 12, 29.0, 41.0, nullptr);
+  ASSERT_EQ(tabs->Count(), 2);
+  EXPECT_EQ(std::u16string(tabs->Caption(1).Caption), u"Car 1");
+  TabScreen* screen = tabs->Tab(1)->First();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->Vehicles().GetFollowedNode(), 1);
+  control_->EventSource()->ShowNodeInCurrentTab(IA_MOVING, 0, 0, 0, 12, 29.0, 41.0, nullptr);
+  std::int32_t kind = 0;
+  control_->CurrentScreen()->Vehicles().GetCriteria(&kind, nullptr, nullptr, nullptr);
+  EXPECT_EQ(kind, IA_MOVING);
+}
+
+}  // namespace
