@@ -199,6 +199,17 @@ TEST(ControlTest, NewTabsFromTheServicesAndTheTabLimit) {
   IDrovikanEventSource* source = control.Source();
   for (int i = 1; i < kMaxTabs; ++i) source->ShowNodeInNewScreen(TypeLib::IA_ALL_VEHICLES, 0, 0, 0, 5, 0, 0, nullptr);
   TabManager* tabs = control.Impl()->GetTabContainer();
+  TabScreen* shown = tabs->Tab(1)->First();
+  std::int32_t kind = 0;
+  shown->Vehicles().GetCriteria(&kind, nullptr, nullptr, nullptr);
+  EXPECT_EQ(kind, TypeLib::IA_ALL_VEHICLES);
+  EXPECT_TRUE(shown->IsOnline());
+  EXPECT_EQ(shown->GetViewMode(), kViewModeMap);
+  WCHAR described[kScreenCaptionCapacity] = {};
+  shown->Vehicles().DescribeEntry(described, kScreenCaptionCapacity, TypeLib::IA_ALL_VEHICLES, 0, 0, 0);
+  std::u16string expected(described);
+  if (expected.size() >= static_cast<std::size_t>(kTabCaptionCapacity)) expected.resize(kTabCaptionCapacity - 4);
+  EXPECT_EQ(std::u16string(tabs->Caption(1).Caption).substr(0, expected.size()), expected);
   EXPECT_EQ(tabs->Count(), kMaxTabs);
   EXPECT_EQ(tabs->CurrentTab(), 0);  // the services show the tab that was current
   source->ShowNodeInNewScreen(TypeLib::IA_ALL_VEHICLES, 0, 0, 0, 5, 0, 0, nullptr);
