@@ -336,3 +336,33 @@ TEST(ControlTest, AControlWhoseStartUpFailedLivesWithoutTabs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ControlTest, AFullScreenControlsLinkClicksReachTheControlThatOpenedIt) {
+  Control owner;
+  Control full;
+  full.Impl()->SetFullScreen(true, owner.Impl());
+  full.Source()->FireNodeAttrLinkClick(u"link", u"a", u"b");
+  full.Source()->FireMapObjectAttrLinkClick(u"object", u"c", u"d");
+  EXPECT_TRUE(full.sink.calls.empty());
+  EXPECT_EQ(owner.Dispids(), (std::vector<DISPID>{38, 39}));
+  EXPECT_EQ(std::u16string(owner.sink.calls[0].args[0].bstrVal), u"link");
+  full.Impl()->SetFullScreen(false, nullptr);
+  full.Source()->FireNodeAttrLinkClick(u"own", nullptr, nullptr);
+  EXPECT_EQ(full.Dispids(), (std::vector<DISPID>{38}));
+}
+
+TEST(ControlTest, SyncingScreensMovesTheOtherScreensOfTheTabOnly) {
+  Control control;
+  IDrovikanEventSource* source = control.Source();
+  TabScreen* first = source->GetCurrentScreen();
+  source->ShowNodeInCurrentTab(TypeLib::IA_ALL_VEHICLES, 0, 0, 0, 6, 10, 10, nullptr);
+  TabScreen* second = source->GetCurrentScreen();
+  ASSERT_NE(first, second);
+  source->SyncScreensPosition(6, 30.5, 39.5, &first->GetMapScreen());
+  EXPECT_DOUBLE_EQ(second->GetMapScreen().CenterLon, 30.5);
+  EXPECT_NE(first->GetMapScreen().CenterLon, 30.5);
+}
+
+}  // namespace
