@@ -204,7 +204,7 @@ void LoadArrows(BuiltinIconSlot& slot, bool smallSet, COLORREF code) {
   }
 }
 
-BuiltinIconSlot* FindOrMakeSlot(const std::u16string& resolved, COLORREF code, bool large) {
+BuiltinIconSlot* FindOrMakeSlot(std::u16string_view resolved, COLORREF code, bool large) {
   BuiltinIconSlot* slots = GetVehicleImgSlots();
   if (slots == nullptr) return nullptr;
   for (int i = 0; i < kVehicleImgSlotCount; ++i) {
@@ -223,7 +223,7 @@ BuiltinIconSlot* FindOrMakeSlot(const std::u16string& resolved, COLORREF code, b
     const int id = VehicleImg::IconResourceId(resolved, &known);
     if (!known) {
       LogWriteConcat(GetDiagnosticLog(), LOG_INFO, u"vehicleimg", u"VehicleImg::GetBmpImg", __LINE__,
-                     u"Unknown image ", resolved.c_str());
+                     u"Unknown image ", slot.Name);
     }
     ResourceFile::LoadPngResource(slot.Picture, id);
     const bool smallSet = !large && (id == kDefaultIconId || (id >= 404 && id <= 409));
@@ -263,23 +263,37 @@ int ArrowIndex(int heading) {
   return (rounded % 360) / 10;
 }
 
-std::u16string ResolveIconName(const WCHAR* name, COLORREF code, bool large) {
-  std::u16string request = name != nullptr ? std::u16string(name) : std::u16string();
+std::u16string_view ResolveIconNameInto(const WCHAR* name, COLORREF code, bool large, WCHAR* out, int capacity) {
+  std::u16string_view request = name != nullptr ? std::u16string_view(name) : std::u16string_view();
   if (request.empty() || (!IsRequestName(request) && !StartsWith(request, u"vhcl") && !StartsWith(request, u"tryk"))) {
     request = u"dot.png";
   }
   const bool dot = IsDotRequest(request);
   const Family* family = dot ? nullptr : FamilyOfRequest(request);
-  if (!dot && family == nullptr) return request;
-  const Variant v = VariantOf(code, dot);
-  if (v == kNoVariant) return request;
-  std::u16string resolved = dot ? (large ? u"dot13" : u"dot11") : std::u16string(family->name);
-  resolved += kVariantWords[v];
-  resolved += u".png";
-  return resolved;
+  const Variant v = dot || family != nullptr ? VariantOf(code, dot) : kNoVariant;
+  int length = 0;
+  auto append = [&](std::u16string_view piece) {
+    for (char16_t c : piece) {
+      if (length < capacity - 1) out[length++] = c;
+    }
+  };
+  if (v == kNoVariant) {
+    append(request);
+  } else {
+    append(dot ? (large ? u"dot13" : u"dot11") : family->name);
+    append(kVariantWords[v]);
+    append(u".png");
+  }
+  out[length] = 0;
+  return {out, static_cast<std::size_t>(length)};
 }
 
-int IconResourceId(const std::u16string& resolved, bool* known) {
+std::u16string ResolveIconName(const WCHAR* name, COLORREF code, bool large) {
+  WCHAR out[kBuiltinIconNameCapacity];
+  return std::u16string(ResolveIconNameInto(name, code, large, out, kBuiltinIconNameCapacity));
+}
+
+int IconResourceId(std::u16string_view resolved, bool* known) {
   if (known != nullptr) *known = true;
   const std::u16string_view stem = StemOf(resolved, false);
   for (int v = 0; v < 7; ++v) {
@@ -304,8 +318,9 @@ void GetBmpImg(const WCHAR* iconName, COLORREF code, bool errorState, double spe
                int requestedSize, int zoom, int zoomLevelCount, bool large, VehicleImgResult* out) {
   *out = VehicleImgResult{};
   if (GetDownloaded(iconName, errorState, speed, heading, requestedSize, zoom, zoomLevelCount, out)) return;
-  const std::u16string resolved = ResolveIconName(iconName, code, large);
-  BuiltinIconSlot* slot = FindOrMakeSlot(resolved, code, large);
+  WCHAR name[kBuiltinIconNameCapacity];
+  BuiltinIconSlot* slot = FindOrMakeSlot(ResolveIconNameInto(iconName, code, large, name, kBuiltinIconNameCapacity),
+                                         code, large);
   if (slot == nullptr) return;
   out->Builtin = slot->Picture.IsValid() ? &slot->Picture : nullptr;
   const int arrow = ArrowIndex(heading);

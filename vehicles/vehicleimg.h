@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/bmpimg.h"
 #include "platform/image/cximage.h"
@@ -46,8 +47,11 @@ int ArrowIndex(int heading);
 // The name a built-in request resolves to for the colour code: "dot.png" for an empty or unknown
 // name, the family's colour variant, other names unchanged.
 std::u16string ResolveIconName(const WCHAR* name, COLORREF code, bool large);
+// The same into out (capacity units with the terminator; a longer name is cut), without
+// allocating; a view of out.
+std::u16string_view ResolveIconNameInto(const WCHAR* name, COLORREF code, bool large, WCHAR* out, int capacity);
 // The PNG resource id of a resolved name; unknown names give 397 (*known false when given).
-int IconResourceId(const std::u16string& resolved, bool* known);
+int IconResourceId(std::u16string_view resolved, bool* known);
 
 // The marker's pictures. A vehicle whose icon name is a downloaded set's name gets that set's
 // picture for its state and heading, scaled with the zoom; any other name a built-in icon and,
