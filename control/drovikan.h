@@ -298,6 +298,46 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT IsRouteHistoryListViewColumnVisible(TypeLib::COLUMN Column, VARIANT_BOOL* pVal) override;
   HRESULT IsOnlineVehicleLabelVisible(TypeLib::COLUMN Column, VARIANT_BOOL* pVal) override;
   // clang-format on
+
+  // ---- IDrovikan: map-object and route members (control/drovikan_mapobjects.cpp) ----
+  // clang-format off
+  HRESULT DeleteMapObject(LONG MOIndex) override;
+  HRESULT get_MOArraySize(LONG* pVal) override;
+  HRESULT MOIsValid(LONG MOIndex, VARIANT_BOOL* pVal) override;
+  HRESULT MO_ID(LONG MOIndex, LONGLONG* pVal) override;
+  HRESULT MO_Name(LONG MOIndex, BSTR* pVal) override;
+  HRESULT MO_Code(LONG MOIndex, BSTR* pVal) override;
+  HRESULT MO_IsPolygon(LONG MOIndex, VARIANT_BOOL* pVal) override;
+  HRESULT MO_CenterX(LONG MOIndex, DOUBLE* pVal) override;
+  HRESULT MO_CenterY(LONG MOIndex, DOUBLE* pVal) override;
+  HRESULT MO_Radius(LONG MOIndex, LONG* pVal) override;
+  HRESULT MO_ImageName(LONG MOIndex, BSTR* pVal) override;
+  HRESULT MO_CreatedBy(LONG MOIndex, BSTR* pVal) override;
+  HRESULT AddedMapObject(LONGLONG MapObjectID) override;
+  HRESULT DeletedMapObject(LONGLONG MapObjectID) override;
+  HRESULT AddCustomMapObject(BSTR MapObjectName, DOUBLE CenterX, DOUBLE CenterY, BSTR Points, BSTR Color, LONG PixelWidth, BSTR IconName, LONGLONG* pVal) override;
+  HRESULT DeleteCustomMapObject(LONGLONG ID) override;
+  HRESULT ShowMapObjects(BSTR MapObjectIDList) override;
+  HRESULT AddToShowMapObjects(LONGLONG RootID, LONG lft, LONG rgt, VARIANT_BOOL ZoomToFit) override;
+  HRESULT RemoveFromShowMapObjects(LONGLONG RootID, LONG lft, LONG rgt, VARIANT_BOOL ZoomToFit) override;
+  HRESULT ZoomToMapObject(LONGLONG MapObjectID, LONG Zoom, VARIANT_BOOL Selected) override;
+  HRESULT get_RouteArraySize(LONG* pVal) override;
+  HRESULT GetRouteIndex(BSTR RouteName, LONG* pVal) override;
+  HRESULT ShowRoute(LONG RouteIndex, VARIANT_BOOL Visible, VARIANT_BOOL ZoomToFit) override;
+  HRESULT ZoomToFitRoutes() override;
+  HRESULT ShowOneRoute(LONG RouteIndex) override;
+  HRESULT HideRoutes() override;
+  HRESULT Route_ID(LONG RouteIndex, BSTR* pVal) override;
+  HRESULT Route_Name(LONG RouteIndex, BSTR* pVal) override;
+  HRESULT Route_RGBColor(LONG RouteIndex, BSTR* pVal) override;
+  HRESULT Route_Tolerance(LONG RouteIndex, LONG* pVal) override;
+  HRESULT Route_PixelWidth(LONG RouteIndex, LONG* pVal) override;
+  HRESULT Route_Distance(LONG RouteIndex, LONG* pVal) override;
+  HRESULT Route_CreatedBy(LONG RouteIndex, BSTR* pVal) override;
+  HRESULT Route_DateCreatedString(LONG RouteIndex, BSTR* pVal) override;
+  HRESULT SaveAsRoute(TypeLib::ROUTE_FROM RouteFrom, BSTR RouteName, BSTR RouteColor, LONG Tolerance, LONG PixelWidth, VARIANT_BOOL* pVal) override;
+  // clang-format on
+
   HRESULT GetNodeEventType(LONG NodeIndex, LONG* pVal) override;
   HRESULT GetNodeSensorTemperature(LONG NodeIndex, LONG sensor, DOUBLE* pVal) override;
   HRESULT GetControlId(LONG* pVal) override;

@@ -210,6 +210,8 @@ class SessionTables {
   AddrListQuery ListQuery;
   // IV_OSRM_COORDINATE_RESOLUTION: 5 means the road route's polylines use 1e-5 degrees.
   std::int32_t RoadRoutePrecision = 5;
+  // The id of the next map object the host adds itself: -2, then -3, -4, ...
+  LONGLONG NextCustomMapObjectId = -2;
 
  private:
   bool ReadMapObjectRow(char** row, std::int32_t rowFields, bool shortLimits, const WCHAR* function,
