@@ -1,0 +1,235 @@
+// The map pane's paint against the stand-in server: map objects with the icons fetched into their
+// folder and their labels, a saved route shown in one of the pane's slots, and a road route asked
+// of the routing service from the pane's waypoints and commands, read back from the pane's
+// pixels. Real sockets; the hidden window's pump delivers the replies.
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/global.h"
+#include "core/globalimageset.h"
+#include "core/hiddenwindow.h"
+#include "core/pathmanager.h"
+#include "map/mapmanager.h"
+#include "map/mapscreen.h"
+#include "map/sessiontiles.h"
+#include "mapobjects/mapobjectimagelist.h"
+#include "mapobjects/roadroute.h"
+#include "mapobjects/savedroutes.h"
+#include "mapobjects/sessionbinding.h"
+#include "mappane/mapview.h"
+#include "platform/win/module.h"
+#include "platform/win/window.h"
+#include "session/connection.h"
+#include "session/packethandlers.h"
+#include "support/peerprocess.h"
+#include "support/peertestparts.h"
+#include "support/recordingeventsource.h"
+
+namespace MapObjects {
+namespace {
+
+constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
+constexpr UINT kTickMs = 20;
+constexpr int kSize = 512;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+class PaneOnMapPeerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
+  static void TearDownTestSuite() {
+    delete peer_;
+    peer_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(peer_->Running());
+    peer_->Control("clear");
+    char pattern[] = "/tmp/drovikan-paneonmap-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    const std::string base = root_ + "/Tesmoly";
+    GetPathManager().SetBaseFolder(std::u16string(base.begin(), base.end()).c_str());
+    GetPathManager().SetSessionIdentity(&identity_);
+    Packets::ResetPacketTables();
+    MapSession::InstallServices();
+    InstallPacketHandlers();
+    SetSessionTransport(nullptr);
+    CreateConnection();
+    CreateMapObjectImageList();
+    CG::CreateGlobalImageSet();
+    CG::LoadGlobalImages();
+    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
+    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
+    C().Init();
+    C().put_ServerAddr(u"127.0.0.1");
+    C().put_ServerPort(peer_->Port());
+    C().put_User(u"demo");
+    C().put_PIN1(u"1234");
+    C().put_PIN2(u"5678");
+    GetMapManager().ClearAll();
+    link_.EventSource = &source_;
+    pane_.Init(&link_);
+    pane_.SetRect(RECT{0, 0, kSize, kSize});
+    pane_.Screen.SetView(12, 32.85, 39.92);
+    pane_.ViewModeIconsVisible = false;
+    C().AddScreen(&link_);
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateCompatibleBitmap(nullptr, kSize, kSize);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  void TearDown() override {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+    C().RemoveScreen(&link_);
+    pane_.Dispose();
+    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
+    C().Dispose();
+    PumpAvailableMessages();
+    CG::DestroyHiddenWindow();
+    DestroyConnection();
+    Packets::ResetPacketTables();
+    GetSessionTables().Routes.Clear();
+    GetSessionTables().Store.FreeAll();
+    FreeMapObjectImageList();
+    CG::FreeGlobalImages();
+    CG::DestroyGlobalImageSet();
+    GetRoutingServices() = RoutingServices{};
+    GetPathManager().SetSessionIdentity(nullptr);
+    GetPathManager().SetBaseFolder(nullptr);
+    std::filesystem::remove_all(root_);
+  }
+
+  static CConnection& C() { return *GetConnection(); }
+  static bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
+
+  void Paint() {
+    const RECT all{0, 0, kSize, kSize};
+    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    pane_.Paint(dc_);
+  }
+  std::uint32_t Pixel(int x, int y) {
+    int w = 0, h = 0, stride = 0;
+    return GetBitmapPixels(bitmap_, &w, &h, &stride)[y * stride + x];
+  }
+  int CountNear(const RECT& box, int r, int g, int b, int tolerance) {
+    int n = 0;
+    for (int y = std::max<int>(0, box.top); y < std::min<int>(kSize, box.bottom); ++y) {
+      for (int x = std::max<int>(0, box.left); x < std::min<int>(kSize, box.right); ++x) {
+        const std::uint32_t p = Pixel(x, y);
+        const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+        n += std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance ? 1 : 0;
+      }
+    }
+    return n;
+  }
+  std::string IconFile(const char* name) {
+    const std::u16string f = GetPathManager().GetFolder(PathFolder::MapObImg);
+    return std::string(f.begin(), f.end()) + "/" + name;
+  }
+  // The pixel of a coordinate in the view.
+  POINT At(double lon, double lat) { return POINT{pane_.Screen.LongitudeToX(lon), pane_.Screen.LatitudeToY(lat)}; }
+
+  static PeerProcess* peer_;
+  DemoIdentity identity_;
+  std::string root_;
+  RecordingEventSource source_;
+  ScreenLink link_;
+  CMapView pane_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+PeerProcess* PaneOnMapPeerTest::peer_ = nullptr;
+
+TEST_F(PaneOnMapPeerTest, ObjectsWithTheirFetchedIconsAndLabelsAndASavedRouteAppearOnThePixels) {
+  MapObjectStore& store = GetSessionTables().Store;
+  C().SendPacket("U512,\r\nU543\r\n", 0, pane_.ViewId, 0, nullptr, false, false);
+  ASSERT_TRUE(PumpUntil([&] {
+    return store.GetIndexById(11) >= 0 && GetMapObjectImageList()->Count == 2 &&
+           GetSessionTables().Routes.GetRoute(u"North") != nullptr;
+  }));
+  RouteRecord* north = GetSessionTables().Routes.GetRoute(u"North");
+  // Shown on the pane: its geometry is asked for, and its arrival fits the map to the route.
+  pane_.ShowRoute(GetSessionTables().Routes.GetRouteIndex(u"North"), true);
+  ASSERT_TRUE(PumpUntil([&] { return north->Count > 0; }));
+  pane_.Screen.SetView(12, 32.85, 39.92);
+  // The first paint draws the default icon and asks for the icon files.
+  Paint();
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::filesystem::exists(IconFile("warehouse")) && std::filesystem::exists(IconFile("yard"));
+  }));
+  EXPECT_EQ(CountContaining(peer_->Requests(), "\"pkt\": \"U441,warehouse\\r\\n\""), 1);
+  PumpUntil([&] { return GetMapObjectImageList()->Entries[0].LastTry == 0; });
+  Paint();
+
+  // The depot's icon (the server's orange square) at its centre, its label in teal below.
+  const POINT depot = At(32.85, 39.92);
+  EXPECT_GT(CountNear(RECT{depot.x - 4, depot.y - 4, depot.x + 4, depot.y + 4}, 200, 60, 20, 30), 30);
+  int teal = 0;
+  for (int y = depot.y + 8; y < depot.y + 30; ++y) {
+    for (int x = depot.x - 30; x < depot.x + 30; ++x) {
+      const std::uint32_t p = Pixel(x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      teal += g - r > 30 && std::abs(g - b) < 12 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(teal, 10);
+  // The yard's green icon at the centroid of its polygon, inside its blue outline.
+  const POINT yard = At(32.803, 39.897);
+  EXPECT_GT(CountNear(RECT{yard.x - 8, yard.y - 8, yard.x + 8, yard.y + 8}, 20, 140, 60, 30), 20);
+  EXPECT_GT(CountNear(RECT{0, 0, kSize, kSize}, 0, 0, 220, 40), 50);
+  // The saved route in its red pen from its first to its last point.
+  const POINT start = At(32.80, 39.90);
+  const POINT bend = At(32.85, 39.95);
+  const POINT middle{(start.x + bend.x) / 2, (start.y + bend.y) / 2};
+  EXPECT_GT(CountNear(RECT{middle.x - 3, middle.y - 3, middle.x + 4, middle.y + 4}, 255, 0, 0, 10), 3);
+  // A right click on the route finds it.
+  EXPECT_EQ(SavedRoutes::HitTest(middle.x, middle.y, pane_.Screen, pane_.ShownRoutes[0]), north);
+}
+
+TEST_F(PaneOnMapPeerTest, ARoadRouteIsAskedOfTheRoutingServiceAndDrawn) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(peer_->Port()) + "/route?z=12<<osrmloc>>";
+  GetRoutingServices().SetUrl(false, std::u16string(url.begin(), url.end()).c_str());
+  // Two clicks with the road-route tool, then the shortest-route command.
+  pane_.SetMapTool(MapTools::MT_SHORTEST_PATH);
+  for (const POINT p : {At(32.80, 39.90), At(32.90, 39.95)}) {
+    pane_.OnLButtonDown(p.x, p.y);
+    pane_.OnLButtonUp(p.x, p.y);
+  }
+  ASSERT_EQ(pane_.Road.Count(), 2);
+  ASSERT_TRUE(pane_.OnRoadRouteCommand(kCommandShortestRoute));
+  EXPECT_EQ(pane_.Tool.Tool, MapTools::MT_DRAG);
+  ASSERT_TRUE(PumpUntil([&] { return pane_.ComputedRoute.ComputedRouteIndex >= 0; }));
+  EXPECT_EQ(CountContaining(peer_->Requests(), "/route"), 1);
+  const std::string id = std::to_string(pane_.ViewId);
+  const int index = GetSessionTables().Routes.GetRouteIndex((u"VELTO_PATH" + std::u16string(id.begin(), id.end())).c_str());
+  EXPECT_EQ(pane_.ComputedRoute.ComputedRouteIndex, index);
+  const RouteRecord* computed = GetSessionTables().Routes.GetAt(index);
+  ASSERT_NE(computed, nullptr);
+  EXPECT_EQ(computed->Count, 2);
+  EXPECT_GT(computed->Length, 8000);
+
+  Paint();
+  // The blue route through the service's midpoint, and the two numbered flags.
+  const POINT middle = At(32.85, 39.925);
+  EXPECT_GT(CountNear(RECT{middle.x - 3, middle.y - 3, middle.x + 4, middle.y + 4}, 0, 0, 255, 10), 3);
+  for (const POINT p : {At(32.80, 39.90), At(32.90, 39.95)}) {
+    int flag = 0;
+    for (int y = p.y - 32; y < p.y; ++y) {
+      for (int x = p.x - 3; x < p.x + 22; ++x) flag += Pixel(x, y) != kWhite ? 1 : 0;
+    }
+    EXPECT_GT(flag, 50);
+    EXPECT_GT(CountNear(RECT{p.x - 10, p.y + 5, p.x + 10, p.y + 25}, 255, 255, 150, 0), 10);
+  }
+}
+
+}  // namespace
+}  // namespace MapObjects
