@@ -173,6 +173,13 @@ void CHttpClient::Get(const WCHAR* host, int port, bool tls, IHttpCallback* call
   callback_.store(callback);
   StartThread();
   if (request.Path[0] == 0) return;
+  if (thread_ == nullptr) {
+    // No worker to serve it: a synchronous caller would wait for ever.
+    netlog::WriteError(kSource, kFunction, __LINE__, u"The download thread could not be started", GetLastError());
+    CallRequestFailed(request);
+    request.Clear();
+    return;
+  }
 
   HANDLE event = nullptr;
   if (synchronous) {
@@ -198,7 +205,8 @@ void CHttpClient::Get(const WCHAR* host, int port, bool tls, IHttpCallback* call
 
 void CHttpClient::StartThread() {
   if (thread_ != nullptr) return;
-  wakeEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  // The wake event is made once and kept when the thread cannot start, for the next try.
+  if (wakeEvent_ == nullptr) wakeEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (wakeEvent_ == nullptr) return;
   thread_ = CreateThread(nullptr, 0, &CHttpClient::DownloadThreadEntry, this, 0, nullptr);
 }
@@ -361,14 +369,15 @@ bool CHttpClient::ServeRequest(CHttpRequest& request, const Binding& binding, bo
   return true;
 }
 
+// A request that fails before any reply byte (a kept-alive connection the server has closed
+// meanwhile) is sent once more on a new connection.
 bool CHttpClient::Exchange(CHttpRequest& request, const Binding& binding) {
   bool retry = false;
   if (SendRequest(request, binding, true, &retry) && GetResponse(request, binding, &retry)) return true;
   if (!retry || exit_.load()) return false;
   socket_.CloseSocket();
   if (!Connect(binding)) return false;
-  retry = false;
-  return SendRequest(request, binding, true, &retry) && GetResponse(request, binding, &retry);
+  return SendRequest(request, binding, true, nullptr) && GetResponse(request, binding, nullptr);
 }
 
 bool CHttpClient::Connect(const Binding& binding) {
@@ -396,7 +405,7 @@ bool CHttpClient::SendRequest(CHttpRequest& request, const Binding& binding, boo
   const bool sent = socket_.Send(text.get(), length);
   std::memset(text.get(), 0, static_cast<size_t>(length));  // may hold the proxy credentials
   if (!sent) {
-    *retry = true;
+    if (retry != nullptr) *retry = true;
     Log(LOG_ERROR, kFunction, __LINE__, u"m_HttpSocket.Send returned false");
     socket_.CloseSocket();
     return false;
@@ -429,12 +438,8 @@ bool CHttpClient::GetResponse(CHttpRequest& request, const Binding& binding, boo
         socket_.CloseSocket();
         return true;  // the request ends unanswered
       }
-      if (state.headerDone && !state.header.chunked &&
-          !received.Reserve(state.header.headerLength + static_cast<int>(state.header.contentLength))) {
-        Log(LOG_ERROR, kFunction, __LINE__, u"NOT ENOUGH MEMORY");
-        socket_.CloseSocket();
-        return false;
-      }
+      // The buffer grows with what arrives (the socket's growth steps), never ahead of it to an
+      // announced length: any server may announce up to 2 GB.
     }
     if (error) {
       netlog::WriteError(kSource, kFunction, __LINE__, u"recv failed", code);
@@ -443,7 +448,12 @@ bool CHttpClient::GetResponse(CHttpRequest& request, const Binding& binding, boo
         socket_.CloseSocket();
         return true;
       }
-      if (!anyData && code == 0) *retry = true;
+      if (!anyData && code == 0 && retry != nullptr) *retry = true;
+      socket_.CloseSocket();
+      return false;
+    }
+    if (closed && !anyData && retry != nullptr) {
+      *retry = true;
       socket_.CloseSocket();
       return false;
     }

@@ -377,7 +377,13 @@ CSocketEx::ReadWait CSocketEx::WaitReadable(int fd, bool* closed, bool* error, D
       CloseSocket();
       return ReadWait::kFailed;
     }
-    return waiting == 0 ? ReadWait::kNothingWaiting : ReadWait::kReadable;
+    if (waiting > 0) return ReadWait::kReadable;
+    // No byte waiting also after the peer's close: a readable socket with nothing to read is
+    // the end of the stream (or an error), which the read that follows reports.
+    pollfd check{fd, POLLIN, 0};
+    const int ready = ::poll(&check, 1, 0);
+    if (ready > 0 && (check.revents & (POLLIN | POLLHUP | POLLERR)) != 0) return ReadWait::kReadable;
+    return ReadWait::kNothingWaiting;
   }
   const WaitResult wait = WaitFor(fd, POLLIN, static_cast<int>(receiveTimeoutMs_));
   if (wait == WaitResult::kTimeout) {

@@ -77,6 +77,7 @@ std::shared_ptr<T> LookupLocked(HANDLE handle) {
 }
 
 std::atomic<DWORD> g_nextThreadId{1};
+std::atomic<int> g_failThreadCreations{0};
 thread_local DWORD t_threadId = 0;
 
 }  // namespace
@@ -278,6 +279,12 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES /*attributes*/, SIZE_T /*stackSize*/, 
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
   }
+  for (int left = winkernel::g_failThreadCreations.load(); left > 0;) {
+    if (winkernel::g_failThreadCreations.compare_exchange_weak(left, left - 1)) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+  }
   auto thread = std::make_shared<winkernel::ThreadObject>();
   const DWORD newId = winkernel::g_nextThreadId.fetch_add(1);
   HANDLE handle;
@@ -335,6 +342,8 @@ std::size_t GetRunningThreadCount() {
   Guard guard(KernelMutex());
   return winkernel::Handles().runningThreads;
 }
+
+void FailThreadCreationForTesting(int count) { winkernel::g_failThreadCreations.store(count); }
 
 std::size_t GetWaiterCountForTesting(HANDLE handle) {
   Guard guard(KernelMutex());

@@ -96,3 +96,6 @@ std::size_t GetOpenKernelHandleCount();
 std::size_t GetRunningThreadCount();
 // Waits now blocked on the object (0 for a stale handle).
 std::size_t GetWaiterCountForTesting(HANDLE handle);
+// The next count calls of CreateThread fail with ERROR_NOT_ENOUGH_MEMORY, as when the system has
+// no room for another thread.
+void FailThreadCreationForTesting(int count);

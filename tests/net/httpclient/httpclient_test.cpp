@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
+#include <poll.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -315,6 +317,76 @@ TEST(HttpClient, SynchronousRequests) {
   CHttpRequest noPort = MakeRequest("/p", 3);
   client->Get(u"127.0.0.1", 0, false, &recorder, noPort, false, true);
   EXPECT_EQ(recorder.Events().size(), 1u);
+}
+
+TEST(HttpClient, ASynchronousRequestFailsWhenTheWorkerCannotStart) {
+  HttpServer server([](const std::string&, int) { return Reply("late"); });
+  Recorder recorder;
+  Client client;
+  FailThreadCreationForTesting(3);
+  std::size_t handles = 0;
+  for (int id = 1; id <= 3; ++id) {
+    CHttpRequest request = MakeRequest("/s", id);
+    client->Get(u"127.0.0.1", server.Port(), false, &recorder, request, false, true);  // returns
+    if (id == 1) handles = GetOpenKernelHandleCount();
+  }
+  EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"fail 1", "fail 2", "fail 3"}));
+  EXPECT_EQ(GetOpenKernelHandleCount(), handles);  // no event left behind by the later tries
+  // Once threads can start again the client works.
+  CHttpRequest request = MakeRequest("/s", 4);
+  client->Get(u"127.0.0.1", server.Port(), false, &recorder, request, false, true);
+  EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"fail 1", "fail 2", "fail 3", "ok 4 late"}));
+  EXPECT_EQ(server.Lines().size(), 1u);
+}
+
+TEST(HttpClient, ARequestOnAConnectionTheServerClosedWhileIdleIsSentAgain) {
+  // The server closes a connection that stays idle for 0.2 s; the client's requests come 0.5 s
+  // apart, so each one after the first finds its kept-alive connection closed by the peer.
+  std::atomic<int> requests{0};
+  loopback::Server server([&](loopback::Connection& c) {
+    std::string request;
+    for (;;) {
+      pollfd fd{c.Fd(), POLLIN, 0};
+      if (::poll(&fd, 1, 200) <= 0) return;  // idle: the connection goes
+      if (!c.ReadRequest(&request)) return;
+      const int index = requests.fetch_add(1);
+      if (!c.Write(Reply("r" + std::to_string(index)))) return;
+    }
+  });
+  Recorder recorder;
+  Client client;
+  for (int id = 1; id <= 3; ++id) {
+    client.Get(server.Port(), recorder, MakeRequest("/k", id));
+    ASSERT_TRUE(recorder.WaitForEvents(static_cast<size_t>(id)));
+    if (id < 3) Sleep(500);
+  }
+  EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"ok 1 r0", "ok 2 r1", "ok 3 r2"}));
+  EXPECT_EQ(requests.load(), 3);
+}
+
+TEST(HttpClient, TheBodyBufferGrowsWithTheDataNotWithTheAnnouncedLength) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator does not report through mallinfo2";
+#else
+  // 900 MB announced, 5 bytes sent, then nothing: the client must not hold 900 MB meanwhile.
+  HttpServer server([](const std::string&, int) -> std::string {
+    return "HTTP/1.1 200 OK\r\nContent-Length: 900000000\r\n\r\nhello";
+  });
+  Recorder recorder;
+  Client client;
+  client->SetReceiveTimeout(1500);
+  const std::size_t before = mallinfo2().hblkhd;
+  client.Get(server.Port(), recorder, MakeRequest("/big", 1));
+  ASSERT_TRUE(server.WaitForRequests(1));
+  std::size_t most = 0;
+  for (int i = 0; i < 50; ++i) {
+    most = std::max(most, mallinfo2().hblkhd);
+    Sleep(10);
+  }
+  EXPECT_LT(most - std::min(most, before), std::size_t{64} << 20);
+  ASSERT_TRUE(recorder.WaitForEvents(1));
+  EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"fail 1"}));
+#endif
 }
 
 TEST(HttpClient, RebindingToAnotherPortDropsTheConnection) {

@@ -100,6 +100,27 @@ TEST(PlainSocket, NonBlockingReadsWhatWaitsAndNoMore) {
   buffer.Free();
 }
 
+TEST(PlainSocket, NonBlockingReadSeesThePeerClose) {
+  // The server sends a little and closes; a non-blocking reader must see the close, not an
+  // endless run of "nothing waiting".
+  loopback::Server server([](loopback::Connection& c) { c.Write("last"); });
+  CSocketEx socket;
+  ASSERT_TRUE(socket.ConnectBlocking(u"127.0.0.1", server.Port(), false, false));
+  RecvBuf buffer{};
+  Outcome o;
+  for (int i = 0; i < 2000; ++i) {
+    o = RecvOnce(socket, &buffer, false);
+    if (!o.result) break;
+    Sleep(1);
+  }
+  EXPECT_FALSE(o.result);
+  EXPECT_TRUE(o.closed);
+  EXPECT_FALSE(o.error);
+  EXPECT_EQ(socket.GetSocket(), -1);
+  EXPECT_STREQ(buffer.data, "last");
+  buffer.Free();
+}
+
 TEST(PlainSocket, ReceiveTimeOutKeepsTheConnection) {
   loopback::Server server([](loopback::Connection& c) { c.WaitForPeerClose(); });
   CSocketEx socket;
