@@ -92,7 +92,9 @@ void CConnection::Init() {
   serverAddress_ = 0;
   serverPort_ = Session::kDefaultServerPort;
   useTls_ = false;
-  user_[0] = pin1_[0] = pin2_[0] = 0;
+  std::memset(user_, 0, sizeof user_);
+  std::memset(pin1_, 0, sizeof pin1_);
+  std::memset(pin2_, 0, sizeof pin2_);
   sessionId_[0] = 0;
   lid_[0] = 0;
   userGuid_[0] = 0;
@@ -110,6 +112,7 @@ void CConnection::Init() {
 }
 
 void CConnection::Dispose() {
+  connectionThreadDeferred_ = false;
   sessionStarting_ = false;
   if (pushSocket_) pushSocket_->CloseSocket();
   connectionState_ = Session::kConnectionNotConnected;

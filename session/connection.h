@@ -246,8 +246,9 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   // ---- Push channel -------------------------------------------------------------------------
   // Connection thread: sends the push request text; true when it was sent.
   bool OnConnect(const PushRequestValues& values);
-  // UI thread, from the tick: reads and processes; true when data arrived.
-  bool Recv();
+  // UI thread, from the tick: reads and processes; true when data arrived and the channel stays
+  // open. *dataArrived (when given) tells whether bytes arrived, also when they ended the channel.
+  bool Recv(bool* dataArrived = nullptr);
   // The push request text (GET, kept alive, no gzip, no referer) with "occ" = connectCount.
   bool BuildPushRequest(std::string& text, const PushRequestValues& values, int connectCount);
 

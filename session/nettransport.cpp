@@ -124,7 +124,7 @@ class NetPushSocket final : public IPushSocket {
     bool error = false;
     DWORD errorCode = 0;
     const bool ok = socket_->Recv(buffer, gotData, &closed, &error, &errorCode, false);
-    if (closed || error) socket_->CloseSocket();
+    if (PushReadEndsConnection(closed, error, errorCode)) socket_->CloseSocket();
     return ok && !closed && !error;
   }
 
@@ -203,6 +203,10 @@ class NetTransport final : public ISessionTransport {
 };
 
 }  // namespace
+
+bool PushReadEndsConnection(bool closed, bool error, DWORD errorCode) {
+  return closed || (error && errorCode != WSAEWOULDBLOCK);
+}
 
 ISessionTransport* DefaultSessionTransport() {
   static NetTransport transport;

@@ -45,9 +45,11 @@ bool CConnection::OnConnect(const PushRequestValues& values) {
   return true;
 }
 
-bool CConnection::Recv() {
+bool CConnection::Recv(bool* dataArrived) {
   bool gotData = false;
-  if (!pushSocket_->Recv(&push_.Raw(), &gotData) && !gotData) return false;
+  const bool read = pushSocket_->Recv(&push_.Raw(), &gotData);
+  if (dataArrived != nullptr) *dataArrived = gotData;
+  if (!read && !gotData) return false;
   if (!gotData) return false;
   lastDataTime_ = CG::NowSeconds;
   const Push::ReadOutcome outcome = push_.Process(*this);

@@ -39,8 +39,11 @@ void CConnection::ProcessEvents() {
   if (connectionThreadDeferred_ && !IsConnectionThreadRunning()) StartConnectionThread();
   if (FirstOnlineEventSource() != nullptr) {
     RunWatchdog();
-    if (IsPushSocketOpen() && connectionState_.load() == Session::kConnectionConnected && Recv()) {
-      RedrawChangedScreens();
+    if (IsPushSocketOpen() && connectionState_.load() == Session::kConnectionConnected) {
+      // The lines of a read that ended the channel were dispatched too: their panes are redrawn.
+      bool dataArrived = false;
+      Recv(&dataArrived);
+      if (dataArrived) RedrawChangedScreens();
     }
     if (++tick15Counter_ >= kListRefreshTicks) {
       tick15Counter_ = 0;

@@ -104,6 +104,7 @@ void CConnection::put_Online(bool on, IDrovikanEventSource* eventSource) {
 }
 
 void CConnection::ClosePushHalf() {
+  connectionThreadDeferred_ = false;  // a start asked for before going offline is not wanted now
   sessionStarting_ = false;
   if (pushSocket_) pushSocket_->CloseSocket();
   connectionState_ = Session::kConnectionNotConnected;
@@ -245,9 +246,8 @@ void CConnection::ProcessSessionId(char* line) {
 }
 
 void CConnection::ProcessRelogin() {
-  // The server no longer knows the session id: it is forgotten, so the new login carries the user
-  // and PINs (a request with the old id would only be answered with another "C605").
-  sessionId_[0] = 0;
+  // The session id is kept: the new batches log in with the session the server named (a host may
+  // have given nothing else). A server that refuses it answers "LOGN,NOK", which ends the session.
   StartSession();
   SendPacket("U376", Session::kKindRelogin, 0, 0, nullptr, false, false);
 }

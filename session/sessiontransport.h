@@ -106,6 +106,10 @@ class ISessionTransport {
 ISessionTransport* SetSessionTransport(ISessionTransport* transport);
 ISessionTransport* GetSessionTransport();
 
+// Whether a push-socket read with these outcome flags (CSocketEx::Recv) ends the connection: a
+// peer close or a real error does; a read that would have blocked keeps it.
+bool PushReadEndsConnection(bool closed, bool error, DWORD errorCode);
+
 // The direct (no proxy) form of such a request text: request line, User-Agent, Host (with the
 // port unless it is the scheme's default), "Connection: keep-alive", an empty line.
 bool BuildDirectGetRequest(std::string& text, const WCHAR* host, int port, bool tls, const char* path,

@@ -169,6 +169,62 @@ TEST_F(LifecycleTest, ANewThreadWaitsForThePreviousOneToEnd) {
   EXPECT_EQ(Socket().Connects(), 2);
 }
 
+TEST_F(LifecycleTest, GoingOfflineCancelsADeferredStart) {
+  struct Case {
+    const char* how;
+    void (*goOffline)(CConnection& c, RecordingEventSource& control);
+  };
+  const Case cases[] = {
+      {"StopControlSession",
+       [](CConnection& c, RecordingEventSource& control) {
+         control.OnlineScreen = false;
+         c.StopControlSession(&control);
+       }},
+      {"CloseOnlineConnection", [](CConnection& c, RecordingEventSource&) { c.CloseOnlineConnection(); }},
+      {"Dispose", [](CConnection& c, RecordingEventSource&) { c.Dispose(); }},
+  };
+  Configure();
+  for (const Case& c : cases) {
+    control_.OnlineScreen = true;
+    C().AddScreen(&screen_.Link);
+    if (!C().GetHttpClient(0)) C().Init(), Configure();
+    const int connects = Socket().Connects();
+    Socket().Hold();
+    C().StartConnectionThread();
+    Socket().WaitForConnects(connects + 1);
+    C().StartConnectionThread();  // deferred: the first one still connects
+    Socket().Release();
+    C().CloseConnectionThread();
+    c.goOffline(C(), control_);
+    C().ProcessEvents();
+    C().CloseConnectionThread();
+    EXPECT_EQ(Socket().Connects(), connects + 1) << c.how;
+    C().CloseOnlineConnection();
+    Pump();
+  }
+}
+
+TEST_F(LifecycleTest, ATickWhoseReadEndsTheChannelStillRedrawsTheChangedPanes) {
+  LogIn();
+  screen_.Pane.RedrawPending = true;  // as a dispatched line marks it
+  const int before = screen_.Pane.Invalidated;
+  Socket().Deliver("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\nZZZ\r\n\r\n0\r\n\r\n");
+  C().ProcessEvents();
+  EXPECT_EQ(C().GetConnectionState(), 0);
+  EXPECT_EQ(screen_.Pane.Invalidated, before + 1);
+}
+
+TEST_F(LifecycleTest, InitZeroesTheWholeUserAndPinFields) {
+  Configure();
+  C().put_User(u"a-rather-long-user-name");
+  C().put_PIN1(u"secret-pin-one");
+  C().put_PIN2(u"secret-pin-two");
+  C().Init();
+  for (const WCHAR* field : {C().get_User(), C().get_PIN1(), C().get_PIN2()}) {
+    for (int i = 0; i < Session::kPinCapacity; ++i) EXPECT_EQ(field[i], 0) << i;
+  }
+}
+
 TEST_F(LifecycleTest, AFailedConnectOrSendLeavesTheChannelClosed) {
   Configure();
   Pump();
@@ -249,16 +305,17 @@ TEST_F(LifecycleTest, TheSessionIdIsTakenFromSessCutTo63Bytes) {
   EXPECT_EQ(std::string(C().GetSessionId()), std::string(63, 'x'));
 }
 
-TEST_F(LifecycleTest, ReloginLogsInAgainWithTheUserInsteadOfTheForgottenSessionId) {
+TEST_F(LifecycleTest, ReloginLogsInAgainWithTheSessionId) {
   Configure();
-  C().put_SessionId(u"STALE");
+  C().put_SessionId(u"NAMED");
   Line("C605");
-  EXPECT_STREQ(C().GetSessionId(), "");
+  EXPECT_STREQ(C().GetSessionId(), "NAMED");
   ASSERT_EQ(transport_.Requests.size(), 4u);  // U452, both batches, then the echo request
   for (const QueuedRequest& r : transport_.Requests) {
-    EXPECT_EQ(FormKeys(r.Request.Query).front(), "user") << r.Packet();
+    EXPECT_EQ(FormKeys(r.Request.Query).front(), "sid") << r.Packet();
+    EXPECT_EQ(r.Request.Query.find("pin1"), std::string::npos) << r.Packet();
   }
-  EXPECT_NE(transport_.Requests[1].Packet().find("U461"), std::string::npos);
+  EXPECT_EQ(transport_.Requests[1].Packet().find("U461"), std::string::npos);
   EXPECT_EQ(transport_.Requests[3].Packet(), "U376");
   EXPECT_EQ(transport_.Requests[3].Request.Kind, 8);
 }
@@ -377,6 +434,22 @@ TEST_F(LifecycleTest, TheWatchdogMeasuresAcrossTheTickWrap) {
   CG::NowSeconds = 20.0;  // 20.296 s later
   C().ProcessEvents();
   EXPECT_EQ(C().GetWatchdogStrikes(), strikes);
+  // Across the wrap an age over the limit counts: 4294960 -> 60 is 67.296 s.
+  Socket().Deliver("y");
+  CG::NowSeconds = 4294960.0;
+  C().ProcessEvents();  // the data of this tick is the last
+  const int before = C().GetWatchdogStrikes();
+  CG::NowSeconds = 60.0;
+  C().ProcessEvents();
+  EXPECT_EQ(C().GetWatchdogStrikes(), before + 1);
+}
+
+TEST(PushSocketRead, OnlyAPeerCloseOrARealErrorEndsTheConnection) {
+  EXPECT_FALSE(PushReadEndsConnection(false, false, 0));                     // data or nothing waiting
+  EXPECT_FALSE(PushReadEndsConnection(false, true, WSAEWOULDBLOCK));         // try again next tick
+  EXPECT_TRUE(PushReadEndsConnection(true, false, 0));                       // the peer closed
+  EXPECT_TRUE(PushReadEndsConnection(false, true, WSAECONNRESET));
+  EXPECT_TRUE(PushReadEndsConnection(true, true, 0));                        // a TLS error
 }
 
 TEST_F(LifecycleTest, NoWatchdogWithoutAnOnlineScreen) {

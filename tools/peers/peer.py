@@ -399,6 +399,10 @@ def reply_lines(state, form):
         elif form.get("sid"):
             out.append("C605")
         return out
+    if form.get("sid") and state.take_fault("relogin"):
+        # The server asks for a new login on this session; the client logs in again with it.
+        out.append("C605")
+        return out
     account = state.scenario.accounts[session.user]
     for line in lines:
         out += answer(state, session, account, fresh, line.split(","))
@@ -683,7 +687,7 @@ class Handler(socketserver.StreamRequestHandler):
         elif command == "reply-form":
             st.reply_form = args.get("form", "length")
         elif command == "fault":
-            # name=status|close|delay|trickle|form|csva|dbl, value=..., count=N
+            # name=status|close|delay|trickle|form|csva|dbl|relogin, value=..., count=N
             name = args.get("name", "")
             with st.lock:
                 st.faults[name] = {"value": args.get("value", "1"), "count": int(args.get("count", "1"))}

@@ -157,6 +157,13 @@ class PeerTest(unittest.TestCase):
     def test_unknown_sid_asks_for_relogin(self):
         self.assertEqual(self.get({"sid": "nope", "lid": "x", "pkt": "U494,"}), ["C605"])
 
+    def test_a_relogin_with_the_issued_sid_is_accepted(self):
+        sid = self.login()
+        self.control("fault?name=relogin&count=1")
+        self.assertEqual(self.get({"sid": sid, "lid": "x", "pkt": "U376"}), ["C605"])
+        # The new login carries the same session id and no user: accepted, no second "C605".
+        self.assertEqual(self.get({"sid": sid, "lid": "x", "pkt": "LOGN\r\nU376"}), ["LOGN,OK", "U376"])
+
     def test_current_stamp_gets_unchanged_answer(self):
         sid = self.login()
         self.assertEqual(self.get({"sid": sid, "pkt": "U494,20261220080000"}), ["C660,U494"])

@@ -215,14 +215,34 @@ TEST_F(SessionPeerTest, AServerAddressChangeMovesTheSessionToASecondServer) {
   ASSERT_TRUE(PumpUntil([&] { return CountContaining(second.Requests(), "\"pkt\": \"U452\"") >= 1; }));
 }
 
-TEST_F(SessionPeerTest, AReloginRequestStartsTheSessionAgain) {
+TEST_F(SessionPeerTest, AReloginRequestStartsTheSessionAgainWithItsSessionId) {
   LogIn(peer_->Port());
+  const std::string sid = C().GetSessionId();
   peer_->Control("clear");
-  peer_->Control("reply-lines", "C605\r\n");
+  peer_->Control("fault?name=relogin&count=1");  // the next request with a session id gets "C605"
   C().SendPacket("U376", 0, 0, 0, nullptr, false, false);
   ASSERT_TRUE(PumpUntil([&] { return control_.Count("FireDefinitionsUpdatedOnline") == 1; }));
   EXPECT_EQ(control_.Last("FireDefinitionsUpdatedOnline")->Text(), "FireDefinitionsUpdatedOnline(false)");
-  EXPECT_EQ(CountContaining(peer_->Requests(), "\"pkt\": \"U452\""), 1);
+  EXPECT_EQ(std::string(C().GetSessionId()), sid);
+  const std::vector<std::string> requests = peer_->Requests();
+  EXPECT_EQ(CountContaining(requests, "\"pkt\": \"U452\""), 1);
+  // The new batches log in with the session the server named: no user, no PINs, no "U461".
+  int batches = 0;
+  for (const std::string& r : requests) {
+    if (r.find("\"pkt\": \"LOGN\\r\\n") == std::string::npos && r.find("\"pkt\": \"U512,") == std::string::npos) {
+      continue;
+    }
+    ++batches;
+    EXPECT_NE(r.find("\"keys\": [\"sid\", \"lid\", \"pkt\""), std::string::npos) << r;
+    EXPECT_EQ(r.find("\"user\""), std::string::npos) << r;
+    EXPECT_EQ(r.find("U461"), std::string::npos) << r;
+  }
+  EXPECT_EQ(batches, 2);
+  // The server took the session id: the push channel comes back on the same session.
+  EXPECT_TRUE(PumpUntil([&] { return Pushes() == 1 && Online() && ClientIdle(); }));
+  g_reports = 0;
+  peer_->Control("push", "PLOG,V1\r\n");
+  EXPECT_TRUE(PumpUntil([&] { return g_reports.load() == 1; }));
 }
 
 TEST_F(SessionPeerTest, ARequestAnswered404IsNeverSentAgain) {
