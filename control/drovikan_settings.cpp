@@ -511,33 +511,40 @@ HRESULT CDrovikan::put_CoordinateDisplayFormat(TypeLib::COORDINATE_DISPLAY_FORMA
 }
 
 HRESULT CDrovikan::get_IdlingStartDurationInMinutes(LONG* pVal) {
-  if (pVal != nullptr) *pVal = GetUserOptions().IdlingStartSeconds / 60;
+  if (pVal != nullptr) *pVal = CG::IdlingStartDurationInMinutes;
   return S_OK;
 }
 
 HRESULT CDrovikan::put_IdlingStartDurationInMinutes(LONG newVal) {
-  GetUserOptions().IdlingStartSeconds = newVal * 60;
   CG::IdlingStartDurationInMinutes = newVal;
   return S_OK;
 }
 
 HRESULT CDrovikan::get_MapAlarmIconDisplayDurationInMinutes(LONG* pVal) {
-  if (pVal != nullptr) *pVal = GetUserOptions().MapAlarmIconDisplaySeconds / 60;
+  CConnection* connection = GetConnection();
+  if (pVal != nullptr && connection != nullptr) {
+    *pVal = static_cast<LONG>(connection->GetUserSettings().MapAlarmIconDurationSeconds / 60);
+  }
   return S_OK;
 }
 
 HRESULT CDrovikan::put_MapAlarmIconDisplayDurationInMinutes(LONG newVal) {
-  GetUserOptions().MapAlarmIconDisplaySeconds = newVal * 60;
+  if (CConnection* connection = GetConnection()) connection->GetUserSettings().MapAlarmIconDurationSeconds = newVal * 60.0;
   return S_OK;
 }
 
 HRESULT CDrovikan::get_MapBalloonAlarmIconDisplayDurationInHours(LONG* pVal) {
-  if (pVal != nullptr) *pVal = GetUserOptions().MapBalloonAlarmIconDisplaySeconds / 3600;
+  CConnection* connection = GetConnection();
+  if (pVal != nullptr && connection != nullptr) {
+    *pVal = static_cast<LONG>(connection->GetUserSettings().BalloonAlarmIconDurationSeconds / 3600);
+  }
   return S_OK;
 }
 
 HRESULT CDrovikan::put_MapBalloonAlarmIconDisplayDurationInHours(LONG newVal) {
-  GetUserOptions().MapBalloonAlarmIconDisplaySeconds = newVal * 3600;
+  if (CConnection* connection = GetConnection()) {
+    connection->GetUserSettings().BalloonAlarmIconDurationSeconds = newVal * 3600.0;
+  }
   return S_OK;
 }
 

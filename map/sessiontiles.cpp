@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/boundedtext.h"
+#include "core/packetfields.h"
 #include "core/textbuilder.h"
 #include "core/pathmanager.h"
 #include "map/mapmanager.h"
@@ -145,7 +146,7 @@ bool OnInitialScreen(CConnection&, Packets::PacketContext& context) {
 }
 
 bool OnUserOptions(CConnection& connection, Packets::PacketContext& context) {
-  if (!ApplyUserOptions(context.line, GetUserOptions())) return true;
+  if (!ApplyUserOptions(context.line, GetUserOptions(), connection.GetUserSettings())) return true;
   if (GetUserOptions().UserGuid[0] != 0) connection.SetUserGuid(GetUserOptions().UserGuid);
   NodeTable& nodes = GetVehicleTables().Nodes;
   for (int i = 0; i < nodes.Count(); ++i) {
@@ -155,6 +156,13 @@ bool OnUserOptions(CConnection& connection, Packets::PacketContext& context) {
 }
 bool OnUserRights(CConnection&, Packets::PacketContext& context) {
   ApplyUserRights(context.line, GetUserRights());
+  return true;
+}
+// "C496": the in-stock right byte, set exactly ("C532" only ever sets it).
+bool OnInStockRight(CConnection&, Packets::PacketContext& context) {
+  char* f[4] = {};
+  if (SplitFields(f, 4, context.line, ',') < 2) return true;
+  GetUserRights()[kDevicesInStockByte] = f[1][0] == '1' ? 1 : 0;
   return true;
 }
 bool OnPktTypeOptions(CConnection& connection, Packets::PacketContext& context) {
@@ -202,6 +210,7 @@ void InstallServices() {
   handlers.ParseInitialScreen = &OnInitialScreen;
   handlers.ProcessUserOptions = &OnUserOptions;
   handlers.ProcessUserRights = &OnUserRights;
+  handlers.ProcessInStockRight = &OnInStockRight;
   handlers.ProcessUserPktTypeOptions = &OnPktTypeOptions;
   handlers.ProcessServiceUrls = &OnServiceUrls;
   handlers.ProcessUpdatedDefinitions = &OnUpdatedDefinitions;

@@ -37,9 +37,10 @@ std::int32_t ScaledSeconds(const char* field, long long factor) {
 
 bool IsEmpty(const char* field) { return field == nullptr || field[0] == 0; }
 
+// Unescaped and converted; a text longer than the field is cut at a whole character.
 void ToWide(WCHAR* dest, int capacity, char* field) {
   UnescapeField(field);
-  if (Utf8ToWide(dest, capacity, field) <= 0) dest[0] = 0;
+  Utf8ToWide(dest, capacity, field);
 }
 
 // Field f of C532 sets byte b (field 4 and the stock right are handled apart).
@@ -57,7 +58,7 @@ int UserRightByteOfField(int field) {
   return kRightBytes[field];
 }
 
-bool ApplyUserOptions(char* line, UserOptions& options) {
+bool ApplyUserOptions(char* line, UserOptions& options, SessionUserSettings& session) {
   char* f[64] = {};
   const int n = SplitFields(f, 64, line, ',');
   if (n < 2) return false;
@@ -88,17 +89,16 @@ bool ApplyUserOptions(char* line, UserOptions& options) {
     options.MinBatteryChargeLevel = v < 0 ? 0 : static_cast<std::int32_t>(v > INT_MAX ? INT_MAX : v);
   }
   if (has(10)) ToWide(options.UserGuid, kUserGuidCapacity, f[10]);
-  if (has(13)) options.MapAlarmIconDisplaySeconds = ScaledSeconds(f[13], 60);
-  if (has(14)) options.MapBalloonAlarmIconDisplaySeconds = ScaledSeconds(f[14], 3600);
+  if (has(13)) session.MapAlarmIconDurationSeconds = ScaledSeconds(f[13], 60);
+  if (has(14)) session.BalloonAlarmIconDurationSeconds = ScaledSeconds(f[14], 3600);
   if (has(15)) {
     const std::int32_t seconds = ScaledSeconds(f[15], 60);
-    options.IdlingStartSeconds = seconds <= 0 ? 60 : seconds;
-    CG::IdlingStartDurationInMinutes = options.IdlingStartSeconds / 60;
+    CG::IdlingStartDurationInMinutes = (seconds <= 0 ? 60 : seconds) / 60;
   }
   if (has(16)) CG::Units.distanceUnit = std::atoi(f[16]);
   if (has(17)) CG::Units.speedUnit = std::atoi(f[17]);
   if (has(18)) CG::Units.temperatureUnit = std::atoi(f[18]);
-  options.SpeedAlarmIconsPersist = has(20) && std::atoi(f[20]) != 0;
+  session.SpeedAlarmIconsPersist = has(20) && std::atoi(f[20]) != 0 ? 1 : 0;
   if (has(25)) CG::Units.altitudeUnit = std::atoi(f[25]);
   if (has(26)) {
     const int value = std::atoi(f[26]);

@@ -13,6 +13,7 @@
 #include "platform/win/wintypes.h"
 
 struct PktTypeOption;
+struct SessionUserSettings;
 
 inline constexpr int kUserRightCount = 64;
 inline constexpr int kLocaleCapacity = 8;
@@ -26,10 +27,6 @@ struct UserOptions {
   std::int32_t MapObjectMaxDrawZoom = 220000;
   std::int32_t MinBatteryChargeLevel = 20;
   WCHAR UserGuid[kUserGuidCapacity] = {};
-  std::int32_t MapAlarmIconDisplaySeconds = 300;
-  std::int32_t MapBalloonAlarmIconDisplaySeconds = 86400;
-  std::int32_t IdlingStartSeconds = 600;
-  bool SpeedAlarmIconsPersist = false;
 };
 UserOptions& GetUserOptions();
 
@@ -42,10 +39,11 @@ int UserRightByteOfField(int field);
 inline constexpr int kServiceNumberRightByte = 6;
 inline constexpr int kDevicesInStockByte = 45;
 
-// UOPT: the options record, the viewing preference, the units and coordinate format, the GPS
-// error durations, the watchdog limits and the batch report age limit. False (nothing changed)
-// for fewer than 2 fields. The caller rebuilds the vehicles' display names.
-bool ApplyUserOptions(char* line, UserOptions& options);
+// UOPT: the options record, the session's alarm-icon durations and speed-alarm switch, the
+// viewing preference, the units and coordinate format, the GPS error durations, the idling start,
+// the watchdog limits and the batch report age limit. False (nothing changed) for fewer than 2
+// fields. The caller rebuilds the vehicles' display names.
+bool ApplyUserOptions(char* line, UserOptions& options, SessionUserSettings& session);
 // C532 into rights (at least 46 bytes).
 void ApplyUserRights(char* line, BYTE* rights);
 // C639 into the 385 rows and the display order; false when the rows do not fit 7-field rows.

@@ -390,20 +390,20 @@ void SendUserSettingsOfSession() {
   values.Locale = options.Locale;
   values.MapObjectMaxDrawZoom = options.MapObjectMaxDrawZoom;
   values.MinBatteryChargeLevel = options.MinBatteryChargeLevel;
-  values.MapAlarmIconSeconds = options.MapAlarmIconDisplaySeconds;
-  values.BalloonAlarmIconSeconds = options.MapBalloonAlarmIconDisplaySeconds;
-  values.IdlingStartSeconds = options.IdlingStartSeconds;
   values.ViewingPreference = CG::ViewingPreference;
   values.CoordinateFormat = CG::Units.coordinateFormat;
   values.ShortGpsErrorSeconds = CG::ShortGpsErrorSeconds;
   values.LongGpsErrorSeconds = CG::LongGpsErrorSeconds;
   values.MaxGpsErrorSeconds = CG::MaxGpsErrorSeconds;
   values.Language = GetUserLanguage();
+  values.IdlingStartSeconds = CG::IdlingStartDurationInMinutes * 60.0;
   values.DistanceUnit = CG::Units.distanceUnit;
   values.SpeedUnit = CG::Units.speedUnit;
   values.TemperatureUnit = CG::Units.temperatureUnit;
   std::vector<PacketTypeOptionRow> rows(Session::kPacketTypeCount);
   if (CConnection* c = GetConnection()) {
+    values.MapAlarmIconSeconds = c->GetUserSettings().MapAlarmIconDurationSeconds;
+    values.BalloonAlarmIconSeconds = c->GetUserSettings().BalloonAlarmIconDurationSeconds;
     const PktTypeOption* options = c->GetPktTypeOptions();
     for (int i = 0; i < Session::kPacketTypeCount; ++i) {
       rows[static_cast<std::size_t>(i)] = {options[i].ListAlarm, options[i].PopupAlarm, options[i].AlarmSoundType};

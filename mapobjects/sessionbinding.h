@@ -26,7 +26,8 @@ void InstallPacketHandlers();
 void InstallMapObjectStartupHooks(CG::StartupHooks& hooks);
 
 // The host's SendUserSettings: the settings line from the process-wide settings (the user options
-// the server sent or the host changed) and the session's packet-type options.
+// the server sent or the host changed), the session's alarm-icon durations and packet-type
+// options, and the idling start.
 void SendUserSettingsOfSession();
 // The list batch of an offline screen with the stored map-object list stamp.
 void SendListRequestsOfSession(std::int32_t viewId);

@@ -85,6 +85,17 @@ inline constexpr int kDefaultStrikeLimit = 10;
 
 }  // namespace Session
 
+// The user options' alarm-icon durations and display switches, kept here for every layer that
+// reads them (the vehicle marker, the balloon, the menus, the settings the host sends back). The
+// idling start lives with the vehicle records (CG::IdlingStartDurationInMinutes).
+struct SessionUserSettings {
+  double MapAlarmIconDurationSeconds = 300.0;       // MapAlarmIconDisplayDurationInMinutes
+  double BalloonAlarmIconDurationSeconds = 86400.0;  // MapBalloonAlarmIconDisplayDurationInHours
+  // BV_SHOW_MENU_ITEM_RH_NO_FILTER, BV_SHOW_MENU_ITEM_RH_FILTER_STOPPING
+  BYTE RouteHistoryMenuSwitches[2] = {1, 1};
+  BYTE SpeedAlarmIconsPersist = 0;
+};
+
 struct PktTypeOption {
   std::int32_t PacketType = 0;
   BYTE ListAlarm = 0;
@@ -193,12 +204,15 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   std::int32_t* GetPktTypeOrder() { return pktTypeOrder_; }
   // The 20 web-service URL texts (null: empty); each is a new[] array owned by the connection.
   WCHAR** GetWebServiceUrls() { return webServiceUrls_; }
+  SessionUserSettings& GetUserSettings() { return userSettings_; }
   BYTE GetUIOption(int option) const;
   void SetUIOption(int option, BYTE value);
   // The list menu's two route-history items: 0 without filter, 1 filtering stopping locations.
-  bool GetRouteHistoryMenuSwitch(int item) const { return item >= 0 && item < 2 && routeHistoryMenuSwitches_[item] != 0; }
+  bool GetRouteHistoryMenuSwitch(int item) const {
+    return item >= 0 && item < 2 && userSettings_.RouteHistoryMenuSwitches[item] != 0;
+  }
   void SetRouteHistoryMenuSwitch(int item, bool on) {
-    if (item >= 0 && item < 2) routeHistoryMenuSwitches_[item] = on ? 1 : 0;
+    if (item >= 0 && item < 2) userSettings_.RouteHistoryMenuSwitches[item] = on ? 1 : 0;
   }
 
   // ---- Request sending ----------------------------------------------------------------------
@@ -352,11 +366,7 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   std::int32_t pktTypeOrder_[Session::kPacketTypeCount];
   BYTE listBatchSent_ = 0;
   BYTE uiOptions_[Session::kUiOptionCount];
-  double mapAlarmIconDurationSeconds_ = 300.0;
-  double balloonAlarmIconDurationSeconds_ = 86400.0;
-  double idlingStartDurationSeconds_ = 600.0;
-  BYTE routeHistoryMenuSwitches_[2] = {1, 1};
-  BYTE speedAlarmIconsPersist_ = 0;
+  SessionUserSettings userSettings_;
   int stateMessageTicks_ = 0;
   BYTE blockingDownload_ = 0;
   std::atomic<bool> sessionStarting_{false};

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -48,11 +49,12 @@ std::vector<char*> SplitAll(char* line) {
   return fields;
 }
 
+// The field unescaped and converted, cut at a whole character to capacity - 1 units.
 std::u16string UnescapedText(char* field, int capacity) {
   UnescapeField(field);
   std::u16string text(static_cast<std::size_t>(capacity), u'\0');
-  const int length = Utf8ToWide(text.data(), capacity, field);
-  text.resize(static_cast<std::size_t>(std::max(0, std::min(length, WcsLenSafe(text.c_str())))));
+  Utf8ToWide(text.data(), capacity, field);  // a cut keeps what fitted
+  text.resize(static_cast<std::size_t>(WcsLenSafe(text.c_str())));
   return text;
 }
 
@@ -113,12 +115,13 @@ bool ProcessVehicleDefinitions(CConnection& connection, char* line) {
   }
   connection.ResetScreensPacketData(true);
   VehicleTables& tables = GetVehicleTables();
-  tables.FreeNodeTable();
+  // The records are replaced; the RFID tags stay until the session's tables are emptied.
+  tables.Nodes.Reset(0);
   const int rows = values / columns;
   try {
     tables.Nodes.Reset(rows + 1);
   } catch (const std::bad_alloc&) {
-    tables.FreeNodeTable();
+    tables.Nodes.Reset(0);
     return false;
   }
   for (int i = 0; i < rows; ++i) {
@@ -295,4 +298,60 @@ void ProcessDailyOdometer(CConnection& connection, char* line, std::int32_t kind
                                 std::strtod(f[static_cast<std::size_t>(i + 2)], nullptr));
     if (kind != Session::kKindSessionBatch) UpdateNodeOnScreens(connection, nodeIndex, -1, 0);
   }
+}
+
+// ---- Route texts, emergency and towing lists, image names -------------------------------------
+
+namespace {
+
+constexpr int kRouteTextCharacters = 39;
+constexpr int kImageNameCapacity = 260;
+
+// The vehicle of a narrow id field; null when unknown or the table is empty.
+CNode* NodeOfField(const char* field) {
+  VehicleTables& tables = GetVehicleTables();
+  return tables.Nodes.Get(tables.FindNodeA(field));
+}
+
+// "C436" and "C438": every flag cleared, then set for each listed vehicle.
+void ApplyVehicleList(char* line, BYTE NodeState::*flag) {
+  NodeTable& nodes = GetVehicleTables().Nodes;
+  for (int i = 0; i < nodes.Count(); ++i) nodes.Get(i)->State.*flag = 0;
+  const int count = CountFields(line, ',');
+  std::unique_ptr<char*[]> fields(new (std::nothrow) char*[static_cast<std::size_t>(count)]);
+  if (!fields) {
+    LogWrite(GetDiagnosticLog(), LOG_INFO, kSource, u"CConnection::ProcessPacket", __LINE__, u"NOT ENOUGH MEMORY");
+    return;
+  }
+  const int n = SplitFields(fields.get(), count, line, ',');
+  for (int i = 1; i < n; ++i) {
+    if (CNode* node = NodeOfField(fields[i])) node->State.*flag = 1;
+  }
+}
+
+}  // namespace
+
+void ProcessRouteTexts(CConnection& connection, char* line) {
+  char* fields[4] = {};
+  const int n = SplitFields(fields, 4, line, ',');
+  if (n < 3) return;
+  const int index = GetVehicleTables().FindNodeA(fields[1]);
+  CNode* node = GetVehicleTables().Nodes.Get(index);
+  if (node == nullptr) return;
+  CPLOG& latest = node->State.LatestReport;
+  UnescapedInto(fields[2], latest.RouteText, kRouteTextCharacters + 1);
+  if (n > 3) UnescapedInto(fields[3], latest.RouteDepartureText, kRouteTextCharacters + 1);
+  UpdateNodeOnScreens(connection, index, -1, 0);
+}
+
+void ProcessEmergencyList(char* line) { ApplyVehicleList(line, &NodeState::Emergency); }
+
+void ProcessTowingList(char* line) { ApplyVehicleList(line, &NodeState::Towing); }
+
+void ProcessVehicleImageName(char* line) {
+  char* fields[4] = {};
+  if (SplitFields(fields, 4, line, ',') < 3) return;
+  CNode* node = NodeOfField(fields[1]);
+  if (node == nullptr) return;
+  node->ImageName = UnescapedText(fields[2], kImageNameCapacity);
 }

@@ -25,3 +25,10 @@ void RemoveNodeAttribute(char* line);
 // "C614": sorts every vehicle's rows and rebuilds the label names with their settings.
 void FinishNodeAttributes();
 void ProcessDailyOdometer(CConnection& connection, char* line, std::int32_t kind);
+// "C506": the route and route-departure texts of the vehicle's latest report (39 characters).
+void ProcessRouteTexts(CConnection& connection, char* line);
+// "C436" and "C438": the emergency and towing flags of every vehicle from the listed ids.
+void ProcessEmergencyList(char* line);
+void ProcessTowingList(char* line);
+// "C399": the vehicle's image name (259 characters).
+void ProcessVehicleImageName(char* line);

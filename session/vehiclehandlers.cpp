@@ -66,6 +66,23 @@ bool OnDefinitionStamps(CConnection&, PacketContext& context) {
   return true;
 }
 
+bool OnRouteTexts(CConnection& connection, PacketContext& context) {
+  ProcessRouteTexts(connection, context.line);
+  return true;
+}
+bool OnEmergencyList(CConnection&, PacketContext& context) {
+  ProcessEmergencyList(context.line);
+  return true;
+}
+bool OnTowingList(CConnection&, PacketContext& context) {
+  ProcessTowingList(context.line);
+  return true;
+}
+bool OnVehicleImageName(CConnection&, PacketContext& context) {
+  ProcessVehicleImageName(context.line);
+  return true;
+}
+
 int FindNodeService(const char* vehicleId) { return GetVehicleTables().FindNodeA(vehicleId); }
 
 void GetStampService(Packets::StampSlot slot, char* text) {
@@ -144,6 +161,10 @@ void InstallVehiclePacketHandlers() {
   h.RemoveNodeAttribute = &OnRemoveNodeAttribute;
   h.ProcessDailyOdometer = &OnDailyOdometer;
   h.ProcessDefinitionStamps = &OnDefinitionStamps;
+  h.ProcessRouteTexts = &OnRouteTexts;
+  h.ProcessEmergencyList = &OnEmergencyList;
+  h.ProcessTowingList = &OnTowingList;
+  h.ProcessVehicleImageName = &OnVehicleImageName;
   Packets::PacketServices& s = Packets::GetPacketServices();
   s.FindNodeIndex = &FindNodeService;
   s.GetUpdateStampText = &GetStampService;

@@ -65,7 +65,8 @@ class VehicleTables {
 
   // Every tree's entries and indexes freed, no trees.
   void FreeTreeLists();
-  // Every vehicle record freed (the RFID tags go with them).
+  // Every vehicle record freed and the RFID tags with them (the session's tables emptied: tear-down,
+  // a new server or user). New definitions replace the records only.
   void FreeNodeTable();
   // The whole record back to its start state (tests, tear-down).
   void Reset();

@@ -10,6 +10,7 @@
 #include "map/mapscreen.h"
 #include "map/sessiontiles.h"
 #include "map/useroptions.h"
+#include "vehicledata/node.h"
 #include "platform/file/tempfolder.h"
 #include "session/sessiontest.h"
 #include "vehicledata/packettypes.h"
@@ -93,6 +94,32 @@ TEST_F(MapHandlersTest, UserLinesFillTheSessionsRecords) {
   EXPECT_EQ(C().GetPktTypeOptions()[type].AlarmSoundType, 2);
   Line("C532,1,1,1,1,1,1,1,1,1,1");
   EXPECT_EQ(GetUserRights()[0], 1);
+}
+
+TEST_F(MapHandlersTest, TheInStockRightIsSetExactlyByC496) {
+  Line("C496,1");
+  EXPECT_EQ(GetUserRights()[kDevicesInStockByte], 1);
+  Line("C532,1,1,1,1,1,1,1,1,1,1,0");  // field 11 only ever sets it
+  EXPECT_EQ(GetUserRights()[kDevicesInStockByte], 1);
+  Line("C496,0");
+  EXPECT_EQ(GetUserRights()[kDevicesInStockByte], 0);
+  Line("C496,1x");
+  EXPECT_EQ(GetUserRights()[kDevicesInStockByte], 1);
+  Line("C496");  // too short: unchanged
+  EXPECT_EQ(GetUserRights()[kDevicesInStockByte], 1);
+  Line("C496,");
+  EXPECT_EQ(GetUserRights()[kDevicesInStockByte], 0);
+}
+
+TEST_F(MapHandlersTest, UserOptionsReachTheSessionsOneRecord) {
+  Line("UOPT,P,,,,,,,,,,,,2,3,4,,,,,1");
+  EXPECT_EQ(C().GetUserSettings().MapAlarmIconDurationSeconds, 120.0);
+  EXPECT_EQ(C().GetUserSettings().BalloonAlarmIconDurationSeconds, 10800.0);
+  EXPECT_EQ(C().GetUserSettings().SpeedAlarmIconsPersist, 1);
+  EXPECT_EQ(CG::IdlingStartDurationInMinutes, 4);
+  Line("UOPT,P");
+  EXPECT_EQ(C().GetUserSettings().SpeedAlarmIconsPersist, 0);
+  CG::IdlingStartDurationInMinutes = 10;
 }
 
 }  // namespace

@@ -17,24 +17,27 @@ class UserOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     options_ = UserOptions{};
+    session_ = SessionUserSettings{};
+    CG::IdlingStartDurationInMinutes = 10;
     CG::ViewingPreference = u'P';
     CG::Units = UnitSettings{};
     GetWatchdogLimits() = WatchdogLimits{};
   }
   bool Uopt(const std::string& line) {
     std::string copy = line;
-    return ApplyUserOptions(copy.data(), options_);
+    return ApplyUserOptions(copy.data(), options_, session_);
   }
   UserOptions options_;
+  SessionUserSettings session_;
 };
 
 TEST_F(UserOptionsTest, UnknownPreferenceAndTheOnlyFieldThatActsWhenAbsent) {
-  options_.SpeedAlarmIconsPersist = true;
+  session_.SpeedAlarmIconsPersist = 1;
   options_.MinBatteryChargeLevel = 33;
   CG::ViewingPreference = u'S';
   EXPECT_TRUE(Uopt("UOPT,X"));
   EXPECT_EQ(CG::ViewingPreference, u'P');
-  EXPECT_FALSE(options_.SpeedAlarmIconsPersist);
+  EXPECT_EQ(session_.SpeedAlarmIconsPersist, 0);
   EXPECT_EQ(options_.MinBatteryChargeLevel, 33);
   EXPECT_FALSE(Uopt("UOPT"));
 }
@@ -50,21 +53,27 @@ TEST_F(UserOptionsTest, PreferenceLocaleAndCoordinates) {
   EXPECT_EQ(CG::Units.coordinateFormat, 0);
 }
 
+TEST_F(UserOptionsTest, OverLongLocaleAndGuidAreCutNotEmptied) {
+  ASSERT_TRUE(Uopt("UOPT,S,zh-Hant-TW,,,,,,,," + std::string(70, 'g')));
+  EXPECT_EQ(std::u16string(options_.Locale), u"zh-Hant");
+  EXPECT_EQ(std::u16string(options_.UserGuid), std::u16string(63, u'g'));
+}
+
 TEST_F(UserOptionsTest, LimitsAndDurations) {
   ASSERT_TRUE(Uopt("UOPT,P,,,,,,0,,-5,guid-1,,,2,3,0,1,2,1,,1,,,,,4"));
   EXPECT_EQ(options_.MapObjectMaxDrawZoom, 220000);
   EXPECT_EQ(options_.MinBatteryChargeLevel, 0);
   EXPECT_EQ(std::u16string(options_.UserGuid), u"guid-1");
-  EXPECT_EQ(options_.MapAlarmIconDisplaySeconds, 120);
-  EXPECT_EQ(options_.MapBalloonAlarmIconDisplaySeconds, 10800);
-  EXPECT_EQ(options_.IdlingStartSeconds, 60);
+  EXPECT_EQ(session_.MapAlarmIconDurationSeconds, 120);
+  EXPECT_EQ(session_.BalloonAlarmIconDurationSeconds, 10800);
+  EXPECT_EQ(CG::IdlingStartDurationInMinutes, 1);
   EXPECT_EQ(CG::Units.distanceUnit, 1);
   EXPECT_EQ(CG::Units.speedUnit, 2);
   EXPECT_EQ(CG::Units.temperatureUnit, 1);
-  EXPECT_TRUE(options_.SpeedAlarmIconsPersist);
+  EXPECT_EQ(session_.SpeedAlarmIconsPersist, 1);
   EXPECT_EQ(CG::Units.altitudeUnit, 4);
   ASSERT_TRUE(Uopt("UOPT,P,,,,,,,,,,,,99999999999"));
-  EXPECT_EQ(options_.MapAlarmIconDisplaySeconds, 2147483647);
+  EXPECT_EQ(session_.MapAlarmIconDurationSeconds, 2147483647);
   EXPECT_EQ(options_.MinBatteryChargeLevel, 0);  // empty fields keep the value
 }
 

@@ -152,5 +152,26 @@ TEST_F(BindingTest, SettingsAndListBatchFromTheSession) {
   EXPECT_EQ(transport_.Requests[1].Request.Kind, 11);
 }
 
+TEST_F(BindingTest, TheSettingsLineCarriesTheServersDurations) {
+  std::string options = "UOPT,P,,,,,,,,,,,,2,3,4";
+  ASSERT_TRUE(ApplyUserOptions(options.data(), GetUserOptions(), C().GetUserSettings()));
+  SendUserSettingsOfSession();
+  CG::IdlingStartDurationInMinutes = 10;
+  ASSERT_EQ(transport_.Requests.size(), 1u);
+  std::string line = transport_.Requests[0].Packet();
+  line = line.substr(0, line.find("\r\n"));
+  std::vector<std::string> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  ASSERT_GE(fields.size(), 15u) << line;
+  EXPECT_EQ(fields[12], "2") << line;  // minutes on the map
+  EXPECT_EQ(fields[13], "3") << line;  // hours in the balloon
+  EXPECT_EQ(fields[14], "4") << line;  // idling minutes
+}
+
 }  // namespace
 }  // namespace MapObjects

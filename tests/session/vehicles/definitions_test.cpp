@@ -35,6 +35,63 @@ TEST_F(Definitions, RowsAndTheEmptyLastRecord) {
   EXPECT_EQ(Node(u"v1"), -1) << "ids are case-sensitive";
 }
 
+TEST_F(Definitions, OverLongTextsAreCutNotEmptied) {
+  const std::string longId(2100, 'I');
+  const std::string longPlate(2100, 'P');
+  // A two-unit character across the cut stays whole or goes whole.
+  const std::string longDriver = std::string(1998, 'd') + "\xF0\x9F\x9A\x97" + "tail";
+  Packet("C458,3," + longId + "," + longPlate + "," + longDriver);
+  const NodeTable& nodes = GetVehicleTables().Nodes;
+  ASSERT_GE(nodes.Count(), 1);
+  const CNode& n = *nodes.Get(0);
+  EXPECT_EQ(n.VehicleId, std::u16string(1999, u'I'));
+  EXPECT_EQ(n.LicensePlate, std::u16string(1999, u'P'));
+  EXPECT_EQ(n.Driver, std::u16string(1998, u'd'));
+  EXPECT_EQ(Node(std::u16string(1999, u'I').c_str()), 0);
+}
+
+TEST_F(Definitions, RouteTextsEmergencyTowingAndImageNamesThroughTheDispatcher) {
+  DefineVehicles();  // V1, V2, V3
+  FakeScreen& screen = AddScreen();
+  Packet("C436,V1,V2,V9");
+  Packet("C438,V3");
+  Packet("C399,V1,car\\b1.png");
+  Packet("C506,V1,Route A,Dep\\vB");
+  const NodeTable& nodes = GetVehicleTables().Nodes;
+  EXPECT_EQ(nodes.Get(0)->State.Emergency, 1);
+  EXPECT_EQ(nodes.Get(1)->State.Emergency, 1);
+  EXPECT_EQ(nodes.Get(2)->State.Emergency, 0);
+  EXPECT_EQ(nodes.Get(2)->State.Towing, 1);
+  EXPECT_EQ(nodes.Get(0)->State.Towing, 0);
+  EXPECT_EQ(Utf8(nodes.Get(0)->ImageName), "car\\1.png");
+  EXPECT_EQ(Utf8(nodes.Get(0)->State.LatestReport.RouteText), "Route A");
+  EXPECT_EQ(Utf8(nodes.Get(0)->State.LatestReport.RouteDepartureText), "Dep,B");
+  EXPECT_EQ(screen.Calls("UpdateNodeOnOnlineScreens"),
+            (std::vector<std::string>{"UpdateNodeOnOnlineScreens(0, -1, 0)"}));
+
+  // A new list replaces the old one; no ids clears every flag.
+  Packet("C436,V3");
+  EXPECT_EQ(nodes.Get(0)->State.Emergency, 0);
+  EXPECT_EQ(nodes.Get(2)->State.Emergency, 1);
+  Packet("C436");
+  Packet("C438");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(nodes.Get(i)->State.Emergency, 0);
+    EXPECT_EQ(nodes.Get(i)->State.Towing, 0);
+  }
+  // Route texts are cut to 39 characters; an unknown vehicle or too few fields change nothing.
+  Packet("C506,V2," + std::string(50, 'r'));
+  EXPECT_EQ(Utf8(nodes.Get(1)->State.LatestReport.RouteText), std::string(39, 'r'));
+  EXPECT_EQ(Utf8(nodes.Get(1)->State.LatestReport.RouteDepartureText), "");
+  Packet("C506,V9,x,y");
+  Packet("C506,V1");
+  Packet("C399,V1");
+  EXPECT_EQ(Utf8(nodes.Get(0)->State.LatestReport.RouteText), "Route A");
+  EXPECT_EQ(Utf8(nodes.Get(0)->ImageName), "car\\1.png");
+  Packet("C399,V1,");
+  EXPECT_TRUE(nodes.Get(0)->ImageName.empty());
+}
+
 TEST_F(Definitions, RefusedTablesKeepThePreviousOne) {
   Packet("C458,2,V1,34ABC12,V2,06XYZ99");
   Packet("C458,2,V1,34ABC12,V2");

@@ -282,6 +282,13 @@ TEST_F(Reports, RfidTagTable) {
   bool hasT4 = false;
   for (const auto& slot : entry->Tags) hasT4 = hasT4 || Utf8(slot) == "T4";
   EXPECT_TRUE(hasT4) << "a batch removal changes nothing";
+
+  // New definitions keep the tags: only the emptying of the session's tables drops them.
+  DefineVehicles();
+  ASSERT_NE(GetVehicleTables().RfidTags, nullptr);
+  EXPECT_NE(GetVehicleTables().RfidTags->FindNode(u"V1"), nullptr);
+  GetVehicleTables().FreeNodeTable();
+  EXPECT_EQ(GetVehicleTables().RfidTags, nullptr);
 }
 
 TEST_F(Reports, NoSignalReportMarkedInvalidByAPosition) {
