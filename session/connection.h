@@ -205,6 +205,7 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   // The 20 web-service URL texts (null: empty); each is a new[] array owned by the connection.
   WCHAR** GetWebServiceUrls() { return webServiceUrls_; }
   SessionUserSettings& GetUserSettings() { return userSettings_; }
+  const SessionUserSettings& GetUserSettings() const { return userSettings_; }
   BYTE GetUIOption(int option) const;
   void SetUIOption(int option, BYTE value);
   // The list menu's two route-history items: 0 without filter, 1 filtering stopping locations.

@@ -7,6 +7,7 @@
 #include "core/globalimageset.h"
 #include "core/hiddenwindow.h"
 #include "map/useroptions.h"
+#include "session/connection.h"
 #include "vehicledata/cplog.h"
 #include "vehicledata/packettypes.h"
 #include "vehicles/vehicleimg.h"
@@ -39,10 +40,11 @@ const CxImage* StatusPictureOf(const VehicleMarkerInput& in) {
   const CPLOG* report = in.NewestStored;
   if (report != nullptr && report->PacketType >= 0 && report->PacketType < kPacketTypeCount &&
       PacketTypeTable::kRows[report->PacketType].Information == 0) {
-    const UserOptions& options = GetUserOptions();
+    const CConnection* connection = GetConnection();
+    const SessionUserSettings settings = connection != nullptr ? connection->GetUserSettings() : SessionUserSettings{};
     double age = report->GetAge();
-    if (report->PacketType == kSpeedAlarmType && options.SpeedAlarmIconsPersist) age = 0;
-    const double limit = report->PacketType == kNetIdType ? kNetIdIconSeconds : options.MapAlarmIconDisplaySeconds;
+    if (report->PacketType == kSpeedAlarmType && settings.SpeedAlarmIconsPersist != 0) age = 0;
+    const double limit = report->PacketType == kNetIdType ? kNetIdIconSeconds : settings.MapAlarmIconDurationSeconds;
     if (age < limit) {
       picture = GetPacketTypeIcon(report->PacketType, report->Speed, true, report->IdlingSeconds, report->PacketValue);
     }
