@@ -274,9 +274,10 @@ bool OnClearNodeMapObjectLists2(CConnection&, PacketContext&) {
 void ResetStore() { Tables().Store.Reset(); }
 
 // C661: the server's icon list; every screen's editor popup takes the new icons.
-bool OnMapObjectImageList(CConnection&, PacketContext& x) {
+bool OnMapObjectImageList(CConnection& connection, PacketContext& x) {
   MapObjectImageList* images = GetMapObjectImageList();
   if (images == nullptr || !images->LoadFromServerList(x.line)) return true;
+  connection.ResetMapObjectPopups();  // the editor popups' icon lists, unfiltered
   for (int slot = 0; slot < kScreenSlots; ++slot) {
     if (IMapPaneActions* pane = Port().GetMapPane(slot)) pane->RedrawMapObjectPopup();
   }
@@ -290,6 +291,18 @@ void RetryImageOfList(const WCHAR* path) {
 void OnRoadRouteReply(const char* body, int length, int mapViewId) {
   Tables().ProcessRoadRouteReply(body, length, mapViewId);
 }
+
+// CConnection::Dispose's share of this layer: the address search, the vehicle image sets, the
+// vehicle link lines (indexes into the vehicle table about to be freed) and the driver table.
+void FreeSessionTables() {
+  SessionTables& tables = Tables();
+  tables.WordSearch.Clear();
+  tables.ListQuery.Clear();
+  if (g_vehicleImages != nullptr) g_vehicleImages->FreeImageSets();
+  tables.NodeLinks.clear();
+  tables.DriverTable.Records.clear();
+}
+void FreeMapObjectTrees() { Tables().ClearMapObjectTrees(); }
 
 }  // namespace
 
@@ -377,6 +390,9 @@ void InstallPacketHandlers() {
   SetMapObjectImageRequests(imageRequests);
   SetMapObjectImageRetry(&RetryImageOfList);
   MapSession::SetRoadRouteReplyHandler(&OnRoadRouteReply);
+
+  Packets::GetPacketServices().FreeSessionTables = &FreeSessionTables;
+  Packets::GetPacketServices().FreeMapObjectTrees = &FreeMapObjectTrees;
 }
 
 void InstallMapObjectStartupHooks(CG::StartupHooks& hooks) {

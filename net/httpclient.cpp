@@ -13,6 +13,7 @@
 #include "net/gzip.h"
 #include "net/netlog.h"
 #include "net/proxysettings.h"
+#include "platform/com/unknown.h"
 #include "platform/win/sync.h"
 
 namespace Http {
@@ -208,7 +209,11 @@ void CHttpClient::StartThread() {
   // The wake event is made once and kept when the thread cannot start, for the next try.
   if (wakeEvent_ == nullptr) wakeEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (wakeEvent_ == nullptr) return;
+  // The worker holds the module while it lives: it may outlive ExitThread's wait (a host-name
+  // lookup cannot be interrupted), and the library must not be unloaded under it.
+  ComModuleLock();
   thread_ = CreateThread(nullptr, 0, &CHttpClient::DownloadThreadEntry, this, 0, nullptr);
+  if (thread_ == nullptr) ComModuleUnlock();
 }
 
 void CHttpClient::ExitThread() {
@@ -289,6 +294,7 @@ DWORD CHttpClient::DownloadThreadEntry(void* parameter) {
   }
   OPENSSL_thread_stop();  // this thread's TLS library state goes with it
   client->LeaveByFinalOwner();
+  ComModuleUnlock();  // last: nothing of the client is touched after it
   return 0;
 }
 

@@ -7,7 +7,9 @@
 // worker to close it, and the idle close never hits a request in progress.
 //
 // Life: make a client with new; end it with ExitThread, after which the owner never touches it
-// again (it is freed by its worker, or by ExitThread itself). Once ExitThread has begun no
+// again (it is freed by its worker, or by ExitThread itself). The worker holds the COM module
+// lock while it runs, so the library is not unloaded under a worker that outlived ExitThread's
+// wait. Once ExitThread has begun no
 // callback is made, so the owner may go away when it returns. Callbacks run on the worker and
 // must not wait for the thread that calls ExitThread.
 #pragma once

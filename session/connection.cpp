@@ -10,6 +10,8 @@
 #include "core/global.h"
 #include "core/pathmanager.h"
 #include "core/texttable.h"
+#include "session/packethandlers.h"
+#include "session/vehicletables.h"
 #include "platform/win/sync.h"
 #include "session/sessionlog.h"
 
@@ -89,10 +91,13 @@ CConnection::~CConnection() {
 void CConnection::Init() {
   CloseConnectionThread();
   serverHost_[0] = 0;
-  serverAddress_ = 0;
   serverPort_ = Session::kDefaultServerPort;
   useTls_ = false;
-  std::memset(user_, 0, sizeof user_);
+  {
+    std::lock_guard<std::mutex> guard(identityLock_);
+    serverAddress_ = 0;
+    std::memset(user_, 0, sizeof user_);
+  }
   std::memset(pin1_, 0, sizeof pin1_);
   std::memset(pin2_, 0, sizeof pin2_);
   sessionId_[0] = 0;
@@ -123,9 +128,14 @@ void CConnection::Dispose() {
     client.reset();
   }
   CloseConnectionThread();
-  std::lock_guard<std::mutex> guard(screensLock_);
-  std::fill(std::begin(screens_), std::end(screens_), nullptr);
-  screenCount_ = 0;
+  {
+    std::lock_guard<std::mutex> guard(screensLock_);
+    std::fill(std::begin(screens_), std::end(screens_), nullptr);
+    screenCount_ = 0;
+  }
+  // The tables of this session go, so that nothing of it reaches the next start-up.
+  if (const auto free = Packets::GetPacketServices().FreeSessionTables) free();
+  GetVehicleTables().RfidTags.reset();
 }
 
 void CConnection::CloseConnectionThread() {
@@ -277,6 +287,12 @@ void CConnection::RedrawAllScreens() {
     if (link.MapPane != nullptr) link.MapPane->Invalidate();
     return true;
   });
+}
+
+void CConnection::ResetMapObjectPopups() {
+  for (ScreenLink* link : screens_) {
+    if (link != nullptr && link->MapPane != nullptr) link->MapPane->ResetMapObjectPopup();
+  }
 }
 
 void CConnection::RedrawChangedScreens() {

@@ -154,7 +154,9 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   // table and creates HTTP client 0.
   void Init();
   // Closes the push half, ends every HTTP client's worker and the connection thread, empties the
-  // screen table.
+  // screen table, then frees the session's tables kept above (PacketServices::FreeSessionTables:
+  // address search, vehicle image sets, link lines, driver table) and the RFID tags. The vehicle
+  // table, the trees and the map-object store are emptied by the tear-down's own steps.
   void Dispose();
   // Waits for the connection thread, if one runs, and closes its handle.
   void CloseConnectionThread();
@@ -181,6 +183,9 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   void RedrawChangedScreens();
   void RedrawScreensShowingNode(int nodeIndex);
   void OnTileCached(const WCHAR* mapName, int zoom, int x, int y);
+  // The map-object icon list changed: every pane (all 100 slots) rebuilds its editor popup's
+  // icon list with no filter.
+  void ResetMapObjectPopups();
   // The host's map-cache command: the map files go, then every pane's tiles are reset.
   void DeleteMapFiles(bool removeFolders);
   // A different language is stored (with the right-to-left flag for Arabic and Persian) and
@@ -310,6 +315,9 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   int get_ServerPort() const { return serverPort_; }
   bool get_UseSSL() const { return useTls_; }
   const WCHAR* get_User() const { return user_; }
+  // The account the data folders are named after, copied under the identity lock: any thread
+  // (the HTTP workers rebuild the folder paths).
+  void CopyAccountIdentity(std::u16string* serverAddress, std::u16string* user) const;
   const WCHAR* get_PIN1() const { return pin1_; }
   const WCHAR* get_PIN2() const { return pin2_; }
   void get_SessionId(WCHAR* dest, int capacity) const;
@@ -372,6 +380,8 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   BYTE blockingDownload_ = 0;
   std::atomic<bool> sessionStarting_{false};
   WCHAR serverHost_[Session::kServerHostCapacity] = {};
+  // Guards the stores of serverAddress_ and user_ against CopyAccountIdentity on other threads.
+  mutable std::mutex identityLock_;
   std::uint32_t serverAddress_ = 0;
   std::uint16_t serverPort_ = Session::kDefaultServerPort;
   bool useTls_ = false;

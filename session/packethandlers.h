@@ -162,6 +162,12 @@ struct PacketServices {
   void (*ResetMapObjectStore)() = nullptr;
   // Empties the vehicle table (every vehicle record freed): a new server or user.
   void (*ClearNodeTable)() = nullptr;
+  // Tear-down (CConnection::Dispose): frees the session's tables that the layers above keep: the
+  // address search results and query, the vehicle image sets, the vehicle link lines and the
+  // driver table.
+  void (*FreeSessionTables)() = nullptr;
+  // Tear-down: empties the map-object trees (freed with the vehicle trees).
+  void (*FreeMapObjectTrees)() = nullptr;
 };
 
 PacketServices& GetPacketServices();

@@ -7,6 +7,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/random.h"
 #include "session/connection.h"
+#include "session/sessionlog.h"
 
 namespace {
 
@@ -83,6 +84,11 @@ void CConnection::SendHttpRequest(const WCHAR* host, int port, bool https, const
                                   std::int32_t id1, std::int32_t id2, const WCHAR* name, bool post,
                                   const char* const (*parameters)[2], int parameterCount, const char* referer) {
   if (host == nullptr || *host == 0 || path == nullptr || *path == 0) return;
+  // Checked before a client is made for the host: a refused request must not take a slot.
+  if (StrLenSafe(path) >= SessionRequest::kPathCapacity) {
+    Session::LogInfo(u"requestsending", u"CConnection::SendHttpRequest", __LINE__, u"NOT ENOUGH ARRAY SIZE");
+    return;
+  }
   int chosen = -1;
   for (int slot = 1; slot < Session::kMaxHttpClients && chosen < 0; ++slot) {
     if (httpClients_[slot] && WcsCompareSafe(httpClients_[slot]->GetHost(), host) == 0) chosen = slot;

@@ -80,6 +80,9 @@ class ISessionMapPane {
   virtual int GetZoom() const = 0;
   virtual void ResetTile(int zoom, int x, int y) = 0;
   virtual void ResetAllTiles() = 0;
+  // The map-object icon list changed: the pane's map-object editor popup, when it has one,
+  // rebuilds its icon list with no filter. A pane without the popup does nothing.
+  virtual void ResetMapObjectPopup() {}
 };
 
 // One registered screen. Every pointer may be null; none is owned. The screen keeps the record

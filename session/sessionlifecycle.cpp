@@ -229,7 +229,10 @@ void CConnection::ProcessLoginReply(char* line, std::int32_t kind) {
   sessionId_[0] = 0;
   std::memset(pin1_, 0, sizeof pin1_);
   std::memset(pin2_, 0, sizeof pin2_);
-  user_[0] = 0;
+  {
+    std::lock_guard<std::mutex> guard(identityLock_);
+    user_[0] = 0;
+  }
   CloseOnlineConnection();
   if (!isOnln && kind == Session::kKindLogin && loginObject_ != nullptr) loginObject_->FireLoginResult(3, nullptr);
   if (count >= 4 && std::strcmp(fields[3], "DBL") == 0) {

@@ -31,20 +31,37 @@ void CConnection::DisposeHttpClient0() {
 }
 
 // Forgets who the session was: the session id, what HTTP client 0 had queued and every screen's
-// vehicle data and the vehicle table.
+// vehicle data and the vehicle table. The caller marks the folder paths dirty once the new
+// identity is stored, so a rebuild in between cannot bind the new account to the old folders.
 void CConnection::ForgetSession() {
-  GetPathManager().MarkDirty();
   sessionId_[0] = 0;
   DisposeHttpClient0();
   ResetScreensPacketData(true);
   if (const auto clear = Packets::GetPacketServices().ClearNodeTable) clear();
 }
 
+void CConnection::CopyAccountIdentity(std::u16string* serverAddress, std::u16string* user) const {
+  std::uint32_t address = 0;
+  {
+    std::lock_guard<std::mutex> guard(identityLock_);
+    address = serverAddress_;
+    if (user != nullptr) user->assign(user_);
+  }
+  if (serverAddress != nullptr) {
+    WCHAR text[Session::kServerHostCapacity] = {};
+    transport_->FormatAddress(text, Session::kServerHostCapacity, address);
+    serverAddress->assign(text);
+  }
+}
+
 void CConnection::put_ServerAddr(const WCHAR* text) {
   if (text == nullptr || text[0] == 0) {
-    GetPathManager().MarkDirty();
     serverHost_[0] = 0;
-    serverAddress_ = 0;
+    {
+      std::lock_guard<std::mutex> guard(identityLock_);
+      serverAddress_ = 0;
+    }
+    GetPathManager().MarkDirty();
     sessionId_[0] = 0;
     DisposeHttpClient0();
     ClosePushHalf();
@@ -54,7 +71,11 @@ void CConnection::put_ServerAddr(const WCHAR* text) {
   const bool changed = address != serverAddress_;
   if (changed) ForgetSession();
   StoreCut(serverHost_, Session::kServerHostCapacity, text, kHostCharacters);
-  serverAddress_ = address;
+  {
+    std::lock_guard<std::mutex> guard(identityLock_);
+    serverAddress_ = address;
+  }
+  if (changed) GetPathManager().MarkDirty();
   if (changed) {
     DisposeHttpClient0();
     CloseOnlineConnection();
@@ -77,8 +98,11 @@ void CConnection::put_UseSSL(bool on) {
 
 void CConnection::put_User(const WCHAR* text) {
   if (text == nullptr || text[0] == 0) {
+    {
+      std::lock_guard<std::mutex> guard(identityLock_);
+      user_[0] = 0;
+    }
     GetPathManager().MarkDirty();
-    user_[0] = 0;
     sessionId_[0] = 0;
     DisposeHttpClient0();
     ClosePushHalf();
@@ -86,7 +110,11 @@ void CConnection::put_User(const WCHAR* text) {
   }
   const bool changed = WcsCompareSafe(text, user_) != 0;
   if (changed) ForgetSession();
-  StoreCut(user_, Session::kUserCapacity, text, kTextFieldCharacters);
+  {
+    std::lock_guard<std::mutex> guard(identityLock_);
+    StoreCut(user_, Session::kUserCapacity, text, kTextFieldCharacters);
+  }
+  if (changed) GetPathManager().MarkDirty();
   GetIniSettings().Load();
   if (changed) CloseOnlineConnection();
 }

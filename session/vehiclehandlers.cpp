@@ -120,16 +120,16 @@ void ClearNodeTableService() { GetVehicleTables().FreeNodeTable(); }
 // The account the data folders are named after: the session's server address and user name.
 class ConnectionIdentity final : public ISessionIdentity {
  public:
+  // Any thread: each reads a copy made under the session's identity lock.
   std::u16string GetServerAddress() const override {
-    const CConnection* connection = GetConnection();
-    if (connection == nullptr) return {};
-    WCHAR address[Session::kServerHostCapacity] = {};
-    connection->get_ServerAddr(address, Session::kServerHostCapacity);
+    std::u16string address;
+    if (const CConnection* connection = GetConnection()) connection->CopyAccountIdentity(&address, nullptr);
     return address;
   }
   std::u16string GetUserName() const override {
-    const CConnection* connection = GetConnection();
-    return connection != nullptr && connection->get_User() != nullptr ? connection->get_User() : u"";
+    std::u16string user;
+    if (const CConnection* connection = GetConnection()) connection->CopyAccountIdentity(nullptr, &user);
+    return user;
   }
 };
 
@@ -178,7 +178,10 @@ void InstallVehicleStartupHooks(CG::StartupHooks& hooks) {
   GetPathManager().SetSessionIdentity(&g_identity);
   GetIniSettings().SetAttrLabelSource(&g_labels);
   hooks.dispose.stopAlarmSound = &StopAlarmSoundAtTearDown;
-  hooks.dispose.freeTreeLists = [] { GetVehicleTables().FreeTreeLists(); };
+  hooks.dispose.freeTreeLists = [] {
+    GetVehicleTables().FreeTreeLists();
+    if (const auto free = Packets::GetPacketServices().FreeMapObjectTrees) free();
+  };
   hooks.dispose.freeNodeTable = [] { GetVehicleTables().FreeNodeTable(); };
   hooks.dispose.clearNodeSubRecordNames = [] { GetVehicleTables().AttributeNames.Clear(); };
 }

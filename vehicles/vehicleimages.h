@@ -30,6 +30,8 @@ class IVehicleImages {
                         const SYSTEMTIME& stamp) = 0;
   // The file arrived: its image is loaded again.
   virtual void ReloadImage(const WCHAR* fileName) = 0;
+  // Tear-down: every set freed with its images and their bitmaps.
+  virtual void FreeImageSets() {}
 };
 
 // What the sets need of the session: queued request names and sending "U521".
@@ -80,6 +82,7 @@ class VehicleImages final : public IVehicleImages {
   int AddImageSet(const WCHAR* name, int value1, int value2, int imageCount) override;
   void SetImage(int set, int image, const WCHAR* fileName, int heading, int kind, const SYSTEMTIME& stamp) override;
   void ReloadImage(const WCHAR* fileName) override;
+  void FreeImageSets() override { Clear(); }
 
   int SetCount() const { return static_cast<int>(sets_.size()); }
   VehicleImageSet* GetSet(int i) { return i >= 0 && i < SetCount() ? sets_[static_cast<std::size_t>(i)].get() : nullptr; }

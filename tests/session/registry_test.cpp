@@ -131,6 +131,32 @@ TEST_F(RegistryTest, ACachedTileResetsThePanesAtItsZoomShowingItsMap) {
   EXPECT_TRUE(otherMap.Pane.ResetTiles.empty());
 }
 
+class PopupPane : public FakeMapPane {
+ public:
+  using FakeMapPane::FakeMapPane;
+  void ResetMapObjectPopup() override { ++PopupResets; }
+  int PopupResets = 0;
+};
+
+TEST_F(RegistryTest, AChangedIconListResetsTheEditorPopupOfEveryPane) {
+  PopupPane first(1);
+  PopupPane second(2);
+  ScreenLink a;
+  a.MapPane = &first;
+  ScreenLink b;
+  b.MapPane = &second;
+  ScreenLink withoutPane;
+  C().AddScreen(&a);
+  C().AddScreen(&withoutPane);
+  C().AddScreen(&b);
+  C().ResetMapObjectPopups();
+  EXPECT_EQ(first.PopupResets, 1);
+  EXPECT_EQ(second.PopupResets, 1);
+  C().RemoveScreen(&a);
+  C().RemoveScreen(&withoutPane);
+  C().RemoveScreen(&b);
+}
+
 TEST_F(RegistryTest, PacketTypeOptionFlagsAreThePopupByteWithinRangeAndNeverForMarks) {
   PktTypeOption* rows = C().GetPktTypeOptions();
   rows[0].PopupAlarm = 1;

@@ -111,6 +111,19 @@ TEST_F(RequestsTest, AFortiethHostFindsNoClientAndBadArgumentsSendNothing) {
   EXPECT_EQ(transport_.Requests.size(), 39u);
 }
 
+TEST_F(RequestsTest, AnOverLongPathToANewHostTakesNoClientSlot) {
+  const std::string longPath(2000, 'p');
+  for (int i = 0; i < 39; ++i) {
+    const std::u16string host = u"new" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+    C().SendHttpRequest(host.c_str(), 80, false, longPath.c_str(), 1, 1, 0, nullptr, false, nullptr, 0, nullptr);
+  }
+  EXPECT_TRUE(transport_.Requests.empty());
+  EXPECT_EQ(transport_.Clients.size(), 1u);  // client 0 only
+  C().SendHttpRequest(u"tiles.test", 80, false, "/t", 1, 1, 0, nullptr, false, nullptr, 0, nullptr);
+  ASSERT_EQ(transport_.Requests.size(), 1u);
+  EXPECT_EQ(transport_.Requests[0].Host, "tiles.test");
+}
+
 TEST_F(RequestsTest, WithoutClientZeroNothingIsSent) {
   transport_.CanMakeClients = false;
   C().Dispose();

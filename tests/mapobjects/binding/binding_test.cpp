@@ -11,6 +11,8 @@
 
 #include "core/pathmanager.h"
 #include "map/useroptions.h"
+#include "session/vehiclehandlers.h"
+#include "session/vehicletables.h"
 #include "mapobjects/sessionbinding.h"
 #include "session/sessiontest.h"
 #include "support/recordingsessionport.h"
@@ -150,6 +152,75 @@ TEST_F(BindingTest, SettingsAndListBatchFromTheSession) {
   EXPECT_NE(settings.find("\r\nU526,"), std::string::npos);
   EXPECT_EQ(transport_.Requests[1].Packet().rfind("U471\r\nU525\r\n", 0), 0u);
   EXPECT_EQ(transport_.Requests[1].Request.Kind, 11);
+}
+
+class CountingVehicleImages : public RecordingVehicleImages {
+ public:
+  void FreeImageSets() override { ++Freed; }
+  int Freed = 0;
+};
+
+TEST_F(BindingTest, TearDownLeavesNoTableOfTheSessionBehind) {
+  SessionTables& tables = GetSessionTables();
+  tables.WordSearch.Results.reset(new AddrPoint[2]);
+  tables.WordSearch.ResultCount = 2;
+  tables.WordSearch.PendingWords = u"main street";
+  tables.ListQuery.SetQuery(u"root", u"word", nullptr, nullptr, nullptr);
+  tables.ListQuery.ResultCount = 1;
+  ASSERT_TRUE(tables.DriverTable.Reset(3));
+  tables.NodeLinks.resize(2);  // indexes into the vehicle table about to be freed
+  tables.MapObjectTrees.resize(1);
+  tables.MapObjectTreeCount = 1;
+  VehicleTables& vehicles = GetVehicleTables();
+  vehicles.Trees.resize(1);
+  vehicles.TreeCount = 1;
+  vehicles.RfidTags.reset(new RfidTagTable());
+  CountingVehicleImages images;
+  SetVehicleImages(&images);
+  CG::StartupHooks hooks{};
+  InstallVehicleStartupHooks(hooks);
+  GetPathManager().SetSessionIdentity(&identity_);
+
+  // The tear-down's order: the session's Dispose, then the tree lists.
+  C().Dispose();
+  hooks.dispose.freeTreeLists();
+  SetVehicleImages(nullptr);
+
+  EXPECT_EQ(tables.WordSearch.Results, nullptr);
+  EXPECT_EQ(tables.WordSearch.ResultCount, 0);
+  EXPECT_TRUE(tables.WordSearch.PendingWords.empty());
+  EXPECT_EQ(tables.ListQuery.ResultCount, 0);
+  EXPECT_TRUE(tables.ListQuery.Root.empty());
+  EXPECT_TRUE(tables.DriverTable.Records.empty());
+  EXPECT_TRUE(tables.NodeLinks.empty());
+  EXPECT_EQ(images.Freed, 1);
+  EXPECT_EQ(vehicles.RfidTags, nullptr);
+  EXPECT_TRUE(vehicles.Trees.empty());
+  EXPECT_EQ(vehicles.TreeCount, 0);
+  EXPECT_TRUE(tables.MapObjectTrees.empty());
+  EXPECT_EQ(tables.MapObjectTreeCount, 0);
+}
+
+TEST_F(BindingTest, ANewAccountIsNeverBoundToTheOldAccountsDataFolder) {
+  CG::StartupHooks hooks{};
+  InstallVehicleStartupHooks(hooks);  // the folders are named after the session's own identity
+  C().put_User(u"bob");
+  const std::string bob = Folder(PathFolder::Data);
+  C().put_User(u"anna");
+  const std::string anna = Folder(PathFolder::Data);
+  ASSERT_NE(bob, anna);
+  // An HTTP worker rebuilds the paths while the user changes: here from inside the change, at
+  // the point where the session's old tables are dropped.
+  Packets::GetPacketServices().ClearNodeTable = [] { GetPathManager().GetFolder(PathFolder::Data); };
+  C().put_User(u"bob");
+  EXPECT_EQ(Folder(PathFolder::Data), bob);
+  C().put_ServerAddr(u"10.0.0.2");
+  const std::string otherServer = Folder(PathFolder::Data);
+  EXPECT_NE(otherServer, bob);
+  Packets::GetPacketServices().ClearNodeTable = nullptr;
+  C().put_ServerAddr(u"10.0.0.1");
+  EXPECT_EQ(Folder(PathFolder::Data), bob);
+  GetPathManager().SetSessionIdentity(&identity_);
 }
 
 TEST_F(BindingTest, TheSettingsLineCarriesTheServersDurations) {

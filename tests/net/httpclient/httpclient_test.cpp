@@ -21,6 +21,7 @@
 #include "core/hiddenwindow.h"
 #include "net/gzip.h"
 #include "net/proxysettings.h"
+#include "platform/com/unknown.h"
 #include "platform/win/module.h"
 #include "platform/win/sync.h"
 #include "platform/win/window.h"
@@ -563,6 +564,19 @@ TEST(HttpClient, ExitWakesAWorkerBlockedInConnect) {
   EXPECT_TRUE(recorder.Events().empty());
   ::close(filler);
   ::close(listener);
+}
+
+TEST(HttpClient, AWorkerHoldsTheModuleUntilItHasEnded) {
+  HttpServer server([](const std::string&, int) { return Reply("x"); });
+  Recorder recorder;
+  const LONG before = ComModuleLockCount();
+  auto* client = new Http::CHttpClient();
+  CHttpRequest request = MakeRequest("/", 1);
+  client->Get(u"127.0.0.1", server.Port(), false, &recorder, request, false, true);
+  EXPECT_EQ(ComModuleLockCount(), before + 1);
+  client->ExitThread();
+  for (int i = 0; i < 5000 && ComModuleLockCount() != before; ++i) Sleep(1);  // the worker's last step
+  EXPECT_EQ(ComModuleLockCount(), before);
 }
 
 TEST(HttpClient, AClientThatNeverStartedEndsCleanly) {
