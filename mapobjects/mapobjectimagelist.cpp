@@ -82,8 +82,8 @@ void MapObjectImageEntry::ClearPicture() {
 
 bool MapObjectImageEntry::LoadFile(double scale) {
   if (HasPicture() && LoadedScale == scale) return true;
+  // The folder is brought up to date when the data-folder tree is due to be built.
   PathManager& paths = GetPathManager();
-  paths.BuildPaths();
   const std::u16string folder = paths.GetFolder(PathFolder::MapObImg);
   if (folder.empty()) return false;
   const std::u16string name = IconFileName(Path.c_str());

@@ -5,6 +5,9 @@ the control sends for map objects ("U511", "U512", "U513"), route geometry ("U48
 questions ("U559" to "U567", "U591"), the vehicle and settings requests (recorded, answered with
 nothing), the login object's questions ("U500", "U508"), and the routing service's JSON road route.
 
+A road route asked of the server ("U484,<1 shortest or 2 fastest>,lon,lat,...") is answered with
+the straight legs between the waypoints as a temporary route ("C541").
+
 The map-object icons: the icon list ("C661", sent with the map-object list) and each icon's file
 ("U441,<path>" is answered by "C480,<path>,1,<stamp>", CR LF and the PNG bytes as the body).
 
@@ -184,6 +187,19 @@ def answer(objects, fields):
         before = len(objects.map_objects)
         objects.map_objects = [o for o in objects.map_objects if str(o["id"]) != fields[1]]
         return [f"C610,{fields[1]}"] if len(objects.map_objects) != before else []
+    if code == "U484" and len(fields) >= 6:
+        # A road route without a routing service: the straight legs between the waypoints as a
+        # temporary route ("C541": ten header fields, then one segment of four numbers per leg).
+        try:
+            nums = [float(x) for x in fields[2:]]
+        except ValueError:
+            return []
+        points = [(nums[i], nums[i + 1]) for i in range(0, len(nums) - 1, 2)]
+        legs = list(zip(points, points[1:]))
+        length = int(sum(metres((a[1], a[0]), (b[1], b[0])) for a, b in legs))
+        name = "Fastest" if fields[1] == "2" else "Shortest"
+        numbers = [f"{v}" for a, b in legs for v in (a[0], a[1], b[0], b[1])]
+        return [",".join(["C541", "10", "4", name, "0", "0", "255", "100", "4", str(length)] + numbers)]
     if code == "U489" and len(fields) >= 2:
         name = unescape(fields[1]).lower()
         return [objects.geometry(r) for r in objects.routes if r["name"].lower() == name]

@@ -231,5 +231,20 @@ TEST_F(PaneOnMapPeerTest, ARoadRouteIsAskedOfTheRoutingServiceAndDrawn) {
   }
 }
 
+TEST_F(PaneOnMapPeerTest, WithoutARoutingServiceTheServerAnswersTheRoadRoute) {
+  pane_.SetMapTool(MapTools::MT_SHORTEST_PATH);
+  for (const POINT p : {At(32.80, 39.90), At(32.90, 39.95)}) {
+    pane_.OnLButtonDown(p.x, p.y);
+    pane_.OnLButtonUp(p.x, p.y);
+  }
+  ASSERT_TRUE(pane_.OnRoadRouteCommand(kCommandFastestRoute));
+  ASSERT_TRUE(PumpUntil([&] { return pane_.ComputedRoute.ComputedRouteIndex >= 0; }));
+  EXPECT_EQ(CountContaining(peer_->Requests(), "U484,2,"), 1);
+  EXPECT_EQ(CountContaining(peer_->Requests(), "\"method\": \"POST\""), 1);
+  Paint();
+  const POINT middle = At(32.85, 39.925);
+  EXPECT_GT(CountNear(RECT{middle.x - 3, middle.y - 3, middle.x + 4, middle.y + 4}, 0, 0, 255, 10), 3);
+}
+
 }  // namespace
 }  // namespace MapObjects
