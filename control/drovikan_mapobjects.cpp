@@ -231,7 +231,15 @@ HRESULT CDrovikan::AddCustomMapObject(BSTR MapObjectName, DOUBLE CenterX, DOUBLE
 }
 
 HRESULT CDrovikan::DeleteCustomMapObject(LONGLONG ID) {
-  Tables().Store.Remove(ID, true);
+  if (Tables().Store.Remove(ID, true) < 0) return S_OK;
+  // Every screen that shows objects by tree ranges drops it from its shown list.
+  CConnection* connection = GetConnection();
+  for (int slot = 0; connection != nullptr && slot < MapObjects::kScreenSlots; ++slot) {
+    const ScreenLink* link = connection->GetScreenSlot(slot);
+    if (link == nullptr || link->Tab == nullptr) continue;
+    MapObjects::SelectedMapObjects& shown = link->Tab->ShownMapObjects();
+    if (shown.RangeCount() > 0) shown.Rebuild();
+  }
   return S_OK;
 }
 

@@ -211,6 +211,9 @@ TEST_F(MapObjectMembersTest, ShownObjectsByTreeRangesReachTheMapAndTheHost) {
   ASSERT_FALSE(sink_.calls.empty());
   EXPECT_EQ(sink_.calls.back().dispid, kNumberOfMapObjectsOnMapChanged);
   EXPECT_EQ(sink_.calls.back().args.at(0).lVal, 1);
+  // A deleted object leaves the shown list.
+  Call(u"DeleteCustomMapObject", {Variant::I8(1)});
+  EXPECT_TRUE(Screen().ShownMapObjects().Shown().empty());
   Call(u"RemoveFromShowMapObjects", {Variant::I8(0), Variant::I4(0), Variant::I4(0), Variant::Bool(false)});
   EXPECT_EQ(Screen().ShownMapObjects().RangeCount(), 0);
 }
