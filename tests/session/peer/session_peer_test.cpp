@@ -137,7 +137,7 @@ TEST_F(SessionPeerTest, AFullLoginSendsTheBatchesAndOpensThePushChannel) {
   LogIn(peer_->Port());
   EXPECT_STRNE(C().GetSessionId(), "");
   const std::vector<std::string> requests = peer_->Requests();
-  ASSERT_GE(requests.size(), 4u);
+  ASSERT_GE(requests.size(), 4u) << ::testing::PrintToString(requests);
   EXPECT_EQ(CountContaining(requests, "\"pkt\": \"U452\""), 1);
   EXPECT_EQ(CountContaining(requests, "\"pkt\": \"LOGN\\r\\nU582\\r\\nU461"), 1);
   EXPECT_EQ(CountContaining(requests, "\"pkt\": \"U512,"), 1);

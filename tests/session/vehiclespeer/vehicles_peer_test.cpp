@@ -113,8 +113,15 @@ class VehiclesPeerTest : public ::testing::Test {
     connection_->put_PIN2(u"5678");
     ASSERT_TRUE(connection_->StartControlSession(events_.get()));
     ASSERT_TRUE(PumpUntil([&] {
-      return connection_->IsPushSocketOpen() && events_->Count("FireConnected") >= 2 && !connection_->IsSessionStarting();
+      return connection_->IsPushSocketOpen() && events_->Count("FireConnected") >= 2 && !connection_->IsSessionStarting() &&
+             PushChannels() == 1;
     })) << ::testing::PrintToString(events_->Texts());
+  }
+  // The stand-in's open push channels of the current session: a line pushed before the channel is
+  // open there would go nowhere.
+  int PushChannels() {
+    return PeerProcess::NumberAfter(peer_->Control("channels?sid=" + std::string(connection_->GetSessionId())),
+                                    "\"channels\": ");
   }
   void LogOut() {
     connection_->RemoveScreen(&link_);
