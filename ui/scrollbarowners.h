@@ -21,6 +21,13 @@ struct ScrollBarOwner {
 struct ScrollBarOwners {
   // Frees the array; count 0. Harmless on an empty table.
   void Free();
+  // Reuses the first free entry, else grows the array by 30 zeroed entries; a failed growth
+  // registers nothing (false).
+  bool Add(HWND window, CListView* owner);
+  // Frees the entry of that window (none for a null window).
+  void Remove(HWND window);
+  // The pane that owns the bar; null when the window is not registered.
+  CListView* Find(HWND window) const;
 
   ScrollBarOwner* Entries = nullptr;
   std::int32_t Count = 0;
