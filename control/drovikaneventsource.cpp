@@ -582,6 +582,7 @@ void DrovikanEventSource::ResetScreensPacketData(bool) {
   // every screen is laid out again.
   VisitScreens(control_.GetTabContainer(), [](TabScreen& screen) {
     screen.Vehicles().ResetVisibleFlags();
+    screen.ResetPacketData();
     screen.Layout();
   });
 }
@@ -591,9 +592,11 @@ void DrovikanEventSource::FireDefinitionsUpdatedOnline(bool byThisUser) {
   control_.events_.Fire_DefinitionsUpdatedOnline(byThisUser ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
-void DrovikanEventSource::UpdateNodeOnOnlineScreens(int, int, int) {
-  // The online list's row and the status bar of every online screen follow the vehicle with
-  // their own classes.
+void DrovikanEventSource::UpdateNodeOnOnlineScreens(int nodeIndex, int packetType, int highlight) {
+  // The status bar of every online screen follows its vehicle; the online list's rows follow
+  // with the list.
+  VisitScreens(control_.GetTabContainer(),
+               [&](TabScreen& screen) { screen.UpdateNode(nodeIndex, packetType, highlight != 0); });
 }
 
 void DrovikanEventSource::RefreshCurrentScreenLists() {

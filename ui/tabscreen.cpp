@@ -42,7 +42,7 @@ void EmptyText(WCHAR* buffer, int capacity) {
 
 // ---- TabScreen -------------------------------------------------------------------------------
 
-TabScreen::TabScreen() = default;
+TabScreen::TabScreen() { statusBar_ = &statusBarPane_; }
 
 TabScreen::~TabScreen() {
   map_.Dispose();
@@ -69,6 +69,7 @@ bool TabScreen::Init(IDrovikanEventSource* eventSource, IRectWndContainer* conta
   TabIndex = tabIndex;
   map_.Container = container;
   if (onlineList_ != nullptr) onlineList_->Container = container;
+  statusBarPane_.Link = &link_;
 
   listBar_.Link = &link_;
   listBar_.Shown = true;
@@ -90,6 +91,12 @@ void TabScreen::AttachListPanes(IRectWnd* onlineList, IRectWnd* routeHistoryList
   statusBar_ = statusBar;
   if (onlineList_ != nullptr) onlineList_->Container = map_.Container;
 }
+
+void TabScreen::UpdateNode(int nodeIndex, int packetType, bool highlight) {
+  if (map_.OnlineMode && statusBar_ == &statusBarPane_) statusBarPane_.ShowNode(nodeIndex, packetType, highlight);
+}
+
+void TabScreen::ResetPacketData() { statusBarPane_.OnVehicleTableReset(); }
 
 bool TabScreen::Activate(WCHAR* title, int titleCapacity, WCHAR* detail, int detailCapacity) {
   map_.Screen.NotifyZoomChange(true);
@@ -244,7 +251,9 @@ void TabScreen::PlacePane(IRectWnd* pane, RECT p) {
     int y = IsZero(divider) ? p.bottom - kStatusBarHeight : divider.top;
     y = std::min(std::max(y, static_cast<int>(p.top) + kMinBarCoordinate), static_cast<int>(p.bottom) - kBarEndMargin);
     statusDivider_.SetRect(RECT{p.left, y, p.right, y + kBarThickness});
-    statusBar_->SetRect(RECT{p.left, y + kBarThickness, p.right, p.bottom});
+    const RECT barRect{p.left, y + kBarThickness, p.right, p.bottom};
+    if (statusBar_ == &statusBarPane_ && Window != nullptr) statusBarPane_.CreatePane(Window, barRect);
+    statusBar_->SetRect(barRect);
     p.bottom = y;
   }
   pane->SetRect(p);
@@ -278,6 +287,9 @@ void TabScreen::Layout() {
 void TabScreen::Draw(HDC dc) {
   if (dc == nullptr) return;
   if (map_.Visible && Intersects(dc, map_.Rect)) map_.Paint(dc);
+  if (auto* list = dynamic_cast<CListView*>(statusBar_)) {
+    if (list->Visible && list->IsCreated() && Intersects(dc, list->Rect)) list->Paint(dc);
+  }
   FillBar(dc, listBar_);
   FillBar(dc, statusDivider_);
 }

@@ -20,6 +20,7 @@
 #include "mappane/rectwnd.h"
 #include "session/idrovikaneventsource.h"
 #include "session/screenlink.h"
+#include "ui/onlinestatusbar.h"
 #include "ui/splitter.h"
 #include "vehicles/vehiclesonmap.h"
 
@@ -51,8 +52,13 @@ class TabScreen {
   // Wires the link and the panes and registers the link with the session (not registered when
   // all of the session's screen slots are taken). Always true.
   bool Init(IDrovikanEventSource* eventSource, IRectWndContainer* container, int tabIndex);
-  // The list panes' owners place them here; null leaves a place empty.
+  // The list panes' owners place them here; null leaves a place empty. The screen's own status
+  // bar is placed from construction.
   void AttachListPanes(IRectWnd* onlineList, IRectWnd* routeHistoryList, IRectWnd* statusBar);
+  // A report of that vehicle was applied: an online screen's status bar follows it.
+  void UpdateNode(int nodeIndex, int packetType, bool highlight);
+  // The vehicle table was dropped or rebuilt: the status bar lets go of the old records.
+  void ResetPacketData();
 
   // Makes the screen current: the host hears its zoom again, and its caption texts are written
   // (both terminated, empty while the screen has no vehicle selection). True when it gave them.
@@ -119,6 +125,7 @@ class TabScreen {
   IRectWnd* OnlineList() const { return onlineList_; }
   IRectWnd* RouteHistoryList() const { return routeHistoryList_; }
   IRectWnd* StatusBar() const { return statusBar_; }
+  OnlineStatusBar& StatusBarPane() { return statusBarPane_; }
   Splitter& ListBar() { return listBar_; }
   Splitter& StatusDivider() { return statusDivider_; }
   bool IsStatusBarShown() const { return statusBarShown_; }
@@ -148,6 +155,7 @@ class TabScreen {
   UserMenuItem menuItems_[kUserMenuItemCount];
   Splitter statusDivider_;
   IRectWnd* statusBar_ = nullptr;
+  OnlineStatusBar statusBarPane_;
   bool statusBarShown_ = false;
   int listAlign_ = 1;
   IRectWnd* focusable_[2] = {nullptr, nullptr};

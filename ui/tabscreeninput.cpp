@@ -24,6 +24,7 @@ void TabScreen::OnLButtonDown(int x, int y) {
     map_.OnLButtonDown(x, y);
   } else if (statusBar_ != nullptr && Over(*statusBar_, x, y)) {
     SetFocusedPane(statusBar_);
+    if (auto* list = dynamic_cast<CListView*>(statusBar_)) list->OnLButtonDown(x, y);
   }
 }
 
