@@ -64,7 +64,7 @@ void BM_ListSort(benchmark::State& state) {
   FillVehicles();
   BenchList list;
   list.Table.Create(kRows, 1);
-  list.Table.Columns[0].Column = ListCol::kSpeed;
+  list.Table.Columns[0].Column = COL_SPEED;
   list.Table.Columns[0].Sorted = true;
   list.SortDirection = kSortDescending;
   list.Comparator = OnlineListCompare;

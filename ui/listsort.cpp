@@ -34,10 +34,10 @@ void AlignRight(const WCHAR* text, WCHAR (&field)[kAlignedWidth + 1]) {
 
 // The descending columns of each list; every other column sorts ascending first.
 constexpr int kOnlineDescending[] = {
-    ListCol::kDateTime,  ListCol::kSpeed, ListCol::kDailyDistance, ListCol::kOdometer,
-    ListCol::kStandstill, ListCol::kIdling, ListCol::kIgnitionTime, 38, 39, 40, 41, ListCol::kHumidityDate,
-    50, 51, 52, 53, ListCol::kAltitude, ListCol::kLastCommunication};
-constexpr int kRouteHistoryDescending[] = {ListCol::kSpeed};
+    COL_DATETIME,  COL_SPEED, COL_DAILY_DISTANCE, COL_ODOMETER,
+    COL_STANDSTILL, COL_IDLING, COL_IGNTIME, 38, 39, 40, 41, COL_HUMIDITY_DATE,
+    50, 51, 52, 53, COL_ALTITUDE, COL_LAST_COMMUNICATION_DATETIME};
+constexpr int kRouteHistoryDescending[] = {COL_SPEED};
 
 int AddressPartOfColumn(int column) {
   switch (column) {
@@ -108,10 +108,10 @@ int CompareReportDates(const SYSTEMTIME& a, const SYSTEMTIME& b, bool ascending)
 
 int CompareAddressParts(const CPLOG& a, const CPLOG& b, int column, bool ascending) {
   switch (column) {
-    case ListCol::kAddress: return CompareTextNoCase(a.FullAddress, b.FullAddress, ascending);
-    case ListCol::kRoute: return CompareTextNoCase(a.RouteText, b.RouteText, ascending);
-    case ListCol::kRouteDeparture: return CompareTextNoCase(a.RouteDepartureText, b.RouteDepartureText, ascending);
-    case ListCol::kPostalCode:
+    case COL_ADDRESS: return CompareTextNoCase(a.FullAddress, b.FullAddress, ascending);
+    case COL_ROUTE: return CompareTextNoCase(a.RouteText, b.RouteText, ascending);
+    case COL_ROUTE_DEPARTURE: return CompareTextNoCase(a.RouteDepartureText, b.RouteDepartureText, ascending);
+    case COL_ADDRESS_POSTAL_CODE:
       return CompareNaturalText(a.GetAddressPart(ADDR_POSTAL_CODE), b.GetAddressPart(ADDR_POSTAL_CODE), ascending, true);
     default: break;
   }
@@ -160,38 +160,38 @@ struct OnlineCompare {
   int Column(int column, Tie* tie) const {
     *tie = Tie::Names;
     switch (column) {
-      case ListCol::kVehicle: *tie = Tie::None; return CompareNodeNames(ia, ib, asc);
-      case ListCol::kDateTime: *tie = Tie::NamesAscending; return CompareReportDates(ra().LocalDateTime, rb().LocalDateTime, asc);
-      case ListCol::kSpeed: return Doubles(ra().Speed, posA(), rb().Speed, posB());
-      case ListCol::kDailyDistance: {
+      case COL_VEHICLE: *tie = Tie::None; return CompareNodeNames(ia, ib, asc);
+      case COL_DATETIME: *tie = Tie::NamesAscending; return CompareReportDates(ra().LocalDateTime, rb().LocalDateTime, asc);
+      case COL_SPEED: return Doubles(ra().Speed, posA(), rb().Speed, posB());
+      case COL_DAILY_DISTANCE: {
         const double da = a.GetDailyDistance();
         const double db = b.GetDailyDistance();
         return Doubles(da, da >= 0 && posA(), db, db >= 0 && posB());
       }
-      case ListCol::kOdometer: return Doubles(ra().Odometer, posA(), rb().Odometer, posB(), true);
-      case ListCol::kStandstill: return ComparePositiveInts(ra().StandstillSeconds, rb().StandstillSeconds, asc);
-      case ListCol::kIdling: return ComparePositiveInts(ra().IdlingSeconds, rb().IdlingSeconds, asc);
-      case ListCol::kIgnitionTime: return ComparePositiveInts(ra().IgnitionSeconds, rb().IgnitionSeconds, asc);
-      case ListCol::kNodeGroup: return Texts(a.Group, b.Group);
-      case ListCol::kPacketType:
+      case COL_ODOMETER: return Doubles(ra().Odometer, posA(), rb().Odometer, posB(), true);
+      case COL_STANDSTILL: return ComparePositiveInts(ra().StandstillSeconds, rb().StandstillSeconds, asc);
+      case COL_IDLING: return ComparePositiveInts(ra().IdlingSeconds, rb().IdlingSeconds, asc);
+      case COL_IGNTIME: return ComparePositiveInts(ra().IgnitionSeconds, rb().IgnitionSeconds, asc);
+      case COL_NODE_GROUP: return Texts(a.Group, b.Group);
+      case COL_PKTTYPE:
         return TextsW(PacketTypeTable::GetName(GetUserLanguage(), ra().PacketType), PacketTypeTable::GetName(GetUserLanguage(), rb().PacketType));
-      case ListCol::kVehiclePhone: return Texts(a.VehiclePhone, b.VehiclePhone);
-      case ListCol::kDriverPhone: return Texts(a.DriverPhone, b.DriverPhone);
-      case ListCol::kBelongsTo: return Texts(a.Owner, b.Owner);
-      case ListCol::kVehicleType: return Texts(a.FurtherText1, b.FurtherText1);
-      case ListCol::kVehicleClass: return Texts(a.VehicleClass, b.VehicleClass);
-      case ListCol::kVehicleBrand: return Texts(a.Brand, b.Brand);
-      case ListCol::kVehicleModel: return Texts(a.Model, b.Model);
-      case ListCol::kLoad: return Texts(a.FurtherText2, b.FurtherText2);
-      case ListCol::kLicensePlate: return Texts(a.LicensePlate, b.LicensePlate);
-      case ListCol::kDriver: return Texts(a.Driver, b.Driver);
-      case ListCol::kCrew: return Texts(a.AlternateNameE, b.AlternateNameE);
-      case ListCol::kServiceNo: return Texts(a.AlternateNameO, b.AlternateNameO);
-      case ListCol::kSmartCardDriver:
+      case COL_VEHICLE_PHONE_NO: return Texts(a.VehiclePhone, b.VehiclePhone);
+      case COL_DRIVER_PHONE_NO: return Texts(a.DriverPhone, b.DriverPhone);
+      case COL_BELONGS_TO: return Texts(a.Owner, b.Owner);
+      case COL_VEHICLE_TYPE: return Texts(a.FurtherText1, b.FurtherText1);
+      case COL_VEHICLE_CLASS: return Texts(a.VehicleClass, b.VehicleClass);
+      case COL_VEHICLE_BRAND: return Texts(a.Brand, b.Brand);
+      case COL_VEHICLE_MODEL: return Texts(a.Model, b.Model);
+      case COL_LOAD: return Texts(a.FurtherText2, b.FurtherText2);
+      case COL_LICENSE_PLATE: return Texts(a.LicensePlate, b.LicensePlate);
+      case COL_DRIVER: return Texts(a.Driver, b.Driver);
+      case COL_CREW: return Texts(a.AlternateNameE, b.AlternateNameE);
+      case COL_SERVICE_NO: return Texts(a.AlternateNameO, b.AlternateNameO);
+      case COL_SCDRIVER:
         return TextsW(TranslateCardReaderError(Text(ra().DriverText)), TranslateCardReaderError(Text(rb().DriverText)));
-      case ListCol::kLatitude: return Doubles(ra().Latitude, posA(), rb().Latitude, posB());
-      case ListCol::kLongitude: return Doubles(ra().Longitude, posA(), rb().Longitude, posB());
-      case ListCol::kNode: {
+      case COL_LATITUDE: return Doubles(ra().Latitude, posA(), rb().Latitude, posB());
+      case COL_LONGITUDE: return Doubles(ra().Longitude, posA(), rb().Longitude, posB());
+      case COL_NODE: {
         *tie = Tie::None;
         WCHAR fa[kAlignedWidth + 1];
         WCHAR fb[kAlignedWidth + 1];
@@ -199,77 +199,77 @@ struct OnlineCompare {
         AlignRight(Text(b.VehicleId), fb);
         return TextsW(fa, fb);
       }
-      case ListCol::kChargePercent: return ComparePositiveInts(a.State.ChargePercent, b.State.ChargePercent, asc);
-      case ListCol::kHumidity: {
+      case COL_CHARGE_PERCENT: return ComparePositiveInts(a.State.ChargePercent, b.State.ChargePercent, asc);
+      case COL_HUMIDITY: {
         const CPLOG* ha = Report(a, 80);
         const CPLOG* hb = Report(b, 80);
         auto has = [](const CPLOG* r) { return r != nullptr && r->Humidity != kNoReal && HasDate(r->LocalDateTime); };
         return Doubles(ha ? ha->Humidity : kNoReal, has(ha), hb ? hb->Humidity : kNoReal, has(hb));
       }
-      case ListCol::kHumidityDate:
+      case COL_HUMIDITY_DATE:
         *tie = Tie::NamesAscending;
         return CompareReportDates(DateOf(Report(a, 80)), DateOf(Report(b, 80)), asc);
-      case ListCol::kFuelLevelPercent: return NotMissing(ra().FuelLevelPercent, rb().FuelLevelPercent, true);
-      case ListCol::kFuelLevelLitre: return NotMissing(ra().FuelLevelLitre, rb().FuelLevelLitre, true);
-      case ListCol::kLiquidLevelPercent: {
+      case COL_FUEL_LEVEL_PERCENT: return NotMissing(ra().FuelLevelPercent, rb().FuelLevelPercent, true);
+      case COL_FUEL_LEVEL_LITRE: return NotMissing(ra().FuelLevelLitre, rb().FuelLevelLitre, true);
+      case COL_LIQUID_LEVEL_PERCENT: {
         const CPLOG* la = Report(a, 91);
         const CPLOG* lb = Report(b, 91);
         return NotMissing(la ? la->LiquidLevelPercent : kNoReal, lb ? lb->LiquidLevelPercent : kNoReal, true);
       }
-      case ListCol::kLiquidLevelLitre: {
+      case COL_LIQUID_LEVEL_LITRE: {
         const CPLOG* la = Report(a, 91);
         const CPLOG* lb = Report(b, 91);
         return NotMissing(la ? la->LiquidLevelLitre : ra().LiquidLevelLitre, lb ? lb->LiquidLevelLitre : rb().LiquidLevelLitre,
                           true);
       }
-      case ListCol::kLiquidLevelDate:
+      case COL_LIQUID_LEVEL_DATE:
         *tie = Tie::NamesAscending;
         return CompareReportDates(DateOf(Report(a, 91)), DateOf(Report(b, 91)), asc);
-      case ListCol::kAltitude:
+      case COL_ALTITUDE:
         return CompareIntValues(ra().Altitude, ra().Altitude != kNoInt, rb().Altitude, rb().Altitude != kNoInt, asc, false);
-      case ListCol::kEngineSpeed:
+      case COL_ENGINE_SPEED:
         return CompareIntValues(ra().EngineSpeed, ra().EngineSpeed != kNoInt, rb().EngineSpeed, rb().EngineSpeed != kNoInt,
                                 asc, false);
-      case ListCol::kCellInfo: return Texts(a.State.CellLocationInfo, b.State.CellLocationInfo);
-      case ListCol::kTrailerId: return Texts(a.State.TrailerId, b.State.TrailerId);
-      case ListCol::kRadioStatus: return TextsW(ra().RadioStatusName, rb().RadioStatusName);
-      case ListCol::kFuelDiff: return NotMissing(ra().FuelLevelChange, rb().FuelLevelChange, false);
-      case ListCol::kPowerLevel: return NotMissing(a.State.PowerLevel, b.State.PowerLevel, false);
-      case ListCol::kMixerSpeed: {
+      case COL_CELLINFO: return Texts(a.State.CellLocationInfo, b.State.CellLocationInfo);
+      case COL_TRAILERID: return Texts(a.State.TrailerId, b.State.TrailerId);
+      case COL_RADIO_STATUS: return TextsW(ra().RadioStatusName, rb().RadioStatusName);
+      case COL_FUEL_DIFF: return NotMissing(ra().FuelLevelChange, rb().FuelLevelChange, false);
+      case COL_POWER_LEVEL: return NotMissing(a.State.PowerLevel, b.State.PowerLevel, false);
+      case COL_MIXER_SPEED: {
         auto has = [](const CPLOG& r) { return r.MixerSpeed != kNoReal && HasDate(r.LocalDateTime); };
         return Doubles(ra().MixerSpeed, has(ra()), rb().MixerSpeed, has(rb()));
       }
-      case ListCol::kDoubleValue: *tie = Tie::None; return NotMissing(ra().PacketValue, rb().PacketValue, false);
-      case ListCol::kSignalLevel: *tie = Tie::None; return NotMissing(ra().SecondValue, rb().SecondValue, false);
-      case ListCol::kLastCommunication:
+      case COL_DOUBLE_VALUE: *tie = Tie::None; return NotMissing(ra().PacketValue, rb().PacketValue, false);
+      case COL_SIGNAL_LEVEL: *tie = Tie::None; return NotMissing(ra().SecondValue, rb().SecondValue, false);
+      case COL_LAST_COMMUNICATION_DATETIME:
         *tie = Tie::NamesAscending;
         return CompareReportDates(a.State.LastCommunication, b.State.LastCommunication, asc);
       default: break;
     }
-    if (column == ListCol::kAddress || (column >= ListCol::kRoute && column <= ListCol::kLakeRiverSea)) {
+    if (column == COL_ADDRESS || (column >= COL_ROUTE && column <= COL_ADDRESS_LAKE_RIVER_SEA)) {
       return CompareAddressParts(ra(), rb(), column, asc);
     }
-    if (column >= ListCol::kTemperatureSensor1 && column < ListCol::kTemperatureSensor1 + 4) {
-      const int type = 65 + (column - ListCol::kTemperatureSensor1);
+    if (column >= COL_TEMPERATURE_SENSOR_1 && column < COL_TEMPERATURE_SENSOR_1 + 4) {
+      const int type = 65 + (column - COL_TEMPERATURE_SENSOR_1);
       const CPLOG* ta = Report(a, type);
       const CPLOG* tb = Report(b, type);
       auto has = [](const CPLOG* r) { return r != nullptr && r->Temperature != kNoReal && HasDate(r->LocalDateTime); };
       return Doubles(ta ? ta->Temperature : kNoReal, has(ta), tb ? tb->Temperature : kNoReal, has(tb));
     }
-    if (column >= ListCol::kTemperatureSensor1Date && column < ListCol::kTemperatureSensor1Date + 4) {
-      const int sensor = 1 + column - ListCol::kTemperatureSensor1Date;
+    if (column >= COL_TEMPERATURE_SENSOR_1_DATE && column < COL_TEMPERATURE_SENSOR_1_DATE + 4) {
+      const int sensor = 1 + column - COL_TEMPERATURE_SENSOR_1_DATE;
       *tie = Tie::NamesAscending;
       return CompareReportDates(a.State.GetTemperatureSensorDate(sensor), b.State.GetTemperatureSensorDate(sensor), asc);
     }
-    if (column >= ListCol::kDoorSensor1 && column < ListCol::kDoorSensor1 + 4) {
-      const int sensor = 1 + column - ListCol::kDoorSensor1;
+    if (column >= COL_DOOR_SENSOR_1 && column < COL_DOOR_SENSOR_1 + 4) {
+      const int sensor = 1 + column - COL_DOOR_SENSOR_1;
       const CPLOG* da = a.State.GetLatestDoorPLOG(sensor);
       const CPLOG* db = b.State.GetLatestDoorPLOG(sensor);
       return TextsW(da ? PacketTypeTable::GetName(GetUserLanguage(), da->PacketType) : nullptr,
                     db ? PacketTypeTable::GetName(GetUserLanguage(), db->PacketType) : nullptr);
     }
-    if (column >= ListCol::kDoorSensor1Date && column < ListCol::kDoorSensor1Date + 4) {
-      const int sensor = 1 + column - ListCol::kDoorSensor1Date;
+    if (column >= COL_DOOR_SENSOR_1_DATE && column < COL_DOOR_SENSOR_1_DATE + 4) {
+      const int sensor = 1 + column - COL_DOOR_SENSOR_1_DATE;
       *tie = Tie::NamesAscending;
       return CompareReportDates(DateOf(a.State.GetLatestDoorPLOG(sensor)), DateOf(b.State.GetLatestDoorPLOG(sensor)), asc);
     }
