@@ -338,6 +338,38 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT SaveAsRoute(TypeLib::ROUTE_FROM RouteFrom, BSTR RouteName, BSTR RouteColor, LONG Tolerance, LONG PixelWidth, VARIANT_BOOL* pVal) override;
   // clang-format on
 
+
+  // Route history (drovikan_routehistory.cpp).
+  // clang-format off
+  HRESULT NodeRouteHistory(BSTR Node, LONG StartYear, LONG StartMonth, LONG StartDay, LONG StartHour, LONG StartMinute, LONG EndYear, LONG EndMonth, LONG EndDay, LONG EndHour, LONG EndMinute) override;
+  HRESULT get_NumberOfPastLocationPackets(LONG* pVal) override;
+  HRESULT GetAnimationRate(LONG* pVal) override;
+  HRESULT SetAnimationRate(LONG newVal, LONG* pVal) override;
+  HRESULT get_RHMode(TypeLib::ROUTE_HISTORY_MODE* pVal) override;
+  HRESULT put_RHMode(TypeLib::ROUTE_HISTORY_MODE newVal) override;
+  HRESULT RHPauseAnimation() override;
+  HRESULT RHResumeAnimation() override;
+  HRESULT RHStopAnimation() override;
+  HRESULT get_RHIsAnimating(VARIANT_BOOL* pVal) override;
+  HRESULT get_RHDotLineMode(TypeLib::DOT_LINE_MODE* pVal) override;
+  HRESULT put_RHDotLineMode(TypeLib::DOT_LINE_MODE newVal) override;
+  HRESULT RHPktType(LONG RHIndex, TypeLib::PKT_TYPE* pVal) override;
+  HRESULT RHDateTime(LONG RHIndex, BSTR* pVal) override;
+  HRESULT RHPktDateTime(LONG RHIndex, BSTR* pVal) override;
+  HRESULT RHLongitudeX(LONG RHIndex, DOUBLE* pVal) override;
+  HRESULT RHLatitudeY(LONG RHIndex, DOUBLE* pVal) override;
+  HRESULT RHSpeed(LONG RHIndex, DOUBLE* pVal) override;
+  HRESULT RHCourse(LONG RHIndex, LONG* pVal) override;
+  HRESULT RHOdometer(LONG RHIndex, DOUBLE* pVal) override;
+  HRESULT RHDistance(LONG RHIndex, DOUBLE* pVal) override;
+  HRESULT RHDurationInSeconds(LONG RHIndex, LONG* pVal) override;
+  HRESULT RHAddress(LONG RHIndex, BSTR* pVal) override;
+  HRESULT RH_BeginUpdate(LONG NumberOfRows) override;
+  HRESULT RH_AddRow(LONG RowNumber, BSTR Node, BSTR Vehicle, BSTR PktType, BSTR LocalDateTime, BSTR UtcDateTime, LONG EventType, DOUBLE Latitude, DOUBLE Longitude, DOUBLE Speed, DOUBLE Course, DOUBLE Altitude, DOUBLE Odometer, LONG StandStill, LONG Idling, LONG Ignition, BSTR Driver, BSTR Region, BSTR Route, BSTR RouteDeparture, BSTR CellInfo, DOUBLE DoubleValue, DOUBLE DoubleValue2, BSTR StringValue, BSTR Address, LONG RoadSpeedLimit, DOUBLE Distance) override;
+  HRESULT RH_EndUpdate() override;
+  HRESULT get_RouteHistoryFilter(TypeLib::RHFILTER* pVal) override;
+  HRESULT put_RouteHistoryFilter(TypeLib::RHFILTER newVal) override;
+  // clang-format on
   HRESULT GetNodeEventType(LONG NodeIndex, LONG* pVal) override;
   HRESULT GetNodeSensorTemperature(LONG NodeIndex, LONG sensor, DOUBLE* pVal) override;
   HRESULT GetControlId(LONG* pVal) override;

@@ -63,6 +63,7 @@ bool CMapView::Init(ScreenLink* link) {
     link->Screen = &Screen;
   }
   Screen.SetOwner(this);
+  RouteHistoryDraw.Init(link);
   NavPanel.Init(link, Rect);
   Tool.Owner = Events();
   RedrawPending = false;
@@ -169,7 +170,7 @@ void CMapView::Paint(HDC dc) {
     }
     DrawMarkedCoordinate(dc);
   }
-  // (The route history takes the vehicles' place on a route-history screen.)
+  if (!OnlineMode) RouteHistoryDraw.Draw(dc, bounds, Rect);
   DrawZoomBoxAtPointer(dc);
   // The distance-measure line comes here.
   Road.Draw(dc);

@@ -30,6 +30,7 @@
 #include "map/mapscreen.h"
 #include "mapobjects/roadroute.h"
 #include "mapobjects/savedroutes.h"
+#include "routehistory/routehistorydc.h"
 #include "mapobjects/sessionport.h"
 #include "mappane/maptool.h"
 #include "mappane/navigationpanel.h"
@@ -114,7 +115,7 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   void SetLastDisplayPLOGTime(double seconds) override { LastDisplayPLOGTime = seconds; }
   void SetProgress(int) override {}  // the progress bar is not drawn yet
   void InitRouteHistoryColumns() override {}
-  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
+  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return &RouteHistoryDraw; }
   bool IsTileVisible(const WCHAR* mapName, int zoom, int x, int y) const override {
     return Screen.IsTileVisible(mapName, zoom, x, y);
   }
@@ -136,6 +137,8 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   SE::NavigationPanel NavPanel;
   bool LineSavePending = false;
   bool OnlineMode = true;
+  // The screen's route history on the map and its playback (drawn when not in online mode).
+  RouteHistory::RouteHistoryDC RouteHistoryDraw;
   bool ShowFullScreenItem = true;
   bool ShowNewWindowItem = true;
   bool Dragging = false;

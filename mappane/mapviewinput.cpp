@@ -77,7 +77,7 @@ void CMapView::OnLButtonDown(int x, int y) {
   DragStartY = DragLastY = y;
   if (IDrovikanEventSource* events = Events()) events->SetMouseCapture(true);
   Capture = true;
-  // On a route-history screen the route-history point under the pointer is selected here.
+  if (!OnlineMode) RouteHistoryDraw.SelectPointAt(x, y);
 }
 
 bool CMapView::OnPanelUp(int x, int y) {

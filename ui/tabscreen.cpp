@@ -62,7 +62,8 @@ bool TabScreen::Init(IDrovikanEventSource* eventSource, IRectWndContainer* conta
   link_.Vehicles = &vehicles_;
   vehicles_.SetLink(&link_);
   link_.EventSource = eventSource;
-  link_.RouteHistory = nullptr;
+  link_.RouteHistory = &routeHistory_;
+  routeHistory_.ResetQuery();
   link_.Tab = this;
   map_.Init(&link_);  // the link's map pane and map screen become the pane's
   map_.ShownObjects = &shownObjects_;
@@ -376,4 +377,13 @@ void TabScreen::SetAddressFindResults(AddrPoint* results, int count) {
   if (addressFind_ != nullptr) FreeAddrPoints(addressFind_);
   addressFind_ = results;
   addressFindCount_ = results != nullptr ? count : 0;
+}
+
+bool TabScreen::RequestRouteHistory(std::int32_t tag, const WCHAR* node, int startYear, int startMonth, int startDay,
+                                    int startHour, int startMinute, int endYear, int endMonth, int endDay, int endHour,
+                                    int endMinute) {
+  map_.RouteHistoryDraw.StopTimer();
+  map_.RouteHistoryDraw.Animating = false;
+  return routeHistory_.Request(tag, node, startYear, startMonth, startDay, startHour, startMinute, endYear, endMonth,
+                               endDay, endHour, endMinute, &link_);
 }

@@ -18,6 +18,7 @@
 #include "mapobjects/selectedmapobjects.h"
 #include "mappane/mapview.h"
 #include "mappane/rectwnd.h"
+#include "routehistory/routehistorydownload.h"
 #include "session/idrovikaneventsource.h"
 #include "session/screenlink.h"
 #include "ui/onlinestatusbar.h"
@@ -117,6 +118,13 @@ class TabScreen {
   const AddrPoint* GetAddressFindResults() const { return addressFind_; }
   int GetAddressFindCount() const { return addressFindCount_; }
 
+  // Stops the pane's playback and asks the server for the vehicle's route history of the period
+  // (tag travels with the reply); false when nothing was sent.
+  bool RequestRouteHistory(std::int32_t tag, const WCHAR* node, int startYear, int startMonth, int startDay,
+                           int startHour, int startMinute, int endYear, int endMonth, int endDay, int endHour,
+                           int endMinute);
+  RouteHistory::RouteHistoryDownload& RouteHistoryData() { return routeHistory_; }
+
   ScreenLink& Link() { return link_; }
   CMapView& MapPane() { return map_; }
   VehiclesOnMap& Vehicles() { return vehicles_; }
@@ -149,6 +157,7 @@ class TabScreen {
   MapObjects::SelectedMapObjects shownObjects_;
   CMapView map_;
   VehiclesOnMap vehicles_;
+  RouteHistory::RouteHistoryDownload routeHistory_;
   IRectWnd* onlineList_ = nullptr;
   Splitter listBar_;
   IRectWnd* routeHistoryList_ = nullptr;
