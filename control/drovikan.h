@@ -338,7 +338,6 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT SaveAsRoute(TypeLib::ROUTE_FROM RouteFrom, BSTR RouteName, BSTR RouteColor, LONG Tolerance, LONG PixelWidth, VARIANT_BOOL* pVal) override;
   // clang-format on
 
-
   // Route history (drovikan_routehistory.cpp).
   // clang-format off
   HRESULT NodeRouteHistory(BSTR Node, LONG StartYear, LONG StartMonth, LONG StartDay, LONG StartHour, LONG StartMinute, LONG EndYear, LONG EndMonth, LONG EndDay, LONG EndHour, LONG EndMinute) override;
