@@ -1,68 +1,51 @@
-// Splitter: a movable bar between two panes of a screen (between the map and the list pane, or
-// between the online list and the status bar). This holds what the screen's layout reads and
-// sets: the bar's rectangle, whether it is shown, its colour and orientation, and whether it is
-// being dragged. A drag moves only the bar, along its axis, with the mouse captured for the
-// control; its painting belongs to the bar's own drawing.
+// Splitter: a 6-pixel bar between two panes of a screen (between the map and the list pane, or
+// between the online list and the status bar). A bar has no window: the screen decides its
+// rectangle in its layout, paints it (Draw) and routes the mouse to it; a drag moves the bar to
+// the pointer along its axis with the mouse captured for the control, and the screen's layout
+// then clamps it and resizes the panes.
 //
-// Borrows the screen's link (for repaints through the control); UI thread only.
+// Borrows the screen's link (its event source captures the mouse and repaints); the screen gives
+// it before any mouse message can arrive. UI thread only.
 #pragma once
 
+#include "platform/gdi/gdi.h"
 #include "session/idrovikaneventsource.h"
 #include "session/screenlink.h"
 
+inline constexpr COLORREF kSplitterDefaultColor = 0x00C8C8C8;
+
 class Splitter {
  public:
-  // Moves the bar and has the control repaint the old and the new place.
-  void SetRect(const RECT& rect) {
-    Repaint();
-    Rect = rect;
-    Repaint();
+  bool SetLink(ScreenLink* link) {
+    Link = link;
+    return true;
   }
-
-  // The drag: the press point, then each move shifts the bar by the pointer's travel.
-  void BeginDrag(int x, int y) {
-    Dragging = true;
-    dragX_ = x;
-    dragY_ = y;
-    if (Link != nullptr && Link->EventSource != nullptr) Link->EventSource->SetMouseCapture(true);
-  }
-  void DragTo(int x, int y) {
-    if (!Dragging) return;
-    RECT moved = Rect;
-    if (Vertical) {
-      moved.left += x - dragX_;
-      moved.right += x - dragX_;
-    } else {
-      moved.top += y - dragY_;
-      moved.bottom += y - dragY_;
-    }
-    dragX_ = x;
-    dragY_ = y;
-    SetRect(moved);
-  }
-  void EndDrag() {
-    if (!Dragging) return;
-    Dragging = false;
-    if (Link != nullptr && Link->EventSource != nullptr) Link->EventSource->SetMouseCapture(false);
-  }
-  // Over the bar: shown, left and top inclusive, right and bottom exclusive.
-  bool Holds(int x, int y) const {
+  // Fills the rectangle with the colour (the screen paints only shown bars).
+  void Draw(HDC dc) const;
+  // Shown, and the point in [left, right) x [top, bottom).
+  bool ContainsPoint(int x, int y) const {
     return Shown && x >= Rect.left && x < Rect.right && y >= Rect.top && y < Rect.bottom;
   }
+  // Takes the mouse capture for the control and starts a drag (the press point is not used).
+  void BeginDrag(POINT point);
+  // Gives the capture back and ends the drag.
+  void EndDrag(POINT point);
+  // Only while dragging: a vertical bar moves its left edge to x, a horizontal bar its top edge
+  // to y, keeping its thickness. A bar that is not dragged stays where it is.
+  void DragTo(int x, int y);
+  // The sizing cursor of the bar's axis.
+  void SetCursor(POINT point) const;
+  // Stores the rectangle and has the control repaint it.
+  void SetRect(const RECT& rect);
 
-  RECT Rect{};
-  bool Shown = false;
-  COLORREF Color = 0;
   bool Vertical = true;
+  COLORREF Color = kSplitterDefaultColor;
   bool Dragging = false;
+  bool Shown = false;
+  RECT Rect{};
+  bool Captured = false;
   ScreenLink* Link = nullptr;
 
  private:
-  int dragX_ = 0;
-  int dragY_ = 0;
-
-  void Repaint() const {
-    if (Link == nullptr || Link->EventSource == nullptr) return;
-    if (Rect.right > Rect.left && Rect.bottom > Rect.top) Link->EventSource->InvalidateRect(&Rect);
-  }
+  IDrovikanEventSource* Source() const { return Link != nullptr ? Link->EventSource : nullptr; }
 };

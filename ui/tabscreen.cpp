@@ -27,11 +27,7 @@ bool Intersects(HDC dc, const RECT& rect) {
 }
 
 void FillBar(HDC dc, const Splitter& bar) {
-  if (!bar.Shown || !Intersects(dc, bar.Rect)) return;
-  if (HBRUSH brush = CreateSolidBrush(bar.Color)) {
-    FillRect(dc, &bar.Rect, brush);
-    DeleteObject(brush);
-  }
+  if (bar.Shown && Intersects(dc, bar.Rect)) bar.Draw(dc);
 }
 
 void EmptyText(WCHAR* buffer, int capacity) {
@@ -72,12 +68,12 @@ bool TabScreen::Init(IDrovikanEventSource* eventSource, IRectWndContainer* conta
   if (onlineList_ != nullptr) onlineList_->Container = container;
   statusBarPane_.Link = &link_;
 
-  listBar_.Link = &link_;
+  listBar_.SetLink(&link_);
   listBar_.Shown = true;
   listBar_.Color = PaneColors::Splitter;
   ShowPane(statusBar_, false);
   statusBarShown_ = false;
-  statusDivider_.Link = &link_;
+  statusDivider_.SetLink(&link_);
   statusDivider_.Shown = true;
   statusDivider_.Color = PaneColors::Splitter;
   statusDivider_.Vertical = false;

@@ -15,10 +15,10 @@ bool Over(const IRectWnd& pane, int x, int y) {
 }  // namespace
 
 void TabScreen::OnLButtonDown(int x, int y) {
-  if (listBar_.Holds(x, y)) {
-    listBar_.BeginDrag(x, y);
-  } else if (statusDivider_.Holds(x, y)) {
-    statusDivider_.BeginDrag(x, y);
+  if (listBar_.ContainsPoint(x, y)) {
+    listBar_.BeginDrag(POINT{x, y});
+  } else if (statusDivider_.ContainsPoint(x, y)) {
+    statusDivider_.BeginDrag(POINT{x, y});
   } else if (Over(map_, x, y)) {
     SetFocusedPane(&map_);
     map_.OnLButtonDown(x, y);
@@ -31,10 +31,10 @@ void TabScreen::OnLButtonDown(int x, int y) {
 void TabScreen::OnLButtonUp(int x, int y) {
   if (map_.Capture) {
     map_.OnLButtonUp(x, y);
-  } else if (listBar_.Dragging) {
-    listBar_.EndDrag();
-  } else if (statusDivider_.Dragging) {
-    statusDivider_.EndDrag();
+  } else if (listBar_.Dragging || listBar_.ContainsPoint(x, y)) {
+    listBar_.EndDrag(POINT{x, y});
+  } else if (statusDivider_.Dragging || statusDivider_.ContainsPoint(x, y)) {
+    statusDivider_.EndDrag(POINT{x, y});
   } else if (Over(map_, x, y)) {
     map_.OnLButtonUp(x, y);
   }
@@ -42,7 +42,7 @@ void TabScreen::OnLButtonUp(int x, int y) {
 
 void TabScreen::OnLButtonDblClk(int x, int y, bool* handled) {
   if (handled != nullptr) *handled = true;
-  if (listBar_.Holds(x, y) || statusDivider_.Holds(x, y)) return;
+  if (listBar_.ContainsPoint(x, y) || statusDivider_.ContainsPoint(x, y)) return;
   if (Over(map_, x, y)) map_.OnLButtonDblClk(x, y);
 }
 
@@ -85,7 +85,13 @@ void TabScreen::OnMouseMove(int x, int y) {
 }
 
 void TabScreen::OnSetCursor(int x, int y) {
-  if (Over(map_, x, y) && !listBar_.Holds(x, y) && !statusDivider_.Holds(x, y)) map_.OnSetCursor(x, y);
+  if (listBar_.ContainsPoint(x, y)) {
+    listBar_.SetCursor(POINT{x, y});
+  } else if (statusDivider_.ContainsPoint(x, y)) {
+    statusDivider_.SetCursor(POINT{x, y});
+  } else if (Over(map_, x, y)) {
+    map_.OnSetCursor(x, y);
+  }
 }
 
 void TabScreen::OnDrop(int, int) {

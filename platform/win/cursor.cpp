@@ -14,7 +14,7 @@ struct CursorRecord {
   int standardId = 0;  // IDC_ cursor
 };
 
-constexpr std::array<int, 6> kStandardIds = {32512, 32513, 32514, 32515, 32646, 32649};
+constexpr std::array<int, 10> kStandardIds = {32512, 32513, 32514, 32515, 32642, 32643, 32644, 32645, 32646, 32649};
 
 std::mutex& Lock() {
   static std::mutex lock;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "support/recordingeventsource.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/cursor.h"
 #include "ui/panecolors.h"
 #include "ui/tabmanager.h"
 
@@ -286,16 +288,111 @@ TEST_F(ScreenTest, DraggingTheListBarStopsShortOfTheEdgesAndTheViewModePutsItBac
   EXPECT_TRUE(screen_->ListBar().Dragging);
   EXPECT_TRUE(screen_->IsCapturingMouse());
   EXPECT_EQ(source_.Last("SetMouseCapture")->Text(), "SetMouseCapture(true)");
-  screen_->OnMouseMove(402, 100);
-  EXPECT_EQ(screen_->ListBar().Rect.left, 400);
-  EXPECT_TRUE(online_.Rect == (RECT{0, 0, 400, 400})) << Show(online_.Rect);
+  screen_->OnMouseMove(402, 100);  // the bar's left edge follows the pointer
+  EXPECT_EQ(screen_->ListBar().Rect.left, 402);
+  EXPECT_EQ(screen_->ListBar().Rect.right, 408);
+  EXPECT_TRUE(online_.Rect == (RECT{0, 0, 402, 400})) << Show(online_.Rect);
+  EXPECT_TRUE(screen_->MapPane().Rect == (RECT{408, 0, 606, 400})) << Show(screen_->MapPane().Rect);
   screen_->OnMouseMove(590, 100);  // within 30 pixels of the right edge: ignored
-  EXPECT_EQ(screen_->ListBar().Rect.left, 400);
+  EXPECT_EQ(screen_->ListBar().Rect.left, 402);
   screen_->OnLButtonUp(590, 100);
   EXPECT_FALSE(screen_->ListBar().Dragging);
   EXPECT_EQ(source_.Last("SetMouseCapture")->Text(), "SetMouseCapture(false)");
   screen_->SetViewMode(kViewModeHybrid);
   EXPECT_EQ(screen_->ListBar().Rect.left, 300);
+}
+
+TEST(SplitterTest, ABarThatIsNotDraggedOrNotShownStaysPutAndIsNotHit) {
+  Splitter bar;
+  EXPECT_TRUE(bar.Vertical);
+  EXPECT_EQ(bar.Color, 0x00C8C8C8u);
+  EXPECT_FALSE(bar.Shown || bar.Dragging || bar.Captured);
+  EXPECT_EQ(bar.Link, nullptr);
+
+  bar.SetRect(RECT{100, 0, 106, 300});
+  bar.DragTo(150, 40);  // hover: no drag
+  EXPECT_TRUE(bar.Rect == (RECT{100, 0, 106, 300})) << Show(bar.Rect);
+  EXPECT_FALSE(bar.ContainsPoint(102, 10));  // not shown
+  bar.Shown = true;
+  EXPECT_TRUE(bar.ContainsPoint(100, 0));
+  EXPECT_FALSE(bar.ContainsPoint(106, 10));
+  EXPECT_FALSE(bar.ContainsPoint(102, 300));
+
+  // A horizontal bar keeps its height and its left and right edges.
+  bar.Vertical = false;
+  bar.SetRect(RECT{0, 50, 400, 56});
+  bar.BeginDrag(POINT{10, 52});  // no link yet: the drag still runs
+  EXPECT_TRUE(bar.Dragging && bar.Captured);
+  bar.DragTo(300, 90);
+  EXPECT_TRUE(bar.Rect == (RECT{0, 90, 400, 96})) << Show(bar.Rect);
+  bar.EndDrag(POINT{300, 90});
+  EXPECT_FALSE(bar.Dragging || bar.Captured);
+}
+
+TEST(SplitterTest, TheCursorFollowsTheAxis) {
+  Splitter bar;
+  bar.SetCursor(POINT{});
+  EXPECT_EQ(StandardCursorId(GetCursor()), 32644);  // west-east
+  bar.Vertical = false;
+  bar.SetCursor(POINT{});
+  EXPECT_EQ(StandardCursorId(GetCursor()), 32645);  // north-south
+}
+
+TEST_F(ScreenTest, OverABarTheCursorIsItsSizingCursorAndAMoveRepaintsTheBar) {
+  screen_->SetViewMode(kViewModeHybrid);
+  screen_->OnSetCursor(303, 10);
+  EXPECT_EQ(StandardCursorId(GetCursor()), 32644);
+  source_.Clear();
+  screen_->OnLButtonDown(302, 100);
+  screen_->OnMouseMove(250, 100);
+  EXPECT_FALSE(source_.Texts("InvalidateRect").empty());
+  screen_->OnLButtonUp(250, 100);
+  EXPECT_FALSE(screen_->IsCapturingMouse());
+  EXPECT_FALSE(screen_->ListBar().Captured);
+  EXPECT_EQ(screen_->ListBar().Rect.left, 250);
+}
+
+TEST_F(ScreenTest, TheStatusDividerDragsWithoutTheEdgeRuleButStaysInsideTheList) {
+  screen_->SetStatusBarShown(true);
+  screen_->SetViewMode(kViewModeList);
+  ASSERT_TRUE(screen_->StatusDivider().Rect == (RECT{0, 220, 606, 226}));
+  screen_->OnSetCursor(10, 222);
+  EXPECT_EQ(StandardCursorId(GetCursor()), 32645);
+  screen_->OnLButtonDown(10, 222);
+  EXPECT_TRUE(screen_->IsCapturingMouse());
+  screen_->OnMouseMove(10, 100);
+  EXPECT_TRUE(status_.Rect == (RECT{0, 106, 606, 400})) << Show(status_.Rect);
+  EXPECT_TRUE(online_.Rect == (RECT{0, 0, 606, 100})) << Show(online_.Rect);
+  screen_->OnMouseMove(10, 5);  // no 30-pixel rule, but at least 20 below the list's top
+  EXPECT_EQ(screen_->StatusDivider().Rect.top, 20);
+  screen_->OnMouseMove(10, 399);  // at most 26 above the list's bottom
+  EXPECT_EQ(screen_->StatusDivider().Rect.top, 400 - 26);
+  screen_->OnLButtonUp(10, 399);
+  EXPECT_FALSE(screen_->StatusDivider().Dragging);
+  EXPECT_EQ(source_.Last("SetMouseCapture")->Text(), "SetMouseCapture(false)");
+}
+
+TEST_F(ScreenTest, OnlyShownBarsArePainted) {
+  screen_->ScreenRect = RECT{0, 0, 60, 40};
+  screen_->SetViewMode(kViewModeHybrid);
+  screen_->ListBar().Color = RGB(10, 200, 30);
+  screen_->SetViewMode(kViewModeHybrid);  // bar at x 27..33
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 60, 40);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  screen_->Draw(dc);
+  EXPECT_EQ(GetPixel(dc, 28, 20), RGB(10, 200, 30));
+  EXPECT_EQ(GetPixel(dc, 33, 20) == RGB(10, 200, 30), false);
+  screen_->ListBar().Shown = false;
+  RECT all{0, 0, 60, 40};
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  FillRect(dc, &all, white);
+  DeleteObject(white);
+  screen_->Draw(dc);
+  EXPECT_NE(GetPixel(dc, 28, 20), RGB(10, 200, 30));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
 }
 
 TEST_F(ScreenTest, ShownMapObjectRangesAreCountedToTheHost) {
