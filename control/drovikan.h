@@ -96,6 +96,8 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT put_AutoSize(VARIANT_BOOL vbool) override;
   HRESULT get_AutoSize(VARIANT_BOOL* pbool) override;
   HRESULT Attach(IDrovikan* pVal) override;
+  // The map image members (drovikan_images.cpp).
+  HRESULT SaveImage(BSTR ImagePath, VARIANT_BOOL* pVal) override;
 
   // IPersistStreamInit
   HRESULT GetClassID(CLSID* clsid) override;
@@ -397,6 +399,8 @@ class CDrovikan : public DrovikanMemberDefaults,
   bool syncGuard_ = false;
   int wheelRemainder_ = 0;
   PendingImageRequest pendingImage_;
+  // Pumps the thread's messages until the pending image is done or failed (50 s at most).
+  void WaitForImage();
   RECT clientRect_{};
   HWND window_ = nullptr;
   DWORD extentX_ = kNaturalExtent;

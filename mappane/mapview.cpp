@@ -65,6 +65,7 @@ bool CMapView::Init(ScreenLink* link) {
   Screen.SetOwner(this);
   RouteHistoryDraw.Init(link);
   NavPanel.Init(link, Rect);
+  Progress.SetOwner(link);
   Tool.Owner = Events();
   RedrawPending = false;
   LastDisplayPLOGTime = 0;
@@ -83,6 +84,7 @@ bool CMapView::Init(ScreenLink* link) {
 void CMapView::Dispose() {
   Screen.Dispose();
   NavPanel.Slider.ReleaseBackground();
+  Progress.ReleaseBackground();
   DestroyTitleIcons();
   DeleteFonts();
 }
@@ -113,7 +115,18 @@ bool CMapView::PanelShown() const { return GetIniSettings().NavigationBar != 0; 
 
 // ---- The pane in its window -----------------------------------------------------------------
 
-void CMapView::Show(bool visible) { Visible = visible; }
+void CMapView::Show(bool visible) {
+  Visible = visible;
+  Progress.Shown = visible;
+}
+
+void CMapView::SetProgress(int percent) {
+  IDrovikanEventSource* events = Events();
+  if (events == nullptr || !events->IsProgressBarEnabled()) return;
+  Progress.X = Rect.right - kProgressBarRightOffset;
+  Progress.Y = Rect.top + kProgressBarTopOffset;
+  Progress.SetPercent(percent);
+}
 
 void CMapView::SetRect(const RECT& rect) {
   PreviousRect = Rect;
@@ -178,7 +191,8 @@ void CMapView::Paint(HDC dc) {
   if (PanelShown()) NavPanel.Draw(dc);
   // The company logo comes here.
   if (ViewModeIconsVisible) DrawTitleIcons(dc);
-  // The progress bar and the balloon come here.
+  if (Progress.Percent > 0 && Events() != nullptr && Events()->IsProgressBarEnabled()) Progress.Draw(dc, true);
+  // The balloon comes here.
   if (GetMapPaneOptions().ShowZoomLevelOnMap) DrawZoomLevel(dc);
 
   SelectClipRgn(dc, savedClip);

@@ -34,6 +34,7 @@
 #include "mapobjects/sessionport.h"
 #include "mappane/maptool.h"
 #include "mappane/navigationpanel.h"
+#include "mappane/progressbar.h"
 #include "mappane/rectwnd.h"
 #include "platform/gdi/gdi.h"
 #include "session/screenlink.h"
@@ -49,6 +50,7 @@ inline constexpr int kRouteFitMarginPixels = 12;
 inline constexpr int kMarkedAddressCapacity = 300;
 // A click is a release within this many pixels of the press, on both axes.
 inline constexpr int kClickTolerance = 4;
+inline constexpr BYTE kSavedJpegQuality = 85;
 
 class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScreenOwner {
  public:
@@ -71,6 +73,11 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   void InvalidateAll();
   // Draws every layer into dc, clipped to the pane rectangle; dc's clip is restored afterwards.
   void Paint(HDC dc);
+  // Paints the pane, without the navigation panel and the title icons, into a bitmap of its size
+  // and, with save, writes it to path (format 1 BMP, 3 JPEG at quality 85, 4 PNG). The file is
+  // written under a temporary name beside path and renamed over it, so an existing file is only
+  // ever replaced whole. False when nothing was painted or, with save, nothing was written.
+  bool SaveImage(const WCHAR* path, int format, bool save);
 
   // ---- Marked coordinate ----------------------------------------------------------------------
   void MarkCoordinates(double lon, double lat, const WCHAR* label);
@@ -113,7 +120,9 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   void SetRedrawPending() override { RedrawPending = true; }
   double GetLastDisplayPLOGTime() const override { return LastDisplayPLOGTime; }
   void SetLastDisplayPLOGTime(double seconds) override { LastDisplayPLOGTime = seconds; }
-  void SetProgress(int) override {}  // the progress bar is not drawn yet
+  // With the host's progress bar enabled: places the bar at the pane's top right and sets its
+  // percentage; otherwise nothing, not even the stored percentage.
+  void SetProgress(int percent) override;
   void InitRouteHistoryColumns() override {}
   IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return &RouteHistoryDraw; }
   bool IsTileVisible(const WCHAR* mapName, int zoom, int x, int y) const override {
@@ -135,6 +144,7 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   MapScreen Screen;
   MapToolState Tool;
   SE::NavigationPanel NavPanel;
+  ProgressBar Progress;
   bool LineSavePending = false;
   bool OnlineMode = true;
   // The screen's route history on the map and its playback (drawn when not in online mode).
@@ -208,6 +218,9 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   void DestroyTitleIcons();
   void DeleteFonts();
   bool PanelShown() const;
+
+  // The off-screen rendering of SaveImage; the caller deletes the bitmap. Null when it fails.
+  HBITMAP RenderImage();
 
   // Paint steps.
   void SetPaneClip(HDC dc, HRGN* saved);

@@ -292,26 +292,7 @@ void TabScreen::Draw(HDC dc) {
 }
 
 bool TabScreen::SaveMapImage(const WCHAR* path, int format, bool write) {
-  const int width = map_.Rect.right - map_.Rect.left;
-  const int height = map_.Rect.bottom - map_.Rect.top;
-  if (width <= 0 || height <= 0) return false;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (dc == nullptr) return false;
-  bool done = false;
-  if (HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height)) {
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    SetViewportOrgEx(dc, -map_.Rect.left, -map_.Rect.top, nullptr);
-    map_.Paint(dc);
-    SelectObject(dc, old);
-    done = true;
-    if (write) {
-      CxImage image;
-      done = path != nullptr && image.CreateFromHBITMAP(bitmap) && image.Save(path, static_cast<DWORD>(format));
-    }
-    DeleteObject(bitmap);
-  }
-  DeleteDC(dc);
-  return done;
+  return map_.SaveImage(path, format, write);
 }
 
 void TabScreen::Invalidate() {

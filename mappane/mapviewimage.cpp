@@ -1,0 +1,109 @@
+// The map pane's picture export: the pane painted off screen (without the navigation panel and
+// the title icons) and written as PNG, JPEG or BMP through the imaging kit.
+#include <string>
+#include <vector>
+
+#include "core/inisettings.h"
+#include "mappane/mapview.h"
+#include "platform/file/file.h"
+#include "platform/image/cximage.h"
+#include "platform/win/cursor.h"
+#include "platform/win/lasterror.h"
+#include "session/idrovikaneventsource.h"
+
+namespace {
+
+constexpr int kTemporaryNameTries = 16;
+
+// Creates a new file beside path (never opening one that exists, nor following a link) and
+// writes bytes to it; the name is returned in temporary. False leaves no file behind.
+bool WriteTemporaryFile(const WCHAR* path, const std::vector<BYTE>& bytes, std::u16string& temporary) {
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    temporary = std::u16string(path) + u".tmp";
+    if (attempt > 0) {
+      const std::string number = std::to_string(attempt);
+      temporary.append(number.begin(), number.end());
+    }
+    platform::File file;
+    const platform::FileStatus opened =
+        file.Open(temporary.c_str(), platform::FileAccess::Write, platform::FileDisposition::CreateNew);
+    if (opened.error == ERROR_FILE_EXISTS) continue;
+    if (!opened) return false;
+    std::size_t done = 0;
+    const bool written = file.Write(bytes.data(), bytes.size(), &done).ok() && done == bytes.size();
+    file.Close();
+    if (written) return true;
+    platform::DeleteFile(temporary.c_str());
+    return false;
+  }
+  return false;
+}
+
+// Writes image to path: the encoded file is written under a new temporary name beside path and
+// renamed over it, so an existing file is replaced whole or left as it was, and only the name
+// given is written (a link at the temporary name is never followed).
+bool WriteImageFile(const CxImage& image, const WCHAR* path, DWORD format) {
+  std::vector<BYTE> bytes;
+  if (!image.Encode(format, bytes)) return false;
+  std::u16string temporary;
+  if (!WriteTemporaryFile(path, bytes, temporary)) return false;
+  if (!platform::ReplaceFile(temporary.c_str(), path)) {
+    platform::DeleteFile(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+HBITMAP CMapView::RenderImage() {
+  const int width = Rect.right - Rect.left;
+  const int height = Rect.bottom - Rect.top;
+  IDrovikanEventSource* events = GetEventSource();
+  if (width <= 0 || height <= 0 || events == nullptr) return nullptr;
+  // The bitmap only needs a context to be compatible with: the host's when it gives one, else
+  // (a windowless control before its window exists) the screen's.
+  HDC controlDc = events->GetDC();
+  HDC memory = CreateCompatibleDC(controlDc);
+  HBITMAP bitmap = memory != nullptr ? CreateCompatibleBitmap(controlDc != nullptr ? controlDc : memory, width, height) : nullptr;
+  if (controlDc != nullptr) events->ReleaseDC(controlDc);
+  if (bitmap == nullptr) {
+    if (memory != nullptr) DeleteDC(memory);
+    return nullptr;
+  }
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  const RECT saved = Rect;
+  SetRect(RECT{0, 0, width, height});
+  BYTE& panel = GetIniSettings().NavigationBar;
+  const BYTE savedPanel = panel;
+  const bool savedIcons = ViewModeIconsVisible;
+  panel = 0;
+  ViewModeIconsVisible = false;
+  Paint(memory);
+  panel = savedPanel;
+  ViewModeIconsVisible = savedIcons;
+  SetRect(saved);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  return bitmap;
+}
+
+bool CMapView::SaveImage(const WCHAR* path, int format, bool save) {
+  HBITMAP bitmap = RenderImage();
+  if (bitmap == nullptr) return false;
+  if (!save) {
+    DeleteObject(bitmap);
+    return true;
+  }
+  HCURSOR previous = ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  CxImage image;
+  image.CreateFromHBITMAP(bitmap);
+  DeleteObject(bitmap);
+  bool written = false;
+  if (image.IsValid() && path != nullptr && path[0] != 0) {
+    if (format == CXIMAGE_FORMAT_JPG) image.SetJpegQuality(kSavedJpegQuality);
+    written = WriteImageFile(image, path, static_cast<DWORD>(format));
+  }
+  ::SetCursor(previous != nullptr ? previous : LoadCursorW(nullptr, IDC_ARROW));
+  return written;
+}

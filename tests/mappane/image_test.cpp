@@ -1,0 +1,148 @@
+// The pane's picture export: files decoded back and compared with the pane's own paint.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/image/cximage.h"
+#include "mappane_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MapImageTest : public MapPaneTest {
+ protected:
+  void SetUp() override {
+    MapPaneTest::SetUp();
+    char pattern[] = "/tmp/drovikan-mapimage-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    hostDc_ = CreateCompatibleDC(nullptr);
+    events_.Dc = hostDc_;
+  }
+  void TearDown() override {
+    events_.Dc = nullptr;
+    DeleteDC(hostDc_);
+    fs::remove_all(folder_);
+    MapPaneTest::TearDown();
+  }
+  std::u16string PathOf(const std::string& name) const {
+    const std::string path = folder_ + "/" + name;
+    return std::u16string(path.begin(), path.end());
+  }
+  // The pane painted at (0, 0) without the navigation panel and the title icons.
+  CxImage Reference(int width, int height) {
+    const RECT saved = pane_.Rect;
+    const BYTE panel = GetIniSettings().NavigationBar;
+    GetIniSettings().NavigationBar = 0;
+    pane_.ViewModeIconsVisible = false;
+    pane_.SetRect(RECT{0, 0, width, height});
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    pane_.Paint(dc);
+    SelectObject(dc, old);
+    CxImage image;
+    image.CreateFromHBITMAP(bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    pane_.SetRect(saved);
+    pane_.ViewModeIconsVisible = true;
+    GetIniSettings().NavigationBar = panel;
+    return image;
+  }
+
+  std::string folder_;
+  HDC hostDc_ = nullptr;
+};
+
+TEST_F(MapImageTest, SavedPngHasThePaneSizeAndNeitherPanelNorTitleIcons) {
+  pane_.SetRect(RECT{100, 50, 500, 350});
+  GetIniSettings().NavigationBar = 1;
+  pane_.ViewModeIconsVisible = true;
+  pane_.MarkCoordinates(29.0, 41.0, u"here");  // something on the map besides its background
+  const std::u16string path = PathOf("map.png");
+  ASSERT_TRUE(pane_.SaveImage(path.c_str(), CXIMAGE_FORMAT_PNG, true));
+
+  // The pane, the panel flag and the icons are back as they were.
+  EXPECT_EQ(pane_.Rect.left, 100);
+  EXPECT_EQ(pane_.Rect.right, 500);
+  EXPECT_EQ(GetIniSettings().NavigationBar, 1);
+  EXPECT_TRUE(pane_.ViewModeIconsVisible);
+  EXPECT_EQ(events_.Count("GetDC"), 1);
+  EXPECT_EQ(events_.Count("ReleaseDC"), 1);
+
+  CxImage saved;
+  ASSERT_TRUE(saved.Load(path.c_str(), CXIMAGE_FORMAT_UNKNOWN)) << saved.GetLastError();
+  EXPECT_EQ(saved.GetType(), static_cast<DWORD>(CXIMAGE_FORMAT_PNG));
+  ASSERT_EQ(saved.GetWidth(), 400);
+  ASSERT_EQ(saved.GetHeight(), 300);
+  const CxImage expected = Reference(400, 300);
+  int differing = 0;
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 400; ++x) differing += saved.GetPixelColor(x, y) != expected.GetPixelColor(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_FALSE(fs::exists(folder_ + "/map.png.tmp"));
+}
+
+TEST_F(MapImageTest, EachFormatWritesItsOwnFile) {
+  struct Case {
+    int format;
+    const char* name;
+  };
+  for (const Case& c : {Case{CXIMAGE_FORMAT_PNG, "a.png"}, Case{CXIMAGE_FORMAT_JPG, "a.jpg"},
+                        Case{CXIMAGE_FORMAT_BMP, "a.bmp"}}) {
+    SCOPED_TRACE(c.name);
+    const std::u16string path = PathOf(c.name);
+    ASSERT_TRUE(pane_.SaveImage(path.c_str(), c.format, true));
+    CxImage saved;
+    ASSERT_TRUE(saved.Load(path.c_str(), CXIMAGE_FORMAT_UNKNOWN)) << saved.GetLastError();
+    EXPECT_EQ(saved.GetType(), static_cast<DWORD>(c.format));
+    EXPECT_EQ(saved.GetWidth(), 800);
+    EXPECT_EQ(saved.GetHeight(), 600);
+  }
+}
+
+TEST_F(MapImageTest, ARenderingPassWritesNothing) {
+  const std::u16string path = PathOf("none.png");
+  EXPECT_TRUE(pane_.SaveImage(path.c_str(), CXIMAGE_FORMAT_PNG, false));
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+// A windowless control before its window exists has no DC to give: the picture is still made.
+TEST_F(MapImageTest, WithoutAHostDcThePictureIsStillMade) {
+  events_.Dc = nullptr;
+  const std::u16string path = PathOf("alone.png");
+  ASSERT_TRUE(pane_.SaveImage(path.c_str(), CXIMAGE_FORMAT_PNG, true));
+  CxImage saved;
+  ASSERT_TRUE(saved.Load(path.c_str(), CXIMAGE_FORMAT_PNG)) << saved.GetLastError();
+  EXPECT_EQ(saved.GetWidth(), 800);
+  EXPECT_EQ(events_.Count("ReleaseDC"), 0);
+}
+
+TEST_F(MapImageTest, AnExistingFileIsReplacedWholeOrLeftAsItWas) {
+  const std::string file = folder_ + "/old.png";
+  std::ofstream(file) << std::string(5000000, 'x');
+  const std::u16string path = PathOf("old.png");
+
+  EXPECT_FALSE(pane_.SaveImage(path.c_str(), 2, true));  // a format the kit cannot write
+  EXPECT_EQ(fs::file_size(file), 5000000u);
+  EXPECT_FALSE(fs::exists(file + ".tmp"));
+
+  ASSERT_TRUE(pane_.SaveImage(path.c_str(), CXIMAGE_FORMAT_PNG, true));
+  CxImage saved;
+  EXPECT_TRUE(saved.Load(path.c_str(), CXIMAGE_FORMAT_PNG)) << saved.GetLastError();
+  EXPECT_FALSE(fs::exists(file + ".tmp"));
+}
+
+TEST_F(MapImageTest, AFolderThatDoesNotExistGetsNothing) {
+  const std::u16string path = PathOf("missing/map.png");
+  EXPECT_FALSE(pane_.SaveImage(path.c_str(), CXIMAGE_FORMAT_PNG, true));
+  EXPECT_FALSE(fs::exists(folder_ + "/missing"));
+}
+
+}  // namespace
