@@ -457,9 +457,40 @@ def answer(state, session, account, fresh, fields):
         return sc.batch_reports(datetime.now())
     if code == "U376":
         return ["U376"]
+    if code == "PLD4":
+        return route_history_day(fields)
     with state.lock:
         lines = objects.answer(sc.objects, fields)
     return lines or []
+
+
+def route_history_day(fields):
+    """The "PLDA" reply to "PLD4,<node>,<start>,<end>,,<filter>": a simulated day of the vehicle,
+    one report every ten minutes of the period (at most 144), driving east from (29.0, 41.0) at
+    40 km/h with a stop every sixth report. Times are UTC and local (UTC + 3 hours)."""
+    if len(fields) < 4:
+        return []
+    try:
+        start = datetime.strptime(fields[2], "%Y%m%d%H%M%S")
+        end = datetime.strptime(fields[3], "%Y%m%d%H%M%S")
+    except ValueError:
+        return []
+    node = fields[1]
+    lines = [f"PLDA,{node},Vehicle {node}"]
+    moment, odometer, lon = start, 1000.0, 29.0
+    for _ in range(144):
+        if moment > end:
+            break
+        stopped = len(lines) % 6 == 0
+        speed = 0 if stopped else 40
+        local = moment + timedelta(hours=3)
+        lines.append(f"SPD2,{node},{moment:%Y%m%d%H%M%S},{local:%Y%m%d%H%M%S},0,{lon:.6f},41.000000,"
+                     f"{speed},90,{odometer:.1f}")
+        if not stopped:
+            lon += 0.01
+            odometer += 6.7
+        moment += timedelta(minutes=10)
+    return lines
 
 
 def server_tile(state, form):

@@ -63,6 +63,14 @@ class PeerTest(unittest.TestCase):
         self.assertEqual(image[:8], b"\x89PNG\r\n\x1a\n")
         self.assertTrue(image.endswith(b"IEND\xaeB`\x82"))
 
+    def test_route_history_day(self):
+        sid = self.login("mapobjts")
+        lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "PLD4,V1,20261201080000,20261201093059,,1"})
+        self.assertEqual(lines[0], "PLDA,V1,Vehicle V1")
+        self.assertEqual(len(lines), 1 + 10)
+        self.assertEqual(lines[1], "SPD2,V1,20261201080000,20261201110000,0,29.000000,41.000000,40,90,1000.0")
+        self.assertEqual(lines[6].split(",")[7], "0")
+
     def test_map_objects_routes_and_addresses(self):
         sid = self.login("mapobjts")
         lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "U512,\r\nU543"})
