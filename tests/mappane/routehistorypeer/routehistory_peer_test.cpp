@@ -1,0 +1,226 @@
+// Route history against the stand-in application server: a screen asks for a period, the reply
+// fills its rows, and playback moves the vehicle along the track on the pane's pixels, tick by
+// tick of the hidden window's timer.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/bmpimg.h"
+#include "core/global.h"
+#include "core/globalimageset.h"
+#include "core/hiddenwindow.h"
+#include "core/inisettings.h"
+#include "core/pathmanager.h"
+#include "core/uifonts.h"
+#include "map/mapmanager.h"
+#include "map/tilerequests.h"
+#include "mapobjects/sessionbinding.h"
+#include "mappane/mappaneoptions.h"
+#include "mappane/mapview.h"
+#include "platform/win/module.h"
+#include "platform/win/window.h"
+#include "session/connection.h"
+#include "session/packethandlers.h"
+#include "session/vehiclehandlers.h"
+#include "session/vehicletables.h"
+#include "support/maprecorders.h"
+#include "support/peerprocess.h"
+#include "support/peertestparts.h"
+#include "support/recordingeventsource.h"
+#include "vehicles/vehicleimages.h"
+#include "vehicles/vehicleimg.h"
+#include "vehicles/vehicleimgslots.h"
+#include "vehicles/vehiclesonmap.h"
+
+#include "routehistory/routehistorydownload.h"
+
+namespace {
+
+constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
+constexpr UINT kTickMs = 20;
+
+CConnection* g_connection = nullptr;
+
+void SendToTestSession(const char* line, std::int32_t kind, std::int32_t id1, std::int32_t id2) {
+  if (g_connection != nullptr) g_connection->SendPacket(line, kind, id1, id2, nullptr, false, false);
+}
+
+class RouteHistoryPeerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
+  static void TearDownTestSuite() {
+    delete peer_;
+    peer_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(peer_->Running());
+    peer_->Control("clear");
+    peer_->Control("silent?on=1");
+    data_ = ::testing::TempDir() + "vehicles-map-peer-" + std::to_string(getpid());
+    std::filesystem::remove_all(data_);
+    InitGdiLock();
+    CreateVehicleImgSlots();
+    CG::CreateGlobalImageSet();
+    CG::LoadGlobalImages();
+    CG::CreateUiFonts();
+    GetMapManager().ClearAll();
+    InitTileRequestQueue(nullptr);
+    GetMapPaneOptions() = MapPaneOptions{};
+    GetIniSettings().MapLabelColumns = {};
+    Packets::ResetPacketTables();
+    InstallVehiclePacketHandlers();
+    MapObjects::InstallPacketHandlers();
+    MapObjects::SetVehicleImages(&GetVehicleImages());
+    GetVehicleTables().Reset();
+    GetPathManager().SetBaseFolder(std::u16string(data_.begin(), data_.end()).c_str());
+    GetPathManager().SetSessionIdentity(&identity_);
+    SetSessionTransport(nullptr);
+
+    dc_ = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  void TearDown() override {
+    if (connection_ != nullptr) LogOut();
+    pane_.Dispose();
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+    GetVehicleImages().Clear();
+    GetVehicleImages().SetRequests(nullptr);
+    MapObjects::SetVehicleImages(nullptr);
+    GetVehicleTables().Reset();
+    Packets::ResetPacketTables();
+    GetPathManager().SetSessionIdentity(nullptr);
+    GetPathManager().SetBaseFolder(nullptr);
+    FreeTileRequestQueue();
+    CG::DeleteUiFonts();
+    CG::FreeGlobalImages();
+    CG::DestroyGlobalImageSet();
+    DestroyVehicleImgSlots();
+    DeleteGdiLock();
+    std::filesystem::remove_all(data_);
+  }
+
+  void LogIn() {
+    connection_ = std::make_unique<CConnection>();
+    CG::SetHiddenWindowSink(connection_.get());
+    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
+    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
+    CG::OnlineConnectCount = 0;
+    connection_->Init();
+    events_.OnlineScreen = true;
+    events_.CurrentTabScreenCount = 1;
+    link_.EventSource = &events_;
+    pane_.Init(&link_);
+    pane_.SetRect(RECT{0, 0, 800, 600});
+    link_.RouteHistory = &history_;
+    events_.ControlWindow = reinterpret_cast<HWND>(1);
+    g_connection = connection_.get();
+    connection_->AddScreen(&link_);
+    connection_->put_ServerAddr(u"127.0.0.1");
+    connection_->put_ServerPort(peer_->Port());
+    connection_->put_UseSSL(false);
+    connection_->put_User(u"demo");
+    connection_->put_PIN1(u"1234");
+    connection_->put_PIN2(u"5678");
+    ASSERT_TRUE(connection_->StartControlSession(&events_));
+    ASSERT_TRUE(PumpUntil([&] {
+      return connection_->IsPushSocketOpen() && events_.Count("FireConnected") >= 2 && !connection_->IsSessionStarting();
+    }));
+  }
+  void LogOut() {
+    pane_.RouteHistoryDraw.StopTimer();
+    connection_->RemoveScreen(&link_);
+    g_connection = nullptr;
+    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
+    connection_->Dispose();
+    connection_->CloseConnectionThread();
+    PumpAvailableMessages();
+    CG::DestroyHiddenWindow();
+    CG::SetHiddenWindowSink(nullptr);
+    connection_.reset();
+  }
+
+  bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
+
+  void Paint() {
+    RECT all{0, 0, 800, 600};
+    HBRUSH white = CreateSolidBrush(0xFFFFFF);
+    FillRect(dc_, &all, white);
+    DeleteObject(white);
+    pane_.Paint(dc_);
+  }
+  // Pixels of any colour but white and the empty map's grey in the box of the half size.
+  int Drawn(int cx, int cy, int half) {
+    int n = 0;
+    for (int y = cy - half; y <= cy + half; ++y) {
+      for (int x = cx - half; x <= cx + half; ++x) {
+        const COLORREF c = GetPixel(dc_, x, y);
+        n += c != 0xFFFFFF && c != RGB(220, 220, 220);
+      }
+    }
+    return n;
+  }
+
+  static PeerProcess* peer_;
+  DemoIdentity identity_;
+  std::string data_;
+  std::unique_ptr<CConnection> connection_;
+  RecordingEventSource events_;
+  RecordingMapTransport transport_;
+  ScreenLink link_;
+  CMapView pane_;
+  RouteHistory::RouteHistoryDownload history_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+PeerProcess* RouteHistoryPeerTest::peer_ = nullptr;
+
+TEST_F(RouteHistoryPeerTest, ARequestedPeriodIsPlayedBackOnThePane) {
+  LogIn();
+  RouteHistory::SetPacketSender(&SendToTestSession);
+  pane_.OnlineMode = false;
+  pane_.RouteHistoryDraw.Mode = RouteHistory::RH_ANIMATE_ON_MAP;
+  pane_.RouteHistoryDraw.SetAnimationRate(9);
+  ASSERT_TRUE(history_.Request(0, u"V1", 2026, 12, 1, 8, 0, 2026, 12, 1, 9, 30, &link_));
+  ASSERT_TRUE(PumpUntil([&] { return history_.GetStat().RowCount == 10; }))
+      << ::testing::PrintToString(peer_->Requests());
+  EXPECT_GE(CountContaining(peer_->Requests(), "PLD4,V1,20261201080000,20261201093059,,1"), 1);
+  EXPECT_EQ(history_.GetTitleVehicle(), u"Vehicle V1");
+  EXPECT_EQ(events_.Count("FirePastLocationDownloadComplete"), 1);
+  // The fourth report lies 0.03 degrees east of the first.
+  const RouteHistory::RouteHistoryRow& first = *history_.GetRow(0);
+  const RouteHistory::RouteHistoryRow& fourth = *history_.GetRow(3);
+  ASSERT_TRUE(pane_.RouteHistoryDraw.Animating);
+  ASSERT_LE(history_.GetStat().AnimationPosition, 1);
+  const int y = pane_.Screen.LatitudeToY(first.Latitude);
+  Paint();
+  const int x0 = pane_.Screen.LongitudeToX(first.Longitude);
+  const int x3 = pane_.Screen.LongitudeToX(fourth.Longitude);
+  ASSERT_GT(x3 - x0, 30) << "the reports lie apart on the pane";
+  EXPECT_GT(Drawn(x0, y, 4), 0) << "the vehicle at its first report";
+  EXPECT_EQ(Drawn(x3, y, 3), 0) << "nothing yet at the fourth report";
+
+  ASSERT_TRUE(PumpUntil([&] { return history_.GetStat().AnimationPosition >= 3; })) << "the timer ticks";
+  Paint();
+  EXPECT_GT(Drawn(x3, y, 4), 0) << "the track reached the fourth report";
+  EXPECT_GE(events_.Count("FireOnGPSLogMapClick"), 3);
+  ASSERT_TRUE(PumpUntil([&] { return !pane_.RouteHistoryDraw.Animating; })) << "the playback ends after the last row";
+  EXPECT_EQ(history_.GetStat().AnimationPosition, 9);
+  RouteHistory::SetPacketSender(nullptr);
+}
+
+}  // namespace
