@@ -21,6 +21,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/wintypes.h"
 #include "session/screenlink.h"
+#include "vehicles/vehicleshtmlexport.h"
 
 class CNode;
 class VehicleTree;
@@ -42,6 +43,8 @@ class IVehicleSelectionScreen {
   virtual void SetListRowState(int row, int state) = 0;
   // The list re-filters its rows and, when it is shown, repaints.
   virtual void RefilterList() = 0;
+  // The online list's table as it stands; false while the screen has no online list.
+  virtual bool GetOnlineListTable(VehicleListTable* /*table*/) const { return false; }
 };
 
 // One criterion. The effective part is what matching uses; the requested part is what the caller
@@ -100,6 +103,11 @@ class VehiclesOnMap final : public ISessionVehicleSelection {
 
   void SetLink(ScreenLink* link) { link_ = link; }
   void SetScreen(IVehicleSelectionScreen* screen) { screen_ = screen; }
+
+  // Writes the online list's table as a page into the session's temporary folder (the earlier
+  // pages of this kind deleted first) and has the browser show it once it is written whole.
+  // Nothing happens without an online list or a temporary folder.
+  void ExportHtml();
 
   // ---- Matching ----------------------------------------------------------------------------
   // The selection's test for the vehicle at nodeIndex (t: its tree entry, or -1). The age flags

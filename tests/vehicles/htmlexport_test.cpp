@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/win/codepage.h"
+#include "vehicles/htmlpage.h"
+#include "vehicles/vehicleshtmlexport.h"
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+VehicleListTable SampleTable() {
+  VehicleListTable table;
+  table.Columns = {{80, u"Plate", true}, {60, u"Hidden", false}, {120, u"Driver <name>", true},
+                   {40, u"Speed", true}};
+  table.Rows = {{u"34 ABC 01", u"x", u"\u00C7a\u011Flar & \"Ay\u015Fe\"", u"87"},
+                {u"06 \u65E5\u672C", u"y", u"<script>alert(1)</script>", u"0"},
+                {u"35 Z 9"}};  // a short row: its missing cells are written empty
+  return table;
+}
+
+TEST(ShownVehiclesPage, MatchesTheGoldenPageByteForByte) {
+  const std::u16string page = BuildShownVehiclesPage(SampleTable(), u"Vehicles On Map", u"Total %1 vehicles");
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "htmlexport_test";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "vehicles1.htm";
+  ASSERT_TRUE(WriteHtmlPage(FromUtf8(file.string()), page));
+  EXPECT_FALSE(std::filesystem::exists(folder / "vehicles1.htm.part"));
+  const std::string golden = ReadBytes(std::filesystem::path(DROVIKAN_FIXTURES_DIR) / "html" / "shown_vehicles.htm");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(ReadBytes(file), golden);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ShownVehiclesPage, AnEmptyListHasTheHeaderAndCountZero) {
+  VehicleListTable table;
+  table.Columns = {{50, u"Plate", true}};
+  const std::u16string page = BuildShownVehiclesPage(table, u"T", u"Total %1 vehicles");
+  EXPECT_NE(page.find(u"<body>Total 0 vehicles<br><br>      "), std::u16string::npos);
+  EXPECT_NE(page.find(u"<td nowrap width=\"50\">Plate</td></tr></table>"), std::u16string::npos);
+}
+
+TEST(ShownVehiclesPage, ALongSentenceIsCutAtThePlaceholderAndNeverInsideAReference) {
+  std::u16string page = u"a" + ReportPageFrame::Placeholder() + u"b";
+  std::u16string summary(94, u'x');
+  summary += u"&amp;<br><br>";
+  ASSERT_TRUE(FillPlaceholder(page, summary));
+  EXPECT_EQ(page.size(), 98u);
+  EXPECT_EQ(page.substr(1, 94), std::u16string(94, u'x'));
+  EXPECT_EQ(page.substr(95), u"  b");  // "&amp;" did not fit whole: the blanks stay
+  std::u16string none = u"no mark";
+  EXPECT_FALSE(FillPlaceholder(none, u"x"));
+}
+
+TEST(FileUrl, AbsolutePathsArePercentEncoded) {
+  EXPECT_EQ(FileUrlForPath(u"/tmp/a b/v#1%.htm"), "file:///tmp/a%20b/v%231%25.htm");
+  EXPECT_EQ(FileUrlForPath(u"/t/\u00E7.htm"), "file:///t/%C3%A7.htm");
+  EXPECT_EQ(FileUrlForPath(u"relative/x.htm"), "");
+}
+
+TEST(HtmlPage, AFailedWriteLeavesNothingBehind) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "htmlexport_missing";
+  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(WriteHtmlPage(FromUtf8((folder / "x.htm").string()), u"page"));
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+}  // namespace
