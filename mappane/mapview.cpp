@@ -189,7 +189,7 @@ void CMapView::Paint(HDC dc) {
   Road.Draw(dc);
   DrawWordSearchPins(dc);
   if (PanelShown()) NavPanel.Draw(dc);
-  // The company logo comes here.
+  DrawLogo(dc);
   if (ViewModeIconsVisible) DrawTitleIcons(dc);
   if (Progress.Percent > 0 && Events() != nullptr && Events()->IsProgressBarEnabled()) Progress.Draw(dc, true);
   // The balloon comes here.
@@ -197,6 +197,29 @@ void CMapView::Paint(HDC dc) {
 
   SelectClipRgn(dc, savedClip);
   if (savedClip != nullptr) DeleteObject(savedClip);
+}
+
+// The logo at 70 % opacity, 14 pixels from the right edge and 20 below the top: drawn with its
+// mask into a copy of what lies under it, and the copy blended back.
+void CMapView::DrawLogo(HDC dc) {
+  Logo.Load(dc);
+  int width = 0;
+  int height = 0;
+  Logo.Image.GetSize(&width, &height);
+  if (width <= 0 || height <= 0) return;
+  const int x = Rect.right - width - kLogoRightMargin;
+  const int y = Rect.top + kLogoTopMargin;
+  HDC memory = CreateCompatibleDC(dc);
+  if (memory == nullptr) return;
+  if (HBITMAP copy = CreateCompatibleBitmap(dc, width, height)) {
+    HGDIOBJ old = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, width, height, dc, x, y, SRCCOPY);
+    Logo.Draw(memory, 0, 0);
+    AlphaBlend(dc, x, y, width, height, memory, 0, 0, width, height, BLENDFUNCTION{AC_SRC_OVER, 0, kLogoAlpha, 0});
+    SelectObject(memory, old);
+    DeleteObject(copy);
+  }
+  DeleteDC(memory);
 }
 
 void CMapView::SetPaneClip(HDC dc, HRGN* saved) {

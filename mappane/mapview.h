@@ -35,6 +35,7 @@
 #include "mappane/maptool.h"
 #include "mappane/navigationpanel.h"
 #include "mappane/progressbar.h"
+#include "mappane/userlogo.h"
 #include "mappane/rectwnd.h"
 #include "platform/gdi/gdi.h"
 #include "session/screenlink.h"
@@ -145,6 +146,7 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   MapToolState Tool;
   SE::NavigationPanel NavPanel;
   ProgressBar Progress;
+  UserLogo Logo;
   bool LineSavePending = false;
   bool OnlineMode = true;
   // The screen's route history on the map and its playback (drawn when not in online mode).
@@ -206,7 +208,7 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
     void InsertMapObjectRow(int, const MapObjects::MapObject&) override {}
     void RemoveMapObjectRow(int) override {}
     void RedrawMapObjectPopup() override {}
-    void ReloadCompanyLogo() override {}
+    void ReloadCompanyLogo() override { pane_.Logo.Reload(); }
 
    private:
     CMapView& pane_;
@@ -223,6 +225,7 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   HBITMAP RenderImage();
 
   // Paint steps.
+  void DrawLogo(HDC dc);
   void SetPaneClip(HDC dc, HRGN* saved);
   void DrawRoutes(HDC dc, const GeoRect& bounds);
   void DrawMapObjects(HDC dc);
