@@ -38,7 +38,10 @@ void EmptyText(WCHAR* buffer, int capacity) {
 
 // ---- TabScreen -------------------------------------------------------------------------------
 
-TabScreen::TabScreen() { statusBar_ = &statusBarPane_; }
+TabScreen::TabScreen() {
+  statusBar_ = &statusBarPane_;
+  onlineList_ = &onlineListPane_;
+}
 
 TabScreen::~TabScreen() {
   map_.Dispose();
@@ -67,6 +70,7 @@ bool TabScreen::Init(IDrovikanEventSource* eventSource, IRectWndContainer* conta
   map_.Container = container;
   if (onlineList_ != nullptr) onlineList_->Container = container;
   statusBarPane_.Link = &link_;
+  onlineListPane_.Link = &link_;
 
   listBar_.SetLink(&link_);
   listBar_.Shown = true;
@@ -90,10 +94,16 @@ void TabScreen::AttachListPanes(IRectWnd* onlineList, IRectWnd* routeHistoryList
 }
 
 void TabScreen::UpdateNode(int nodeIndex, int packetType, bool highlight) {
-  if (map_.OnlineMode && statusBar_ == &statusBarPane_) statusBarPane_.ShowNode(nodeIndex, packetType, highlight);
+  if (!map_.OnlineMode) return;
+  if (onlineList_ == &onlineListPane_) onlineListPane_.UpdateRow(nodeIndex, highlight);
+  if (statusBar_ == &statusBarPane_) statusBarPane_.ShowNode(nodeIndex, packetType, highlight);
 }
 
-void TabScreen::ResetPacketData() { statusBarPane_.OnVehicleTableReset(); }
+void TabScreen::ResetPacketData() {
+  // The list's cells point into the old records: refill it from the new table.
+  if (onlineListPane_.IsFilled()) onlineListPane_.Refresh();
+  statusBarPane_.OnVehicleTableReset();
+}
 
 bool TabScreen::Activate(WCHAR* title, int titleCapacity, WCHAR* detail, int detailCapacity) {
   map_.Screen.NotifyZoomChange(true);
@@ -115,8 +125,8 @@ void TabScreen::GetVehiclesCaption(WCHAR* buffer, int capacity) {
 }
 
 void TabScreen::ClearLists() {
-  // The lists' owners empty their rows when the screen switches mode or goes; nothing is held
-  // here while no list is placed.
+  // The online list lets go of its rows; the next layout creates and fills it again.
+  onlineListPane_.Clear();
 }
 
 void TabScreen::SetOnlineMode(short mode) {
@@ -253,6 +263,10 @@ void TabScreen::PlacePane(IRectWnd* pane, RECT p) {
     statusBar_->SetRect(barRect);
     p.bottom = y;
   }
+  if (pane == &onlineListPane_ && Window != nullptr && !onlineListPane_.IsCreated()) {
+    onlineListPane_.CreateListPane(Window, p);
+    if (onlineListPane_.IsCreated() && !onlineListPane_.IsFilled()) onlineListPane_.Refresh();
+  }
   pane->SetRect(p);
 }
 
@@ -284,8 +298,9 @@ void TabScreen::Layout() {
 void TabScreen::Draw(HDC dc) {
   if (dc == nullptr) return;
   if (map_.Visible && Intersects(dc, map_.Rect)) map_.Paint(dc);
-  if (auto* list = dynamic_cast<CListView*>(statusBar_)) {
-    if (list->Visible && list->IsCreated() && Intersects(dc, list->Rect)) list->Paint(dc);
+  for (IRectWnd* pane : {onlineList_, statusBar_}) {
+    auto* list = dynamic_cast<CListView*>(pane);
+    if (list != nullptr && list->Visible && list->IsCreated() && Intersects(dc, list->Rect)) list->Paint(dc);
   }
   FillBar(dc, listBar_);
   FillBar(dc, statusDivider_);

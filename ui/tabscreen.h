@@ -21,6 +21,7 @@
 #include "routehistory/routehistorydownload.h"
 #include "session/idrovikaneventsource.h"
 #include "session/screenlink.h"
+#include "ui/onlinelistview.h"
 #include "ui/onlinestatusbar.h"
 #include "ui/splitter.h"
 #include "vehicles/vehiclesonmap.h"
@@ -134,6 +135,7 @@ class TabScreen {
   IRectWnd* RouteHistoryList() const { return routeHistoryList_; }
   IRectWnd* StatusBar() const { return statusBar_; }
   OnlineStatusBar& StatusBarPane() { return statusBarPane_; }
+  OnlineListView& OnlineListPane() { return onlineListPane_; }
   Splitter& ListBar() { return listBar_; }
   Splitter& StatusDivider() { return statusDivider_; }
   bool IsStatusBarShown() const { return statusBarShown_; }
@@ -158,6 +160,7 @@ class TabScreen {
   CMapView map_;
   VehiclesOnMap vehicles_;
   RouteHistory::RouteHistoryDownload routeHistory_;
+  OnlineListView onlineListPane_;
   IRectWnd* onlineList_ = nullptr;
   Splitter listBar_;
   IRectWnd* routeHistoryList_ = nullptr;
