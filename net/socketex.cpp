@@ -16,6 +16,8 @@
 #include <openssl/x509v3.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -33,9 +35,14 @@ constexpr DWORD kInvalidAddress = 0xFFFFFFFFu;
 std::mutex g_caFileLock;
 std::string g_caFile;  // guarded by g_caFileLock
 
+// The file set by SetTlsCaFile, else the one the process environment names (kCaFileVariable).
 std::string CaFile() {
-  std::lock_guard<std::mutex> guard(g_caFileLock);
-  return g_caFile;
+  {
+    std::lock_guard<std::mutex> guard(g_caFileLock);
+    if (!g_caFile.empty()) return g_caFile;
+  }
+  const char* named = std::getenv(kCaFileVariable);
+  return named != nullptr ? named : "";
 }
 
 DWORD LastSocketError() { return Win32ErrorFromErrno(errno); }
@@ -207,7 +214,12 @@ bool CSocketEx::ConnectTcp(DWORD address, int port) {
   target.sin_addr.s_addr = address;
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
     if (errno != EINPROGRESS) return false;
-    if (WaitFor(fd, POLLOUT, 0) != WaitResult::kReady) return false;
+    const WaitResult wait = WaitFor(fd, POLLOUT, static_cast<int>(connectTimeoutMs_));
+    if (wait == WaitResult::kTimeout) {
+      netlog::Write(LOG_ERROR, kSource, u"CSocketEx::ConnectBlocking", __LINE__, u"TCP connect timed out");
+      return false;
+    }
+    if (wait != WaitResult::kReady) return false;
     int error = 0;
     socklen_t length = sizeof error;
     if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
@@ -262,13 +274,36 @@ bool CSocketEx::Handshake(const WCHAR* host) {
   if (bio == nullptr) return false;
   BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(socket_.load())));
   SSL_set_bio(ssl_, bio, bio);
+  // Names are matched against the certificate's subject alternative names only, never its CN.
+  SSL_set_hostflags(ssl_, X509_CHECK_FLAG_NEVER_CHECK_SUBJECT);
   if (literal) {
-if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), name) != 1) return false;
+    if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), name) != 1) return false;
   } else {
     if (SSL_set1_host(ssl_, name) != 1 || SSL_set_tlsext_host_name(ssl_, name) != 1) return false;
   }
-  const int result = SSL_connect(ssl_);
-  if (result != 1) {
+  return SetNonBlocking(socket_.load(), true) && RunHandshake();
+}
+
+// On the non-blocking socket, under lock_: the handshake, waited for with poll on the abort event
+// up to the connect time-out. False (logged with the reason) when it fails, stalls or is aborted.
+bool CSocketEx::RunHandshake() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(connectTimeoutMs_);
+  for (;;) {
+    const int result = SSL_connect(ssl_);
+    if (result == 1) return true;
+    const int sslError = SSL_get_error(ssl_, result);
+    if (sslError == SSL_ERROR_WANT_READ || sslError == SSL_ERROR_WANT_WRITE) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const WaitResult wait =
+          left.count() <= 0 ? WaitResult::kTimeout
+                            : WaitFor(socket_.load(), sslError == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT,
+                                      static_cast<int>(left.count()));
+      if (wait == WaitResult::kReady) continue;
+      netlog::Write(LOG_ERROR, kSource, u"CSocketEx::ConnectBlocking", __LINE__,
+                    wait == WaitResult::kTimeout ? u"TLS handshake timed out" : u"TLS handshake aborted");
+      ERR_clear_error();
+      return false;
+    }
     const long verify = SSL_get_verify_result(ssl_);
     std::u16string text = u"TLS handshake failed";
     if (verify != X509_V_OK) text += u": " + netlog::Widen(X509_verify_cert_error_string(verify));
@@ -276,7 +311,6 @@ if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), name) != 1) return false
     ERR_clear_error();
     return false;
   }
-  return SetNonBlocking(socket_.load(), true);
 }
 
 bool CSocketEx::ConnectBlocking(const WCHAR* host, int port, bool blocking, bool tls) {

@@ -63,6 +63,10 @@ class CSocketEx {
   bool IsTls() const { return tls_; }
   // Blocking-mode reads give up after this many milliseconds with WSAETIMEDOUT (0: never).
   void SetReceiveTimeout(DWORD milliseconds) { receiveTimeoutMs_ = milliseconds; }
+  // The TCP connect and the TLS handshake each give up after this many milliseconds (default
+  // kConnectTimeoutMs); a failed attempt is logged with its reason.
+  void SetConnectTimeout(DWORD milliseconds) { connectTimeoutMs_ = milliseconds; }
+  static constexpr DWORD kConnectTimeoutMs = 30000;
 
  private:
   enum class WaitResult { kReady, kTimeout, kAborted, kFailed };
@@ -72,6 +76,7 @@ class CSocketEx {
   bool ConnectTcp(DWORD address, int port);
   bool OpenTunnel(const WCHAR* host, int port);
   bool Handshake(const WCHAR* host);
+  bool RunHandshake();
   int ReadTls(char* block, int* sslError);
   bool RecvTls(RecvBuf* buffer, bool* gotData, bool* closed, bool* error, DWORD* errorCode, bool once);
   bool RecvPlain(RecvBuf* buffer, bool* gotData, bool* closed, bool* error, DWORD* errorCode, bool once);
@@ -89,12 +94,15 @@ class CSocketEx {
   BYTE blocking_ = 1;
   BYTE tls_ = 0;
   DWORD receiveTimeoutMs_ = 0;
+  DWORD connectTimeoutMs_ = kConnectTimeoutMs;
 };
 
 // Starts the TLS library once per process; true.
 bool InitTlsLibrary();
-// A PEM file of extra trusted CA certificates for every later TLS connect (empty: none).
+// A PEM file of extra trusted CA certificates for every later TLS connect (empty: the file the
+// environment variable kCaFileVariable names, if any).
 void SetTlsCaFile(const std::string& path);
+inline constexpr char kCaFileVariable[] = "DROVIKAN_CA_FILE";
 
 // The IPv4 address in network order; 0 for a null or empty text; 0xFFFFFFFF when the text is not
 // a dotted IPv4 address (255.255.255.255 included).

@@ -1,6 +1,7 @@
 // Certificates made at test time with the openssl command in a temporary folder: a CA, a good
 // server certificate for "localhost" and 127.0.0.1, one for another name, an expired one, and one
-// from a CA the client does not know. The folder is removed by the destructor.
+// from a CA the client does not know,
+// and one naming localhost in its common name only. The folder is removed by the destructor.
 #pragma once
 
 #include <unistd.h>
@@ -25,6 +26,7 @@ class Folder {
     MakeServer("wrongname", "ca", "elsewhere", "DNS:elsewhere.example", 30);
     MakeServer("expired", "ca", "localhost", "DNS:localhost,IP:127.0.0.1", -1);
     MakeServer("unknownca", "otherca", "localhost", "DNS:localhost,IP:127.0.0.1", 30);
+    MakeServer("commonnameonly", "ca", "localhost", "", 30);  // names localhost in its CN only
   }
   ~Folder() { std::filesystem::remove_all(path_); }
 
@@ -48,7 +50,10 @@ class Folder {
                   const std::string& altNames, int days) const {
     Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + name + ".key -out " + name +
         ".csr -subj '/CN=" + commonName + "'");
-    std::ofstream(path_ / (name + ".ext")) << "subjectAltName=" << altNames << "\n";
+    std::ofstream ext(path_ / (name + ".ext"));
+    if (!altNames.empty()) ext << "subjectAltName=" << altNames << "\n";
+    ext << "basicConstraints=CA:FALSE\n";
+    ext.close();
     Run("openssl x509 -req -in " + name + ".csr -CA " + ca + ".pem -CAkey " + ca + ".key -CAcreateserial -out " + name +
         ".pem -days " + std::to_string(days) + " -extfile " + name + ".ext");
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -220,7 +222,7 @@ TEST_F(TlsSocket, NonBlockingTlsReadReturnsAtOnceWhenIdle) {
 }
 
 TEST_F(TlsSocket, BadCertificatesAreRefused) {
-  for (const char* cert : {"wrongname", "expired", "unknownca"}) {
+  for (const char* cert : {"wrongname", "expired", "unknownca", "commonnameonly"}) {
     SCOPED_TRACE(cert);
     auto server = Serve(cert, [](loopback::Connection& c) { c.WaitForPeerClose(); });
     CSocketEx socket;
@@ -231,6 +233,27 @@ TEST_F(TlsSocket, BadCertificatesAreRefused) {
   auto server = Serve("good", [](loopback::Connection& c) { c.WaitForPeerClose(); });
   CSocketEx socket;
   EXPECT_FALSE(socket.ConnectBlocking(u"127.0.0.2", server->Port(), true, true));
+}
+
+// A peer that accepts and then stalls the handshake (after a few bytes, or none) fails the connect
+// at the connect time-out instead of holding the connecting thread.
+TEST_F(TlsSocket, StalledHandshakeFailsAtTheConnectTimeOut) {
+  for (const bool someBytes : {false, true}) {
+    SCOPED_TRACE(someBytes);
+    auto server = std::make_unique<loopback::Server>([someBytes](loopback::Connection& c) {
+      if (someBytes) c.Write(std::string("\x16\x03\x03\x30\x00", 5) + std::string(55, 'x'));  // 60 bytes of a long record
+      c.WaitForPeerClose();
+    });
+    CSocketEx socket;
+    socket.SetConnectTimeout(400);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(socket.ConnectBlocking(u"127.0.0.1", server->Port(), true, true));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(350));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_FALSE(socket.IsOpen());
+  }
+  EXPECT_EQ(CSocketEx::kConnectTimeoutMs, 30000u);
 }
 
 TEST_F(TlsSocket, PeerClosingEndsTheReadWithError) {
