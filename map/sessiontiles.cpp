@@ -56,6 +56,11 @@ class TileServices final : public ITileServices {
 
   void CancelTileRequest(const TileKey& key) override { ::CancelTileRequest(key.MapName, key.Zoom, key.X, key.Y); }
 
+  void TileDownloadFailed(const TileKey& key) override {
+    ::CancelTileRequest(key.MapName, key.Zoom, key.X, key.Y);
+    ::HoldBackTile(key.MapName, key.Zoom, key.X, key.Y);
+  }
+
   void StoreReceivedTile(const WCHAR* name, int, const char* body, int length) override {
     ::StoreReceivedTile(name, nullptr, reinterpret_cast<const BYTE*>(body), length);
   }

@@ -1,6 +1,7 @@
 #include "net/httpclient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -429,11 +430,21 @@ bool CHttpClient::GetResponse(CHttpRequest& request, const Binding& binding, boo
     ~FreeOnExit() { buffer->Free(); }
   } freeOnExit{&received};
   bool anyData = false;
+  const DWORD readTimeoutMs = receiveTimeoutMs_.load();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.ReplyTimeoutMs);
   for (;;) {
     bool gotData = false;
     bool closed = false;
     bool error = false;
     DWORD code = 0;
+    // A reply past its own limit ends like a read time-out: unanswered, the connection closed.
+    DWORD wait = readTimeoutMs;
+    if (request.ReplyTimeoutMs > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const DWORD rest = static_cast<DWORD>(std::max<long long>(1, left.count()));
+      wait = readTimeoutMs == 0 ? rest : std::min(readTimeoutMs, rest);
+    }
+    socket_.SetReceiveTimeout(wait);
     socket_.Recv(&received, &gotData, &closed, &error, &code, true);
     if (exit_.load()) return false;
     if (gotData) {

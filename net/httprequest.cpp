@@ -79,6 +79,7 @@ CHttpRequest& CHttpRequest::operator=(CHttpRequest&& other) noexcept {
   std::memcpy(Name, other.Name, sizeof Name);
   Post = other.Post;
   std::memcpy(Referer, other.Referer, sizeof Referer);
+  ReplyTimeoutMs = other.ReplyTimeoutMs;
   Skip = other.Skip;
   Answered = other.Answered;
   WaitEvent = std::move(other.WaitEvent);
@@ -109,6 +110,7 @@ void CHttpRequest::Clear() {
   std::memset(Name, 0, sizeof Name);
   Post = false;
   Referer[0] = 0;
+  ReplyTimeoutMs = 0;
   Skip = Answered = false;
 }
 

@@ -50,6 +50,7 @@ struct CHttpRequest {
   WCHAR Name[kNameCapacity] = {};
   bool Post = false;
   char Referer[kRefererCapacity] = {};
+  std::int32_t ReplyTimeoutMs = 0;  // the whole reply's limit once sent (0: the client's read time-out only)
   bool Skip = false;      // set by the worker: not sent
   bool Answered = false;  // a reply was handed over, or the owner refused the request
   Http::CWaitEventHandle WaitEvent;

@@ -56,6 +56,9 @@ inline constexpr int kConnectionNotConnected = 0;
 inline constexpr int kConnectionConnecting = 1;
 inline constexpr int kConnectionConnected = 2;
 
+// A tile download waits this long for its whole reply, then fails (and its tile is held back).
+inline constexpr std::int32_t kTileReplyTimeoutMs = 15000;
+
 // Request kinds: they travel with a request and decide where its reply goes.
 enum RequestKind : std::int32_t {
   kKindDefault = 0,

@@ -48,6 +48,7 @@ class NetHttpClient final : public ISessionHttpClient, private Http::IHttpCallba
     std::memcpy(record.Name, request.Name, sizeof record.Name);
     record.Post = request.Post;
     std::memcpy(record.Referer, request.Referer, sizeof record.Referer);
+    record.ReplyTimeoutMs = request.ReplyTimeoutMs;
     record.Query = request.Query;
     client_->Get(host, port, tls, this, record, secondQueue, synchronous);
   }

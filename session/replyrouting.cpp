@@ -128,7 +128,7 @@ void CConnection::OnRequestFailed(std::int32_t kind, std::int32_t, std::int32_t,
   switch (kind) {
     case Session::kKindTile: {
       TileKey key;
-      if (name != nullptr && GetTileServices().ParseTileKey(name, &key)) GetTileServices().CancelTileRequest(key);
+      if (name != nullptr && GetTileServices().ParseTileKey(name, &key)) GetTileServices().TileDownloadFailed(key);
       break;
     }
     case Session::kKindSessionBatch:

@@ -106,6 +106,8 @@ void CConnection::SendHttpRequest(const WCHAR* host, int port, bool https, const
   request.Id1 = id1;
   request.Id2 = id2;
   request.Post = post;
+  // A tile server that holds a reply open must not hold up the map's other tiles on its host.
+  if (kind == Session::kKindTile) request.ReplyTimeoutMs = Session::kTileReplyTimeoutMs;
   if (referer != nullptr && StrCopy(request.Referer, SessionRequest::kRefererCapacity, referer) < 0) {
     request.Referer[0] = 0;
   }

@@ -36,6 +36,7 @@ struct SessionRequest {
   WCHAR Name[kNameCapacity] = {};
   bool Post = false;
   char Referer[kRefererCapacity] = {};
+  std::int32_t ReplyTimeoutMs = 0;  // the whole reply's limit (0: the client's read time-out)
   // "?" then name=value pairs joined by "&", percent-encoded; empty while no pair was added.
   std::string Query;
 

@@ -7,6 +7,7 @@ class NoTileServices final : public ITileServices {
   bool ParseTileKey(const WCHAR*, TileKey*) override { return false; }
   bool IsTileCached(const WCHAR*, int, int, int) override { return false; }
   void CancelTileRequest(const TileKey&) override {}
+  void TileDownloadFailed(const TileKey&) override {}
   void StoreReceivedTile(const WCHAR*, int, const char*, int) override {}
   void AgeTileCaches(CConnection&) override {}
   void ProcessRoadRouteReply(const char*, int, int) override {}

@@ -2,7 +2,7 @@
 // tile cache, the tile request queue, the map sources' cache lifetimes) and of the road-route
 // reply. The map layer installs its implementation; the default does nothing and parses no key.
 //
-// Threads: ParseTileKey, IsTileCached and CancelTileRequest are called on HTTP worker threads
+// Threads: ParseTileKey, IsTileCached, CancelTileRequest and TileDownloadFailed are called on HTTP worker threads
 // (the tile filter); the others on the UI thread.
 #pragma once
 
@@ -28,6 +28,9 @@ class ITileServices {
   // The tile's cache file holds it (under the partition's write lock).
   virtual bool IsTileCached(const WCHAR* mapName, int zoom, int x, int y) = 0;
   virtual void CancelTileRequest(const TileKey& key) = 0;
+  // A tile download that failed (no connection, a reset, a cut reply, a status other than 200):
+  // its request goes and the tile is held back like a failed store.
+  virtual void TileDownloadFailed(const TileKey& key) = 0;
   // A tile reply (request kind 1): stores the body as the named tile for the map view.
   virtual void StoreReceivedTile(const WCHAR* name, int mapViewId, const char* body, int length) = 0;
   // Every tenth tick: clears the tile caches whose lifetime has passed and resets the tiles of

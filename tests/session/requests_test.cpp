@@ -95,6 +95,11 @@ TEST_F(RequestsTest, OtherHostsGetOneClientEachComparedCaseSensitively) {
   ASSERT_EQ(transport_.Requests.size(), 3u);
   EXPECT_EQ(transport_.Requests[0].Request.Query, "?x=1");
   EXPECT_EQ(std::string(transport_.Requests[0].Request.Referer), "ref");
+  // A tile download waits 15 s for its reply; other kinds keep the client's read time-out.
+  EXPECT_EQ(transport_.Requests[0].Request.ReplyTimeoutMs, 15000);
+  C().SendHttpRequest(u"tiles.test", 80, false, "/d", 6, 5, 0, u"k", false, nullptr, 0, nullptr);
+  ASSERT_EQ(transport_.Requests.size(), 4u);
+  EXPECT_EQ(transport_.Requests[3].Request.ReplyTimeoutMs, 0);
 }
 
 TEST_F(RequestsTest, AFortiethHostFindsNoClientAndBadArgumentsSendNothing) {

@@ -30,6 +30,10 @@ class FakeTiles : public ITileServices {
     std::lock_guard<std::mutex> guard(lock);
     cancelled.push_back(std::to_string(key.X) + "," + std::to_string(key.Y));
   }
+  void TileDownloadFailed(const TileKey& key) override {
+    std::lock_guard<std::mutex> guard(lock);
+    failed.push_back(std::to_string(key.X) + "," + std::to_string(key.Y));
+  }
   void StoreReceivedTile(const WCHAR* name, int mapViewId, const char*, int length) override {
     stored.push_back(Narrow(name) + " " + std::to_string(mapViewId) + " " + std::to_string(length));
   }
@@ -40,7 +44,7 @@ class FakeTiles : public ITileServices {
 
   std::mutex lock;
   bool everythingCached = false;
-  std::vector<std::string> probed, cancelled, stored, roadRoutes;
+  std::vector<std::string> probed, cancelled, failed, stored, roadRoutes;
   int agings = 0;
 };
 
@@ -208,7 +212,8 @@ TEST_F(RoutingTest, FailedRequestsByKind) {
   C().OnRequestFailed(2, 0, 0, nullptr);
   EXPECT_FALSE(C().IsSessionStarting());
   C().OnRequestFailed(1, 5, 0, u"road/3/1/2");
-  EXPECT_EQ(tiles_.cancelled, std::vector<std::string>{"1,2"});
+  EXPECT_EQ(tiles_.failed, std::vector<std::string>{"1,2"});  // held back, not only dropped
+  EXPECT_TRUE(tiles_.cancelled.empty());
   LoginRecorder login;
   C().SetLoginObject(&login);
   C().OnRequestFailed(3, 1, 0, nullptr);

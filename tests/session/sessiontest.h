@@ -102,6 +102,7 @@ class RecordingHttpClient final : public ISessionHttpClient {
     std::memcpy(queued.Request.Path, request.Path, sizeof request.Path);
     std::memcpy(queued.Request.Name, request.Name, sizeof request.Name);
     std::memcpy(queued.Request.Referer, request.Referer, sizeof request.Referer);
+    queued.Request.ReplyTimeoutMs = request.ReplyTimeoutMs;
     log_->push_back(std::move(queued));
   }
   const WCHAR* GetHost() const override { return host_.empty() ? u"" : host_.data(); }

@@ -7,10 +7,12 @@
 
 #include "core/hiddenwindow.h"
 #include "core/pathmanager.h"
+#include "map/sessiontiles.h"
 #include "map/tilecachemanager.h"
 #include "net/recvbuf.h"
 #include "platform/file/tempfolder.h"
 #include "platform/win/clock.h"
+#include "session/tileservices.h"
 #include "support/maprecorders.h"
 #include "support/tileimages.h"
 
@@ -239,6 +241,28 @@ TEST_F(TileRequestTest, StoredTileClearsItsEntryAndAFailedOneIsHeldBack) {
   g_ticks += 2000;
   RequestTile(s, 3, 4, 4, 0);
   EXPECT_EQ(transport_.downloads.size(), 3u);
+}
+
+// A download that failed (status 500, a reset) is held back like a failed store, so a failing tile
+// server is not asked for the same tile on every paint.
+TEST_F(TileRequestTest, AFailedDownloadIsHeldBackForThirtySeconds) {
+  MapSource* s = Add(u"osm", u"http://t.test/<<z>>/<<x>>/<<y>>.png");
+  ITileServices* previous = SetTileServices(nullptr);
+  MapSession::InstallServices();
+  SetMapTransport(&transport_);
+  RequestTile(s, 3, 4, 4, 0);
+  ASSERT_EQ(transport_.downloads.size(), 1u);
+  TileKey key;
+  ASSERT_TRUE(GetTileServices().ParseTileKey(u"osm,3,4,4,0", &key));
+  GetTileServices().TileDownloadFailed(key);
+  EXPECT_EQ(UsedEntries(), 0);
+  g_ticks += 29000;
+  RequestTile(s, 3, 4, 4, 0);
+  EXPECT_EQ(transport_.downloads.size(), 1u);  // held back
+  g_ticks += 2000;
+  RequestTile(s, 3, 4, 4, 0);
+  EXPECT_EQ(transport_.downloads.size(), 2u);
+  SetTileServices(previous);
 }
 
 TEST_F(TileRequestTest, TileOfAnUnknownMapIsNotStoredButItsEntryGoes) {

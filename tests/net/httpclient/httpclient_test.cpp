@@ -157,6 +157,8 @@ class HttpServer {
       if (answer == "hold") break;
       if (answer.starts_with("trickle:")) {
         if (!c.Trickle(answer.substr(8), 3, 1)) return;
+      } else if (answer.starts_with("slow:")) {  // a byte every 100 ms
+        if (!c.Trickle(answer.substr(5), 1, 100)) return;
       } else if (!c.Write(answer)) {
         return;
       }
@@ -583,6 +585,32 @@ TEST(HttpClient, AClientThatNeverStartedEndsCleanly) {
   auto* client = new Http::CHttpClient();
   client->Dispose();
   client->ExitThread();
+}
+
+// A request with its own reply limit fails at that limit, whether the server holds the reply back
+// or trickles it; the connection goes and the next request is served on a new one.
+TEST(HttpClient, AReplyPastItsOwnLimitFailsTheRequest) {
+  HttpServer server([&](const std::string& line, int) -> std::string {
+    if (line.starts_with("GET /silent")) return "hold";
+    if (line.starts_with("GET /slow")) return "slow:" + Reply(std::string(100, 's'));
+    return Reply("good");
+  });
+  Recorder recorder;
+  Client client;  // the default read time-out of a minute
+  int id = 0;
+  for (const char* path : {"/silent", "/slow"}) {
+    SCOPED_TRACE(path);
+    CHttpRequest request = MakeRequest(path, ++id);
+    request.ReplyTimeoutMs = 500;
+    const auto start = std::chrono::steady_clock::now();
+    client.Get(server.Port(), recorder, std::move(request));
+    ASSERT_TRUE(recorder.WaitForEvents(static_cast<size_t>(id)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    client.Get(server.Port(), recorder, MakeRequest("/ok", ++id));
+    ASSERT_TRUE(recorder.WaitForEvents(static_cast<size_t>(id)));
+  }
+  EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"fail 1", "ok 2 good", "fail 3", "ok 4 good"}));
+  EXPECT_EQ(server.Connections(), 3);
 }
 
 TEST(HttpClient, MisbehavingServersFailTheRequestAndLoseTheConnection) {
