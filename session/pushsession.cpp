@@ -45,16 +45,21 @@ bool CConnection::OnConnect(const PushRequestValues& values) {
   return true;
 }
 
+// A read that ends the channel (a peer close or reset, which the transport closes the socket on,
+// the end chunk, a framing error) closes the push half and posts the not-connected state.
 bool CConnection::Recv(bool* dataArrived) {
   bool gotData = false;
   const bool read = pushSocket_->Recv(&push_.Raw(), &gotData);
   if (dataArrived != nullptr) *dataArrived = gotData;
-  if (!read && !gotData) return false;
-  if (!gotData) return false;
-  lastDataTime_ = CG::NowSeconds;
-  const Push::ReadOutcome outcome = push_.Process(*this);
-  if (outcome == Push::ReadOutcome::kOk) return true;
-  Session::LogInfo(kSource, u"CConnection::Recv", __LINE__, Push::OutcomeLogText(outcome));
+  Push::ReadOutcome outcome = Push::ReadOutcome::kOk;
+  if (gotData) {
+    lastDataTime_ = CG::NowSeconds;
+    outcome = push_.Process(*this);
+  }
+  const bool lost = !read && !pushSocket_->IsOpen();
+  if (outcome == Push::ReadOutcome::kOk && !lost) return gotData;
+  Session::LogInfo(kSource, u"CConnection::Recv", __LINE__,
+                   outcome != Push::ReadOutcome::kOk ? Push::OutcomeLogText(outcome) : u"Online connection lost");
   CloseOnlineConnection();
   FreeRawBuffer();
   return false;

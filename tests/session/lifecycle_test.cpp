@@ -396,6 +396,23 @@ TEST_F(LifecycleTest, PushedLinesAreDispatchedLiveAndTheZeroChunkCloses) {
   EXPECT_FALSE(C().IsPushSocketOpen());
 }
 
+// A peer close on the push socket is seen at the next tick: the channel is closed and the host
+// told it is not connected, instead of showing "connected" until the watchdog's minute.
+TEST_F(LifecycleTest, APushChannelClosedByThePeerIsReportedNotConnectedAtOnce) {
+  LogIn();
+  Socket().Deliver("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\nONLN,OK\r\n\r\n");
+  C().ProcessEvents();
+  Pump();
+  const int before = control_.Count("FireNotConnected");
+  ASSERT_EQ(C().GetConnectionState(), 2);
+  Socket().ClosePeer();
+  C().ProcessEvents();
+  Pump();
+  EXPECT_EQ(C().GetConnectionState(), 0);
+  EXPECT_FALSE(C().IsPushSocketOpen());
+  EXPECT_GT(control_.Count("FireNotConnected"), before);
+}
+
 TEST_F(LifecycleTest, WatchdogLimitsFromTheUserOption) {
   struct Case {
     int n, limit, strikes;
