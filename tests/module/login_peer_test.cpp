@@ -27,7 +27,8 @@ constexpr char kBertGuid[] = "{A1B2C3D4-0000-4000-8000-000000000002}";
 
 // The stand-in server on a free port with three accounts: anna with an e-mail address, bert with
 // no second PIN and no e-mail address, and a user whose name holds a comma.
-std::unique_ptr<PeerProcess> StartPeer(const std::filesystem::path& folder, bool passwordSupport = true) {
+std::unique_ptr<PeerProcess> StartPeer(const std::filesystem::path& folder, bool passwordSupport = true,
+                                       bool tls = false) {
   const std::string scenario = (folder / "scenario.json").string();
   std::ofstream(scenario) << R"({"accounts": [)"
                           << R"({"user": "anna", "pin1": "1234", "pin2": "5678", "guid": ")" << kGuid
@@ -36,7 +37,9 @@ std::unique_ptr<PeerProcess> StartPeer(const std::filesystem::path& folder, bool
                           << R"({"user": "ay,se", "pin1": "1", "pin2": "2", "email": "ayse@example.com"}],)"
                           << R"("password_support": )" << (passwordSupport ? "true" : "false")
                           << R"(, "vehicles": []})";
-  return std::make_unique<PeerProcess>(std::vector<std::string>{"--scenario", scenario, "--no-simulation"});
+  std::vector<std::string> arguments{"--scenario", scenario, "--no-simulation"};
+  if (tls) arguments.push_back("--tls");
+  return std::make_unique<PeerProcess>(arguments);
 }
 
 // The "pkt" texts of the requests the stand-in saw, JSON escapes of backslash, CR and LF undone.
@@ -267,10 +270,11 @@ TEST_F(LoginPeerTest, AServerThatIsDownGivesResultTwo) {
 
 // The host program's login step: its own registry, the login object by ProgID, the result as its
 // exit status; what it printed goes to the given file.
-int RunHostLogin(int port, const char* pin1, const std::filesystem::path& output) {
-  std::string command = "DROVIKAN_REGISTRY= DROVIKAN_PIN1=" + std::string(pin1) + " DROVIKAN_PIN2=5678 " +
-                        DROVIKAN_BINARY_DIR + "/tools/host/host-login --server 127.0.0.1 --port " +
-                        std::to_string(port) + " --user anna >" + output.string();
+int RunHostLogin(int port, const char* pin1, const std::filesystem::path& output, const std::string& tlsCaFile = "") {
+  std::string command = "DROVIKAN_REGISTRY= DROVIKAN_CA_FILE= DROVIKAN_PIN1=" + std::string(pin1) +
+                        " DROVIKAN_PIN2=5678 " + DROVIKAN_BINARY_DIR + "/tools/host/host-login --server 127.0.0.1 --port " +
+                        std::to_string(port) + " --user anna" +
+                        (tlsCaFile.empty() ? "" : " --tls --ca-file '" + tlsCaFile + "'") + " >" + output.string();
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -290,6 +294,20 @@ TEST_F(LoginPeerTest, TheHostProgramLogsInThroughTheLoginObjectAndShowsTheUsersG
   EXPECT_EQ(ReadText(output), std::string("host-login: login accepted (LoginResult 0), user GUID ") + kGuid + "\n");
   EXPECT_EQ(RunHostLogin(peer->Port(), "0000", output), 1);
   EXPECT_NE(ReadText(output).find("login refused (LoginResult 3)"), std::string::npos) << ReadText(output);
+}
+
+// Over TLS the stand-in's certificate is trusted through the CA file given with --ca-file.
+TEST_F(LoginPeerTest, TheHostProgramLogsInOverTlsWithTheCaFileItIsGiven) {
+  auto peer = StartPeer(folder_, true, true);
+  ASSERT_TRUE(peer->Running());
+  ASSERT_GT(peer->TlsPort(), 0);
+  const std::filesystem::path output = folder_ / "host-login.txt";
+  EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, peer->CaFile()), 0) << ReadText(output);
+  // Without the CA file the server's certificate is not trusted and nothing is sent.
+  const std::filesystem::path empty = folder_ / "empty.pem";
+  std::ofstream(empty) << "";
+  EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, empty.string()), 1);
+  EXPECT_NE(ReadText(output).find("LoginResult 2"), std::string::npos) << ReadText(output);
 }
 
 }  // namespace

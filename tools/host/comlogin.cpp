@@ -93,8 +93,9 @@ std::string ResultText(int result, const std::string& guid, const std::string& u
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: host-login --user NAME [--server HOST] [--port N] [--tls]\n"
-               "The PINs come from DROVIKAN_PIN1 and DROVIKAN_PIN2.\n");
+               "usage: host-login --user NAME [--server HOST] [--port N] [--tls] [--ca-file FILE.pem]\n"
+               "The PINs come from DROVIKAN_PIN1 and DROVIKAN_PIN2; --ca-file adds the CA certificates a\n"
+               "TLS server is checked against (as DROVIKAN_CA_FILE does).\n");
 }
 
 }  // namespace
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
       user = argv[++i];
     } else if (arg == "--tls") {
       tls = true;
+    } else if (arg == "--ca-file" && i + 1 < argc && argv[i + 1][0] != 0) {
+      // The library reads the trusted CA file from the process environment when it connects.
+      ::setenv("DROVIKAN_CA_FILE", argv[++i], 1);
     } else {
       Usage();
       return 2;

@@ -17,8 +17,9 @@ void OnSignal(int) { g_stop.store(true); }
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: host --user NAME [--server HOST] [--port N] [--tls] [--data-folder DIR]\n"
-               "            [--pin1 PIN] [--pin2 PIN] [--snapshot FILE.png] [--all-reports]\n"
+               "usage: host --user NAME [--server HOST] [--port N] [--tls] [--ca-file FILE.pem]\n"
+               "            [--data-folder DIR] [--pin1 PIN] [--pin2 PIN] [--snapshot FILE.png] [--all-reports]\n"
+               "--ca-file adds the CA certificates a TLS server is checked against (as DROVIKAN_CA_FILE does).\n"
                "The PINs may also come from DROVIKAN_PIN1 and DROVIKAN_PIN2. A vehicle's report is printed\n"
                "when something in it changed; --all-reports prints every one. Ctrl-C stops.\n");
 }
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
       ok = ok && options.Port > 0 && options.Port < 65536;
     } else if (arg == "--tls") {
       options.Tls = true;
+    } else if (arg == "--ca-file") {
+      // The library reads the trusted CA file from the process environment when it connects.
+      std::string file;
+      ok = TakeValue(argc, argv, i, file, false) && !file.empty() && ::setenv("DROVIKAN_CA_FILE", file.c_str(), 1) == 0;
     } else if (arg == "--user") {
       ok = TakeValue(argc, argv, i, options.User, false);
     } else if (arg == "--pin1") {
