@@ -267,7 +267,7 @@ HDC CreateCompatibleDC(HDC reference) {
 
 HDC CreateDCOnBitmap(HBITMAP bitmap) {
   BitmapObject* b = FindBitmap(bitmap);
-  if (b == nullptr || b->stock || b->selectedCount > 0) return nullptr;
+  if (b == nullptr || b->stock) return nullptr;
   return NewDc(bitmap, true);
 }
 

@@ -25,8 +25,8 @@
 // Threads: the handle table is safe from any thread. A DC and the objects selected into it are
 // used by one thread at a time (the painting thread, or under GdiLock for shared bitmaps).
 //
-// Not here yet: window DCs (GetDC/ReleaseDC/BeginPaint/EndPaint) come with the window layer, which
-// gives each window a backing bitmap and hands out DCs on it with CreateDCOnBitmap; all other DCs
+// Window DCs (GetDC/ReleaseDC/BeginPaint/EndPaint) belong to the window layer, which gives each
+// top-level window a backing bitmap and hands out DCs on it with CreateDCOnBitmap; all other DCs
 // are memory DCs (CreateCompatibleDC). No printing, no metafiles, no palettes, no world transforms.
 #pragma once
 
@@ -253,8 +253,10 @@ DWORD GetObjectType(HGDIOBJ object);
 // selected). The reference DC is only checked, not copied: every memory DC draws 32-bit colour.
 HDC CreateCompatibleDC(HDC reference);
 // A DC drawing straight into bitmap, which stays selected for the DC's life and is not deleted
-// with it; SelectObject of another bitmap into such a DC fails. Used by the window layer for a
-// window's backing surface and by anything that must read back what a DC shows.
+// with it; SelectObject of another bitmap into such a DC fails. Several such DCs may draw on one
+// bitmap at once (the DCs of a window and of its child windows on their common surface). Used by
+// the window layer for a window's backing surface and by anything that must read back what a DC
+// shows.
 HDC CreateDCOnBitmap(HBITMAP bitmap);
 // Deletes the DC; the objects selected into it are deselected, not deleted.
 BOOL DeleteDC(HDC dc);
@@ -354,6 +356,22 @@ int GetClipRgn(HDC dc, HRGN region);
 // The smallest rectangle around what can be drawn (clip AND bitmap), in logical coordinates.
 int GetClipBox(HDC dc, RECT* box);
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
+// Paints the border of the region (logical coordinates), width pixels wide on the left and right
+// edges and height pixels on the top and bottom ones, inside the region.
+BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
+
+// ---- system colours (the classic light scheme) ----
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_HIGHLIGHT = 13;
+inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
+inline constexpr int COLOR_BTNFACE = 15;
+inline constexpr int COLOR_BTNSHADOW = 16;
+inline constexpr int COLOR_GRAYTEXT = 17;
+inline constexpr int COLOR_BTNTEXT = 18;
+inline constexpr int COLOR_BTNHIGHLIGHT = 20;
+// 0 for an index the layer does not know.
+COLORREF GetSysColor(int index);
 
 // ---- drawing (pen: outline, brush: interior, both through the DC's ROP2) ----
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);

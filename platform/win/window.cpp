@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <deque>
 #include <limits>
@@ -11,7 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/win/clock.h"
+#include "platform/win/cursor.h"
 #include "platform/win/kernelobjects.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/sync.h"
@@ -82,6 +85,15 @@ struct WindowRecord {
   bool destroying = false;
   DiscardedMessageHook discardHook = nullptr;
   void* discardContext = nullptr;
+  std::uintptr_t id = 0;           // creation order: later siblings lie on top
+  HRGN update = nullptr;           // client coordinates; null: nothing to paint
+  bool erase = false;              // the next BeginPaint sends WM_ERASEBKGND
+  std::uint64_t paintSerial = 0;   // counts BeginPaint calls
+  HRGN windowRegion = nullptr;     // window coordinates; null: the whole window
+  HBITMAP surface = nullptr;       // top-level windows: the backing surface
+  WindowPresentHook presentHook = nullptr;
+  void* presentContext = nullptr;
+  HWND lastFocus = nullptr;        // top-level windows: the focus inside it when it lost it
 };
 
 struct State {
@@ -91,6 +103,8 @@ struct State {
   std::uintptr_t nextWindowId = 1;
   std::unordered_map<DWORD, std::shared_ptr<MessageQueue>> queues;
   std::uint64_t nextTimerOrder = 0;
+  HWND capture = nullptr;
+  HWND focus = nullptr;
 };
 
 // Never destroyed: queues of other threads may go away during static destruction.
@@ -179,6 +193,154 @@ void ReleaseQueueLocked(DWORD threadId) {
   S().queues.erase(threadId);
 }
 
+// ---- Geometry helpers ----------------------------------------------------------------------
+
+bool IsChildRecord(const WindowRecord& record) { return (record.style & WS_CHILD) != 0 && record.parent != nullptr; }
+
+std::shared_ptr<WindowRecord> ParentLocked(const WindowRecord& record) {
+  return IsChildRecord(record) ? FindWindowLocked(record.parent) : nullptr;
+}
+
+std::shared_ptr<WindowRecord> TopLevelLocked(std::shared_ptr<WindowRecord> record) {
+  while (record) {
+    auto parent = ParentLocked(*record);
+    if (!parent) return record;
+    record = parent;
+  }
+  return record;
+}
+
+// Where the window's client area lies on its top-level window's client area.
+POINT OriginOnTopLocked(const WindowRecord& record) {
+  POINT origin{0, 0};
+  const WindowRecord* current = &record;
+  std::shared_ptr<WindowRecord> parent;
+  while ((parent = ParentLocked(*current))) {
+    origin.x += current->rect.left;
+    origin.y += current->rect.top;
+    current = parent.get();
+  }
+  return origin;
+}
+
+POINT ScreenOriginLocked(const WindowRecord& record) {
+  POINT origin = OriginOnTopLocked(record);
+  auto top = TopLevelLocked(FindWindowLocked(record.handle));
+  const RECT& topRect = top ? top->rect : record.rect;
+  origin.x += topRect.left;
+  origin.y += topRect.top;
+  return origin;
+}
+
+LONG WidthOf(const WindowRecord& record) { return record.rect.right - record.rect.left; }
+LONG HeightOf(const WindowRecord& record) { return record.rect.bottom - record.rect.top; }
+
+bool VisibleChainLocked(const WindowRecord& record) {
+  const WindowRecord* current = &record;
+  std::shared_ptr<WindowRecord> parent;
+  for (;;) {
+    if ((current->style & WS_VISIBLE) == 0) return false;
+    parent = ParentLocked(*current);
+    if (!parent) return true;
+    current = parent.get();
+  }
+}
+
+std::vector<std::shared_ptr<WindowRecord>> ChildrenLocked(HWND window) {
+  std::vector<std::shared_ptr<WindowRecord>> children;
+  for (const auto& [id, record] : S().windows) {
+    if (record->parent == window && IsChildRecord(*record) && !record->destroying) children.push_back(record);
+  }
+  std::sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+  return children;
+}
+
+// A new region of the window's own area, in the top-level window's client coordinates, clipped by
+// its window region.
+HRGN OwnAreaOnTopLocked(const WindowRecord& record) {
+  const POINT origin = OriginOnTopLocked(record);
+  HRGN area = CreateRectRgn(origin.x, origin.y, origin.x + WidthOf(record), origin.y + HeightOf(record));
+  if (record.windowRegion != nullptr && area != nullptr) {
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(shape, record.windowRegion, nullptr, RGN_COPY);
+    OffsetRgn(shape, origin.x, origin.y);
+    CombineRgn(area, area, shape, RGN_AND);
+    DeleteObject(shape);
+  }
+  return area;
+}
+
+// What of the window can be drawn on the surface: its area inside every ancestor's, without its
+// visible children when it clips them. Top-level client coordinates; the caller deletes it.
+HRGN VisibleRegionLocked(const WindowRecord& record) {
+  HRGN visible = OwnAreaOnTopLocked(record);
+  if (visible == nullptr) return nullptr;
+  const WindowRecord* current = &record;
+  std::shared_ptr<WindowRecord> parent;
+  while ((parent = ParentLocked(*current))) {
+    HRGN area = OwnAreaOnTopLocked(*parent);
+    CombineRgn(visible, visible, area, RGN_AND);
+    DeleteObject(area);
+    current = parent.get();
+  }
+  if ((record.style & WS_CLIPCHILDREN) != 0) {
+    for (const auto& child : ChildrenLocked(record.handle)) {
+      if ((child->style & WS_VISIBLE) == 0) continue;
+      HRGN area = OwnAreaOnTopLocked(*child);
+      CombineRgn(visible, visible, area, RGN_DIFF);
+      DeleteObject(area);
+    }
+  }
+  return visible;
+}
+
+bool HasUpdateLocked(const WindowRecord& record) {
+  RECT box{};
+  return record.update != nullptr && GetRgnBox(record.update, &box) != NULLREGION;
+}
+
+void ClearUpdateLocked(WindowRecord& record) {
+  if (record.update != nullptr) DeleteObject(record.update);
+  record.update = nullptr;
+  record.erase = false;
+}
+
+// Adds region (client coordinates, may be null for the whole client area) to the update region.
+void AddUpdateLocked(WindowRecord& record, HRGN region, bool erase) {
+  HRGN client = CreateRectRgn(0, 0, WidthOf(record), HeightOf(record));
+  if (client == nullptr) return;
+  if (region != nullptr) CombineRgn(client, client, region, RGN_AND);
+  RECT box{};
+  if (GetRgnBox(client, &box) == NULLREGION) {
+    DeleteObject(client);
+    return;
+  }
+  if (record.update == nullptr) {
+    record.update = client;
+  } else {
+    CombineRgn(record.update, record.update, client, RGN_OR);
+    DeleteObject(client);
+  }
+  record.erase = record.erase || erase;
+  record.queue->OfferToWaiters();
+}
+
+void InvalidateTreeLocked(WindowRecord& record, bool erase) {
+  AddUpdateLocked(record, nullptr, erase);
+  for (const auto& child : ChildrenLocked(record.handle)) InvalidateTreeLocked(*child, erase);
+}
+
+// The window of this queue that needs painting first (oldest first), if any.
+std::shared_ptr<WindowRecord> PendingPaintLocked(const MessageQueue& queue, const Filter& filter) {
+  std::shared_ptr<WindowRecord> best;
+  for (const auto& [id, record] : S().windows) {
+    if (record->queue.get() != &queue || record->destroying || !filter.Matches(record->handle, WM_PAINT)) continue;
+    if (!HasUpdateLocked(*record) || !VisibleChainLocked(*record)) continue;
+    if (!best || record->id < best->id) best = record;
+  }
+  return best;
+}
+
 // ---- Retrieval ---------------------------------------------------------------------------
 
 const TimerRecord* DueTimerLocked(const MessageQueue& queue, const Filter& filter, ULONGLONG now) {
@@ -203,6 +365,7 @@ bool HasMessageLocked(const MessageQueue& queue, const Filter& filter, ULONGLONG
   for (const MSG& message : queue.posted) {
     if (filter.Matches(message.hwnd, message.message)) return true;
   }
+  if (PendingPaintLocked(queue, filter)) return true;
   return DueTimerLocked(queue, filter, now) != nullptr;
 }
 
@@ -219,6 +382,11 @@ bool TakeMessageLocked(MessageQueue& queue, const Filter& filter, bool remove, M
   if (queue.quit) {
     *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, GetTickCount(), {}};
     if (remove) queue.quit = false;
+    return true;
+  }
+  // WM_PAINT stays due until the update region is validated.
+  if (auto paint = PendingPaintLocked(queue, filter)) {
+    *out = MSG{paint->handle, WM_PAINT, 0, 0, GetTickCount(), {}};
     return true;
   }
   ULONGLONG now = GetTickCount64();
@@ -339,6 +507,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
       return nullptr;
     }
     std::uintptr_t id = S().nextWindowId++;
+    record->id = id;
     record->handle = HandleFromId(id);
     record->ownerThread = GetCurrentThreadId();
     record->queue = CurrentQueueLocked();
@@ -367,6 +536,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     DestroyWindow(record->handle);
     return nullptr;
   }
+  if ((style & WS_VISIBLE) != 0) InvalidateRect(record->handle, nullptr, TRUE);
   return record->handle;
 }
 
@@ -396,8 +566,21 @@ BOOL DestroyWindow(HWND window) {
     for (const MSG& message : discarded) record->discardHook(message, record->discardContext);
   }
   CallWindow(record, WM_DESTROY, 0, 0);
+  std::vector<HWND> children;
+  {
+    Guard guard(KernelMutex());
+    for (const auto& child : ChildrenLocked(window)) children.push_back(child->handle);
+    if (S().capture == window) S().capture = nullptr;
+    if (S().focus == window) S().focus = nullptr;
+  }
+  for (HWND child : children) DestroyWindow(child);
   CallWindow(record, WM_NCDESTROY, 0, 0);
   Guard guard(KernelMutex());
+  ClearUpdateLocked(*record);
+  if (record->windowRegion != nullptr) DeleteObject(record->windowRegion);
+  record->windowRegion = nullptr;
+  if (record->surface != nullptr) DeleteObject(record->surface);
+  record->surface = nullptr;
   RemoveWindowLocked(record);
   return TRUE;
 }
@@ -418,10 +601,51 @@ DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
   return record->ownerThread;
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE: return TRUE;
     case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      HBRUSH brush = nullptr;
+      {
+        Guard guard(KernelMutex());
+        if (auto record = FindWindowLocked(window)) brush = record->windowClass->info.hbrBackground;
+      }
+      if (brush == nullptr || wParam == 0) return 0;
+      RECT box{};
+      GetClipBox(reinterpret_cast<HDC>(wParam), &box);
+      FillRect(reinterpret_cast<HDC>(wParam), &box, brush);
+      return 1;
+    }
+    case WM_SETCURSOR: {
+      HWND parent = GetParent(window);
+      if (parent != nullptr && SendMessageW(parent, WM_SETCURSOR, wParam, lParam) != 0) return TRUE;
+      HCURSOR cursor = nullptr;
+      {
+        Guard guard(KernelMutex());
+        if (auto record = FindWindowLocked(window)) cursor = record->windowClass->info.hCursor;
+      }
+      if (LOWORD(static_cast<std::uintptr_t>(lParam)) != HTCLIENT || cursor == nullptr) return FALSE;
+      SetCursor(cursor);
+      return TRUE;
+    }
+    case WM_RBUTTONUP: {
+      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(window, &point);
+      SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(point.x, point.y));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL: {
+      HWND parent = GetParent(window);
+      return parent != nullptr ? SendMessageW(parent, message, wParam, lParam) : 0;
+    }
     default: return 0;
   }
 }
@@ -433,8 +657,9 @@ BOOL ScreenToClient(HWND window, POINT* point) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  point->x -= record->rect.left;
-  point->y -= record->rect.top;
+  const POINT origin = ScreenOriginLocked(*record);
+  point->x -= origin.x;
+  point->y -= origin.y;
   return TRUE;
 }
 
@@ -445,8 +670,9 @@ BOOL ClientToScreen(HWND window, POINT* point) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  point->x += record->rect.left;
-  point->y += record->rect.top;
+  const POINT origin = ScreenOriginLocked(*record);
+  point->x += origin.x;
+  point->y += origin.y;
   return TRUE;
 }
 
@@ -621,12 +847,20 @@ LRESULT DispatchMessageW(const MSG* message) {
   }
   if (message->hwnd == nullptr) return 0;
   std::shared_ptr<WindowRecord> record;
+  std::uint64_t paintSerial = 0;
   {
     Guard guard(KernelMutex());
     record = OwnWindowLocked(message->hwnd);
     if (!record) return 0;
+    paintSerial = record->paintSerial;
   }
-  return CallWindow(record, message->message, message->wParam, message->lParam);
+  const LRESULT result = CallWindow(record, message->message, message->wParam, message->lParam);
+  if (message->message == WM_PAINT) {
+    // A handler that did not paint gives up the update, so WM_PAINT does not come back forever.
+    Guard guard(KernelMutex());
+    if (record->paintSerial == paintSerial) ClearUpdateLocked(*record);
+  }
+  return result;
 }
 
 // ---- Timers --------------------------------------------------------------------------------
@@ -771,4 +1005,645 @@ std::size_t GetActiveTimerCount() {
   std::size_t count = 0;
   for (const auto& [id, queue] : S().queues) count += queue->timers.size();
   return count;
+}
+
+// ---- Geometry ------------------------------------------------------------------------------
+
+HWND GetParent(HWND window) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  return record->parent;
+}
+
+BOOL IsChild(HWND parent, HWND child) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(child);
+  while (record) {
+    auto up = ParentLocked(*record);
+    if (!up) return FALSE;
+    if (up->handle == parent) return TRUE;
+    record = up;
+  }
+  return FALSE;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record || rect == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  *rect = RECT{0, 0, WidthOf(*record), HeightOf(*record)};
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record || rect == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  const POINT origin = ScreenOriginLocked(*record);
+  *rect = RECT{origin.x, origin.y, origin.x + WidthOf(*record), origin.y + HeightOf(*record)};
+  return TRUE;
+}
+
+namespace {
+
+// A new surface of the given size holding what fits of the old one; the old one is deleted.
+HBITMAP ResizedSurface(HBITMAP old, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    if (old != nullptr) DeleteObject(old);
+    return nullptr;
+  }
+  HBITMAP surface = CreateCompatibleBitmap(nullptr, width, height);
+  if (surface != nullptr && old != nullptr) {
+    HDC to = CreateDCOnBitmap(surface);
+    HDC from = CreateDCOnBitmap(old);
+    BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
+    DeleteDC(from);
+    DeleteDC(to);
+  }
+  if (old != nullptr) DeleteObject(old);
+  return surface;
+}
+
+}  // namespace
+
+BOOL SetWindowPos(HWND window, HWND /*insertAfter*/, int x, int y, int width, int height, UINT flags) {
+  bool moved = false;
+  bool sized = false;
+  RECT rect{};
+  {
+    Guard guard(KernelMutex());
+    auto record = OwnWindowLocked(window);
+    if (!record) return FALSE;
+    const RECT old = record->rect;
+    if ((flags & SWP_NOMOVE) != 0) {
+      x = old.left;
+      y = old.top;
+    }
+    if ((flags & SWP_NOSIZE) != 0) {
+      width = old.right - old.left;
+      height = old.bottom - old.top;
+    }
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    rect = RECT{x, y, x + width, y + height};
+    moved = rect.left != old.left || rect.top != old.top;
+    sized = WidthOf(*record) != width || HeightOf(*record) != height;
+    if (moved || sized) {
+      auto parent = ParentLocked(*record);
+      if (parent && (flags & SWP_NOREDRAW) == 0) {
+        HRGN left = CreateRectRgn(old.left, old.top, old.right, old.bottom);
+        AddUpdateLocked(*parent, left, true);
+        DeleteObject(left);
+      }
+      record->rect = rect;
+      if (!parent && sized) record->surface = ResizedSurface(record->surface, width, height);
+      if ((flags & SWP_NOREDRAW) == 0) InvalidateTreeLocked(*record, true);
+    }
+  }
+  if ((flags & SWP_SHOWWINDOW) != 0) ShowWindow(window, SW_SHOW);
+  if ((flags & SWP_HIDEWINDOW) != 0) ShowWindow(window, SW_HIDE);
+  if (moved) SendMessageW(window, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
+  if (sized) SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top));
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL ShowWindow(HWND window, int command) {
+  const bool show = command != SW_HIDE;
+  bool was = false;
+  {
+    Guard guard(KernelMutex());
+    auto record = OwnWindowLocked(window);
+    if (!record) return FALSE;
+    was = (record->style & WS_VISIBLE) != 0;
+    if (was == show) return was ? TRUE : FALSE;
+    if (show) {
+      record->style |= WS_VISIBLE;
+      InvalidateTreeLocked(*record, true);
+    } else {
+      record->style &= ~WS_VISIBLE;
+      if (auto parent = ParentLocked(*record)) {
+        HRGN area = CreateRectRgn(record->rect.left, record->rect.top, record->rect.right, record->rect.bottom);
+        AddUpdateLocked(*parent, area, true);
+        DeleteObject(area);
+      }
+    }
+  }
+  SendMessageW(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+  return was ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND window) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  return record && VisibleChainLocked(*record) ? TRUE : FALSE;
+}
+
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
+  Guard guard(KernelMutex());
+  auto record = OwnWindowLocked(window);
+  if (!record) return 0;
+  if (record->windowRegion != nullptr) DeleteObject(record->windowRegion);
+  record->windowRegion = region;
+  if (redraw) {
+    InvalidateTreeLocked(*record, true);
+    if (auto parent = ParentLocked(*record)) {
+      HRGN area = CreateRectRgn(record->rect.left, record->rect.top, record->rect.right, record->rect.bottom);
+      AddUpdateLocked(*parent, area, true);
+      DeleteObject(area);
+    }
+  }
+  return 1;
+}
+
+namespace {
+
+bool HoldsPointLocked(const WindowRecord& record, POINT inParent) {
+  if (inParent.x < record.rect.left || inParent.x >= record.rect.right || inParent.y < record.rect.top ||
+      inParent.y >= record.rect.bottom) {
+    return false;
+  }
+  return record.windowRegion == nullptr ||
+         PtInRegion(record.windowRegion, inParent.x - record.rect.left, inParent.y - record.rect.top) != FALSE;
+}
+
+std::shared_ptr<WindowRecord> DeepestAtLocked(std::shared_ptr<WindowRecord> record, POINT* point) {
+  for (;;) {
+    auto children = ChildrenLocked(record->handle);
+    std::shared_ptr<WindowRecord> hit;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (((*it)->style & WS_VISIBLE) != 0 && HoldsPointLocked(**it, *point)) {
+        hit = *it;
+        break;
+      }
+    }
+    if (!hit) return record;
+    point->x -= hit->rect.left;
+    point->y -= hit->rect.top;
+    record = hit;
+  }
+}
+
+}  // namespace
+
+HWND ChildWindowFromPointDeep(HWND topLevel, POINT* point) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(topLevel);
+  if (!record || point == nullptr) return nullptr;
+  return DeepestAtLocked(record, point)->handle;
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+namespace {
+
+struct WindowDc {
+  HWND window;       // null: a memory DC from GetDC(null)
+  RECT changedOnTop; // what ReleaseDC/EndPaint report to the presenter
+};
+
+std::unordered_map<HDC, WindowDc>& WindowDcs() {
+  static auto* dcs = new std::unordered_map<HDC, WindowDc>;
+  return *dcs;
+}
+
+HBITMAP EnsureSurfaceLocked(WindowRecord& top) {
+  if (top.surface == nullptr && WidthOf(top) > 0 && HeightOf(top) > 0) {
+    top.surface = CreateCompatibleBitmap(nullptr, WidthOf(top), HeightOf(top));
+  }
+  return top.surface;
+}
+
+// A DC on the window's surface drawing in its client coordinates, clipped to visible AND extra
+// (extra in client coordinates; null: no further clip). Null without a surface.
+HDC SurfaceDcLocked(WindowRecord& record, HRGN extra, RECT* changedOnTop) {
+  auto top = TopLevelLocked(FindWindowLocked(record.handle));
+  if (!top) return nullptr;
+  HBITMAP surface = EnsureSurfaceLocked(*top);
+  if (surface == nullptr) return nullptr;
+  HDC dc = CreateDCOnBitmap(surface);
+  if (dc == nullptr) return nullptr;
+  const POINT origin = OriginOnTopLocked(record);
+  SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  HRGN clip = VisibleChainLocked(record) ? VisibleRegionLocked(record) : CreateRectRgn(0, 0, 0, 0);
+  if (extra != nullptr && clip != nullptr) {
+    HRGN moved = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(moved, extra, nullptr, RGN_COPY);
+    OffsetRgn(moved, origin.x, origin.y);
+    CombineRgn(clip, clip, moved, RGN_AND);
+    DeleteObject(moved);
+  }
+  RECT box{};
+  if (clip != nullptr) {
+    GetRgnBox(clip, &box);
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+  }
+  *changedOnTop = box;
+  WindowDcs()[dc] = WindowDc{record.handle, box};
+  return dc;
+}
+
+// Ends a window DC; returns the top-level window's hook to call with the changed area.
+bool EndWindowDcLocked(HDC dc, HWND* top, RECT* changed, WindowPresentHook* hook, void** context) {
+  auto found = WindowDcs().find(dc);
+  if (found == WindowDcs().end()) return false;
+  const WindowDc entry = found->second;
+  WindowDcs().erase(found);
+  DeleteDC(dc);
+  *hook = nullptr;
+  if (entry.window == nullptr) return true;
+  auto topRecord = TopLevelLocked(FindWindowLocked(entry.window));
+  if (!topRecord) return true;
+  *top = topRecord->handle;
+  *changed = entry.changedOnTop;
+  *hook = topRecord->presentHook;
+  *context = topRecord->presentContext;
+  return true;
+}
+
+void Present(HWND top, const RECT& changed, WindowPresentHook hook, void* context) {
+  if (hook != nullptr && changed.right > changed.left && changed.bottom > changed.top) hook(top, changed, context);
+}
+
+}  // namespace
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record || record->destroying) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  HRGN region = rect != nullptr ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
+  AddUpdateLocked(*record, region, erase != FALSE);
+  if (region != nullptr) DeleteObject(region);
+  return TRUE;
+}
+
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record || record->destroying) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  AddUpdateLocked(*record, region, erase != FALSE);
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT* rect) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (rect == nullptr || record->update == nullptr) {
+    ClearUpdateLocked(*record);
+    return TRUE;
+  }
+  HRGN area = CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
+  CombineRgn(record->update, record->update, area, RGN_DIFF);
+  DeleteObject(area);
+  if (!HasUpdateLocked(*record)) ClearUpdateLocked(*record);
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND window, RECT* rect, BOOL /*erase*/) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  RECT box{};
+  const bool any = record && HasUpdateLocked(*record);
+  if (any) GetRgnBox(record->update, &box);
+  if (rect != nullptr) *rect = box;
+  return any ? TRUE : FALSE;
+}
+
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
+  {
+    Guard guard(KernelMutex());
+    auto record = FindWindowLocked(window);
+    if (!record) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    if ((flags & RDW_INVALIDATE) != 0) {
+      const bool erase = (flags & RDW_ERASE) != 0;
+      if ((flags & RDW_ALLCHILDREN) != 0 && rect == nullptr && region == nullptr) {
+        InvalidateTreeLocked(*record, erase);
+      } else {
+        HRGN area = region;
+        if (area == nullptr && rect != nullptr) area = CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
+        AddUpdateLocked(*record, area, erase);
+        if (area != region) DeleteObject(area);
+      }
+    }
+  }
+  if ((flags & RDW_UPDATENOW) != 0) UpdateWindow(window);
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND window) {
+  std::shared_ptr<WindowRecord> record;
+  std::vector<HWND> children;
+  bool paint = false;
+  std::uint64_t serial = 0;
+  {
+    Guard guard(KernelMutex());
+    record = OwnWindowLocked(window);
+    if (!record) return FALSE;
+    paint = HasUpdateLocked(*record) && VisibleChainLocked(*record);
+    serial = record->paintSerial;
+    for (const auto& child : ChildrenLocked(window)) children.push_back(child->handle);
+  }
+  if (paint) {
+    CallWindow(record, WM_PAINT, 0, 0);
+    Guard guard(KernelMutex());
+    if (record->paintSerial == serial) ClearUpdateLocked(*record);
+  }
+  for (HWND child : children) UpdateWindow(child);
+  return TRUE;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  if (paint == nullptr) return nullptr;
+  *paint = PAINTSTRUCT{};
+  HDC dc = nullptr;
+  bool erase = false;
+  {
+    Guard guard(KernelMutex());
+    auto record = OwnWindowLocked(window);
+    if (!record) return nullptr;
+    ++record->paintSerial;
+    HRGN update = record->update;
+    erase = record->erase;
+    record->update = nullptr;
+    record->erase = false;
+    if (update == nullptr) update = CreateRectRgn(0, 0, 0, 0);
+    RECT box{};
+    GetRgnBox(update, &box);
+    paint->rcPaint = box;
+    RECT changed{};
+    if (VisibleChainLocked(*record) && box.right > box.left) dc = SurfaceDcLocked(*record, update, &changed);
+    DeleteObject(update);
+  }
+  paint->hdc = dc;
+  if (dc != nullptr && erase) paint->fErase = SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0;
+  return dc;
+}
+
+BOOL EndPaint(HWND /*window*/, const PAINTSTRUCT* paint) {
+  if (paint == nullptr || paint->hdc == nullptr) return TRUE;
+  HWND top = nullptr;
+  RECT changed{};
+  WindowPresentHook hook = nullptr;
+  void* context = nullptr;
+  {
+    Guard guard(KernelMutex());
+    if (!EndWindowDcLocked(paint->hdc, &top, &changed, &hook, &context)) return FALSE;
+  }
+  Present(top, changed, hook, context);
+  return TRUE;
+}
+
+HDC GetDC(HWND window) {
+  Guard guard(KernelMutex());
+  if (window == nullptr) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (dc != nullptr) WindowDcs()[dc] = WindowDc{nullptr, {}};
+    return dc;
+  }
+  auto record = FindWindowLocked(window);
+  if (!record || record->ownerThread != GetCurrentThreadId()) {
+    SetLastError(record ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  RECT changed{};
+  return SurfaceDcLocked(*record, nullptr, &changed);
+}
+
+int ReleaseDC(HWND /*window*/, HDC dc) {
+  HWND top = nullptr;
+  RECT changed{};
+  WindowPresentHook hook = nullptr;
+  void* context = nullptr;
+  {
+    Guard guard(KernelMutex());
+    if (!EndWindowDcLocked(dc, &top, &changed, &hook, &context)) return 0;
+  }
+  Present(top, changed, hook, context);
+  return 1;
+}
+
+HBITMAP GetWindowSurface(HWND window, POINT* originOnSurface) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record) return nullptr;
+  auto top = TopLevelLocked(record);
+  if (originOnSurface != nullptr) *originOnSurface = OriginOnTopLocked(*record);
+  return top ? top->surface : nullptr;
+}
+
+BOOL SetWindowPresentHook(HWND topLevel, WindowPresentHook hook, void* context) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(topLevel);
+  if (!record) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  record->presentHook = hook;
+  record->presentContext = hook != nullptr ? context : nullptr;
+  return TRUE;
+}
+
+// ---- Capture and focus -----------------------------------------------------------------------
+
+HWND SetCapture(HWND window) {
+  HWND previous;
+  {
+    Guard guard(KernelMutex());
+    if (window != nullptr && !FindWindowLocked(window)) return nullptr;
+    previous = S().capture;
+    S().capture = window;
+  }
+  if (previous != nullptr && previous != window && IsWindow(previous)) {
+    SendMessageW(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+  }
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  HWND previous;
+  {
+    Guard guard(KernelMutex());
+    previous = S().capture;
+    S().capture = nullptr;
+  }
+  if (previous != nullptr && IsWindow(previous)) SendMessageW(previous, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND GetCapture() {
+  Guard guard(KernelMutex());
+  return S().capture;
+}
+
+HWND SetFocus(HWND window) {
+  HWND previous;
+  {
+    Guard guard(KernelMutex());
+    auto record = window != nullptr ? FindWindowLocked(window) : nullptr;
+    if (window != nullptr && !record) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return nullptr;
+    }
+    previous = S().focus;
+    if (previous == window) return previous;
+    S().focus = window;
+    if (record) {
+      if (auto top = TopLevelLocked(record)) top->lastFocus = window;
+    }
+  }
+  if (previous != nullptr && IsWindow(previous)) {
+    SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+  }
+  if (window != nullptr && IsWindow(window)) SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+  return previous;
+}
+
+HWND GetFocus() {
+  Guard guard(KernelMutex());
+  return S().focus;
+}
+
+// ---- Input from the display ----------------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kDoubleClickMs = 500;
+constexpr int kDoubleClickDistance = 4;
+
+struct LastPress {
+  HWND window = nullptr;
+  UINT message = 0;
+  DWORD time = 0;
+  POINT screen{};
+  bool wasDouble = false;
+};
+LastPress g_lastPress;
+
+bool IsButtonDown(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+// The window that takes the mouse at a point of the top-level window, and the point in its client
+// coordinates; the capture window first.
+std::shared_ptr<WindowRecord> MouseTargetLocked(HWND topLevel, POINT clientPoint, POINT* targetPoint, bool* captured,
+                                                POINT* screen) {
+  auto top = FindWindowLocked(topLevel);
+  if (!top) return nullptr;
+  *screen = POINT{top->rect.left + clientPoint.x, top->rect.top + clientPoint.y};
+  auto capture = S().capture != nullptr ? FindWindowLocked(S().capture) : nullptr;
+  *captured = static_cast<bool>(capture);
+  if (capture) {
+    const POINT origin = ScreenOriginLocked(*capture);
+    *targetPoint = POINT{screen->x - origin.x, screen->y - origin.y};
+    return capture;
+  }
+  *targetPoint = clientPoint;
+  return DeepestAtLocked(top, targetPoint);
+}
+
+// A press that repeats the last one on a window of a CS_DBLCLKS class becomes a double click.
+UINT WithDoubleClick(const WindowRecord& target, UINT message, POINT screen) {
+  if (!IsButtonDown(message)) return message;
+  const DWORD now = GetTickCount();
+  const bool repeat = !g_lastPress.wasDouble && g_lastPress.window == target.handle && g_lastPress.message == message &&
+                      now - g_lastPress.time <= kDoubleClickMs &&
+                      std::abs(screen.x - g_lastPress.screen.x) <= kDoubleClickDistance &&
+                      std::abs(screen.y - g_lastPress.screen.y) <= kDoubleClickDistance;
+  const bool wantsDouble = (target.windowClass->info.style & CS_DBLCLKS) != 0;
+  g_lastPress = LastPress{target.handle, message, now, screen, repeat && wantsDouble};
+  return repeat && wantsDouble ? message + 2 : message;  // WM_?BUTTONDBLCLK follows WM_?BUTTONUP
+}
+
+}  // namespace
+
+BOOL InjectMouseInput(HWND topLevel, UINT message, WPARAM keys, POINT clientPoint) {
+  HWND target = nullptr;
+  POINT point{};
+  bool captured = false;
+  UINT posted = message;
+  {
+    Guard guard(KernelMutex());
+    POINT screen{};
+    auto record = MouseTargetLocked(topLevel, clientPoint, &point, &captured, &screen);
+    if (!record) return FALSE;
+    SetCursorPos(screen.x, screen.y);
+    target = record->handle;
+    posted = WithDoubleClick(*record, message, screen);
+  }
+  if (!captured && (message == WM_MOUSEMOVE || IsButtonDown(message))) {
+    SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, static_cast<int>(message)));
+  }
+  return PostMessageW(target, posted, keys, MAKELPARAM(point.x, point.y));
+}
+
+BOOL InjectMouseWheel(HWND topLevel, int delta, WPARAM keys, POINT clientPoint) {
+  HWND target = nullptr;
+  POINT screen{};
+  {
+    Guard guard(KernelMutex());
+    POINT point{};
+    bool captured = false;
+    auto record = MouseTargetLocked(topLevel, clientPoint, &point, &captured, &screen);
+    if (!record) return FALSE;
+    SetCursorPos(screen.x, screen.y);
+    target = record->handle;
+  }
+  return PostMessageW(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(keys), delta), MAKELPARAM(screen.x, screen.y));
+}
+
+BOOL InjectKeyInput(HWND topLevel, UINT message, UINT virtualKey, LPARAM flags) {
+  HWND focus = GetFocus();
+  HWND target = focus != nullptr && (focus == topLevel || IsChild(topLevel, focus)) ? focus : topLevel;
+  return PostMessageW(target, message, virtualKey, flags);
+}
+
+void InjectFocusChange(HWND topLevel, bool focused) {
+  HWND restore = nullptr;
+  {
+    Guard guard(KernelMutex());
+    auto top = FindWindowLocked(topLevel);
+    if (!top) return;
+    restore = top->lastFocus;
+    if (restore != nullptr && restore != topLevel) {
+      auto record = FindWindowLocked(restore);
+      if (!record || TopLevelLocked(record) != top) restore = nullptr;
+    }
+  }
+  if (focused) {
+    SetFocus(restore != nullptr ? restore : topLevel);
+    return;
+  }
+  HWND focus = GetFocus();
+  if (focus == topLevel || IsChild(topLevel, focus)) {
+    SetFocus(nullptr);
+    Guard guard(KernelMutex());
+    if (auto top = FindWindowLocked(topLevel)) top->lastFocus = focus;
+  }
 }

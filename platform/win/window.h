@@ -30,15 +30,35 @@
 // it (DispatchMessageW of a message whose window has gone since returns 0 and calls nothing).
 // Thread messages still queued when a thread ends are dropped.
 //
-// Not there yet (the window record keeps its parent, style, rectangle and title so these can be
-// added to it): child window lists and z-order, showing and hiding, moving and sizing messages,
-// invalidation and WM_PAINT, input and focus, TranslateMessage's character messages, menus.
+// Child windows, geometry and painting: a window created with WS_CHILD lives inside its parent's
+// client area, at a position in the parent's client coordinates; any other window is top-level,
+// positioned in screen coordinates. A window has no frame: its client area is the whole window.
+// Each top-level window owns one backing surface (a colour bitmap of its size, made on first
+// paint), on which the DCs of the window and of all its children draw; the presenter of the
+// display (platform/x11) or a test reads the pixels back from it (GetWindowSurface) and is told
+// what changed (SetWindowPresentHook). InvalidateRect merges rectangles into the window's update
+// region; a queue reports WM_PAINT for a window with a non-empty update region after its posted
+// messages and before its timers, until BeginPaint (or DefWindowProcW, or the end of the
+// dispatch) validates it.
+//
+// Input: the presenter (or a test) feeds the mouse and the keyboard through the Inject functions
+// below, which post the window messages to the window under the pointer (the capture window while
+// there is one) and to the focus window. Capture and focus are per process (one UI thread).
+//
+// Not there: z-order between siblings (the later-created sibling is on top), menus,
+// TranslateMessage's character messages, disabled windows, non-client areas.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "platform/win/wintypes.h"
+
+struct HRGN__;
+using HRGN = HRGN__*;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
 
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 using TIMERPROC = void (*)(HWND window, UINT message, UINT_PTR timerId, DWORD tickCount);
@@ -46,12 +66,114 @@ using TIMERPROC = void (*)(HWND window, UINT message, UINT_PTR timerId, DWORD ti
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_MOVE = 0x0003;
+inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_SETFOCUS = 0x0007;
+inline constexpr UINT WM_KILLFOCUS = 0x0008;
+inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
+inline constexpr UINT WM_GETDLGCODE = 0x0087;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_CHAR = 0x0102;
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT WM_VSCROLL = 0x0115;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
+inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_APP = 0x8000;
+
+// Window styles.
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+// Class styles: CS_DBLCLKS turns a second press soon after the first into a double click.
+inline constexpr UINT CS_VREDRAW = 0x0001;
+inline constexpr UINT CS_HREDRAW = 0x0002;
+inline constexpr UINT CS_DBLCLKS = 0x0008;
+
+// Mouse and key state (wParam of mouse messages).
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
+inline constexpr int WHEEL_DELTA = 120;
+inline constexpr int HTCLIENT = 1;
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr WPARAM SIZE_RESTORED = 0;
+
+// Virtual key codes.
+inline constexpr UINT VK_BACK = 0x08;
+inline constexpr UINT VK_TAB = 0x09;
+inline constexpr UINT VK_RETURN = 0x0D;
+inline constexpr UINT VK_SHIFT = 0x10;
+inline constexpr UINT VK_CONTROL = 0x11;
+inline constexpr UINT VK_MENU = 0x12;
+inline constexpr UINT VK_PAUSE = 0x13;
+inline constexpr UINT VK_CAPITAL = 0x14;
+inline constexpr UINT VK_ESCAPE = 0x1B;
+inline constexpr UINT VK_SPACE = 0x20;
+inline constexpr UINT VK_PRIOR = 0x21;
+inline constexpr UINT VK_NEXT = 0x22;
+inline constexpr UINT VK_END = 0x23;
+inline constexpr UINT VK_HOME = 0x24;
+inline constexpr UINT VK_LEFT = 0x25;
+inline constexpr UINT VK_UP = 0x26;
+inline constexpr UINT VK_RIGHT = 0x27;
+inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_INSERT = 0x2D;
+inline constexpr UINT VK_DELETE = 0x2E;
+inline constexpr UINT VK_NUMPAD0 = 0x60;
+inline constexpr UINT VK_MULTIPLY = 0x6A;
+inline constexpr UINT VK_ADD = 0x6B;
+inline constexpr UINT VK_SEPARATOR = 0x6C;
+inline constexpr UINT VK_SUBTRACT = 0x6D;
+inline constexpr UINT VK_DECIMAL = 0x6E;
+inline constexpr UINT VK_DIVIDE = 0x6F;
+inline constexpr UINT VK_F1 = 0x70;
+inline constexpr UINT VK_F12 = 0x7B;
+inline constexpr UINT VK_OEM_PLUS = 0xBB;
+inline constexpr UINT VK_OEM_COMMA = 0xBC;
+inline constexpr UINT VK_OEM_MINUS = 0xBD;
+inline constexpr UINT VK_OEM_PERIOD = 0xBE;
+
+// Packing of message parameters; coordinates are signed 16-bit halves.
+constexpr WORD LOWORD(std::uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
+constexpr WORD HIWORD(std::uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+constexpr LPARAM MAKELPARAM(int low, int high) {
+  return static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<WORD>(low)) |
+                             (static_cast<std::uint32_t>(static_cast<WORD>(high)) << 16));
+}
+constexpr WPARAM MAKEWPARAM(int low, int high) { return static_cast<WPARAM>(static_cast<std::uint32_t>(MAKELPARAM(low, high))); }
+constexpr int GET_X_LPARAM(LPARAM value) { return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(value))); }
+constexpr int GET_Y_LPARAM(LPARAM value) { return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(value))); }
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM value) { return static_cast<short>(HIWORD(value)); }
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM value) { return LOWORD(value); }
 
 struct WNDCLASSW {
   UINT style;
@@ -116,13 +238,136 @@ BOOL IsWindow(HWND window);
 // The owner thread's id (0 for an invalid window); processId, when given, gets the process id.
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
 
-// Screen to client coordinates of a window and back: a window's client area starts at the
-// position it was created with (windows do not move yet). FALSE for an invalid window.
+// Screen to client coordinates of a window and back (a child's client area lies at its position
+// in its parent's client area). FALSE for an invalid window.
 BOOL ScreenToClient(HWND window, POINT* point);
 BOOL ClientToScreen(HWND window, POINT* point);
 
-// The default handling: WM_NCCREATE TRUE, WM_CLOSE destroys the window, everything else 0.
+// The default handling: WM_NCCREATE TRUE; WM_CLOSE destroys the window; WM_PAINT validates
+// (BeginPaint/EndPaint); WM_ERASEBKGND fills the update area with the class brush (1) or does
+// nothing without one (0); WM_SETCURSOR asks the parent first, then sets the class cursor over the
+// client area (TRUE when a cursor was set); WM_RBUTTONUP sends WM_CONTEXTMENU (wParam the window,
+// lParam the pointer in screen coordinates); WM_CONTEXTMENU and WM_MOUSEWHEEL of a child go on to
+// its parent; everything else 0.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Geometry -----------------------------------------------------------------------------
+HWND GetParent(HWND window);
+// TRUE when child is a descendant (child, grandchild, ...) of parent.
+BOOL IsChild(HWND parent, HWND child);
+// (0, 0, width, height).
+BOOL GetClientRect(HWND window, RECT* rect);
+// The window's rectangle in screen coordinates.
+BOOL GetWindowRect(HWND window, RECT* rect);
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOREDRAW = 0x0008;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+// Moves and sizes the window (position in the parent's client coordinates, or in screen
+// coordinates for a top-level window). A move sends WM_MOVE (lParam the new position), a change
+// of size WM_SIZE (SIZE_RESTORED, lParam width and height) and invalidates the whole window; the
+// area it left in the parent is invalidated too. A top-level window's surface follows its size
+// (what was drawn is kept where it still fits). insertAfter is ignored (no z-order).
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOW = 5;
+// Sets or clears WS_VISIBLE (WM_SHOWWINDOW is sent on a change); returns whether it was visible.
+BOOL ShowWindow(HWND window, int command);
+// The window and all its ancestors have WS_VISIBLE.
+BOOL IsWindowVisible(HWND window);
+// The window region (window coordinates): only its inside is drawn and receives the mouse. The
+// layer takes ownership of region (null removes the region). Returns nonzero on success.
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
+// The deepest visible window under a point of a top-level window's client area (the window
+// itself when no child holds it); point comes back in that window's client coordinates.
+HWND ChildWindowFromPointDeep(HWND topLevel, POINT* point);
+
+// ---- Painting -----------------------------------------------------------------------------
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;  // the background still needs erasing (WM_ERASEBKGND returned 0)
+  RECT rcPaint; // the bounding box of the area to paint, client coordinates
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+};
+// Adds a rectangle (client coordinates; null: the whole client area) to the update region.
+// erase TRUE makes the next BeginPaint send WM_ERASEBKGND. Any thread.
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// Adds a region (client coordinates) to the update region. Any thread.
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase);
+// Removes a rectangle (null: all) from the update region.
+BOOL ValidateRect(HWND window, const RECT* rect);
+// The bounding box of the update region (client coordinates); FALSE when it is empty.
+BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
+inline constexpr UINT RDW_INVALIDATE = 0x0001;
+inline constexpr UINT RDW_ERASE = 0x0004;
+inline constexpr UINT RDW_ALLCHILDREN = 0x0080;
+inline constexpr UINT RDW_UPDATENOW = 0x0100;
+// RDW_INVALIDATE (with RDW_ERASE) the rectangle or region (both null: the whole window),
+// RDW_ALLCHILDREN also every descendant, RDW_UPDATENOW then paints at once (UpdateWindow).
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
+// Sends WM_PAINT now when the update region is not empty (and to every descendant that needs it).
+BOOL UpdateWindow(HWND window);
+// Starts painting: the update region is taken (and validated), WM_ERASEBKGND is sent when erasing
+// was asked for, and the returned DC draws in client coordinates, clipped to the part of the
+// update region that is visible (inside the window region and every ancestor; without the visible
+// children when the window has WS_CLIPCHILDREN). Null when the window cannot be painted (hidden,
+// empty, or no surface could be made).
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+// Ends painting; the presenter is told about rcPaint.
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+// A DC of the window's visible client area (no update region involved); null window: a memory
+// DC compatible with the display. Every DC from GetDC goes back through ReleaseDC, which tells
+// the presenter that the window's area changed.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+// The backing surface of a top-level window (or of a child's top-level window) and where the
+// window's client area lies on it; null before the first paint. Owned by the window layer, valid
+// until the window is resized or destroyed.
+HBITMAP GetWindowSurface(HWND window, POINT* originOnSurface);
+// Called on the painting thread after EndPaint or ReleaseDC of the top-level window or any of its
+// children, with the changed area in the top-level window's client coordinates. One per window.
+using WindowPresentHook = void (*)(HWND topLevel, const RECT& changed, void* context);
+BOOL SetWindowPresentHook(HWND topLevel, WindowPresentHook hook, void* context);
+
+// ---- Capture and focus ---------------------------------------------------------------------
+// The window that gets every mouse message until ReleaseCapture; returns the previous one.
+// A window that loses the capture (to another window, by ReleaseCapture or being destroyed)
+// receives WM_CAPTURECHANGED (lParam the new capture window).
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
+HWND GetCapture();
+// Moves the keyboard focus: WM_KILLFOCUS (wParam the new focus) to the old window, then
+// WM_SETFOCUS (wParam the old focus) to the new one. Null takes the focus away. Returns the
+// previous focus window.
+HWND SetFocus(HWND window);
+HWND GetFocus();
+
+// ---- Input from the display (the presenter and tests) ----------------------------------------
+// A mouse message (WM_MOUSEMOVE, WM_?BUTTONDOWN/UP) at a point of the top-level window's client
+// area, with the MK_ state in keys. The pointer position (GetCursorPos) is updated; the target
+// is the capture window, else the deepest visible window under the point. Without capture, a
+// move or press first sends WM_SETCURSOR (wParam the target, lParam HTCLIENT and the message) to
+// the target. A second press of the same button within 500 ms and 4 pixels on a window whose
+// class has CS_DBLCLKS becomes a double click. The message is posted with the point in the
+// target's client coordinates. FALSE when nothing takes it.
+BOOL InjectMouseInput(HWND topLevel, UINT message, WPARAM keys, POINT clientPoint);
+// A wheel turn of delta (WHEEL_DELTA per notch, positive away from the user): WM_MOUSEWHEEL to
+// the capture window or the window under the point, wParam keys and delta, lParam the point in
+// screen coordinates.
+BOOL InjectMouseWheel(HWND topLevel, int delta, WPARAM keys, POINT clientPoint);
+// WM_KEYDOWN/WM_KEYUP (or the SYS forms) with a virtual key to the focus window when it is the
+// top-level window or one of its children, else to the top-level window.
+BOOL InjectKeyInput(HWND topLevel, UINT message, UINT virtualKey, LPARAM flags);
+// The display gave the top-level window the keyboard focus (true) or took it (false): the focus
+// goes back to the window inside it that had it last (else the top-level window), or away.
+void InjectFocusChange(HWND topLevel, bool focused);
 
 inline constexpr int GWLP_WNDPROC = -4;
 inline constexpr int GWLP_HINSTANCE = -6;
