@@ -236,11 +236,11 @@ void TabManager::SetTabCaption(int index, const WCHAR* caption) {
   if (WcsCopy(target, kTabCaptionCapacity, caption) < 0) {
     WcsCopy(target + kTabCaptionCapacity - 4, 4, kEllipsis);
   }
-  if (count_ > 1) painter_.Draw(nullptr, tabBar_);
+  if (count_ > 1) painter_.Draw(nullptr, tabBar_, captions_, count_, current_);
 }
 
 void TabManager::DrawTabBar(HDC dc) {
-  if (count_ > 1) painter_.Draw(dc, tabBar_);
+  if (count_ > 1) painter_.Draw(dc, tabBar_, captions_, count_, current_);
 }
 
 void TabManager::Arrange(const RECT& client, HWND window) {

@@ -273,6 +273,43 @@ BOOL FillRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle) {
   return TRUE;
 }
 
+BOOL FrameRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle, int width, int height) {
+  DcObject* dc = FindDc(handle);
+  const RegionObject* region = FindRegion(regionHandle);
+  const BrushObject* brush = FindBrush(brushHandle);
+  if (dc == nullptr || region == nullptr || brush == nullptr || width < 0 || height < 0) return FALSE;
+  LogCall(*dc, "FrameRgn", region->region.Box());
+  if (brush->style == BS_NULL) return TRUE;
+  // The frame is what of the region lies within width (height) of its outside.
+  using gdi_internal::Region;
+  using gdi_internal::RegionOp;
+  Region inner = region->region;
+  const int shifts[4][2] = {{width, 0}, {-width, 0}, {0, height}, {0, -height}};
+  for (const auto& shift : shifts) {
+    Region moved = region->region;
+    moved.Offset(shift[0], shift[1]);
+    inner = Region::Combine(inner, moved, RegionOp::And);
+  }
+  const Region frame = Region::Combine(region->region, inner, RegionOp::Diff);
+  frame.ForEachRect([&](int y0, int y1, int x0, int x1) { FillLogicalRect(*dc, RECT{x0, y0, x1, y1}, brush->color); });
+  return TRUE;
+}
+
+COLORREF GetSysColor(int index) {
+  switch (index) {
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
+    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
+    case COLOR_BTNFACE: return RGB(240, 240, 240);
+    case COLOR_BTNSHADOW: return RGB(160, 160, 160);
+    case COLOR_GRAYTEXT: return RGB(109, 109, 109);
+    case COLOR_BTNTEXT: return RGB(0, 0, 0);
+    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+    default: return 0;
+  }
+}
+
 COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
   DcObject* dc = FindDc(handle);
   if (dc == nullptr) return CLR_INVALID;

@@ -104,8 +104,9 @@ TEST_F(TabsTest, CaptionsAreCutWithThreeDotsFromFiftyCharacters) {
   tabs_.SetTabCaption(1, nullptr);
   EXPECT_EQ(Text(tabs_.Caption(1).Caption), "");
   source_.Clear();
+  tabs_.Painter().Window = reinterpret_cast<HWND>(0x10);
   tabs_.SetTabCaption(0, u"x");
-  EXPECT_EQ(source_.Count("InvalidateRect"), 1);  // the bar repaints with two tabs
+  EXPECT_EQ(source_.Count("GetDC"), 1);  // the bar repaints at once with two tabs
   tabs_.SetTabCaption(5, u"outside");
   EXPECT_EQ(Text(tabs_.Caption(0).Caption), "x");
 }
