@@ -80,6 +80,7 @@ HRESULT CDrovikan::FinalConstruct() {
 }
 
 void CDrovikan::FinalRelease() {
+  DestroyControlWindow();
   if (ownContainer_ != nullptr) {
     if (TabScreen* screen = ownContainer_->CurrentScreen()) GetIniSettings().LVAlign = screen->ListAlignment();
   }
@@ -107,7 +108,9 @@ TabScreen* CDrovikan::CurrentScreen() {
 }
 
 void CDrovikan::Layout() {
-  if (ownContainer_ != nullptr) ownContainer_->Arrange(clientRect_, window_);
+  if (ownContainer_ == nullptr || clientRect_.top == clientRect_.bottom) return;
+  if (clientRect_.left == 0 && clientRect_.top == 0 && clientRect_.right == 0 && clientRect_.bottom == 0) return;
+  ownContainer_->Arrange(clientRect_, window_);
 }
 
 // ---- Members of the control object ------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "control/drovikanevents.h"
 #include "control/drovikaneventsource.h"
 #include "control/drovikanmemberdefaults.h"
+#include "control/memorydc.h"
 #include "platform/com/persist.h"
 #include "session/idrovikaneventsource.h"
 #include "ui/tabmanager.h"
@@ -57,6 +58,11 @@ struct PendingImageRequest {
   double Distance = 0;
   bool Failed = false;
 };
+
+// The full-screen window that Esc in the full-screen control closes (WM_USER + 1); null: none.
+// Set by the full-screen view while it is open.
+void SetFullScreenWindow(HWND window);
+HWND GetFullScreenWindow();
 
 class CDrovikan : public DrovikanMemberDefaults,
                   public IPersistStreamInit,
@@ -382,8 +388,47 @@ class CDrovikan : public DrovikanMemberDefaults,
   bool IsFullScreenFlag() const { return fullScreen_; }
   bool IsProgressBarFlag() const { return progressBar_; }
 
+  // ---- The control window (drovikanwindow.cpp) ----
+  // Makes the control's child window (WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN)
+  // inside parent at position (the parent's client coordinates) and lays the tabs out over it;
+  // the existing window when there is one, null when it cannot be made. Destroyed by
+  // DestroyControlWindow (and with its parent).
+  HWND CreateControlWindow(HWND parent, const RECT& position);
+  void DestroyControlWindow();
+  HWND GetControlWindow() const;
+  // The window's message map: true when the control handled the message (result set).
+  bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Paints the control into target at bounds (a left edge below -1000000: the own position):
+  // the picture is composed on the off-screen surface in client coordinates and copied once.
+  HRESULT OnDraw(HDC target, RECT bounds);
+  // The position in the container's coordinates and the visible part of it; see the window's
+  // positioning rules in drovikanwindow.cpp.
+  HRESULT SetObjectRects(const RECT* position, const RECT* clip);
+  const RECT& PositionRect() const { return position_; }
+  const MemoryDC& Surface() const { return surface_; }
+  void ReleaseSurface();
+  int WheelRemainder() const { return wheelRemainder_; }
+
  private:
   friend class DrovikanEventSource;
+
+  bool OnTabBar(TabManager& container, POINT point) const;
+  TabScreen* ScreenAt(TabManager& container, POINT point);
+  void OnLButtonDown(POINT point);
+  void OnLButtonUp(POINT point);
+  void OnMouseMove(POINT point);
+  void OnContextMenu(HWND window, POINT point);
+  void OnSetCursor();
+  bool OnMouseWheel(WPARAM wParam, LPARAM lParam);
+  bool OnMButtonDown(POINT point);
+  bool OnMButtonUp(POINT point);
+  bool OnLButtonDblClk(POINT point);
+  bool OnKeyDown(int virtualKey, int flags);
+  void OnScroll(UINT message, WPARAM wParam, LPARAM lParam);
+  bool PrepareSurface(HDC target, int width, int height);
+
+  RECT position_{};
+  MemoryDC surface_;
 
   // The map pane of the current screen, and every map pane of the current tab; none until the
   // control holds its tab container (drovikan_map.cpp).

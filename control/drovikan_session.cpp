@@ -186,6 +186,7 @@ HRESULT CDrovikan::put_Online(VARIANT_BOOL newVal) {
   if (TabScreen* screen = CurrentScreen()) screen->SetOnlineMode(on ? 1 : 0);
   connection->put_Online(on, OwnEventSource());
   if (on) return S_OK;
+  ReleaseSurface();
   int viewId = CurrentScreenId();
   if (viewId == -1) {
     viewId = 0;

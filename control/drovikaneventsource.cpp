@@ -58,9 +58,9 @@ void DrovikanEventSource::FireNumberOfMapObjectsOnMapChanged(int mapObjectCount)
 
 void DrovikanEventSource::UpdateLayout() { control_.Layout(); }
 
-void DrovikanEventSource::InvalidateRect(const RECT*) {
-  // The control repaints through its window or its site once it is in place; before that there
-  // is nothing on screen to repaint.
+void DrovikanEventSource::InvalidateRect(const RECT* rect) {
+  // Before in-place activation there is nothing on screen to repaint.
+  if (control_.window_ != nullptr) ::InvalidateRect(control_.window_, rect, FALSE);
 }
 
 void DrovikanEventSource::FireMapClick(double longitude, double latitude) {
@@ -232,13 +232,21 @@ HWND DrovikanEventSource::GetControlWindow() { return control_.window_; }
 
 HDC DrovikanEventSource::GetDC() {
   // A device context of the control window; there is none before the window exists.
-  return nullptr;
+  return control_.window_ != nullptr ? ::GetDC(control_.window_) : nullptr;
 }
 
-void DrovikanEventSource::ReleaseDC(HDC) {}
+void DrovikanEventSource::ReleaseDC(HDC dc) {
+  if (dc != nullptr) ::ReleaseDC(control_.window_, dc);
+}
 
-void DrovikanEventSource::SetMouseCapture(bool) {
+void DrovikanEventSource::SetMouseCapture(bool capture) {
   // The mouse is captured for the control window, which does not exist before in-place activation.
+  if (control_.window_ == nullptr) return;
+  if (capture) {
+    ::SetCapture(control_.window_);
+  } else if (::GetCapture() == control_.window_) {
+    ::ReleaseCapture();
+  }
 }
 
 void DrovikanEventSource::FireUnhandledHttpStatus(int status, const WCHAR* header, const WCHAR* content) {

@@ -1,0 +1,259 @@
+// The control window as a host sees it: created inside a host window, painted through its
+// off-screen surface into the host's window surface, fed with injected mouse, wheel and keys.
+#include <gtest/gtest.h>
+
+#include "control/drovikan.h"
+#include "core/global.h"
+#include "core/texttable.h"
+#include "mapobjects/sessionbinding.h"
+#include "platform/win/cursor.h"
+#include "platform/win/window.h"
+#include "platform/win/module.h"
+#include "session/connection.h"
+#include "session/sessiontest.h"
+#include "ui/tabmanager.h"
+
+namespace {
+
+using SessionTest::RecordingTransport;
+
+class ControlEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    previous_ = SetSessionTransport(&transport);
+    CG::StartupHooks& hooks = CG::GetStartupHooks();
+    InstallSessionStartupHooks(hooks);
+    MapObjects::InstallPacketHandlers();
+    hooks.dispose.saveSettings = [] {};
+    InitProcessGlobals(GetOwnModuleHandle());
+  }
+  void TearDown() override {
+    FreeProcessGlobals();
+    SetSessionTransport(previous_);
+  }
+  RecordingTransport transport;
+
+ private:
+  ISessionTransport* previous_ = nullptr;
+};
+[[maybe_unused]] ControlEnvironment* g_environment =
+    static_cast<ControlEnvironment*>(::testing::AddGlobalTestEnvironment(new ControlEnvironment));
+
+const RECT kPlace{0, 0, 300, 200};
+const WCHAR* const kHostClass = u"ControlWindowTestHost";
+std::vector<UINT> g_hostMessages;
+
+LRESULT HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_USER) g_hostMessages.push_back(message);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+COLORREF SurfacePixel(HWND window, int x, int y) {
+  int width = 0, height = 0, stride = 0;
+  const std::uint32_t* px = GetBitmapPixels(GetWindowSurface(window, nullptr), &width, &height, &stride);
+  if (px == nullptr || x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+  const std::uint32_t p = px[y * stride + x];
+  return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
+}
+
+class ControlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSW info{};
+    info.lpfnWndProc = HostProc;
+    info.lpszClassName = kHostClass;
+    RegisterClassW(&info);
+    g_hostMessages.clear();
+    ASSERT_EQ(CreateComInstance<CDrovikan>(IDrovikan::kIid, object_.PutVoid()), S_OK);
+    host_ = CreateWindowExW(0, kHostClass, u"host", WS_VISIBLE, 100, 100, 640, 480, nullptr, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    Impl()->DestroyControlWindow();
+    object_ = nullptr;
+    DestroyWindow(host_);
+    UnregisterClassW(kHostClass, nullptr);
+    SetFullScreenWindow(nullptr);
+  }
+  CDrovikan* Impl() { return static_cast<CDrovikan*>(object_.Get()); }
+  TabManager& Tabs() { return *Impl()->GetTabContainer(); }
+  HWND Activate(RECT position = {20, 10, 620, 460}) {
+    HWND window = Impl()->CreateControlWindow(host_, position);
+    PumpAvailableMessages();
+    return window;
+  }
+  void AddTab(const WCHAR* caption) {
+    TabScreen* screen = Tabs().AddTab(Impl()->EventSource(), Impl(), caption);
+    screen->SetViewMode(kViewModeMap);
+  }
+  void Click(UINT down, UINT up, POINT inControl) {
+    const POINT at{inControl.x + 20, inControl.y + 10};  // the control lies at (20, 10) in the host
+    InjectMouseInput(host_, down, MK_LBUTTON, at);
+    InjectMouseInput(host_, up, 0, at);
+    PumpAvailableMessages();
+  }
+
+  ComPtr<IDrovikan> object_;
+  HWND host_ = nullptr;
+};
+
+TEST_F(ControlWindowTest, TheWindowIsAVisibleChildOfTheHostWithTheTabsLaidOutOverIt) {
+  HWND window = Activate();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetParent(window), host_);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), 0x56000000u);
+  EXPECT_EQ(Impl()->EventSource()->GetControlWindow(), window);
+  TabScreen* screen = Tabs().CurrentScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->ScreenRect.right, 600);
+  EXPECT_EQ(screen->ScreenRect.bottom, 450);
+  EXPECT_EQ(SendMessageW(window, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+  EXPECT_EQ(SendMessageW(window, WM_ERASEBKGND, 0, 0), 1);
+}
+
+TEST_F(ControlWindowTest, WithTwoTabsTheTopTwentyTwoPixelsAreTheTabBarAndAClickSelectsATab) {
+  Activate();
+  EXPECT_EQ(Tabs().Count(), 1);
+  EXPECT_EQ(Tabs().CurrentScreen()->ScreenRect.top, 0);  // one tab: no bar, the screen starts at the top
+  AddTab(u"Second");
+  PumpAvailableMessages();
+  EXPECT_EQ(Tabs().CurrentTab(), 1);
+  EXPECT_EQ(Tabs().CurrentScreen()->ScreenRect.top, 22);
+  const RECT first = Tabs().Caption(0).TabRect;
+  ASSERT_GT(first.right, first.left) << "the bar was painted";
+  // The bar is painted on the host's surface: the face at its right end, white on the current tab.
+  EXPECT_EQ(SurfacePixel(host_, 20 + 590, 10 + 11), GetSysColor(COLOR_BTNFACE));
+  const RECT second = Tabs().Caption(1).TabRect;
+  EXPECT_EQ(SurfacePixel(host_, 20 + second.left + 4, 10 + 5), RGB(255, 255, 255));
+
+  Click(WM_LBUTTONDOWN, WM_LBUTTONUP, POINT{(first.left + first.right) / 2, 11});
+  EXPECT_EQ(Tabs().CurrentTab(), 0);
+  EXPECT_EQ(SurfacePixel(host_, 20 + first.left + 4, 10 + 5), RGB(255, 255, 255));
+  EXPECT_EQ(GetFocus(), Impl()->GetControlWindow());  // a click takes the keyboard focus
+
+  // The close box of tab 1 closes it on the button's release; the bar goes with one tab left.
+  const RECT close = Tabs().Caption(1).CloseRect;
+  Click(WM_LBUTTONDOWN, WM_LBUTTONUP, POINT{(close.left + close.right) / 2, (close.top + close.bottom) / 2});
+  EXPECT_EQ(Tabs().Count(), 1);
+  EXPECT_EQ(Tabs().CurrentScreen()->ScreenRect.top, 0);
+}
+
+TEST_F(ControlWindowTest, WheelDeltasAddUpToWholeStepsAndKeepTheirRemainder) {
+  HWND window = Activate();
+  const POINT centre{20 + 320, 10 + 230};
+  POINT screenPoint = centre;
+  ClientToScreen(host_, &screenPoint);
+  const LPARAM at = MAKELPARAM(screenPoint.x, screenPoint.y);
+  MapScreen& map = Tabs().CurrentScreen()->GetMapScreen();
+  const int zoom = map.Zoom;
+  SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, 40), at);
+  SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, 40), at);
+  EXPECT_EQ(Impl()->WheelRemainder(), 80);
+  EXPECT_EQ(map.Zoom, zoom);  // no whole step yet
+  SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, 40), at);
+  EXPECT_EQ(Impl()->WheelRemainder(), 0);
+  EXPECT_EQ(map.Zoom, zoom + 1);
+  SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, -250), at);
+  EXPECT_EQ(Impl()->WheelRemainder(), -10);
+  EXPECT_EQ(map.Zoom, zoom - 1);
+}
+
+TEST_F(ControlWindowTest, TheSurfaceIsKeptWithinItsFiftyPixelBandAndRemadeOutsideIt) {
+  HDC target = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 600, 500);
+  HGDIOBJ old = SelectObject(target, bitmap);
+  const MemoryDC& surface = Impl()->Surface();
+  struct Step {
+    int width;
+    int expectedSurfaceWidth;
+  } steps[] = {{400, 450}, {430, 450}, {460, 510}, {400, 450}, {349, 399}};
+  for (const Step& step : steps) {
+    Impl()->OnDraw(target, RECT{0, 0, step.width, 300});
+    EXPECT_EQ(surface.Width, step.expectedSurfaceWidth) << step.width;
+    EXPECT_EQ(surface.DrawnWidth, step.width);
+    EXPECT_EQ(surface.Height, 350);
+  }
+  Impl()->ReleaseSurface();
+  EXPECT_FALSE(surface.Exists());
+  SelectObject(target, old);
+  DeleteObject(bitmap);
+  DeleteDC(target);
+}
+
+TEST_F(ControlWindowTest, DrawingIntoAHostDcAtAnOffsetMovesOnlyTheCopy) {
+  auto paint = [&](RECT bounds, HDC* dc, HBITMAP* bitmap) {
+    *dc = CreateCompatibleDC(nullptr);
+    *bitmap = CreateCompatibleBitmap(nullptr, 500, 400);
+    SelectObject(*dc, *bitmap);
+    HBRUSH marker = CreateSolidBrush(RGB(1, 2, 3));
+    RECT all{0, 0, 500, 400};
+    FillRect(*dc, &all, marker);
+    DeleteObject(marker);
+    Impl()->OnDraw(*dc, bounds);
+  };
+  Impl()->SetObjectRects(&kPlace, &kPlace);
+  AddTab(u"Second");  // a tab bar, so the top rows have a picture of their own
+  HDC atOrigin = nullptr, shifted = nullptr;
+  HBITMAP a = nullptr, b = nullptr;
+  paint(RECT{0, 0, 300, 200}, &atOrigin, &a);
+  paint(RECT{40, 30, 340, 230}, &shifted, &b);
+  EXPECT_EQ(GetPixel(shifted, 39, 29), RGB(1, 2, 3));    // outside the bounds: untouched
+  EXPECT_EQ(GetPixel(shifted, 340, 230), RGB(1, 2, 3));
+  int differences = 0;
+  for (int y = 0; y < 200; y += 7) {
+    for (int x = 0; x < 300; x += 7) differences += GetPixel(atOrigin, x, y) != GetPixel(shifted, x + 40, y + 30);
+  }
+  EXPECT_EQ(differences, 0);
+  // A left edge below -1000000 paints the control's own position rectangle.
+  Impl()->OnDraw(shifted, RECT{-2000000, 0, 0, 0});
+  EXPECT_EQ(Impl()->Surface().DrawnWidth, kPlace.right - kPlace.left);
+  DeleteDC(atOrigin);
+  DeleteDC(shifted);
+  DeleteObject(a);
+  DeleteObject(b);
+}
+
+TEST_F(ControlWindowTest, SetObjectRectsMovesTheWindowAndIgnoresEmptyAndUnchangedPositions) {
+  HWND window = Activate();
+  const RECT place{50, 40, 450, 340};
+  EXPECT_EQ(Impl()->SetObjectRects(&place, nullptr), E_POINTER);
+  EXPECT_EQ(Impl()->SetObjectRects(&place, &place), S_OK);
+  RECT r{};
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.left, 100 + 50);
+  EXPECT_EQ(r.right - r.left, 400);
+  EXPECT_EQ(Tabs().CurrentScreen()->ScreenRect.right, 400);
+
+  Tabs().CurrentScreen()->ScreenRect = RECT{};  // a layout would put it back
+  EXPECT_EQ(Impl()->SetObjectRects(&place, &place), S_OK);
+  EXPECT_EQ(Tabs().CurrentScreen()->ScreenRect.right, 0);  // the same rectangle: no layout
+  const RECT empty{10, 10, 10, 50};
+  EXPECT_EQ(Impl()->SetObjectRects(&empty, nullptr), S_OK);
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.right - r.left, 400);
+
+  // Clipped by the host: only the visible part receives the mouse.
+  const RECT moved{0, 0, 400, 300};
+  const RECT clip{0, 0, 200, 300};
+  Impl()->SetObjectRects(&moved, &clip);
+  POINT inside{100, 100};
+  EXPECT_EQ(ChildWindowFromPointDeep(host_, &inside), window);
+  POINT clipped{300, 100};
+  EXPECT_EQ(ChildWindowFromPointDeep(host_, &clipped), host_);
+}
+
+TEST_F(ControlWindowTest, EscapeClosesTheFullScreenViewOnlyInTheFullScreenControl) {
+  Activate();
+  SetFullScreenWindow(host_);
+  SendMessageW(Impl()->GetControlWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+  PumpAvailableMessages();
+  EXPECT_TRUE(g_hostMessages.empty());  // a normal control: nothing special
+
+  Impl()->SetFullScreen(true, nullptr);
+  SendMessageW(Impl()->GetControlWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+  PumpAvailableMessages();
+  ASSERT_EQ(g_hostMessages.size(), 1u);
+  EXPECT_EQ(g_hostMessages[0], WM_USER + 1);
+  Impl()->SetFullScreen(false, nullptr);
+}
+
+}  // namespace
