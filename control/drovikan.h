@@ -377,6 +377,25 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT get_RouteHistoryFilter(TypeLib::RHFILTER* pVal) override;
   HRESULT put_RouteHistoryFilter(TypeLib::RHFILTER newVal) override;
   // clang-format on
+
+  // ---- IDrovikan: vehicle commands and server requests (control/drovikan_commands.cpp) ----
+  // clang-format off
+  HRESULT SendDispTextMessage(BSTR Node, BSTR TextMessage, BSTR Reply1, BSTR Reply2, BSTR Reply3) override;
+  HRESULT SendDispMenu(BSTR Node, LONGLONG RootID) override;
+  HRESULT CallRequest(BSTR Node, BSTR PhoneNo) override;
+  HRESULT OdoCountRequest(BSTR Node) override;
+  HRESULT OdoCountCalibration(BSTR Node, BSTR StartOdoCount, BSTR StartKm, BSTR EndOdoCount, BSTR EndKm, VARIANT_BOOL SetOdometer, LONG* pVal) override;
+  HRESULT GetCurrentLocation(BSTR Node) override;
+  HRESULT BlockFuel(BSTR Node) override;
+  HRESULT UnblockFuel(BSTR Node) override;
+  HRESULT GetFuelBlockageState(BSTR Node) override;
+  HRESULT SetImageName(LONG NodeIndex, BSTR Value) override;
+  HRESULT SetEmailAddr(BSTR Email) override;
+  HRESULT GetEmailAddr() override;
+  HRESULT SendPacketToUser(BSTR ToUser, BSTR Packet) override;
+  HRESULT SendPacketToUserGroup(BSTR Packet) override;
+  // clang-format on
+
   HRESULT GetNodeEventType(LONG NodeIndex, LONG* pVal) override;
   HRESULT GetNodeSensorTemperature(LONG NodeIndex, LONG sensor, DOUBLE* pVal) override;
   HRESULT GetControlId(LONG* pVal) override;
