@@ -396,6 +396,27 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT SendPacketToUserGroup(BSTR Packet) override;
   // clang-format on
 
+  // ---- IDrovikan: address search members (control/drovikan_address.cpp) ----
+  // clang-format off
+  HRESULT GetArrayItemStringValue(TypeLib::ARRAY_STRING_ELEMENT nElement, LONG nArrayIndex, BSTR* pVal) override;
+  HRESULT GetArrayItemDoubleValue(TypeLib::ARRAY_DOUBLE_ELEMENT nElement, LONG nArrayIndex, DOUBLE* pVal) override;
+  HRESULT SearchAddress(DOUBLE LongitudeX, DOUBLE LatitudeY, LONG UserContextID, BSTR UserContextString, LONG Priority) override;
+  HRESULT AddrSearch(DOUBLE LongitudeX, DOUBLE LatitudeY, LONG UserContextID, BSTR UserContextString) override;
+  HRESULT AddrWordSearch(BSTR Words, LONG MaxNumberOfResults, DOUBLE CenterX, DOUBLE CenterY, DOUBLE Tolerance, VARIANT_BOOL SearchExactWord, LONG UserContextID) override;
+  HRESULT AddrSearchIL(BSTR strRootName, BSTR strWord, LONG UserContextID) override;
+  HRESULT AddrSearchILCE(BSTR strRootName, BSTR strWord, BSTR strIL, LONG UserContextID) override;
+  HRESULT AddrSearchMAHALLE(BSTR strRootName, BSTR strWord, BSTR strIL, BSTR strILCE, LONG UserContextID) override;
+  HRESULT AddrSearchYOL(BSTR strRootName, BSTR strWord, BSTR strIL, BSTR strILCE, BSTR strMAHALLE, LONG UserContextID) override;
+  HRESULT AddrGetListIL(BSTR strRootName, LONG UserContextID) override;
+  HRESULT AddrGetListILCE(BSTR strRootName, BSTR strIL, LONG UserContextID) override;
+  HRESULT AddrGetListMAHALLE(BSTR strRootName, BSTR strIL, BSTR strILCE, LONG UserContextID) override;
+  HRESULT AddrGetListYOL(BSTR strRootName, BSTR strIL, BSTR strILCE, BSTR strMAHALLE, LONG UserContextID) override;
+  HRESULT FindAddress(LONG nType, BSTR Param1, BSTR Param2, BSTR Param3, VARIANT_BOOL FullSelection) override;
+  HRESULT AFName(LONG AFIndex, BSTR* pVal) override;
+  HRESULT AFCenterX(LONG AFIndex, DOUBLE* pVal) override;
+  HRESULT AFCenterY(LONG AFIndex, DOUBLE* pVal) override;
+  // clang-format on
+
   HRESULT GetNodeEventType(LONG NodeIndex, LONG* pVal) override;
   HRESULT GetNodeSensorTemperature(LONG NodeIndex, LONG sensor, DOUBLE* pVal) override;
   HRESULT GetControlId(LONG* pVal) override;
