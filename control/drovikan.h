@@ -417,6 +417,30 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT AFCenterY(LONG AFIndex, DOUBLE* pVal) override;
   // clang-format on
 
+  // ---- IDrovikan: formatters, numbers, distance, alarm sound and user menu items ----
+  // (control/drovikan_units.cpp)
+  // clang-format off
+  HRESULT GetSpeedString(DOUBLE Speed, LONG Precision, VARIANT_BOOL AddUnit, BSTR* pVal) override;
+  HRESULT GetDistanceString(DOUBLE DistanceInMeter, LONG Precision, VARIANT_BOOL AddUnit, BSTR* pVal) override;
+  HRESULT GetTemperatureString(DOUBLE Temperature, LONG Precision, VARIANT_BOOL AddUnit, BSTR* pVal) override;
+  HRESULT GetPercentString(DOUBLE Percent, LONG Precision, BSTR* pVal) override;
+  HRESULT GetDurationString(LONG DurationInSeconds, BSTR* pVal) override;
+  HRESULT GetLongitudeXString(DOUBLE LongitudeX, VARIANT_BOOL AddLabel, BSTR* pVal) override;
+  HRESULT GetLatitudeYString(DOUBLE LatitudeY, VARIANT_BOOL AddLabel, BSTR* pVal) override;
+  HRESULT GetCoordinateString(DOUBLE LongitudeX, DOUBLE LatitudeY, BSTR* pVal) override;
+  HRESULT IsDouble(BSTR strValue, VARIANT_BOOL* pVal) override;
+  HRESULT ToDouble(BSTR strValue, DOUBLE* pVal) override;
+  HRESULT Distance(DOUBLE LongitudeX1, DOUBLE LatitudeY1, DOUBLE LongitudeX2, DOUBLE LatitudeY2, DOUBLE* pVal) override;
+  HRESULT PlayAlarmSound() override;
+  HRESULT StopAlarmSound() override;
+  HRESULT GetAlarmSoundType(TypeLib::PKT_TYPE PktType, TypeLib::ALARM_SOUND_TYPE* pVal) override;
+  HRESULT SetAlarmSoundType(TypeLib::PKT_TYPE PktType, TypeLib::ALARM_SOUND_TYPE AlarmSoundType) override;
+  HRESULT SetAlarmSoundTypeForAllAlarms(TypeLib::ALARM_SOUND_TYPE AlarmSoundType) override;
+  HRESULT AddMenuItem(LONG ID, BSTR ItemText) override;
+  HRESULT AddNodeMenuItem(LONG ID, BSTR ItemText) override;
+  HRESULT AddMapObjectMenuItem(LONG ID, BSTR ItemText) override;
+  // clang-format on
+
   HRESULT GetNodeEventType(LONG NodeIndex, LONG* pVal) override;
   HRESULT GetNodeSensorTemperature(LONG NodeIndex, LONG sensor, DOUBLE* pVal) override;
   HRESULT GetControlId(LONG* pVal) override;
@@ -504,6 +528,9 @@ class CDrovikan : public DrovikanMemberDefaults,
   bool HasTabContainer() { return GetTabContainer() != nullptr || OwnEventSource() != EventSource(); }
   int CurrentScreenId();
   bool HasEmailAddress() const;
+  // Puts an item into the first free entry of the current screen's user menu table (text cut to
+  // 59 units); false without a current screen, without text, or with every entry used.
+  bool AddUserMenuItem(LONG id, const WCHAR* text, int kind);
   void RefreshLists();
   // Every screen of every tab of the tab container in use.
   void ForEachScreen(const std::function<void(TabScreen&)>& visit);

@@ -227,6 +227,11 @@ int PadNumber(WCHAR* output, int capacity, const WCHAR* digits, int width, bool 
 }  // namespace
 
 // ---- Numbers -------------------------------------------------------------------------------
+const WCHAR* LocaleDecimalSeparator() {
+  if (!g_numberFormat.read) ReadNumberFormat();
+  return g_numberFormat.decimalSeparator;
+}
+
 void ReadLocaleNumberFormat() { ReadNumberFormat(); }
 
 int FormatDoubleText(WCHAR* output, int capacity, double value, int decimals, int width) {

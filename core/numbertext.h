@@ -37,6 +37,8 @@ int FormatLocaleNumber(WCHAR* output, int capacity, double value, int decimals);
 // Reads the locale number format again from the user's locale. The format is read on the first
 // FormatLocaleNumber and kept; call this after the locale changed.
 void ReadLocaleNumberFormat();
+// The locale's decimal separator (read on first use, as FormatLocaleNumber reads it).
+const WCHAR* LocaleDecimalSeparator();
 // The plain digits of the value (FormatFixedDouble into 128 units, then copied): its length, 0
 // when the text is empty or was cut.
 int FormatDoubleText(WCHAR* output, int capacity, double value, int decimals, int width);

@@ -218,4 +218,20 @@ TEST_F(AddressMembersTest, ArrayItemsReadTheStoredResults) {
   EXPECT_DOUBLE_EQ(Call(u"GetArrayItemDoubleValue", {Variant::I4(1), Variant::I4(0)}).dblVal, 0);
 }
 
+// The host's menu items go into the current screen's table of 21; texts are cut to 59 units.
+TEST_F(AddressMembersTest, UserMenuItemsFillTheScreensTable) {
+  const std::u16string seventy(70, u'm');
+  Call(u"AddMenuItem", {Variant::I4(1), T(seventy.c_str())});
+  Call(u"AddNodeMenuItem", {Variant::I4(2), T(u"")});  // no text: nothing
+  Call(u"AddNodeMenuItem", {Variant::I4(3), T(u"Vehicle")});
+  for (int i = 0; i < 20; ++i) Call(u"AddMapObjectMenuItem", {Variant::I4(100 + i), T(u"Object")});
+  const UserMenuItem* items = Screen().UserMenuItems();
+  EXPECT_EQ(std::u16string(items[0].Text), seventy.substr(0, 59));
+  EXPECT_EQ(items[0].MenuKind, 0);
+  EXPECT_EQ(items[1].CommandId, 3);
+  EXPECT_EQ(items[1].MenuKind, 1);
+  EXPECT_EQ(items[20].CommandId, 118) << "the 22nd item is ignored";
+  EXPECT_EQ(items[20].MenuKind, 2);
+}
+
 }  // namespace
