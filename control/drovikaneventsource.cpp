@@ -553,10 +553,11 @@ void DrovikanEventSource::FireReceivePacketFromUser(const WCHAR* fromUser, const
   control_.events_.Fire_ReceivePacketFromUser(fromUser, packet);
 }
 
-void DrovikanEventSource::SetCurrentScreenBalloonText(const WCHAR*) {
+void DrovikanEventSource::SetCurrentScreenBalloonText(const WCHAR* text) {
   TabScreen* screen = control_.CurrentScreen();
   if (screen == nullptr) return;
-  // The map's balloon shows the text with its own class; the screen is repainted either way.
+  // The session-ended notice, locked on the current screen's map.
+  screen->MapPane().Balloon.ShowSessionEnded(text);
   InvalidateRect(&screen->ScreenRect);
 }
 

@@ -77,6 +77,7 @@ bool CMapView::Init(ScreenLink* link) {
   MarkFont = CreateUiFont(u"Tahoma", 0, 18);
   MarkFontBold = CreateUiFont(u"Tahoma", kFontBold, 18);
   Road.Init(&Screen);
+  Balloon.Init(link);
   MapObjects::RegisterMapPaneActions(this, &sessionActions_);
   return true;
 }
@@ -192,7 +193,7 @@ void CMapView::Paint(HDC dc) {
   DrawLogo(dc);
   if (ViewModeIconsVisible) DrawTitleIcons(dc);
   if (Progress.Percent > 0 && Events() != nullptr && Events()->IsProgressBarEnabled()) Progress.Draw(dc, true);
-  // The balloon comes here.
+  if (Tool.Tool == MapTools::MT_DRAG) Balloon.Draw(dc, Rect);
   if (GetMapPaneOptions().ShowZoomLevelOnMap) DrawZoomLevel(dc);
 
   SelectClipRgn(dc, savedClip);

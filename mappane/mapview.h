@@ -6,14 +6,17 @@
 // road route, the map objects, the address word-search pins, the vehicles' marked coordinate,
 // the zoom box, the road route's waypoints, the navigation panel, the title icons and the zoom
 // level. The overlays of other parts (arc region, vehicles, route history, measure line, logo,
-// progress bar, balloon) have their places in the paint order; each is drawn by its own owner
-// once it exists (see Paint).
+// progress bar) have their places in the paint order; each is drawn by its own owner once it
+// exists (see Paint). The information balloon is drawn last but the zoom level, while the tool is
+// MT_DRAG; presses, releases, moves and the cursor over its box go to it first, and a click on
+// the map fills it with what lies under the pointer.
 //
 // The vehicles are drawn by the screen's selection (the link's Vehicles, a VehiclesOnMap) in their
 // place of the paint order.
 //
 // Owns: its MapScreen (view state and decoded tiles), the navigation panel, the title icon
-// bitmaps, the two label fonts, the route display slots and the road route. Borrows: the
+// bitmaps, the two label fonts, the route display slots, the road route and the information
+// balloon. Borrows: the
 // screen's ScreenLink (the event source, the tab screen), which the screen keeps alive while the
 // pane lives, and the screen's shown map objects. While initialised the pane is registered with
 // the session as the target of its packet handlers (routes shown, zoom to a route, the marked
@@ -28,6 +31,7 @@
 
 #include "core/bmpimg.h"
 #include "map/mapscreen.h"
+#include "mapobjects/mapballoon.h"
 #include "mapobjects/roadroute.h"
 #include "mapobjects/savedroutes.h"
 #include "routehistory/routehistorydc.h"
@@ -186,6 +190,10 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   MapObjects::RoadRoute Road;
   // The screen's shown map objects; null or empty: every visible object is drawn.
   const MapObjects::SelectedMapObjects* ShownObjects = nullptr;
+  MapObjects::MapBalloon Balloon;
+  // The route-history points a click lists on a route-history screen; null while there is no
+  // route-history drawing. Borrowed.
+  MapObjects::IBalloonRouteHistory* BalloonRouteHistory = nullptr;
 
  private:
   // The session's packet handlers acting on this pane.
@@ -196,7 +204,10 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
     void Invalidate() override { pane_.Invalidate(); }
     int LongitudeToX(double longitude) const override { return pane_.Screen.LongitudeToX(longitude); }
     int LatitudeToY(double latitude) const override { return pane_.Screen.LatitudeToY(latitude); }
-    void ShowBalloonText(int, int, const WCHAR*) override {}  // the balloon is not drawn yet
+    void ShowBalloonText(int x, int y, const WCHAR* text) override {
+      pane_.Balloon.ShowText(x, y, text);
+      pane_.Invalidate();
+    }
     void SetMarkedAddress(double longitude, double latitude, const WCHAR* text) override {
       pane_.SetMarkedAddress(longitude, latitude, text);
     }
@@ -240,6 +251,8 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   bool OnPanelUp(int x, int y);
   void EndDrag(int x, int y, bool click);
   void OnClick(int x, int y);
+  void OpenBalloon(int x, int y);
+  bool OverBalloon(int x, int y) const { return Balloon.Main.HasRows() && Balloon.Main.InBox(x, y); }
   void FollowWordSearch();
 };
 

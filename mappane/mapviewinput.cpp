@@ -10,6 +10,7 @@
 #include "mappane/mappaneoptions.h"
 #include "mappane/mapview.h"
 #include "platform/win/cursor.h"
+#include "vehicles/vehiclesonmap.h"
 
 using namespace MapTools;
 
@@ -34,7 +35,7 @@ bool IsZoomTool(int tool) { return tool == MT_ZOOM_IN || tool == MT_ZOOM_OUT; }
 }  // namespace
 
 void CMapView::SetMapTool(int tool) {
-  // The balloon's main table is cleared here once the balloon exists.
+  Balloon.CloseOnContextChange();
   Tool.SetTool(tool);
   Invalidate();
 }
@@ -63,7 +64,10 @@ bool CMapView::OnTitleIconDown(int x, int y) {
 }
 
 void CMapView::OnLButtonDown(int x, int y) {
-  // A press on the balloon's table goes to the balloon first, once it exists.
+  if (OverBalloon(x, y)) {
+    if (!Balloon.Locked) Balloon.Main.OnLButtonDown(x, y);
+    return;
+  }
   if (OnTitleIconDown(x, y)) return;
   if (PanelShown()) {
     if (SE::CScreenElement* element = NavPanel.HitTest(x, y)) {
@@ -130,13 +134,34 @@ void CMapView::OnClick(int x, int y) {
     Invalidate();
     return;
   }
-  // The map-object editor's point (MT_ADD_MAP_OBJECT), the measure line's point
-  // (MT_MEASURE_DISTANCE) and the balloon of what lies under the pointer are taken here by their
-  // owners once they exist. Without a balloon nothing but text is ever shown in it, so a click
-  // may always ask for the address.
-  if (GetMapPaneOptions().GetAddressOnMapClick) {
+  // The map-object editor's point (MT_ADD_MAP_OBJECT) and the measure line's point
+  // (MT_MEASURE_DISTANCE) are taken here by their owners once they exist.
+  const auto onlyText = [](int kind) { return kind == kBalloonEmpty || kind == kBalloonText; };
+  const bool textBefore = onlyText(Balloon.Main.Kind);
+  OpenBalloon(x, y);
+  if (GetMapPaneOptions().GetAddressOnMapClick && textBefore && onlyText(Balloon.Main.Kind)) {
     MapObjects::GetSessionTables().SendAddrSearch(ViewId, Screen.XToLongitude(x), Screen.YToLatitude(y), 0, nullptr,
                                                   1);
+  }
+}
+
+// The balloon of what lies under the press point: vehicles (or route-history points), else map
+// objects.
+void CMapView::OpenBalloon(int, int) {
+  const bool hadRows = Balloon.Main.HasRows();
+  auto* vehicles = Link != nullptr ? dynamic_cast<VehiclesOnMap*>(Link->Vehicles) : nullptr;
+  int hits = 0;
+  if (OnlineMode) {
+    if (vehicles != nullptr) hits = Balloon.ShowVehicles(DragLastX, DragLastY, *vehicles);
+  } else if (BalloonRouteHistory != nullptr) {
+    hits = Balloon.ShowRouteHistoryPoints(DragLastX, DragLastY, *BalloonRouteHistory);
+  }
+  if (hits == 0) {
+    hits = Balloon.ShowMapObjects(DragLastX, DragLastY, vehicles != nullptr ? vehicles->GetOneVehicleNode() : nullptr);
+  }
+  if (hits > 0 || hadRows) {
+    RedrawPending = false;
+    Invalidate();
   }
 }
 
@@ -156,7 +181,7 @@ void CMapView::FollowWordSearch() {
 }
 
 void CMapView::OnLButtonUp(int x, int y) {
-  // The balloon takes link cells and its close box here, once it exists; processing goes on.
+  if (Balloon.Main.ButtonDown || OverBalloon(x, y)) Balloon.OnLButtonUp(x, y);
   if (OnPanelUp(x, y)) return;
   const bool click = std::abs(x - DragStartX) <= kClickTolerance && std::abs(y - DragStartY) <= kClickTolerance;
   if (Dragging) EndDrag(x, y, click);
@@ -198,10 +223,11 @@ void CMapView::OnMouseMove(int x, int y) {
     PanLastY = y;
     return;
   }
-  // The balloon's table takes moves over it here, once it exists.
+  if (Balloon.Main.OnMouseMove(x, y, Events() != nullptr)) return;
   if (!Dragging && PanelShown() && NavPanel.OnMouseMove(x, y)) return;
   if (!Dragging) return;
   Tool.SetCursor(true);
+  Balloon.CloseOnContextChange();
   if (IsZoomTool(Tool.Tool)) {
     IDrovikanEventSource* events = Events();
     HDC dc = events != nullptr ? events->GetDC() : nullptr;
@@ -219,6 +245,10 @@ void CMapView::OnMouseMove(int x, int y) {
 void CMapView::OnMouseWheel(int x, int y, int notches) { Screen.ZoomAtPoint(x, y, notches); }
 
 void CMapView::OnSetCursor(int x, int y) {
+  if (OverBalloon(x, y)) {
+    Balloon.Main.OnSetCursor(x, y);
+    return;
+  }
   const bool overIcon = ViewModeIconsVisible && (PointInRect(ViewModeIconRect, x, y) ||
                                                  (GetMapPaneOptions().ShowCloseWindowIcon && PointInRect(CloseIconRect, x, y)));
   if (overIcon || (PanelShown() && NavPanel.OnMouseMove(x, y))) {

@@ -239,6 +239,7 @@ inline constexpr UINT DT_NOCLIP = 0x0100;
 inline constexpr UINT DT_CALCRECT = 0x0400;
 inline constexpr UINT DT_NOPREFIX = 0x0800;
 inline constexpr UINT DT_END_ELLIPSIS = 0x00008000;
+inline constexpr UINT DT_RTLREADING = 0x00020000;  // reading order only; the stand-in draws left to right
 inline constexpr UINT DT_WORD_ELLIPSIS = 0x00040000;
 inline constexpr UINT ETO_OPAQUE = 0x0002;
 inline constexpr UINT ETO_CLIPPED = 0x0004;
