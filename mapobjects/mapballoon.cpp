@@ -8,7 +8,6 @@
 #include "core/texttable.h"
 #include "core/units.h"
 #include "map/mapscreen.h"
-#include "map/useroptions.h"
 #include "mapobjects/mapobjectstore.h"
 #include "mapobjects/sessionbinding.h"
 #include "mapobjects/sessiontables.h"
@@ -32,6 +31,11 @@ const WCHAR* Tx(int key) { return GetText(key); }
 std::u16string NumberText(long long n) {
   const std::string digits = std::to_string(n);
   return std::u16string(digits.begin(), digits.end());
+}
+
+SessionUserSettings UserSettings() {
+  CConnection* connection = GetConnection();
+  return connection != nullptr ? connection->GetUserSettings() : SessionUserSettings{};
 }
 
 bool UiOption(int option) {
@@ -117,7 +121,7 @@ int MapBalloon::ShowVehicles(int x, int y, const VehiclesOnMap& vehicles) {
   header[c].RightSpacing = 5;
   Main.AddRow(header);
 
-  const double iconSeconds = GetUserOptions().MapAlarmIconDisplaySeconds;
+  const double iconSeconds = UserSettings().MapAlarmIconDurationSeconds;
   for (int i = 0; i < std::min(count, kBalloonListLimit); ++i) {
     CNode& node = *hits[i];
     const CPLOG& latest = node.State.LatestReport;

@@ -10,12 +10,12 @@
 #include "core/numbertext.h"
 #include "core/texttable.h"
 #include "core/units.h"
-#include "map/useroptions.h"
 #include "mapobjects/mapballoon.h"
 #include "mapobjects/sessiontables.h"
 #include "mapobjects/sessionbinding.h"
 #include "platform/file/file.h"
 #include "platform/win/clock.h"
+#include "session/connection.h"
 #include "session/vehicletables.h"
 #include "vehicledata/node.h"
 #include "vehicledata/packettypes.h"
@@ -172,7 +172,9 @@ bool Newer(const CPLOG* a, const CPLOG* b) {
 }
 
 void AddRecentReports(BalloonTable& table, const CNode& vehicle, bool fuel) {
-  const double limit = GetUserOptions().MapBalloonAlarmIconDisplaySeconds;
+  CConnection* connection = GetConnection();
+  const double limit = connection != nullptr ? connection->GetUserSettings().BalloonAlarmIconDurationSeconds
+                                             : SessionUserSettings{}.BalloonAlarmIconDurationSeconds;
   std::vector<const CPLOG*> reports;
   for (const auto& stored : vehicle.State.PerType) {
     if (stored == nullptr || stored->PacketType == -1) continue;
