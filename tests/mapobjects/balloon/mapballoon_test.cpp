@@ -1,0 +1,180 @@
+// The information balloon over a screen's vehicles: one vehicle in detail, a cut list of many,
+// the locked session-ended notice, link clicks and the vehicle detail rows' conditions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/texttable.h"
+#include "mapobjects/mapballoon.h"
+#include "mapobjects/sessionbinding.h"
+#include "mapobjects/sessiontables.h"
+#include "platform/win/clock.h"
+#include "support/tileimages.h"
+#include "vehicles/vehiclesfixture.h"
+
+namespace {
+
+using MapObjects::MapBalloon;
+
+class MapBalloonTest : public VehiclesFixture {
+ protected:
+  void SetUp() override {
+    VehiclesFixture::SetUp();
+    balloon_.Init(&link_);
+    MapObjects::GetSessionTables().DriverTable.Records.clear();
+  }
+  void TearDown() override {
+    MapObjects::GetSessionTables().DriverTable.Records.clear();
+    VehiclesFixture::TearDown();
+  }
+  // Every vehicle at the same point; all shown.
+  void Stack(int n) {
+    MakeVehicles(n);
+    for (int i = 0; i < n; ++i) Node(i).State.LatestReport.Longitude = 29.0;
+    selection_.ShowVehicles(IA_ALL_VEHICLES, 0, 0, 0, false);
+  }
+  int X() { return screen_.LongitudeToX(29.0); }
+  int Y() { return screen_.LatitudeToY(41.0); }
+  // The rows of a two-column table as (first, second) texts.
+  static std::vector<std::pair<std::u16string, std::u16string>> Rows(const BalloonTable& table) {
+    std::vector<std::pair<std::u16string, std::u16string>> rows;
+    for (int r = 0; r < table.Rows; ++r) rows.emplace_back(table.Cell(r, 0).Text, table.Cell(r, 1).Text);
+    return rows;
+  }
+  static bool Has(const BalloonTable& table, const std::u16string& first, const std::u16string& second) {
+    for (const auto& row : Rows(table)) {
+      if (row.first == first && row.second == second) return true;
+    }
+    return false;
+  }
+  static std::u16string Label(int key) { return std::u16string(GetText(key)) + u":"; }
+
+  MapBalloon balloon_;
+};
+
+TEST_F(MapBalloonTest, OneHitShowsTheVehicleInDetail) {
+  Stack(1);
+  Node(0).LicensePlate = u"34 ABC 1";
+  EXPECT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1);
+  EXPECT_EQ(balloon_.Main.Kind, kBalloonVehicles);
+  EXPECT_EQ(balloon_.Main.Columns, 2);
+  EXPECT_FALSE(balloon_.Main.Grid);
+  EXPECT_TRUE(Has(balloon_.Main, Label(577), u"34 ABC 1"));
+  EXPECT_TRUE(Has(balloon_.Main, std::u16string(GetText_CIHAZ_NO()) + u":", u"V0"));
+  EXPECT_TRUE(Has(balloon_.Main, GetText(714), u""));
+  EXPECT_EQ(balloon_.AnchorX, X());
+
+  // A click that hits nothing closes it.
+  EXPECT_EQ(balloon_.ShowVehicles(X() + 200, Y(), selection_), 0);
+  EXPECT_FALSE(balloon_.Main.HasRows());
+}
+
+TEST_F(MapBalloonTest, ThirtyHitsShowAHeaderTwentyFiveRowsAndAnEllipsis) {
+  Stack(30);
+  EXPECT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 26);  // asked for at most 26
+  const BalloonTable& table = balloon_.Main;
+  EXPECT_EQ(table.Kind, kBalloonVehicles);
+  EXPECT_EQ(table.Columns, 4);  // no speed column without UI_SPEED
+  EXPECT_TRUE(table.Grid);
+  ASSERT_EQ(table.Rows, 27);
+  EXPECT_EQ(table.Cell(0, 1).Text, GetText(54));
+  EXPECT_EQ(table.Cell(0, 3).Text, GetText(10));
+  EXPECT_EQ(table.Cell(1, 1).Text, u"Car 0");
+  EXPECT_EQ(table.Cell(26, 1).Text, u"...");
+  EXPECT_TRUE(table.Cell(26, 0).Text.empty());
+  EXPECT_EQ(table.Cell(1, 3).MaxWidth, 350);
+}
+
+TEST_F(MapBalloonTest, TheSessionEndedNoticeIsLockedAndKeptOpen) {
+  Stack(1);
+  balloon_.ShowSessionEnded(u"10.0.0.7");
+  BalloonTable& table = balloon_.Main;
+  EXPECT_TRUE(balloon_.Locked);
+  EXPECT_TRUE(balloon_.KeepOpen);
+  EXPECT_TRUE(table.Docked);
+  EXPECT_EQ(table.Kind, kBalloonSessionEnded);
+  ASSERT_EQ(table.Rows, 3);
+  EXPECT_EQ(table.Cell(0, 0).Text, GetText(96));
+  EXPECT_EQ(table.Cell(2, 0).Text, u"IP:");
+  EXPECT_EQ(table.Cell(2, 1).Text, u"10.0.0.7");
+
+  EXPECT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 0);
+  balloon_.ShowText(5, 5, u"an address");
+  EXPECT_EQ(table.Kind, kBalloonSessionEnded);
+  balloon_.CloseOnContextChange();
+  EXPECT_TRUE(table.HasRows());
+  table.OnLButtonDown(table.Box.left + 3, table.Box.top + 3);
+  EXPECT_FALSE(balloon_.OnLButtonUp(table.Box.left + 3, table.Box.top + 3));
+  EXPECT_TRUE(table.HasRows());
+
+  // Docked at the pane's top right.
+  tiles::Canvas canvas(640, 480);
+  balloon_.Draw(canvas.dc(), RECT{0, 0, 640, 480});
+  EXPECT_EQ(table.Box.top, 24);
+  EXPECT_EQ(table.Box.right, 634);
+}
+
+TEST_F(MapBalloonTest, ADriverPhotoLinkFiresTheVehicleLinkEventAndCloses) {
+  Stack(1);
+  TextRecord driver;
+  driver.Texts[0] = u"Ali";
+  driver.Texts[1] = u"555 1";
+  driver.Texts[5] = u"photos/ali.jpg";
+  MapObjects::GetSessionTables().DriverTable.Records.push_back(driver);
+  Node(0).Driver = u"Ali";
+  ASSERT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1);
+  EXPECT_TRUE(Has(balloon_.Main, Label(732), u"Ali"));
+  EXPECT_TRUE(Has(balloon_.Main, Label(748), u"555 1"));
+  tiles::Canvas canvas(640, 480);
+  balloon_.Draw(canvas.dc(), RECT{0, 0, 640, 480});
+  int photoRow = -1;
+  for (int r = 0; r < balloon_.Main.Rows; ++r) {
+    if (balloon_.Main.Cell(r, 1).LinkA == u"photos/ali.jpg") photoRow = r;
+  }
+  ASSERT_GE(photoRow, 0);
+  EXPECT_EQ(balloon_.Main.Cell(photoRow, 1).Text, GetText(306));
+  const RECT cell = balloon_.Main.HitRect(balloon_.Main.Cell(photoRow, 1));
+  events_.Clear();
+  balloon_.Main.OnLButtonDown(cell.left + 1, cell.top + 1);
+  EXPECT_TRUE(balloon_.OnLButtonUp(cell.left + 1, cell.top + 1));
+  EXPECT_EQ(events_.Count("FireNodeAttrLinkClick"), 1);
+  EXPECT_EQ(events_.Calls.front().Text(), "FireNodeAttrLinkClick(\"photos/ali.jpg\", \"SCDriver\", null)");
+  EXPECT_FALSE(balloon_.Main.HasRows());
+}
+
+TEST_F(MapBalloonTest, DetailRowsFollowTheirConditions) {
+  Stack(1);
+  CNode& node = Node(0);
+  node.Driver = u"Nobody";  // not in the driver list: no driver row
+  node.Brand = u"Make";
+  node.Model = u"Mk2";
+  SYSTEMTIME due{};
+  GetLocalTime(&due);
+  due.wYear = static_cast<WORD>(due.wYear + 1);
+  bool isNew = false;
+  node.Attributes.AddOrUpdate(u"s", u"Service", 6, &due, u"server value", u"", u"", u"", 0, false, &isNew);
+  GetVehicleTables().RfidTags = std::make_unique<RfidTagTable>();
+  GetVehicleTables().RfidTags->AddTag(u"V0", u"TAG-1");
+
+  ASSERT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1);
+  const BalloonTable& table = balloon_.Main;
+  for (const auto& row : Rows(table)) EXPECT_NE(row.first, Label(732));
+  EXPECT_TRUE(Has(table, std::u16string(GetText(499)) + u" " + GetText(517) + u":", u"Make Mk2"));
+  EXPECT_TRUE(Has(table, u"RFID Listesi:", u""));
+  EXPECT_TRUE(Has(table, u"TAG-1", u""));
+  // The time left is shown; the stored value stays as the server sent it.
+  bool service = false;
+  for (const auto& row : Rows(table)) {
+    if (row.first == u"Service:") {
+      service = true;
+      EXPECT_NE(row.second, u"server value");
+      EXPECT_FALSE(row.second.empty());
+    }
+  }
+  EXPECT_TRUE(service);
+  EXPECT_EQ(node.Attributes[0].Value, u"server value");
+}
+
+}  // namespace
