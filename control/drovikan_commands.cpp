@@ -8,6 +8,7 @@
 // must be free of CR, LF and commas (else nothing is sent); every free text from the host is
 // escaped as a packet field; a line longer than its buffer shortens only its last, free-text
 // field, and a line whose fixed fields alone would not fit is not sent at all. UI thread only.
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -142,7 +143,7 @@ bool ParseCount(const WCHAR* text, std::int64_t* value) {
 // unless it is greater than 0.
 bool ParseKm(const WCHAR* text, double* value) {
   WCHAR copy[kKmTextUnits + 1];
-  WcsCopyN(copy, kKmTextUnits + 1, text, kKmTextUnits);
+  WcsCopyN(copy, kKmTextUnits + 1, text, std::min(WcsLenSafe(text), kKmTextUnits));
   WcsReplaceChar(copy, -1, u',', u'.');
   *value = WcsToDouble(copy);
   return *value > 0;
