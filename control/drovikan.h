@@ -104,6 +104,8 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT Attach(IDrovikan* pVal) override;
   // The map image members (drovikan_images.cpp).
   HRESULT SaveImage(BSTR ImagePath, VARIANT_BOOL* pVal) override;
+  // The control's position in its container (drovikanwindow.cpp).
+  HRESULT SetPosition(LONG Left, LONG Top, LONG Width, LONG Height) override;
 
   // IPersistStreamInit
   HRESULT GetClassID(CLSID* clsid) override;

@@ -326,6 +326,13 @@ void CDrovikan::ReleaseSurface() { surface_.Release(); }
 
 // ---- Position and layout ---------------------------------------------------------------------
 
+// The rectangle serves as position and clip alike; an empty one changes nothing.
+HRESULT CDrovikan::SetPosition(LONG Left, LONG Top, LONG Width, LONG Height) {
+  const RECT r{Left, Top, Left + Width, Top + Height};
+  SetObjectRects(&r, &r);
+  return S_OK;
+}
+
 HRESULT CDrovikan::SetObjectRects(const RECT* position, const RECT* clip) {
   if (position == nullptr) return E_POINTER;
   if (position->left >= position->right || position->top >= position->bottom) return S_OK;

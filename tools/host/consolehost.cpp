@@ -29,6 +29,8 @@ namespace {
 constexpr unsigned kPumpSliceMs = 100;
 constexpr int kProbeTimeoutMs = 3000;
 constexpr int kSnapshotAttempts = 50;
+constexpr int kSnapshotWidth = 1024;
+constexpr int kSnapshotHeight = 768;
 // The session's watchdog starts a new attempt once no data came for its limit (55 s) and its
 // strikes (10 ticks of 1 s) passed.
 constexpr int kRetrySeconds = 65;
@@ -343,6 +345,10 @@ class Snapshot {
   }
   void Step(Automation& control) {
     if (attempts_ == 0 || control.Get(u"NodeCount").lVal == 0) return;
+    if (attempts_ == kSnapshotAttempts) {
+      // Without a window of its own the control takes its size from its host.
+      control.Call(u"SetPosition", {Variant::I4(0), Variant::I4(0), Variant::I4(kSnapshotWidth), Variant::I4(kSnapshotHeight)});
+    }
     const Variant saved = control.Call(u"SaveImage", {Variant::Text(FromUtf8(path_))});
     if (saved.vt == VT_BOOL && saved.boolVal != VARIANT_FALSE) {
       console_.Print("map snapshot written to " + path_);

@@ -257,3 +257,16 @@ TEST_F(ControlWindowTest, EscapeClosesTheFullScreenViewOnlyInTheFullScreenContro
 }
 
 }  // namespace
+
+TEST_F(ControlWindowTest, SetPositionPlacesTheControlLikeItsContainerWould) {
+  HWND window = Activate();
+  EXPECT_EQ(Impl()->SetPosition(30, 20, 300, 200), S_OK);
+  RECT r{};
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.left, 100 + 30);
+  EXPECT_EQ(r.right - r.left, 300);
+  EXPECT_EQ(Tabs().CurrentScreen()->ScreenRect.right, 300);
+  EXPECT_EQ(Impl()->SetPosition(0, 0, 0, 50), S_OK);  // empty: nothing changes
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.right - r.left, 300);
+}
