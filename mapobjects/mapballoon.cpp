@@ -59,9 +59,9 @@ std::u16string ShortDateTime(const SYSTEMTIME& time) {
 
 // A row whose name column holds "..." (the list was cut).
 void AddEllipsisRow(BalloonTable& table, int nameColumn) {
-  BalloonCellSpec specs[kBalloonMaxColumns];
-  specs[nameColumn].Text = u"...";
-  table.AddRow(specs);
+  NewBalloonCell cells[kBalloonMaxColumns];
+  cells[nameColumn].Text = u"...";
+  table.AddRow(cells);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ int MapBalloon::ShowVehicles(int x, int y, const VehiclesOnMap& vehicles) {
   Main.Clear();
 
   const std::u16string speedTitle = UnitTitle(358, GetSpeedUnitName(CG::Units.speedUnit), 64);
-  BalloonCellSpec header[5];
+  NewBalloonCell header[5];
   int c = 0;
   header[c++].RightSpacing = 2;
   header[c++].Text = Tx(54);
@@ -128,7 +128,7 @@ int MapBalloon::ShowVehicles(int x, int y, const VehiclesOnMap& vehicles) {
     const CPLOG* newest = node.State.NewestStored;
     WCHAR time[64] = {};
     latest.FormatDateTime(time, 64, false, true);
-    BalloonCellSpec row[5];
+    NewBalloonCell row[5];
     c = 0;
     if (newest != nullptr && newest->GetAge() < iconSeconds) {
       row[c].Icon = GetPacketTypeIcon(newest->PacketType, newest->Speed, false, newest->IdlingSeconds,
@@ -169,7 +169,7 @@ int MapBalloon::ShowRouteHistoryPoints(int x, int y, IBalloonRouteHistory& histo
 
   const std::u16string speedTitle = UnitTitle(358, GetSpeedUnitName(CG::Units.speedUnit), 80);
   const std::u16string distanceTitle = UnitTitle(502, GetDistanceUnitName(CG::Units.distanceUnit), 80);
-  BalloonCellSpec header[6];
+  NewBalloonCell header[6];
   int c = 0;
   header[c++].RightSpacing = 2;
   header[c++].Text = Tx(540);
@@ -184,7 +184,7 @@ int MapBalloon::ShowRouteHistoryPoints(int x, int y, IBalloonRouteHistory& histo
     const std::u16string time = ShortDateTime(point.Time);
     std::u16string address = point.Address;
     if (address.size() > kRouteAddressLimit) address = address.substr(0, kRouteAddressShown) + u"...";
-    BalloonCellSpec row[6];
+    NewBalloonCell row[6];
     c = 0;
     row[c].Icon = GetPacketTypeIcon(point.PacketType, point.Speed, false, point.IdlingSeconds, point.Value);
     row[c].Centred = true;
@@ -261,14 +261,14 @@ int MapBalloon::ShowMapObjects(int x, int y, const CNode* followed) {
   Main.Grid = true;
   Main.Columns = 3;
   Main.Clear();
-  BalloonCellSpec header[3];
+  NewBalloonCell header[3];
   header[0].Text = Tx(104);
   header[1].Text = Tx(785);
   header[2].Text = Tx(437);
   Main.AddRow(header);
   for (int i = 0; i < std::min(count, kBalloonListLimit); ++i) {
     const std::u16string time = ShortDateTime(hits[i]->Date);
-    BalloonCellSpec row[3];
+    NewBalloonCell row[3];
     row[0].Text = hits[i]->Name.c_str();
     row[1].Text = time.c_str();
     row[2].Text = hits[i]->SavedBy.c_str();

@@ -125,7 +125,7 @@ const WCHAR* CellText(const CNode& node, int column) {
 
 }  // namespace
 
-const std::array<OnlineColumnSpec, 72> kOnlineColumns = {{
+const std::array<OnlineColumnEntry, 72> kOnlineColumns = {{
     {COL_ICON, 0, 383, 10, false},
     {COL_VEHICLE, 0, 54, 90, false},
     {COL_LICENSE_PLATE, UI_LICENSEPLATE, 577, 90, false},
@@ -222,9 +222,9 @@ int OnlineListView::ColumnIndex(int column) const {
 int OnlineListView::AssignColumns(const IniSettings::Columns& shown) {
   columnIndex_.fill(-1);
   short taken = 0;
-  for (const OnlineColumnSpec& spec : kOnlineColumns) {
-    if (shown[static_cast<size_t>(spec.Column)] == 0 || !OptionOn(spec.Option)) continue;
-    columnIndex_[static_cast<size_t>(spec.Column)] = taken++;
+  for (const OnlineColumnEntry& entry : kOnlineColumns) {
+    if (shown[static_cast<size_t>(entry.Column)] == 0 || !OptionOn(entry.Option)) continue;
+    columnIndex_[static_cast<size_t>(entry.Column)] = taken++;
   }
   return taken;
 }
@@ -252,8 +252,8 @@ void OnlineListView::MakeTitles() {
   MakeTitle(humidityTitle_, GetText(533), u"%", u")");
 }
 
-const WCHAR* OnlineListView::TitleOf(const OnlineColumnSpec& spec) const {
-  switch (spec.Column) {
+const WCHAR* OnlineListView::TitleOf(const OnlineColumnEntry& entry) const {
+  switch (entry.Column) {
     case COL_SPEED: return speedTitle_;
     case COL_DAILY_DISTANCE: return dailyDistanceTitle_;
     case COL_ODOMETER: return odometerTitle_;
@@ -261,7 +261,7 @@ const WCHAR* OnlineListView::TitleOf(const OnlineColumnSpec& spec) const {
     case COL_CHARGE_PERCENT: return chargeTitle_;
     case COL_POWER_LEVEL: return powerTitle_;
     case COL_HUMIDITY: return humidityTitle_;
-    default: return GetText(spec.TitleKey);
+    default: return GetText(entry.TitleKey);
   }
 }
 
@@ -273,25 +273,25 @@ void OnlineListView::BuildColumns() {
     if (count == 0) RepaintIfVisible();
     return;
   }
-  for (const OnlineColumnSpec& spec : kOnlineColumns) {
-    const int index = ColumnIndex(spec.Column);
+  for (const OnlineColumnEntry& entry : kOnlineColumns) {
+    const int index = ColumnIndex(entry.Column);
     if (index < 0) continue;
     ListViewColumn& column = Table.Columns[static_cast<size_t>(index)];
-    column.Title = TitleOf(spec);
-    column.Column = spec.Column;
-    column.MinWidth = spec.MinWidth;
-    column.SingleLine = !spec.Wrap;
+    column.Title = TitleOf(entry);
+    column.Column = entry.Column;
+    column.MinWidth = entry.MinWidth;
+    column.SingleLine = !entry.Wrap;
     column.RightAligned = false;
-    column.NotSortable = spec.Column == COL_ICON;
-    if (spec.Column == COL_ICON) MinRowHeight = kIconRowHeight;
+    column.NotSortable = entry.Column == COL_ICON;
+    if (entry.Column == COL_ICON) MinRowHeight = kIconRowHeight;
   }
 }
 
 void OnlineListView::FillRow(const CNode& node, int row) {
-  for (const OnlineColumnSpec& spec : kOnlineColumns) {
-    const int index = ColumnIndex(spec.Column);
-    if (index < 0 || spec.Column == COL_ICON) continue;
-    Table.SetCell(row, index, CellText(node, spec.Column), row);
+  for (const OnlineColumnEntry& entry : kOnlineColumns) {
+    const int index = ColumnIndex(entry.Column);
+    if (index < 0 || entry.Column == COL_ICON) continue;
+    Table.SetCell(row, index, CellText(node, entry.Column), row);
   }
 }
 

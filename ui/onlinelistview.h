@@ -20,7 +20,7 @@
 class CNode;
 
 // One possible column of the online list.
-struct OnlineColumnSpec {
+struct OnlineColumnEntry {
   int Column;      // COLUMN id
   int Option;      // UIOPTION that must be on; 0 none; -1 the radio-status switch
   int TitleKey;    // text key; 0: one of the list's own unit titles
@@ -29,7 +29,7 @@ struct OnlineColumnSpec {
 };
 
 // The possible columns in display order.
-extern const std::array<OnlineColumnSpec, 72> kOnlineColumns;
+extern const std::array<OnlineColumnEntry, 72> kOnlineColumns;
 
 inline constexpr int kOnlineTitleCapacity = 51;
 inline constexpr int kIconRowHeight = 35;
@@ -79,7 +79,7 @@ class OnlineListView : public CListView {
   void BuildColumns();
   void FillRow(const CNode& node, int row);
   void MakeTitles();
-  const WCHAR* TitleOf(const OnlineColumnSpec& spec) const;
+  const WCHAR* TitleOf(const OnlineColumnEntry& entry) const;
 
   WCHAR speedTitle_[kOnlineTitleCapacity] = {};
   WCHAR dailyDistanceTitle_[kOnlineTitleCapacity] = {};

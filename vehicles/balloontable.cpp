@@ -115,27 +115,27 @@ bool BalloonTable::Grow() {
   return true;
 }
 
-bool BalloonTable::AddRow(const BalloonCellSpec* specs) {
-  if (Columns < 1 || Columns > kBalloonMaxColumns || specs == nullptr) return false;
+bool BalloonTable::AddRow(const NewBalloonCell* given) {
+  if (Columns < 1 || Columns > kBalloonMaxColumns || given == nullptr) return false;
   if (Capacity < Columns * (Rows + 1) && !Grow()) return false;
   BalloonCell* row = &Cells[static_cast<size_t>(Rows * Columns)];
   ++Rows;
   for (int c = 0; c < Columns; ++c) {
-    const BalloonCellSpec& spec = specs[c];
+    const NewBalloonCell& from = given[c];
     BalloonCell& cell = row[c];
-    cell.Icon = spec.Icon;
-    cell.Text = Copy(spec.Text);
-    cell.LinkA = Copy(spec.LinkA);
-    cell.LinkB = Copy(spec.LinkB);
-    cell.LinkC = Copy(spec.LinkC);
+    cell.Icon = from.Icon;
+    cell.Text = Copy(from.Text);
+    cell.LinkA = Copy(from.LinkA);
+    cell.LinkB = Copy(from.LinkB);
+    cell.LinkC = Copy(from.LinkC);
     cell.TextLength = static_cast<int>(cell.Text.size());
-    cell.RightSpacing = spec.RightSpacing;
-    cell.TopSpacing = spec.TopSpacing;
-    cell.BottomSpacing = spec.BottomSpacing;
-    cell.Centred = spec.Centred;
-    cell.Callback = spec.Callback;
-    cell.CallbackText = Copy(spec.CallbackText);
-    cell.MaxWidth = spec.MaxWidth;
+    cell.RightSpacing = from.RightSpacing;
+    cell.TopSpacing = from.TopSpacing;
+    cell.BottomSpacing = from.BottomSpacing;
+    cell.Centred = from.Centred;
+    cell.Callback = from.Callback;
+    cell.CallbackText = Copy(from.CallbackText);
+    cell.MaxWidth = from.MaxWidth;
     cell.Hovered = false;
   }
   NeedsLayout = true;
@@ -145,19 +145,19 @@ bool BalloonTable::AddRow(const BalloonCellSpec* specs) {
 void BalloonTable::AddTwoCellRow(const CxImage* icon, const WCHAR* first, const WCHAR* value, const WCHAR* linkA,
                                  const WCHAR* linkB, const WCHAR* linkC, int topSpacing, int bottomSpacing) {
   if (Columns != 2 || first == nullptr || first[0] == 0) return;
-  BalloonCellSpec specs[2];
-  specs[0].Icon = icon;
-  specs[0].Text = first;
-  specs[1].Text = value;
-  specs[1].LinkA = linkA;
-  specs[1].LinkB = linkB;
-  specs[1].LinkC = linkC;
-  for (BalloonCellSpec& spec : specs) {
-    spec.RightSpacing = kBalloonRowSpacing;
-    spec.TopSpacing = topSpacing;
-    spec.BottomSpacing = bottomSpacing;
+  NewBalloonCell cells[2];
+  cells[0].Icon = icon;
+  cells[0].Text = first;
+  cells[1].Text = value;
+  cells[1].LinkA = linkA;
+  cells[1].LinkB = linkB;
+  cells[1].LinkC = linkC;
+  for (NewBalloonCell& cell : cells) {
+    cell.RightSpacing = kBalloonRowSpacing;
+    cell.TopSpacing = topSpacing;
+    cell.BottomSpacing = bottomSpacing;
   }
-  AddRow(specs);
+  AddRow(cells);
 }
 
 namespace {

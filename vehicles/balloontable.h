@@ -75,7 +75,7 @@ struct BalloonCell {
 };
 
 // One cell as AddRow takes it; texts are copied (null is empty).
-struct BalloonCellSpec {
+struct NewBalloonCell {
   const CxImage* Icon = nullptr;
   const WCHAR* Text = nullptr;
   const WCHAR* LinkA = nullptr;
@@ -117,7 +117,7 @@ class BalloonTable {
   void Clear();
 
   // Appends one row of Columns cells; false (nothing added) when the storage could not grow.
-  bool AddRow(const BalloonCellSpec* cells);
+  bool AddRow(const NewBalloonCell* cells);
   // Two-column rows: the label with ":" (or the text as it stands) and the value with its links.
   // Nothing unless the table has 2 columns and the first text is non-empty.
   void AddLabelValueRow(const WCHAR* label, const WCHAR* value, const WCHAR* linkA = nullptr,

@@ -114,8 +114,8 @@ TEST_F(BalloonTableTest, GridColumnsAddRightSpacingCentreCellsAndOnlyGrowUntilAC
 
   table_.Clear();
   table_.Columns = 1;
-  BalloonCellSpec wideCell{.Text = u"wide wide wide"};
-  BalloonCellSpec centred{.Text = u"c", .Centred = true};
+  NewBalloonCell wideCell{.Text = u"wide wide wide"};
+  NewBalloonCell centred{.Text = u"c", .Centred = true};
   table_.AddRow(&wideCell);
   table_.AddRow(&centred);
   Draw(10, 200);
