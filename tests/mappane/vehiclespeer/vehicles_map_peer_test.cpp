@@ -31,6 +31,7 @@
 #include "session/vehicletables.h"
 #include "support/maprecorders.h"
 #include "support/peerprocess.h"
+#include "support/panepeerworld.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 #include "vehicles/vehicleimages.h"
@@ -77,52 +78,14 @@ class VehiclesMapPeerTest : public ::testing::Test {
     peer_->Control("clear");
     peer_->Control("silent?on=1");
     data_ = ::testing::TempDir() + "vehicles-map-peer-" + std::to_string(getpid());
-    std::filesystem::remove_all(data_);
-    InitGdiLock();
-    CreateVehicleImgSlots();
-    CG::CreateGlobalImageSet();
-    CG::LoadGlobalImages();
-    CG::CreateUiFonts();
-    GetMapManager().ClearAll();
-    InitTileRequestQueue(nullptr);
-    GetMapPaneOptions() = MapPaneOptions{};
-    GetIniSettings().MapLabelColumns = {};
-    Packets::ResetPacketTables();
-    InstallVehiclePacketHandlers();
-    MapObjects::InstallPacketHandlers();
-    MapObjects::SetVehicleImages(&GetVehicleImages());
-    GetVehicleTables().Reset();
-    GetPathManager().SetBaseFolder(std::u16string(data_.begin(), data_.end()).c_str());
-    GetPathManager().SetSessionIdentity(&identity_);
-    SetSessionTransport(nullptr);
-
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
+    SetUpPaneWorld(data_, &identity_);
+    image_.Create();
   }
   void TearDown() override {
     if (connection_ != nullptr) LogOut();
     pane_.Dispose();
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-    GetVehicleImages().Clear();
-    GetVehicleImages().SetRequests(nullptr);
-    MapObjects::SetVehicleImages(nullptr);
-    GetVehicleTables().Reset();
-    Packets::ResetPacketTables();
-    GetPathManager().SetSessionIdentity(nullptr);
-    GetPathManager().SetBaseFolder(nullptr);
-    FreeTileRequestQueue();
-    CG::DeleteUiFonts();
-    CG::FreeGlobalImages();
-    CG::DestroyGlobalImageSet();
-    DestroyVehicleImgSlots();
-    DeleteGdiLock();
-    std::filesystem::remove_all(data_);
+    image_.Free();
+    TearDownPaneWorld(data_);
   }
 
   void LogIn() {
@@ -174,9 +137,9 @@ class VehiclesMapPeerTest : public ::testing::Test {
   void Paint() {
     RECT all{0, 0, 800, 600};
     HBRUSH white = CreateSolidBrush(0xFFFFFF);
-    FillRect(dc_, &all, white);
+    FillRect(image_.dc, &all, white);
     DeleteObject(white);
-    pane_.Paint(dc_);
+    pane_.Paint(image_.dc);
   }
   // Pixels of the colour (or, with any, of any colour but the empty map's) in the box of the half
   // size.
@@ -184,7 +147,7 @@ class VehiclesMapPeerTest : public ::testing::Test {
     int n = 0;
     for (int y = cy - half; y <= cy + half; ++y) {
       for (int x = cx - half; x <= cx + half; ++x) {
-        const COLORREF c = GetPixel(dc_, x, y);
+        const COLORREF c = GetPixel(image_.dc, x, y);
         n += any ? c != 0xFFFFFF && c != kEmptyTile : c == colour;
       }
     }
@@ -206,9 +169,7 @@ class VehiclesMapPeerTest : public ::testing::Test {
   ScreenLink link_;
   CMapView pane_;
   VehiclesOnMap selection_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  PaneBitmap image_;
 };
 
 PeerProcess* VehiclesMapPeerTest::peer_ = nullptr;
