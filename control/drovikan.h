@@ -150,6 +150,11 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT ZoomIfOutOfMapView(DOUBLE LongitudeX, DOUBLE LatitudeY) override;
   HRESULT MarkCoordinates(DOUBLE LongitudeX, DOUBLE LatitudeY, BSTR Label) override;
   HRESULT CancelMarkCoordinates() override;
+  HRESULT DrawArcRegion(DOUBLE CenterX, DOUBLE CenterY, LONG InnerRadius, LONG OuterRadius, DOUBLE StartAngle,
+                        DOUBLE EndAngle, LONG Red, LONG Green, LONG Blue) override;
+  HRESULT CancelArcRegion() override;
+  HRESULT ZoomToArcRegion() override;
+  HRESULT DeleteMeasureDistance() override;
   HRESULT GetClosestZoom(DOUBLE DistanceInMeter, LONG* pVal) override;
   HRESULT GetClosestZoomY(DOUBLE DistanceInMeterY, LONG* pVal) override;
   HRESULT get_CenterX(DOUBLE* pVal) override;

@@ -99,6 +99,29 @@ HRESULT CDrovikan::CancelMarkCoordinates() {
   return S_OK;
 }
 
+HRESULT CDrovikan::DrawArcRegion(DOUBLE CenterX, DOUBLE CenterY, LONG InnerRadius, LONG OuterRadius, DOUBLE StartAngle,
+                                 DOUBLE EndAngle, LONG Red, LONG Green, LONG Blue) {
+  if (CMapView* view = CurrentMapView()) {
+    view->DrawArcRegion(CenterX, CenterY, InnerRadius, OuterRadius, StartAngle, EndAngle, Red, Green, Blue);
+  }
+  return S_OK;
+}
+
+HRESULT CDrovikan::CancelArcRegion() {
+  if (CMapView* view = CurrentMapView()) view->CancelArcRegion();
+  return S_OK;
+}
+
+HRESULT CDrovikan::ZoomToArcRegion() {
+  if (CMapView* view = CurrentMapView()) view->ZoomToArcRegion();
+  return S_OK;
+}
+
+HRESULT CDrovikan::DeleteMeasureDistance() {
+  if (CMapView* view = CurrentMapView()) view->DeleteMeasureDistance();
+  return S_OK;
+}
+
 HRESULT CDrovikan::GetClosestZoom(DOUBLE DistanceInMeter, LONG* pVal) {
   CMapView* view = CurrentMapView();
   if (view != nullptr && pVal != nullptr) *pVal = view->Screen.GetClosestZoom(DistanceInMeter, true);

@@ -77,6 +77,7 @@ bool CMapView::Init(ScreenLink* link) {
   MarkFont = CreateUiFont(u"Tahoma", 0, 18);
   MarkFontBold = CreateUiFont(u"Tahoma", kFontBold, 18);
   Road.Init(&Screen);
+  Measure.Init(&Screen);
   Balloon.Init(link);
   MapObjects::RegisterMapPaneActions(this, &sessionActions_);
   return true;
@@ -176,7 +177,8 @@ void CMapView::Paint(HDC dc) {
   }
   DrawRoutes(dc, bounds);
   DrawMapObjects(dc);
-  // The edited map object and the arc region are drawn here by their owners once they exist.
+  // The edited map object is drawn here by the editor once it exists.
+  Arc.Draw(dc, Screen);
   if (OnlineMode) {
     // The vehicles, before the marked coordinate: the screen's selection draws them.
     if (auto* vehicles = Link != nullptr ? dynamic_cast<VehiclesOnMap*>(Link->Vehicles) : nullptr) {
@@ -186,7 +188,7 @@ void CMapView::Paint(HDC dc) {
   }
   if (!OnlineMode) RouteHistoryDraw.Draw(dc, bounds, Rect);
   DrawZoomBoxAtPointer(dc);
-  // The distance-measure line comes here.
+  Measure.Draw(dc);
   Road.Draw(dc);
   DrawWordSearchPins(dc);
   if (PanelShown()) NavPanel.Draw(dc);

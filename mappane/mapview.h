@@ -4,10 +4,10 @@
 //
 // What it draws, bottom up: the tiles of its MapScreen, the six shown saved routes, the computed
 // road route, the map objects, the address word-search pins, the vehicles' marked coordinate,
-// the zoom box, the road route's waypoints, the navigation panel, the title icons and the zoom
-// level. The overlays of other parts (arc region, vehicles, route history, measure line, logo,
-// progress bar) have their places in the paint order; each is drawn by its own owner once it
-// exists (see Paint). The information balloon is drawn last but the zoom level, while the tool is
+// the arc region, the zoom box, the distance-measure line, the road route's waypoints, the
+// navigation panel, the company logo, the title icons, the progress bar and the zoom level. The
+// vehicles and the route history are drawn by their owners in their places of the paint order
+// (see Paint). The information balloon is drawn last but the zoom level, while the tool is
 // MT_DRAG; presses, releases, moves and the cursor over its box go to it first, and a click on
 // the map fills it with what lies under the pointer.
 //
@@ -15,8 +15,8 @@
 // place of the paint order.
 //
 // Owns: its MapScreen (view state and decoded tiles), the navigation panel, the title icon
-// bitmaps, the two label fonts, the route display slots, the road route and the information
-// balloon. Borrows: the
+// bitmaps, the two label fonts, the route display slots, the road route, the arc region, the
+// measure line and the information balloon. Borrows: the
 // screen's ScreenLink (the event source, the tab screen), which the screen keeps alive while the
 // pane lives, and the screen's shown map objects. While initialised the pane is registered with
 // the session as the target of its packet handlers (routes shown, zoom to a route, the marked
@@ -36,7 +36,9 @@
 #include "mapobjects/savedroutes.h"
 #include "routehistory/routehistorydc.h"
 #include "mapobjects/sessionport.h"
+#include "mappane/arcregion.h"
 #include "mappane/maptool.h"
+#include "mappane/measureline.h"
 #include "mappane/navigationpanel.h"
 #include "mappane/progressbar.h"
 #include "mappane/userlogo.h"
@@ -117,6 +119,18 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   void HideRoutes();
   // The map menu's road-route commands (shortest, fastest, delete, undo); false for another id.
   bool OnRoadRouteCommand(int id);
+  // The map menu's measure commands (undo the last point, delete the line); false for another id.
+  bool OnMeasureCommand(int id);
+
+  // ---- Arc region and measure line (the host's members) ----------------------------------------
+  // ArcRegion::Set, then a repaint.
+  void DrawArcRegion(double centreLon, double centreLat, int innerRadius, int outerRadius, double startAngle,
+                     double endAngle, int red, int green, int blue);
+  void CancelArcRegion();
+  // Fits the map to the arc region; nothing without one.
+  void ZoomToArcRegion();
+  // Empties the measure line; repaints.
+  void DeleteMeasureDistance();
 
   // ---- ISessionMapPane and IMapScreenOwner ----------------------------------------------------
   int GetViewId() const override { return ViewId; }
@@ -151,6 +165,8 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   SE::NavigationPanel NavPanel;
   ProgressBar Progress;
   UserLogo Logo;
+  ArcRegion Arc;
+  MeasureLine Measure;
   bool LineSavePending = false;
   bool OnlineMode = true;
   // The screen's route history on the map and its playback (drawn when not in online mode).
@@ -245,6 +261,9 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   void DrawZoomBoxAtPointer(HDC dc);
   void DrawTitleIcons(HDC dc);
   void DrawZoomLevel(HDC dc);
+  // The road route was saved as a route and the server showed it: the line, the waypoints and the
+  // computed route are dropped and the tool goes back to MT_DRAG.
+  void EndLineSave();
 
   // Mouse helpers.
   bool OnTitleIconDown(int x, int y);

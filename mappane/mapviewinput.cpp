@@ -134,8 +134,13 @@ void CMapView::OnClick(int x, int y) {
     Invalidate();
     return;
   }
-  // The map-object editor's point (MT_ADD_MAP_OBJECT) and the measure line's point
-  // (MT_MEASURE_DISTANCE) are taken here by their owners once they exist.
+  if (Tool.Tool == MT_MEASURE_DISTANCE) {
+    // A point that cannot be stored empties the line; the pane is redrawn either way.
+    Measure.AddPoint(Screen.XToLongitude(x), Screen.YToLatitude(y));
+    RedrawPending = false;
+    Invalidate();
+  }
+  // The map-object editor's point (MT_ADD_MAP_OBJECT) is taken here by the editor once it exists.
   const auto onlyText = [](int kind) { return kind == kBalloonEmpty || kind == kBalloonText; };
   const bool textBefore = onlyText(Balloon.Main.Kind);
   OpenBalloon(x, y);

@@ -141,6 +141,53 @@ bool CMapView::OnRoadRouteCommand(int id) {
   }
 }
 
+bool CMapView::OnMeasureCommand(int id) {
+  switch (id) {
+    case kCommandUndoMeasurePoint:
+      Measure.RemoveLast();
+      Invalidate();
+      return true;
+    case kCommandDeleteMeasure:
+      Measure.Clear();
+      Invalidate();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CMapView::DrawArcRegion(double centreLon, double centreLat, int innerRadius, int outerRadius, double startAngle,
+                             double endAngle, int red, int green, int blue) {
+  Arc.Set(centreLon, centreLat, innerRadius, outerRadius, startAngle, endAngle, red, green, blue);
+  Invalidate();
+}
+
+void CMapView::CancelArcRegion() {
+  Arc.Reset();
+  Invalidate();
+}
+
+void CMapView::ZoomToArcRegion() {
+  Arc.ZoomTo(Screen);
+  Invalidate();
+}
+
+void CMapView::DeleteMeasureDistance() {
+  Measure.Clear();
+  Invalidate();
+}
+
+void CMapView::EndLineSave() {
+  if (RouteRecord* computed = SessionRoutes().GetAt(ComputedRoute.ComputedRouteIndex)) {
+    if (computed->Temporary == 1) computed->Clear();
+  }
+  LineSavePending = false;
+  Measure.Clear();
+  Road.FreePoints();
+  ComputedRoute.Reset();
+  SetMapTool(MapTools::MT_DRAG);
+}
+
 // ---- What the session's handlers do on the pane ---------------------------------------------
 
 void CMapView::SessionActions::ZoomToFitRect(double minLongitude, double maxLongitude, double minLatitude,
@@ -154,6 +201,7 @@ void CMapView::SessionActions::ZoomToFitRect(double minLongitude, double maxLong
 int CMapView::SessionActions::ShowRoute(int routeIndex, bool temporary) {
   // A route shown by the server replaces the route history shown before.
   if (pane_.Link != nullptr && pane_.Link->RouteHistory != nullptr) pane_.Link->RouteHistory->Clear();
+  if (pane_.LineSavePending) pane_.EndLineSave();
   int released = -1;
   if (temporary) {
     released = pane_.ComputedRoute.ComputedRouteIndex;

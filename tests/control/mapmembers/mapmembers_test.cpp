@@ -184,6 +184,23 @@ TEST_F(DrovikanMapMembersTest, MarkedCoordinateAndTheServerListRequest) {
   EXPECT_NE(std::find(packets.begin(), packets.end(), "U595\r\nU596"), packets.end());
 }
 
+TEST_F(DrovikanMapMembersTest, ArcRegionAndMeasureMembersActOnTheCurrentPane) {
+  ASSERT_EQ(Call(u"DrawArcRegion", DISPATCH_METHOD,
+                 {Real(29.0), Real(41.0), Long(500), Long(200), Real(0), Real(90), Long(0), Long(0), Long(0)}),
+            S_OK);
+  EXPECT_EQ(Pane().Arc.InnerRadius, 200);
+  EXPECT_EQ(Pane().Arc.OuterRadius, 500);
+  ASSERT_EQ(Call(u"ZoomToArcRegion", DISPATCH_METHOD, {}), S_OK);
+  EXPECT_DOUBLE_EQ(Pane().Screen.CenterLon, Pane().Arc.BoxCentreLon);
+  ASSERT_EQ(Call(u"CancelArcRegion", DISPATCH_METHOD, {}), S_OK);
+  EXPECT_EQ(Pane().Arc.OuterRadius, 0);
+
+  Pane().Measure.AddPoint(29.0, 41.0);
+  Pane().Measure.AddPoint(29.1, 41.0);
+  ASSERT_EQ(Call(u"DeleteMeasureDistance", DISPATCH_METHOD, {}), S_OK);
+  EXPECT_EQ(Pane().Measure.Count(), 0);
+}
+
 // The switchboard's map-pane switches are the ones the panes read.
 TEST_F(DrovikanMapMembersTest, MapPaneSwitchesReachThePanes) {
   const MapPaneOptions before = GetMapPaneOptions();
