@@ -49,6 +49,7 @@ class RepaintOnlyPane : public IMapPaneActions {
   void RemoveMapObjectRow(int) override {}
   void RedrawMapObjectPopup() override {}
   void ReloadCompanyLogo() override {}
+  void RemoveCompanyLogo() override {}
 
  private:
   ISessionMapPane* pane_ = nullptr;
@@ -229,6 +230,10 @@ bool OnAddressFindReply(CConnection&, PacketContext& x) {
   Tables().ProcessAddressFindReply(x.line, x.id1);
   return true;
 }
+bool OnUserLogo(CConnection&, PacketContext& x) {
+  Tables().UpdateUserLogo(x.line);
+  return true;
+}
 
 // Handlers that read only the line, and those that also need the request kind.
 template <void (SessionTables::*Handler)(char*)>
@@ -380,6 +385,7 @@ void InstallPacketHandlers() {
   h.ProcessVehicleImageSet = &LineOnly<&SessionTables::ProcessVehicleImageSet>;
   h.ProcessVehicleImageFile = &WithPayload<&SessionTables::ProcessVehicleImageFile>;
   h.ProcessUserFile = &WithPayload<&SessionTables::ProcessUserFile>;
+  h.UpdateUserLogo = &OnUserLogo;
   h.ProcessGpsErrorDurations = &LineOnly<&SessionTables::ProcessGpsErrorDurations>;
   h.ProcessMapObjectField = &LineAndKind<&SessionTables::ProcessMapObjectField>;
   h.RemoveMapObjectField = &LineOnly<&SessionTables::RemoveMapObjectField>;

@@ -50,6 +50,8 @@ class IMapPaneActions {
   virtual void RedrawMapObjectPopup() = 0;
   // The company logo is loaded again.
   virtual void ReloadCompanyLogo() = 0;
+  // The company logo is withdrawn: the pane drops its picture and loads none until told again.
+  virtual void RemoveCompanyLogo() = 0;
 };
 
 // The vehicle image sets of the map's vehicle drawing (the vehicle layer's).

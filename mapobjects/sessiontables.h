@@ -191,6 +191,10 @@ class SessionTables {
   void ProcessVehicleImageFile(char* line, const char* payload, std::int32_t payloadLength);
   void ProcessUserFile(char* line, const char* payload, std::int32_t payloadLength);
   void ProcessGpsErrorDurations(char* line);                    // C820
+  // C420: a changed logo is stored as the logo record and its picture asked for ("U394"); a line
+  // without a name withdraws the logo from every pane and deletes the record; the stored line
+  // again changes nothing.
+  void UpdateUserLogo(const char* line);
   // C611, C612, C613: the attribute rows of map objects.
   void ProcessMapObjectField(char* line, std::int32_t kind);
   void RemoveMapObjectField(char* line);

@@ -231,11 +231,12 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
                        int minWidthMeters, int minSteps, int marginPixels) override;
     int ShowRoute(int routeIndex, bool temporary) override;
     void DropRoute(int routeIndex) override;
-    // The map-object editor and the company logo are not built yet.
+    // The map-object editor is not built yet.
     void InsertMapObjectRow(int, const MapObjects::MapObject&) override {}
     void RemoveMapObjectRow(int) override {}
     void RedrawMapObjectPopup() override {}
     void ReloadCompanyLogo() override { pane_.Logo.Reload(); }
+    void RemoveCompanyLogo() override { pane_.Logo.Remove(); }
 
    private:
     CMapView& pane_;

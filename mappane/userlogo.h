@@ -7,22 +7,13 @@
 #pragma once
 
 #include "core/bmpimg.h"
+#include "mapobjects/userlogorecord.h"
 #include "platform/gdi/gdi.h"
 
-inline constexpr int kLogoNameCapacity = 100;
-inline constexpr int kLogoStampCapacity = 15;
-inline constexpr int kLogoLineBytes = 255;
 // The logo's place and weight on the pane.
 inline constexpr int kLogoRightMargin = 14;
 inline constexpr int kLogoTopMargin = 20;
 inline constexpr BYTE kLogoAlpha = 180;
-
-// Splits a logo line ("C420,name,stamp,number,...") into its name, stamp and number; a line with
-// fewer than four fields names no logo (all three cleared).
-void ParseUserLogoLine(WCHAR* name, WCHAR* stamp, int* number, const char* line);
-// Reads the stored logo record. False without a Data or a Files folder. A record whose picture is
-// not in the Files folder yet reads as no logo (name, stamp and number cleared).
-bool ReadUserLogoRecord(WCHAR* name, WCHAR* stamp, int* number);
 
 class UserLogo {
  public:
@@ -32,6 +23,8 @@ class UserLogo {
   void Draw(HDC dc, int x, int y);
   // The picture arrived or changed: the next Load reads it again.
   void Reload() { LoadedOnce = false; }
+  // The logo was withdrawn: the picture goes, and none is loaded until Reload.
+  void Remove() { Image.Destroy(); }
 
   bool LoadedOnce = false;
   BmpImage Image;

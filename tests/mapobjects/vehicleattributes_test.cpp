@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/global.h"
@@ -223,6 +224,35 @@ TEST_F(AttributesTest, UserFiles) {
   Run("C421,a\x01b,x,0,10,doc", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });
   Run("C421,b.txt,x,0,-5,doc", [&](char* l) { tables.ProcessUserFile(l, nullptr, -5); });
   EXPECT_EQ(AllFiles().size(), 2u) << ::testing::PrintToString(AllFiles());
+}
+
+// The logo record: written and its picture asked for until the picture is there, then the same
+// line changes nothing; another stamp asks again; a line without a name withdraws the logo.
+TEST_F(AttributesTest, CompanyLogoAnnouncements) {
+  const std::string record = Folder(PathFolder::Data) + "/userlogo.dat";
+  const std::string request = "U394,logo.bmp,01012000000000,0,logo";
+  const auto logo = [&](const char* line) { Run(line, [&](char* l) { tables.UpdateUserLogo(l); }); };
+  logo("C420,logo.bmp,s1,7");
+  EXPECT_EQ(ReadFile(record), "C420,logo.bmp,s1,7");
+  ASSERT_EQ(port.Requests.size(), 1u);
+  EXPECT_EQ(port.Requests[0].Text, request);
+  logo("C420,logo.bmp,s1,7");  // the picture has not arrived: asked for again
+  ASSERT_EQ(port.Requests.size(), 2u);
+
+  const std::string picture = "BM";
+  Run("C421,logo.bmp,x,0,2,logo", [&](char* l) { tables.ProcessUserFile(l, picture.data(), 2); });
+  logo("C420,logo.bmp,s1,7");
+  logo("C420,logo.bmp,s1,7,ignored");
+  EXPECT_EQ(port.Requests.size(), 2u);
+  logo("C420,logo.bmp,s2,7");
+  ASSERT_EQ(port.Requests.size(), 3u);
+  EXPECT_EQ(ReadFile(record), "C420,logo.bmp,s2,7");
+
+  port.Screens[0].Pane->Calls.clear();
+  logo("C420,logo.bmp,s2");  // three fields: no logo
+  EXPECT_EQ(port.Screens[0].Pane->Calls, (std::vector<std::string>{"RemoveLogo"}));
+  EXPECT_FALSE(std::filesystem::exists(record));
+  EXPECT_EQ(port.Requests.size(), 3u);
 }
 
 TEST_F(AttributesTest, GpsErrorDurations) {

@@ -45,6 +45,7 @@ class RecordingMapPane : public MapObjects::IMapPaneActions {
   void RemoveMapObjectRow(int index) override { Calls.push_back("RemoveRow " + std::to_string(index)); }
   void RedrawMapObjectPopup() override { Calls.push_back("RedrawPopup"); }
   void ReloadCompanyLogo() override { Calls.push_back("ReloadLogo"); }
+  void RemoveCompanyLogo() override { Calls.push_back("RemoveLogo"); }
 
   int Count(const std::string& prefix) const {
     int n = 0;
