@@ -239,6 +239,9 @@ void SetGpsErrorDurations(double shortSeconds, double longSeconds, double maxSec
   if (maxSeconds > 0 && MaxGpsErrorSeconds < LongGpsErrorSeconds) MaxGpsErrorSeconds = LongGpsErrorSeconds;
 }
 
+double ShortGpsErrorLimit() { return ShortGpsErrorSeconds > 0 ? ShortGpsErrorSeconds : kDefaultShortGpsErrorSeconds; }
+double LongGpsErrorLimit() { return LongGpsErrorSeconds > 0 ? LongGpsErrorSeconds : kDefaultLongGpsErrorSeconds; }
+
 }  // namespace CG
 
 // ---- Attach, detach and the static objects ---------------------------------------------------

@@ -141,6 +141,11 @@ void SetAppName(const WCHAR* name);
 // Short and long: positive values are kept, otherwise 1200 and 3600. Max: 0 or more is kept,
 // otherwise 172800. Long is raised to short, and a positive max to long, when smaller.
 void SetGpsErrorDurations(double shortSeconds, double longSeconds, double maxSeconds);
+// The short and long limits a report's age is measured against: the set durations, or 1200 and
+// 3600 while none was set yet, so that a fresh report never counts as old before the account's
+// durations arrive. The stored durations (and what the host reads back) stay 0 until then.
+double ShortGpsErrorLimit();
+double LongGpsErrorLimit();
 
 // ---- Test seam -----------------------------------------------------------------------------
 // The platform calls behind the core steps of start-up and tear-down. The defaults call

@@ -496,8 +496,8 @@ void CPLOG::CheckAgeLimits(BYTE* shortLimit, BYTE* longLimit, BYTE* maxLimit) co
     return;
   }
   const double age = GetAge();
-  *shortLimit = age > CG::ShortGpsErrorSeconds ? 1 : 0;
-  *longLimit = age > CG::LongGpsErrorSeconds ? 1 : 0;
+  *shortLimit = age > CG::ShortGpsErrorLimit() ? 1 : 0;
+  *longLimit = age > CG::LongGpsErrorLimit() ? 1 : 0;
   *maxLimit = CG::MaxGpsErrorSeconds > 0 && age > CG::MaxGpsErrorSeconds ? 1 : 0;
 }
 

@@ -421,6 +421,28 @@ TEST_F(CplogTest, AgeLimitsOnTheProcessClock) {
   EXPECT_EQ(m, 0);
 }
 
+// Before the account's durations arrive the stored durations read 0, yet a fresh report is not
+// old: the age is measured against 1200 and 3600 s, and there is no maximum.
+TEST_F(CplogTest, AgeLimitsBeforeAnyDurationWasSetUseTheDefaults) {
+  CG::ShortGpsErrorSeconds = CG::LongGpsErrorSeconds = CG::MaxGpsErrorSeconds = 0;
+  const struct {
+    double age;
+    BYTE shortLimit, longLimit;
+  } cases[] = {{5, 0, 0}, {1200, 0, 0}, {1201, 1, 0}, {3601, 1, 1}, {1e7, 1, 1}};
+  for (const auto& c : cases) {
+    CPLOG r;
+    r.SetLongitude(32.85);
+    r.SetLatitude(39.92);
+    r.SetAge(c.age);
+    BYTE s = 9, l = 9, m = 9;
+    r.CheckAgeLimits(&s, &l, &m);
+    EXPECT_EQ(s, c.shortLimit) << c.age;
+    EXPECT_EQ(l, c.longLimit) << c.age;
+    EXPECT_EQ(m, 0) << c.age;
+  }
+  EXPECT_EQ(CG::ShortGpsErrorSeconds, 0);
+}
+
 TEST_F(CplogTest, AgeLimitsAllSetWithoutReceiveTimeOrPosition) {
   auto limits = [](const CPLOG& r) {
     BYTE s = 0, l = 0, m = 0;
