@@ -312,6 +312,8 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT IsOnlineListViewColumnVisible(TypeLib::COLUMN Column, VARIANT_BOOL* pVal) override;
   HRESULT IsRouteHistoryListViewColumnVisible(TypeLib::COLUMN Column, VARIANT_BOOL* pVal) override;
   HRESULT IsOnlineVehicleLabelVisible(TypeLib::COLUMN Column, VARIANT_BOOL* pVal) override;
+  HRESULT RefreshOnlineListView() override;
+  HRESULT MouseWheel(LONG ScreenX, LONG ScreenY, LONG Delta) override;
   // clang-format on
 
   // ---- IDrovikan: map-object and route members (control/drovikan_mapobjects.cpp) ----

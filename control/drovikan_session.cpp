@@ -124,7 +124,7 @@ HRESULT CDrovikan::put_User(BSTR newVal) {
   CConnection* connection = GetConnection();
   if (connection == nullptr) return S_OK;
   connection->put_User(newVal);
-  // The current screen's online list takes its saved alignment once the screens exist.
+  if (TabScreen* screen = CurrentScreen()) screen->OnlineListPane().ApplySavedListAlign();
   return S_OK;
 }
 

@@ -6,6 +6,7 @@
 #include "core/inisettings.h"
 #include "session/vehicletables.h"
 #include "ui/tabmanager.h"
+#include "platform/win/window.h"
 #include "ui/tabscreen.h"
 #include "vehicles/vehiclesonmap.h"
 
@@ -175,6 +176,18 @@ HRESULT CDrovikan::ShowOnlineVehicleLabel(TypeLib::COLUMN column, VARIANT_BOOL v
   settings.MapLabelColumnsSetByHost[static_cast<std::size_t>(column)] = 1;
   settings.MapLabelColumns[static_cast<std::size_t>(column)] = IsTrue(visible) ? 1 : 0;
   screen->MapPane().Invalidate();
+  return S_OK;
+}
+
+HRESULT CDrovikan::RefreshOnlineListView() {
+  if (TabScreen* screen = CurrentScreen()) screen->OnlineListPane().Refresh();
+  return S_OK;
+}
+
+// The wheel handler at once, as a WM_MOUSEWHEEL with Delta in the high word (no key flags) and the
+// screen point as two 16-bit values.
+HRESULT CDrovikan::MouseWheel(LONG screenX, LONG screenY, LONG delta) {
+  OnMouseWheel(MAKEWPARAM(0, static_cast<int>(delta)), MAKELPARAM(static_cast<int>(screenX), static_cast<int>(screenY)));
   return S_OK;
 }
 

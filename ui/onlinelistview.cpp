@@ -14,6 +14,7 @@
 #include "vehicledata/cplog.h"
 #include "vehicledata/node.h"
 #include "vehicledata/packettypes.h"
+#include "vehicles/vehiclemarker.h"
 #include "vehicles/vehiclesonmap.h"
 
 #define ONLINE_LIST_ENUMERATOR(name, value) name = value,
@@ -26,6 +27,7 @@ constexpr int kRadioStatusSwitch = -1;
 constexpr int kHumidityType = 80;
 constexpr int kLiquidLevelType = 91;
 constexpr int kMinCentreZoom = 6;
+constexpr int kListMarkerSize = 80;
 constexpr COLORREF kBlack = 0;
 
 bool OptionOn(int option) {
@@ -295,7 +297,16 @@ void OnlineListView::FillRow(const CNode& node, int row) {
   }
 }
 
+void OnlineListView::ApplySavedListAlign() {
+  if (alignmentApplied_) return;
+  IniSettings& settings = GetIniSettings();
+  if (!settings.Load()) return;
+  alignmentApplied_ = true;  // first: the new alignment lays the screen out again, which may refill the list
+  if (IDrovikanEventSource* events = EventSource()) events->SetListAlign(settings.LVAlign, false);
+}
+
 void OnlineListView::Refresh() {
+  ApplySavedListAlign();
   const int sorted = SortedColumn();
   const int sortedId = sorted >= 0 ? Table.Columns[static_cast<size_t>(sorted)].Column : -1;
   BuildColumns();
@@ -349,7 +360,7 @@ void OnlineListView::UpdateRow(int nodeIndex, bool highlight) {
   Resort();
 }
 
-void OnlineListView::CentreOnRowVehicle(int row, int column, bool) {
+void OnlineListView::CentreOnRowVehicle(int row, int column, bool showMap) {
   const NodeTable& nodes = GetVehicleTables().Nodes;
   const ListViewCell* cell = Table.GetCell(row, column);
   if (cell == nullptr || !nodes.IsValid(cell->Parameter) || Link == nullptr || Link->MapPane == nullptr) return;
@@ -363,7 +374,11 @@ void OnlineListView::CentreOnRowVehicle(int row, int column, bool) {
   }
   const CPLOG& report = nodes.Get(nodeIndex)->State.LatestReport;
   if (Link->Screen != nullptr) Link->Screen->SetView(zoom, report.Longitude, report.Latitude);
-  if (Link->Tab != nullptr) Link->Tab->StatusBarPane().SetNode(nodeIndex);
+  TabScreen* screen = Link->Tab;
+  if (screen == nullptr) return;
+  if (showMap && !screen->MapPane().Visible && EventSource() != nullptr) EventSource()->SetViewMode(kViewModeHybrid);
+  screen->ClearBalloonUnlessPinned();
+  screen->StatusBarPane().SetNode(nodeIndex);
 }
 
 bool OnlineListView::IsRowShown(int row) {
@@ -381,4 +396,82 @@ void OnlineListView::OnShownRowCountChanged(int count) {
 
 void OnlineListView::Invalidate(const RECT& rect) {
   if (Visible && Link != nullptr && Link->EventSource != nullptr) Link->EventSource->InvalidateRect(&rect);
+}
+
+int OnlineListView::SetAllRowStates(int state) {
+  for (ListViewRow& row : Table.Rows) row.State = state;
+  return Table.RowCount;
+}
+
+void OnlineListView::SetRowState(int row, int state) {
+  if (row >= 0 && row < Table.RowCount) Table.Rows[static_cast<size_t>(row)].State = state;
+}
+
+void OnlineListView::Refilter() {
+  Table.LayoutDirty = true;
+  RepaintIfVisible();
+}
+
+bool OnlineListView::CopyTable(VehicleListTable* out) const {
+  if (out == nullptr || !filled_) return false;
+  out->Columns.clear();
+  out->Rows.clear();
+  for (const ListViewColumn& column : Table.Columns) {
+    out->Columns.push_back({column.Width, column.Title != nullptr ? column.Title : u"", column.Visible});
+  }
+  for (int r = 0; r < Table.RowCount; ++r) {
+    std::vector<std::u16string>& texts = out->Rows.emplace_back();
+    for (int c = 0; c < Table.ColumnCount; ++c) {
+      const ListViewCell* cell = Table.GetCell(r, c);
+      texts.emplace_back(cell != nullptr && cell->Text != nullptr ? cell->Text : u"");
+    }
+  }
+  return true;
+}
+
+bool OnlineListView::OnKey(int key, int flags) {
+  if (CListView::OnKeyDown(key, flags)) return true;
+  return Link != nullptr && Link->Tab != nullptr && Link->Tab->MapPane().OnKeyDown(key, flags);
+}
+
+void OnlineListView::OnMapButton() {
+  if (IDrovikanEventSource* events = EventSource()) events->SetViewModeMap();
+}
+
+void OnlineListView::OnToggleMapButton() {
+  if (IDrovikanEventSource* events = EventSource()) events->ToggleMapPane();
+}
+
+void OnlineListView::OnListAlignChanged(int alignment) {
+  if (IDrovikanEventSource* events = EventSource()) events->SetListAlign(alignment, false);
+}
+
+bool OnlineListView::DrawCell(HDC dc, int nodeIndex, RECT* rect, bool measure) {
+  CNode* node = GetVehicleTables().Nodes.Get(nodeIndex);
+  if (node == nullptr || rect == nullptr || Link == nullptr || Link->Tab == nullptr) return false;
+  TabScreen& screen = *Link->Tab;
+  bool a = false;
+  bool b = false;
+  if (!screen.Vehicles().IsNodeShown(-1, nodeIndex, &a, &b)) return false;
+  const MapScreen& map = screen.GetMapScreen();
+  VehicleMarkerInput in = VehicleMarkerInputOf(*node, a, b, map.Zoom, map.GetZoomLevelCount());
+  in.HeadingAllowed = true;
+  in.StatusIcons = true;
+  in.StatusIconLeft = true;
+  in.RequestedSize = kListMarkerSize;
+  in.CentreAnchor = true;
+  in.Large = true;
+  VehicleMarker marker;
+  if (measure) {
+    int width = 0;
+    int height = 0;
+    in.OutWidth = &width;
+    in.OutHeight = &height;
+    if (!marker.Build(in)) return false;
+    rect->right = rect->left + width;
+    rect->bottom = rect->top + height;
+    return true;
+  }
+  return BuildAndPlace(marker, dc, in, node->BackgroundColour, true, (rect->left + rect->right) / 2,
+                       (rect->top + rect->bottom) / 2, true, node->State.HasLocationNullReport());
 }

@@ -60,6 +60,7 @@ TabScreen::~TabScreen() {
 bool TabScreen::Init(IDrovikanEventSource* eventSource, IRectWndContainer* container, int tabIndex) {
   link_.Vehicles = &vehicles_;
   vehicles_.SetLink(&link_);
+  vehicles_.SetScreen(this);
   link_.EventSource = eventSource;
   link_.RouteHistory = &routeHistory_;
   routeHistory_.ResetQuery();
@@ -104,6 +105,16 @@ void TabScreen::ResetPacketData() {
   if (onlineListPane_.IsFilled()) onlineListPane_.Refresh();
   statusBarPane_.OnVehicleTableReset();
 }
+
+void TabScreen::ClearBalloonUnlessPinned() { map_.Balloon.CloseOnContextChange(); }
+
+int TabScreen::SetAllListRowStates(int state) { return onlineListPane_.SetAllRowStates(state); }
+
+void TabScreen::SetListRowState(int row, int state) { onlineListPane_.SetRowState(row, state); }
+
+void TabScreen::RefilterList() { onlineListPane_.Refilter(); }
+
+bool TabScreen::GetOnlineListTable(VehicleListTable* table) const { return onlineListPane_.CopyTable(table); }
 
 bool TabScreen::Activate(WCHAR* title, int titleCapacity, WCHAR* detail, int detailCapacity) {
   map_.Screen.NotifyZoomChange(true);

@@ -44,10 +44,10 @@ struct UserMenuItem {
   int MenuCommand = 0;  // the command number the context menu last gave it
 };
 
-class TabScreen {
+class TabScreen final : public IVehicleSelectionScreen {
  public:
   TabScreen();
-  ~TabScreen();
+  ~TabScreen() override;
   TabScreen(const TabScreen&) = delete;
   TabScreen& operator=(const TabScreen&) = delete;
 
@@ -61,6 +61,14 @@ class TabScreen {
   void UpdateNode(int nodeIndex, int packetType, bool highlight);
   // The vehicle table was dropped or rebuilt: the status bar lets go of the old records.
   void ResetPacketData();
+
+  // IVehicleSelectionScreen: what the vehicle selection asks of the screen's balloon and its
+  // online list (the list's rows are the vehicle table's records).
+  void ClearBalloonUnlessPinned() override;
+  int SetAllListRowStates(int state) override;
+  void SetListRowState(int row, int state) override;
+  void RefilterList() override;
+  bool GetOnlineListTable(VehicleListTable* table) const override;
 
   // Makes the screen current: the host hears its zoom again, and its caption texts are written
   // (both terminated, empty while the screen has no vehicle selection). True when it gave them.

@@ -21,6 +21,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/wintypes.h"
 #include "session/screenlink.h"
+#include "vehicles/vehiclemarker.h"
 #include "vehicles/vehicleshtmlexport.h"
 
 class CNode;
@@ -88,6 +89,11 @@ class VehicleNameList {
 // skipping empty entries and keeping a point only when it lies more than 16 pixels from the last
 // kept one in x or y. The number kept (0 to 16).
 int CollectTrailPoints(const CNode& node, const MapScreen& map, POINT* out);
+
+// A vehicle's marker input from its record and latest report, with its age flags a and b and the
+// map's zoom. The caller adds the drawing's own choices (heading, status icons, size, anchor,
+// variant).
+VehicleMarkerInput VehicleMarkerInputOf(const CNode& node, bool a, bool b, int zoom, int zoomLevelCount);
 
 // The tree of the session's vehicle trees with that root id, or null.
 const VehicleTree* FindTreeByRootId(std::int64_t rootId);

@@ -207,6 +207,27 @@ void VehiclesOnMap::DrawClusterPass(HDC dc, const ClusterGrid& grid, int pass) {
   }
 }
 
+VehicleMarkerInput VehicleMarkerInputOf(const CNode& node, bool a, bool b, int zoom, int zoomLevelCount) {
+  const CPLOG& r = node.State.LatestReport;
+  VehicleMarkerInput in;
+  in.ShortAge = a;
+  in.LongAge = b;
+  in.Speed = r.Speed;
+  in.IdlingSeconds = r.PacketType == PKT_IGNITION_TURNED_OFF ? 0 : r.IdlingSeconds;
+  in.IgnitionOn = node.IsIgnitionOn();
+  in.Course = r.Course;
+  in.Channel = r.StatusCode;
+  in.BatteryCharge = node.State.ChargePercent;
+  in.Emergency = node.State.Emergency != 0;
+  in.IdlingOverLimit = node.IsIdlingOverLimit();
+  // The icon name, else the image name of the vehicle's definition (a set's or a built-in icon's).
+  in.IconName = !node.IconName.empty() ? node.IconName.c_str() : node.ImageName.c_str();
+  in.NewestStored = node.State.NewestStored;
+  in.Zoom = zoom;
+  in.ZoomLevelCount = zoomLevelCount;
+  return in;
+}
+
 void VehiclesOnMap::DrawVehicle(HDC dc, int i, bool a, bool b, int size) {
   CNode* node = Nodes().Get(i);
   MapScreen* map = Screen();
@@ -227,26 +248,11 @@ void VehiclesOnMap::DrawVehicle(HDC dc, int i, bool a, bool b, int size) {
 
   const int x = map->LongitudeToX(r.Longitude);
   const int y = map->LatitudeToY(r.Latitude);
-  VehicleMarkerInput in;
+  VehicleMarkerInput in = VehicleMarkerInputOf(*node, a, b, zoom, map->GetZoomLevelCount());
   in.HeadingAllowed = zoom > 0;
-  in.ShortAge = a;
-  in.LongAge = b;
   in.StatusIcons = ini.MapAlarmIcons != 0;
   in.RequestedSize = size;
   in.Large = zoom > kTrailMinZoom;
-  in.Speed = r.Speed;
-  in.IdlingSeconds = r.PacketType == PKT_IGNITION_TURNED_OFF ? 0 : r.IdlingSeconds;
-  in.IgnitionOn = node->IsIgnitionOn();
-  in.Course = r.Course;
-  in.Channel = r.StatusCode;
-  in.BatteryCharge = node->State.ChargePercent;
-  in.Emergency = node->State.Emergency != 0;
-  in.IdlingOverLimit = node->IsIdlingOverLimit();
-  // The icon name, else the image name of the vehicle's definition (a set's or a built-in icon's).
-  in.IconName = !node->IconName.empty() ? node->IconName.c_str() : node->ImageName.c_str();
-  in.NewestStored = node->State.NewestStored;
-  in.Zoom = zoom;
-  in.ZoomLevelCount = map->GetZoomLevelCount();
   VehicleMarker marker;
   if (marker.Build(in)) {
     marker.Draw(dc, node->BackgroundColour, zoom > kTrailMinZoom, x, y, true, node->State.HasLocationNullReport());

@@ -203,6 +203,39 @@ TEST_F(VehicleMembersTest, ColumnSwitchesKeepToTheColumnRange) {
   GetIniSettings().RHListColumnsSetByHost = before.RHListColumnsSetByHost;
 }
 
+// A column the host switched on reaches the list only with its rebuild, which keeps the sorted
+// column and direction while it is still shown, else sorts by the first sortable one ascending.
+TEST_F(VehicleMembersTest, RefreshOnlineListViewRebuildsTheListWithTheHostsColumns) {
+  const IniSettings before = GetIniSettings();
+  IniSettings::Columns columns{};
+  columns[COL_ICON] = columns[COL_VEHICLE] = columns[COL_DATETIME] = 1;
+  GetIniSettings().OnlineColumns = columns;
+  OnlineListView& list = control_->CurrentScreen()->OnlineListPane();
+  list.Refresh();
+  const int date = list.ColumnIndex(COL_DATETIME);
+  ASSERT_GE(date, 0);
+  for (ListViewColumn& column : list.Table.Columns) column.Sorted = false;
+  list.Table.Columns[static_cast<size_t>(date)].Sorted = true;
+  list.SortDirection = kSortDescending;
+
+  ASSERT_EQ(Call(u"ShowOnlineListViewColumn", {Variant::I4(COL_LICENSE_PLATE), Variant::Bool(true)}), S_OK);
+  EXPECT_EQ(list.ColumnIndex(COL_LICENSE_PLATE), -1);
+  ASSERT_EQ(Call(u"RefreshOnlineListView", {}), S_OK);
+  EXPECT_GE(list.ColumnIndex(COL_LICENSE_PLATE), 0);
+  EXPECT_EQ(list.Table.RowCount, 3);
+  ASSERT_GE(list.SortedColumn(), 0);
+  EXPECT_EQ(list.Table.Columns[static_cast<size_t>(list.SortedColumn())].Column, COL_DATETIME);
+  EXPECT_EQ(list.SortDirection, kSortDescending);
+
+  ASSERT_EQ(Call(u"ShowOnlineListViewColumn", {Variant::I4(COL_DATETIME), Variant::Bool(false)}), S_OK);
+  ASSERT_EQ(Call(u"RefreshOnlineListView", {}), S_OK);
+  EXPECT_EQ(list.ColumnIndex(COL_DATETIME), -1);
+  EXPECT_EQ(list.SortedColumn(), list.ColumnIndex(COL_VEHICLE));
+  EXPECT_EQ(list.SortDirection, kSortAscending);
+  GetIniSettings().OnlineColumns = before.OnlineColumns;
+  GetIniSettings().OnlineColumnsSetByHost = before.OnlineColumnsSetByHost;
+}
+
 TEST_F(VehicleMembersTest, ViewModeIsTheCurrentScreens) {
   ASSERT_EQ(Call(u"ViewMode", {Variant::I4(kViewModeHybrid)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
   EXPECT_EQ(GetLong(u"ViewMode"), kViewModeHybrid);

@@ -157,6 +157,22 @@ TEST_F(ControlWindowTest, WheelDeltasAddUpToWholeStepsAndKeepTheirRemainder) {
   EXPECT_EQ(map.Zoom, zoom - 1);
 }
 
+// The host's MouseWheel member acts as a wheel message at that screen point, sharing its remainder.
+TEST_F(ControlWindowTest, TheMouseWheelMemberStepsOnceTwoHalfTurnsAddUp) {
+  Activate();
+  POINT screenPoint{20 + 320, 10 + 230};
+  ClientToScreen(host_, &screenPoint);
+  MapScreen& map = Tabs().CurrentScreen()->GetMapScreen();
+  const int zoom = map.Zoom;
+  ASSERT_EQ(Impl()->MouseWheel(screenPoint.x, screenPoint.y, 60), S_OK);
+  EXPECT_EQ(map.Zoom, zoom);
+  ASSERT_EQ(Impl()->MouseWheel(screenPoint.x, screenPoint.y, 60), S_OK);
+  EXPECT_EQ(map.Zoom, zoom + 1);
+  EXPECT_EQ(Impl()->WheelRemainder(), 0);
+  ASSERT_EQ(Impl()->MouseWheel(screenPoint.x, screenPoint.y, -120), S_OK);
+  EXPECT_EQ(map.Zoom, zoom);
+}
+
 TEST_F(ControlWindowTest, TheSurfaceIsKeptWithinItsFiftyPixelBandAndRemadeOutsideIt) {
   HDC target = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 600, 500);

@@ -1,0 +1,195 @@
+// The online list inside a real screen: the vehicle marker in its icon cell, the header buttons,
+// a click and a double click on a row (the map, the balloon and the status bar follow), keys the
+// list leaves to the map, and the vehicle selection setting the list's rows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/bmpimg.h"
+#include "core/global.h"
+#include "core/hiddenwindow.h"
+#include "core/texttable.h"
+#include "map/mapmanager.h"
+#include "platform/win/window.h"
+#include "session/vehicletables.h"
+#include "support/gdicalllog.h"
+#include "support/recordingeventsource.h"
+#include "ui/tabscreen.h"
+#include "vehicledata/node.h"
+
+namespace {
+
+constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr int kKeyAdd = 0x6B;
+
+class OnlineListScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"OnlineListScreenParent";
+    RegisterClassW(&wc);
+    parent_ = CreateWindowExW(0, u"OnlineListScreenParent", u"", 0, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent_, nullptr);
+    saved_ = GetIniSettings().OnlineColumns;
+    IniSettings::Columns columns{};
+    columns[COL_ICON] = columns[COL_VEHICLE] = 1;
+    GetIniSettings().OnlineColumns = columns;
+
+    CG::NowSeconds = 100000.0;
+    CG::SetGpsErrorDurations(1200, 3600, 172800);
+    GetMapManager().ClearAll();
+    GetMapManager().Initial() = InitialScreen{29.0, 41.0, 50000};
+    NodeTable& nodes = GetVehicleTables().Nodes;
+    ASSERT_TRUE(nodes.Reset(3));
+    for (int i = 0; i < 3; ++i) {
+      CNode& n = *nodes.Get(i);
+      n.VehicleId = std::u16string(u"V") + static_cast<char16_t>(u'0' + i);
+      n.DisplayName = std::u16string(u"Truck ") + static_cast<char16_t>(u'0' + i);
+      n.IconName = u"dot.png";
+      CPLOG& r = n.State.LatestReport;
+      r.SetLongitude(29.0 + i * 0.01);
+      r.SetLatitude(41.0 + i * 0.01);
+      r.ReceiveTime = CG::NowSeconds - 5;
+    }
+    nodes.BuildNameIndex();
+
+    screen_.Init(&events_, nullptr, 0);
+    screen_.Window = parent_;
+    screen_.ScreenRect = RECT{0, 0, 800, 600};
+    screen_.Vehicles().ShowVehicles(IA_ALL_VEHICLES, 0, 0, 0, false);
+    screen_.SetViewMode(kViewModeList);  // the list alone: created and filled by the layout
+    ASSERT_TRUE(List().IsCreated());
+    ASSERT_TRUE(List().IsFilled());
+    Paint();
+    events_.Clear();
+  }
+  void TearDown() override {
+    GetIniSettings().OnlineColumns = saved_;
+    List().Clear();
+    GetVehicleTables().Nodes.Reset(0);
+    DestroyWindow(parent_);
+    UnregisterClassW(u"OnlineListScreenParent", nullptr);
+  }
+
+  OnlineListView& List() { return screen_.OnlineListPane(); }
+  void Paint() { List().Paint(dc_.dc()); }
+  // The centre of the display row's vehicle-name cell.
+  POINT RowPoint(int position) {
+    int y = List().Rect.top + List().Table.HeaderHeight;
+    for (int p = 0; p < position; ++p) y += List().Table.Rows[static_cast<size_t>(List().Table.Order[p])].Height;
+    const int iconWidth = List().Table.Columns[0].Width + List().GridLineWidth;
+    return POINT{List().Rect.left + iconWidth + 20, y + 5};
+  }
+  int RowAt(int position) { return List().Table.Order[static_cast<size_t>(position)]; }
+  // Pixels of the row's icon cell that are not the white row colour.
+  int MarkedIconPixels(int position) {
+    int top = List().Rect.top + List().Table.HeaderHeight;
+    for (int p = 0; p < position; ++p) top += List().Table.Rows[static_cast<size_t>(RowAt(p))].Height;
+    const int bottom = top + List().Table.Rows[static_cast<size_t>(RowAt(position))].Height;
+    int marked = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = List().Rect.left; x < List().Rect.left + List().Table.Columns[0].Width; ++x) {
+        marked += dc_.At(x, y) != kWhite ? 1 : 0;
+      }
+    }
+    return marked;
+  }
+
+  HWND parent_ = nullptr;
+  IniSettings::Columns saved_{};
+  RecordingEventSource events_;
+  TabScreen screen_;
+  RecordingDc dc_{800, 600};
+};
+
+}  // namespace
+
+TEST_F(OnlineListScreenTest, TheIconCellShowsTheVehiclesMarker) {
+  for (int p = 0; p < 3; ++p) EXPECT_GT(MarkedIconPixels(p), 20) << p;
+  // The marker is measured: the icon column is wider than its 10-px minimum.
+  EXPECT_GT(List().Table.Columns[0].Width, 10);
+  // Outside the table the owner draws nothing.
+  RECT cell{};
+  EXPECT_FALSE(List().DrawCell(dc_.dc(), 3, &cell, true));
+  EXPECT_FALSE(List().DrawCell(dc_.dc(), -1, &cell, true));
+}
+
+TEST_F(OnlineListScreenTest, TheHeaderButtonsShowTheMapAloneOrToggleIt) {
+  BmpImage close;
+  ASSERT_TRUE(close.InitFromResource(1010, true, 0));
+  int closeWidth = 0, closeHeight = 0;
+  close.GetSize(&closeWidth, &closeHeight);
+  const int closeRight = List().Rect.right - 16 - 3;
+  const int top = List().Rect.top + 4;
+  List().OnLButtonDown(closeRight - 2, top + 2);
+  List().OnLButtonUp(closeRight - 2, top + 2);
+  EXPECT_EQ(events_.Texts(), (std::vector<std::string>{"SetViewModeMap()"}));
+
+  events_.Clear();
+  const int toggleRight = closeRight - closeWidth - 3;
+  List().OnLButtonDown(toggleRight - 2, top + 2);
+  List().OnLButtonUp(toggleRight - 2, top + 2);
+  EXPECT_EQ(events_.Texts(), (std::vector<std::string>{"ToggleMapPane()"}));
+}
+
+TEST_F(OnlineListScreenTest, AClickCentresTheHiddenMapADoubleClickAlsoShowsIt) {
+  MapScreen& map = screen_.GetMapScreen();
+  const POINT row = RowPoint(0);
+  const CPLOG& report = GetVehicleTables().Nodes.Get(RowAt(0))->State.LatestReport;
+  screen_.MapPane().Balloon.ShowText(10, 10, u"An address");
+  ASSERT_TRUE(screen_.MapPane().Balloon.Main.HasRows());
+
+  List().OnLButtonDown(row.x, row.y);
+  List().OnLButtonUp(row.x, row.y);
+  EXPECT_EQ(events_.Count("SetViewMode"), 0);
+  EXPECT_NEAR(map.CenterLon, report.Longitude, 1e-6);
+  EXPECT_NEAR(map.CenterLat, report.Latitude, 1e-6);
+  EXPECT_FALSE(screen_.MapPane().Balloon.Main.HasRows());
+  EXPECT_EQ(screen_.StatusBarPane().NodeIndex(), RowAt(0));
+
+  // A pinned balloon stays; a double click shows the map beside the list.
+  screen_.MapPane().Balloon.ShowText(10, 10, u"An address");
+  screen_.MapPane().Balloon.KeepOpen = true;
+  List().OnLButtonDblClk(row.x, row.y);
+  ASSERT_NE(events_.Last("SetViewMode"), nullptr);
+  EXPECT_EQ(events_.Last("SetViewMode")->Text(), "SetViewMode(2)");
+  EXPECT_TRUE(screen_.MapPane().Balloon.Main.HasRows());
+}
+
+TEST_F(OnlineListScreenTest, KeysTheListDoesNotTakeGoToTheMap) {
+  MapScreen& map = screen_.GetMapScreen();
+  const int zoom = map.Zoom;
+  EXPECT_TRUE(List().OnKey(kKeyAdd, 0));
+  EXPECT_EQ(map.Zoom, zoom + 1);
+  // Home is the list's own: the first row is selected, the map does not return to its start.
+  map.SetView(12, 30.0, 40.0);
+  EXPECT_TRUE(List().OnKey(ListInput::kKeyHome, 0));
+  EXPECT_EQ(List().SelectedRow, RowAt(0));
+}
+
+TEST_F(OnlineListScreenTest, TheSelectionDecidesWhichRowsTheListShows) {
+  screen_.Vehicles().ShowVehicles(IA_ONE_VEHICLE, 1, 0, 0, false);
+  EXPECT_EQ(List().Table.Rows[0].State, kRowHidden);
+  EXPECT_EQ(List().Table.Rows[1].State, kRowShown);
+  EXPECT_EQ(List().Table.Rows[2].State, kRowHidden);
+  EXPECT_TRUE(List().Table.LayoutDirty);
+  EXPECT_GT(events_.Count("InvalidateRect"), 0);
+
+  screen_.Vehicles().ShowVehicles(IA_ALL_VEHICLES, 0, 0, 0, false);
+  for (const ListViewRow& row : List().Table.Rows) EXPECT_EQ(row.State, kRowUndecided);
+  Paint();
+  for (int p = 0; p < 3; ++p) EXPECT_GT(MarkedIconPixels(p), 20) << p;
+}
+
+TEST_F(OnlineListScreenTest, TheExportedTableHoldsEveryRowAndColumn) {
+  VehicleListTable table;
+  ASSERT_TRUE(screen_.GetOnlineListTable(&table));
+  ASSERT_EQ(table.Columns.size(), 2u);
+  EXPECT_EQ(table.Columns[1].Title, std::u16string(GetText(54)));
+  EXPECT_EQ(table.Columns[1].Width, List().Table.Columns[1].Width);
+  ASSERT_EQ(table.Rows.size(), 3u);
+  EXPECT_EQ(table.Rows[2], (std::vector<std::u16string>{u"", u"Truck 2"}));  // the marker cell has no text
+  List().Clear();
+  EXPECT_FALSE(screen_.GetOnlineListTable(&table));
+}
