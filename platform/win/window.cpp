@@ -65,6 +65,11 @@ class MessageQueue : public Waitable {
   std::vector<TimerRecord> timers;
   UINT_PTR nextThreadTimerId = 1;
   Filter waitFilter;  // the filter of the owner's wait in progress
+  // Input from outside the queue (SetThreadInputSource): ready to be pulled, and the puller.
+  bool inputReady = false;
+  bool pulling = false;
+  ThreadInputPull inputPull = nullptr;
+  void* inputContext = nullptr;
 };
 
 // A window. Geometry, parent and title are kept for the painting and layout that come later.
@@ -105,6 +110,8 @@ struct State {
   std::uint64_t nextTimerOrder = 0;
   HWND capture = nullptr;
   HWND focus = nullptr;
+  TopLevelWindowObserver observer = nullptr;
+  void* observerContext = nullptr;
 };
 
 // Never destroyed: queues of other threads may go away during static destruction.
@@ -362,6 +369,7 @@ ULONGLONG NextDueLocked(const MessageQueue& queue, const Filter& filter) {
 
 bool HasMessageLocked(const MessageQueue& queue, const Filter& filter, ULONGLONG now) {
   if (queue.quit) return true;
+  if (queue.inputReady && queue.inputPull != nullptr && !queue.pulling) return true;
   for (const MSG& message : queue.posted) {
     if (filter.Matches(message.hwnd, message.message)) return true;
   }
@@ -404,6 +412,33 @@ LRESULT CallWindow(const std::shared_ptr<WindowRecord>& record, UINT message, WP
     proc = record->proc;
   }
   return proc(record->handle, message, wParam, lParam);
+}
+
+// Calls the queue's input source when its input is ready; the lock is released around the call.
+void PullInputLocked(Guard& guard, MessageQueue& queue) {
+  if (!queue.inputReady || queue.inputPull == nullptr || queue.pulling) return;
+  queue.inputReady = false;
+  queue.pulling = true;
+  ThreadInputPull pull = queue.inputPull;
+  void* context = queue.inputContext;
+  guard.unlock();
+  pull(context);
+  guard.lock();
+  queue.pulling = false;
+}
+
+// Tells the observer about a change of a top-level window (children are not reported).
+void NotifyTopLevel(HWND window, TopLevelChange change) {
+  TopLevelWindowObserver observer = nullptr;
+  void* context = nullptr;
+  {
+    Guard guard(KernelMutex());
+    auto record = FindWindowLocked(window);
+    if (!record || IsChildRecord(*record)) return;
+    observer = S().observer;
+    context = S().observerContext;
+  }
+  if (observer != nullptr) observer(window, change, context);
 }
 
 }  // namespace
@@ -537,6 +572,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     return nullptr;
   }
   if ((style & WS_VISIBLE) != 0) InvalidateRect(record->handle, nullptr, TRUE);
+  NotifyTopLevel(record->handle, TopLevelChange::kCreated);
   return record->handle;
 }
 
@@ -565,6 +601,7 @@ BOOL DestroyWindow(HWND window) {
   if (record->discardHook != nullptr) {
     for (const MSG& message : discarded) record->discardHook(message, record->discardContext);
   }
+  NotifyTopLevel(window, TopLevelChange::kDestroyed);
   CallWindow(record, WM_DESTROY, 0, 0);
   std::vector<HWND> children;
   {
@@ -803,7 +840,9 @@ BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
   if (window != nullptr && !OwnWindowLocked(window)) return -1;
   auto queue = CurrentQueueLocked();
   const Filter filter{window, filterMin, filterMax};
-  while (!TakeMessageLocked(*queue, filter, true, message)) {
+  for (;;) {
+    PullInputLocked(guard, *queue);
+    if (TakeMessageLocked(*queue, filter, true, message)) break;
     queue->waitFilter = filter;
     WaitWithLock(guard, {queue}, false, INFINITE, NextDueLocked(*queue, filter));
     queue->waitFilter = Filter{};
@@ -818,6 +857,7 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
   }
   Guard guard(KernelMutex());
   auto queue = CurrentQueueLocked();
+  PullInputLocked(guard, *queue);
   return TakeMessageLocked(*queue, Filter{window, filterMin, filterMax}, (removeFlags & PM_REMOVE) != 0, message)
              ? TRUE
              : FALSE;
@@ -1114,6 +1154,7 @@ BOOL SetWindowPos(HWND window, HWND /*insertAfter*/, int x, int y, int width, in
   if ((flags & SWP_HIDEWINDOW) != 0) ShowWindow(window, SW_HIDE);
   if (moved) SendMessageW(window, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
   if (sized) SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top));
+  if (moved || sized) NotifyTopLevel(window, TopLevelChange::kMoved);
   return TRUE;
 }
 
@@ -1143,6 +1184,7 @@ BOOL ShowWindow(HWND window, int command) {
     }
   }
   SendMessageW(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+  NotifyTopLevel(window, show ? TopLevelChange::kShown : TopLevelChange::kHidden);
   return was ? TRUE : FALSE;
 }
 
@@ -1646,4 +1688,54 @@ void InjectFocusChange(HWND topLevel, bool focused) {
     Guard guard(KernelMutex());
     if (auto top = FindWindowLocked(topLevel)) top->lastFocus = focus;
   }
+}
+
+// ---- The display's side ------------------------------------------------------------------------
+
+TopLevelWindowObserver SetTopLevelWindowObserver(TopLevelWindowObserver observer, void* context) {
+  Guard guard(KernelMutex());
+  TopLevelWindowObserver previous = S().observer;
+  S().observer = observer;
+  S().observerContext = observer != nullptr ? context : nullptr;
+  return previous;
+}
+
+std::vector<HWND> GetTopLevelWindows() {
+  Guard guard(KernelMutex());
+  std::vector<std::shared_ptr<WindowRecord>> tops;
+  for (const auto& [id, record] : S().windows) {
+    if (!IsChildRecord(*record) && !record->destroying) tops.push_back(record);
+  }
+  std::sort(tops.begin(), tops.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+  std::vector<HWND> handles;
+  for (const auto& record : tops) handles.push_back(record->handle);
+  return handles;
+}
+
+int GetWindowTextW(HWND window, LPWSTR text, int capacity) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record || text == nullptr || capacity <= 0) return 0;
+  const int count = static_cast<int>(std::min<std::size_t>(record->title.size(), static_cast<std::size_t>(capacity - 1)));
+  std::copy_n(record->title.begin(), count, text);
+  text[count] = 0;
+  return count;
+}
+
+BOOL SetThreadInputSource(ThreadInputPull pull, void* context) {
+  Guard guard(KernelMutex());
+  auto queue = CurrentQueueLocked();
+  queue->inputPull = pull;
+  queue->inputContext = pull != nullptr ? context : nullptr;
+  queue->inputReady = false;
+  return TRUE;
+}
+
+BOOL SignalThreadInput(DWORD threadId) {
+  Guard guard(KernelMutex());
+  auto found = S().queues.find(threadId);
+  if (found == S().queues.end() || found->second->inputPull == nullptr) return FALSE;
+  found->second->inputReady = true;
+  found->second->OfferToWaiters();
+  return TRUE;
 }

@@ -52,6 +52,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/win/wintypes.h"
 
@@ -446,6 +447,29 @@ bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs);
 void PumpMessagesFor(DWORD milliseconds);
 // Dispatches the messages that are available now, without waiting; returns their number.
 std::size_t PumpAvailableMessages();
+
+// ---- The display's side (the presenter) -----------------------------------------------------
+// What happened to a top-level window, told to the observer on the window's thread: kCreated
+// after WM_CREATE, kShown/kHidden after WM_SHOWWINDOW, kMoved after WM_MOVE/WM_SIZE, kDestroyed
+// before WM_DESTROY (the handle is still valid then).
+enum class TopLevelChange { kCreated, kShown, kHidden, kMoved, kDestroyed };
+using TopLevelWindowObserver = void (*)(HWND topLevel, TopLevelChange change, void* context);
+// One observer per process (null removes it); returns the previous one.
+TopLevelWindowObserver SetTopLevelWindowObserver(TopLevelWindowObserver observer, void* context);
+// The live top-level windows, in creation order.
+std::vector<HWND> GetTopLevelWindows();
+// The window's title: copies up to capacity - 1 units and a terminating 0; returns the count.
+int GetWindowTextW(HWND window, LPWSTR text, int capacity);
+
+// Input from outside the queue (the display connection) for the calling thread's queue: once
+// SignalThreadInput marks it ready, the next GetMessageW, PeekMessageW or message wait of that
+// thread ends its wait and calls pull (on the thread, outside the layer's lock, never nested in
+// itself), which feeds the input through the Inject functions. Null pull removes the source.
+using ThreadInputPull = void (*)(void* context);
+BOOL SetThreadInputSource(ThreadInputPull pull, void* context);
+// Any thread: marks the thread's input ready and wakes its wait. FALSE when the thread has no
+// queue or no input source.
+BOOL SignalThreadInput(DWORD threadId);
 
 // ---- Leak checks (tests) -------------------------------------------------------------------
 std::size_t GetLiveWindowCount();

@@ -1,0 +1,436 @@
+#include "platform/x11/presenter.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/gdi/gdi.h"
+#include "platform/win/codepage.h"
+#include "platform/win/cursor.h"
+#include "platform/win/sync.h"
+#include "platform/win/window.h"
+#include "platform/x11/keymap.h"
+
+// Xlib last: its macros (None, Bool, Status, True, False) stay out of our headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+namespace {
+
+constexpr unsigned kWheelUp = 4;
+constexpr unsigned kWheelDown = 5;
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+
+int LogXError(Display* display, XErrorEvent* error) {
+  char text[128] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "x11: request %d failed: %s (dropped)\n", error->request_code, text);
+  return 0;
+}
+
+WPARAM KeysFromState(unsigned state) {
+  WPARAM keys = 0;
+  if ((state & Button1Mask) != 0) keys |= MK_LBUTTON;
+  if ((state & Button2Mask) != 0) keys |= MK_MBUTTON;
+  if ((state & Button3Mask) != 0) keys |= MK_RBUTTON;
+  if ((state & ShiftMask) != 0) keys |= MK_SHIFT;
+  if ((state & ControlMask) != 0) keys |= MK_CONTROL;
+  return keys;
+}
+
+WPARAM KeyOfButton(unsigned button) {
+  switch (button) {
+    case Button1: return MK_LBUTTON;
+    case Button2: return MK_MBUTTON;
+    case Button3: return MK_RBUTTON;
+    default: return 0;
+  }
+}
+
+UINT ButtonMessage(unsigned button, bool down) {
+  switch (button) {
+    case Button1: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Button2: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case Button3: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default: return 0;
+  }
+}
+
+unsigned XCursorShape(int standardId) {
+  switch (standardId) {
+    case 32513: return XC_xterm;               // IDC_IBEAM
+    case 32514: return XC_watch;               // IDC_WAIT
+    case 32515: return XC_crosshair;           // IDC_CROSS
+    case 32642: return XC_bottom_right_corner; // IDC_SIZENWSE
+    case 32643: return XC_bottom_left_corner;  // IDC_SIZENESW
+    case 32644: return XC_sb_h_double_arrow;   // IDC_SIZEWE
+    case 32645: return XC_sb_v_double_arrow;   // IDC_SIZENS
+    case 32646: return XC_fleur;               // IDC_SIZEALL
+    case 32649: return XC_hand2;               // IDC_HAND
+    default: return XC_left_ptr;               // IDC_ARROW and anything else
+  }
+}
+
+}  // namespace
+
+// One X window per shown top-level window.
+struct ShownWindow {
+  Window window = 0;
+  RECT rect{};  // where the X window is, as last asked for or reported (screen coordinates)
+};
+
+struct X11Presenter::Impl {
+  Display* display = nullptr;
+  DWORD uiThread = 0;
+  Atom deleteWindow = 0;
+  Atom protocols = 0;
+  std::map<HWND, ShownWindow> shown;
+  std::map<Window, HWND> byXWindow;
+  std::map<unsigned, Cursor> cursors;  // X cursor shape -> cursor
+  Cursor blank = 0;
+  HCURSOR lastCursor = reinterpret_cast<HCURSOR>(-1);
+  TopLevelWindowObserver previousObserver = nullptr;
+
+  // The watcher: polls the connection and signals the UI thread; waits for a pull in between.
+  std::thread watcher;
+  std::mutex mutex;
+  std::condition_variable pulled;
+  bool armed = true;
+  bool stopping = false;
+  int wake[2] = {-1, -1};
+
+  void ShowIfVisible(HWND topLevel);
+  void Hide(HWND topLevel);
+  void Follow(HWND topLevel);
+  void CopyToX(HWND topLevel, const RECT& area);
+  void Pull();
+  void Handle(const XEvent& event);
+  void UpdateCursor();
+  void Watch();
+  void SignalIfQueued();
+};
+
+namespace {
+
+void OnPresent(HWND topLevel, const RECT& changed, void* context) {
+  auto* impl = static_cast<X11Presenter::Impl*>(context);
+  impl->CopyToX(topLevel, changed);
+  impl->UpdateCursor();
+  XFlush(impl->display);
+  impl->SignalIfQueued();
+}
+
+void OnTopLevelChange(HWND topLevel, TopLevelChange change, void* context) {
+  auto* impl = static_cast<X11Presenter::Impl*>(context);
+  switch (change) {
+    case TopLevelChange::kCreated:
+    case TopLevelChange::kShown: impl->ShowIfVisible(topLevel); break;
+    case TopLevelChange::kHidden:
+    case TopLevelChange::kDestroyed: impl->Hide(topLevel); break;
+    case TopLevelChange::kMoved: impl->Follow(topLevel); break;
+  }
+  XFlush(impl->display);
+}
+
+void OnPull(void* context) { static_cast<X11Presenter::Impl*>(context)->Pull(); }
+
+}  // namespace
+
+void X11Presenter::Impl::ShowIfVisible(HWND topLevel) {
+  if (shown.count(topLevel) != 0 || !IsWindowVisible(topLevel)) return;
+  RECT rect{};
+  GetWindowRect(topLevel, &rect);
+  const int width = std::max(1L, static_cast<long>(rect.right - rect.left));
+  const int height = std::max(1L, static_cast<long>(rect.bottom - rect.top));
+  const bool popup = (static_cast<DWORD>(GetWindowLongPtrW(topLevel, GWL_STYLE)) & WS_POPUP) != 0;
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = popup ? True : False;
+  attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+  attributes.event_mask = kEventMask;
+  const Window window =
+      XCreateWindow(display, DefaultRootWindow(display), rect.left, rect.top, width, height, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  WCHAR title[256] = {};
+  GetWindowTextW(topLevel, title, 256);
+  const std::string name = ToUtf8(std::u16string(title));
+  XStoreName(display, window, name.c_str());
+  XClassHint hint{const_cast<char*>("drovikan"), const_cast<char*>("Drovikan")};
+  XSetClassHint(display, window, &hint);
+  XSetWMProtocols(display, window, &deleteWindow, 1);
+  if (!popup) {
+    // Placed where the window layer has it, also under a window manager.
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = USPosition | USSize;
+    hints->x = rect.left;
+    hints->y = rect.top;
+    hints->width = width;
+    hints->height = height;
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+  }
+  shown[topLevel] = ShownWindow{window, rect};
+  byXWindow[window] = topLevel;
+  SetWindowPresentHook(topLevel, &OnPresent, this);
+  XMapRaised(display, window);
+  lastCursor = reinterpret_cast<HCURSOR>(-1);
+  UpdateCursor();
+}
+
+void X11Presenter::Impl::Hide(HWND topLevel) {
+  auto found = shown.find(topLevel);
+  if (found == shown.end()) return;
+  SetWindowPresentHook(topLevel, nullptr, nullptr);
+  byXWindow.erase(found->second.window);
+  XDestroyWindow(display, found->second.window);
+  shown.erase(found);
+}
+
+void X11Presenter::Impl::Follow(HWND topLevel) {
+  auto found = shown.find(topLevel);
+  if (found == shown.end()) return;
+  RECT rect{};
+  GetWindowRect(topLevel, &rect);
+  const RECT& known = found->second.rect;
+  if (rect.left == known.left && rect.top == known.top && rect.right == known.right && rect.bottom == known.bottom) return;
+  found->second.rect = rect;
+  XMoveResizeWindow(display, found->second.window, rect.left, rect.top,
+                    std::max(1L, static_cast<long>(rect.right - rect.left)),
+                    std::max(1L, static_cast<long>(rect.bottom - rect.top)));
+}
+
+void X11Presenter::Impl::CopyToX(HWND topLevel, const RECT& area) {
+  auto found = shown.find(topLevel);
+  if (found == shown.end()) return;
+  POINT origin{};
+  HBITMAP surface = GetWindowSurface(topLevel, &origin);
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+  std::uint32_t* pixels = surface != nullptr ? GetBitmapPixels(surface, &width, &height, &stride) : nullptr;
+  if (pixels == nullptr) {
+    // Nothing painted yet: the window paints on its next WM_PAINT and presents then.
+    InvalidateRect(topLevel, &area, FALSE);
+    return;
+  }
+  const int left = std::max(0L, static_cast<long>(area.left));
+  const int top = std::max(0L, static_cast<long>(area.top));
+  const int right = std::min(static_cast<long>(width), static_cast<long>(area.right));
+  const int bottom = std::min(static_cast<long>(height), static_cast<long>(area.bottom));
+  if (left >= right || top >= bottom) return;
+  const int screen = DefaultScreen(display);
+  // The surface's pixels are 0xAARRGGBB words: a 24-bit TrueColor ZPixmap as they stand.
+  XImage* image = XCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, 0,
+                               reinterpret_cast<char*>(pixels), width, height, 32, stride * 4);
+  if (image == nullptr) return;
+  XPutImage(display, found->second.window, DefaultGC(display, screen), image, left, top, left, top, right - left,
+            bottom - top);
+  image->data = nullptr;  // the surface's pixels stay the window layer's
+  XDestroyImage(image);
+}
+
+void X11Presenter::Impl::UpdateCursor() {
+  HCURSOR cursor = GetCursor();
+  if (cursor == lastCursor) return;
+  lastCursor = cursor;
+  Cursor shape = blank;
+  if (cursor != nullptr) {
+    const unsigned id = XCursorShape(StandardCursorId(cursor));
+    auto found = cursors.find(id);
+    if (found == cursors.end()) found = cursors.emplace(id, XCreateFontCursor(display, id)).first;
+    shape = found->second;
+  }
+  for (const auto& [topLevel, window] : shown) XDefineCursor(display, window.window, shape);
+}
+
+void X11Presenter::Impl::Handle(const XEvent& event) {
+  auto found = byXWindow.find(event.xany.window);
+  if (found == byXWindow.end()) return;  // a window already gone, or not ours
+  const HWND topLevel = found->second;
+  switch (event.type) {
+    case Expose: {
+      const XExposeEvent& e = event.xexpose;
+      CopyToX(topLevel, RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+      break;
+    }
+    case ConfigureNotify: {
+      // A window manager moved or resized the window: the window layer follows. The position is
+      // read back in root coordinates (a managed window lies inside its frame).
+      const XConfigureEvent& e = event.xconfigure;
+      int x = 0;
+      int y = 0;
+      Window child = 0;
+      XTranslateCoordinates(display, e.window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+      const RECT rect{x, y, x + e.width, y + e.height};
+      ShownWindow& window = shown[topLevel];
+      const RECT& known = window.rect;
+      if (rect.left == known.left && rect.top == known.top && rect.right == known.right && rect.bottom == known.bottom) break;
+      window.rect = rect;
+      SetWindowPos(topLevel, nullptr, x, y, e.width, e.height, SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    case MotionNotify: {
+      const XMotionEvent& e = event.xmotion;
+      InjectMouseInput(topLevel, WM_MOUSEMOVE, KeysFromState(e.state), POINT{e.x, e.y});
+      break;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+      const XButtonEvent& e = event.xbutton;
+      const bool down = event.type == ButtonPress;
+      const POINT point{e.x, e.y};
+      if (e.button == kWheelUp || e.button == kWheelDown) {
+        if (down) InjectMouseWheel(topLevel, e.button == kWheelUp ? WHEEL_DELTA : -WHEEL_DELTA, KeysFromState(e.state), point);
+        break;
+      }
+      const UINT message = ButtonMessage(e.button, down);
+      if (message == 0) break;  // side buttons and horizontal scrolling: not taken
+      // X reports the state before the event; the window layer's keys hold the state after it.
+      WPARAM keys = KeysFromState(e.state);
+      keys = down ? (keys | KeyOfButton(e.button)) : (keys & ~KeyOfButton(e.button));
+      InjectMouseInput(topLevel, message, keys, point);
+      break;
+    }
+    case KeyPress:
+    case KeyRelease: {
+      XKeyEvent e = event.xkey;
+      const UINT key = VirtualKeyFromKeysym(XLookupKeysym(&e, 0));
+      if (key == 0) break;
+      const bool down = event.type == KeyPress;
+      const bool alt = (e.state & Mod1Mask) != 0 || key == VK_MENU;
+      const UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+      // Repeat count 1 and the scan code; a release also has the previous-state and transition bits.
+      LPARAM flags = 1 | (static_cast<LPARAM>(e.keycode & 0xFF) << 16);
+      if (!down) flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+      InjectKeyInput(topLevel, message, key, flags);
+      break;
+    }
+    case FocusIn:
+    case FocusOut:
+      if (event.xfocus.detail == NotifyPointer) break;
+      InjectFocusChange(topLevel, event.type == FocusIn);
+      break;
+    case ClientMessage:
+      if (static_cast<Atom>(event.xclient.message_type) == protocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+        PostMessageW(topLevel, WM_CLOSE, 0, 0);
+      }
+      break;
+    default: break;
+  }
+}
+
+void X11Presenter::Impl::Pull() {
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    Handle(event);
+  }
+  UpdateCursor();
+  XFlush(display);
+  std::lock_guard<std::mutex> lock(mutex);
+  armed = true;
+  pulled.notify_one();
+}
+
+void X11Presenter::Impl::SignalIfQueued() {
+  if (XEventsQueued(display, QueuedAlready) > 0) SignalThreadInput(uiThread);
+}
+
+void X11Presenter::Impl::Watch() {
+  const int connection = ConnectionNumber(display);
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      pulled.wait(lock, [this] { return armed || stopping; });
+      if (stopping) return;
+    }
+    pollfd fds[2] = {{connection, POLLIN, 0}, {wake[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) continue;
+    if (fds[1].revents != 0) return;
+    if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) {
+      std::fprintf(stderr, "x11: the display connection was closed\n");
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      armed = false;
+    }
+    SignalThreadInput(uiThread);
+    if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) return;
+  }
+}
+
+std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
+  Display* display = XOpenDisplay(displayName);
+  if (display == nullptr) {
+    const char* name = displayName != nullptr ? displayName : std::getenv("DISPLAY");
+    std::fprintf(stderr, "x11: cannot open the display %s\n", name != nullptr ? name : "(DISPLAY is not set)");
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->display = display;
+  if (::pipe(impl->wake) != 0) {
+    XCloseDisplay(display);
+    std::fprintf(stderr, "x11: cannot make the watcher's pipe\n");
+    return nullptr;
+  }
+  XSetErrorHandler(&LogXError);
+  impl->uiThread = GetCurrentThreadId();
+  impl->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  impl->protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  // The hidden cursor: an empty 1x1 bitmap.
+  char empty = 0;
+  Pixmap pixmap = XCreateBitmapFromData(display, DefaultRootWindow(display), &empty, 1, 1);
+  XColor black{};
+  impl->blank = XCreatePixmapCursor(display, pixmap, pixmap, &black, &black, 0, 0);
+  XFreePixmap(display, pixmap);
+
+  Impl* raw = impl.get();
+  SetThreadInputSource(&OnPull, raw);
+  impl->previousObserver = SetTopLevelWindowObserver(&OnTopLevelChange, raw);
+  for (HWND topLevel : GetTopLevelWindows()) raw->ShowIfVisible(topLevel);
+  XFlush(display);
+  impl->watcher = std::thread([raw] { raw->Watch(); });
+  return std::unique_ptr<X11Presenter>(new X11Presenter(std::move(impl)));
+}
+
+X11Presenter::X11Presenter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+X11Presenter::~X11Presenter() {
+  Impl& impl = *impl_;
+  {
+    std::lock_guard<std::mutex> lock(impl.mutex);
+    impl.stopping = true;
+    impl.pulled.notify_one();
+  }
+  const char byte = 0;
+  (void)!::write(impl.wake[1], &byte, 1);
+  impl.watcher.join();
+  ::close(impl.wake[0]);
+  ::close(impl.wake[1]);
+  SetTopLevelWindowObserver(impl.previousObserver, nullptr);
+  SetThreadInputSource(nullptr, nullptr);
+  while (!impl.shown.empty()) impl.Hide(impl.shown.begin()->first);
+  for (const auto& [id, cursor] : impl.cursors) XFreeCursor(impl.display, cursor);
+  XFreeCursor(impl.display, impl.blank);
+  XCloseDisplay(impl.display);
+}
+
+unsigned long X11Presenter::XWindowOf(HWND topLevel) const {
+  auto found = impl_->shown.find(topLevel);
+  return found != impl_->shown.end() ? found->second.window : 0;
+}
+
+void X11Presenter::Sync() {
+  XSync(impl_->display, False);
+  impl_->SignalIfQueued();
+}

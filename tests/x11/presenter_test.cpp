@@ -1,0 +1,230 @@
+// The X11 presenter against a private Xvfb: windows of the window layer appear as X windows with
+// their painting, and the server's input comes back as the window layer's messages.
+#include "platform/x11/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/win/window.h"
+#include "platform/x11/keymap.h"
+#include "tests/support/xvfb.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+struct Seen {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+std::vector<Seen> g_seen;
+COLORREF g_fill = RGB(200, 30, 40);
+
+LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(window, &paint);
+      RECT client{};
+      GetClientRect(window, &client);
+      HBRUSH brush = CreateSolidBrush(g_fill);
+      FillRect(dc, &client, brush);
+      DeleteObject(brush);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SETFOCUS:
+    case WM_CLOSE: g_seen.push_back(Seen{message, wParam, lParam}); break;
+    default: break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class PresenterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server_.Running()) GTEST_SKIP() << server_.Problem();
+    presenter_ = X11Presenter::Open(server_.Name().c_str());
+    ASSERT_NE(presenter_, nullptr);
+    WNDCLASSW info{};
+    info.lpfnWndProc = RecordingProc;
+    info.lpszClassName = u"PresenterTestWindow";
+    RegisterClassW(&info);
+    g_seen.clear();
+    g_fill = RGB(200, 30, 40);
+  }
+  void TearDown() override {
+    for (HWND w : GetTopLevelWindows()) DestroyWindow(w);
+    presenter_.reset();
+    UnregisterClassW(u"PresenterTestWindow", nullptr);
+  }
+
+  HWND MakeWindow(DWORD style, const char16_t* title, RECT r) {
+    return CreateWindowExW(0, u"PresenterTestWindow", title, style | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+  }
+  // Pumps the window layer's messages until done holds (5 s at most).
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 250; ++i) {
+      PumpMessagesFor(20);
+      presenter_->Sync();
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool SawMessage(UINT message) {
+    for (const Seen& s : g_seen) {
+      if (s.message == message) return true;
+    }
+    return false;
+  }
+  const Seen* Find(UINT message) {
+    for (const Seen& s : g_seen) {
+      if (s.message == message) return &s;
+    }
+    return nullptr;
+  }
+  Window XOf(HWND window) { return static_cast<Window>(presenter_->XWindowOf(window)); }
+  XWindowAttributes Attributes(Window w) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(server_.Connection(), w, &attributes);
+    return attributes;
+  }
+
+  XvfbServer server_;
+  std::unique_ptr<X11Presenter> presenter_;
+};
+
+TEST_F(PresenterTest, AWindowAppearsWhereItIsWithWhatItPaints) {
+  HWND window = MakeWindow(WS_OVERLAPPED, u"presented", RECT{20, 30, 220, 130});
+  const Window shown = server_.WaitForWindow("presented", 5000);
+  ASSERT_NE(shown, 0u);
+  EXPECT_EQ(shown, XOf(window));
+  const XWindowAttributes attributes = Attributes(shown);
+  EXPECT_EQ(attributes.x, 20);
+  EXPECT_EQ(attributes.y, 30);
+  EXPECT_EQ(attributes.width, 200);
+  EXPECT_EQ(attributes.height, 100);
+  EXPECT_FALSE(attributes.override_redirect);
+  EXPECT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).At(100, 50) == 0xC81E28; }));
+
+  // A repaint in another colour reaches the X window too.
+  g_fill = RGB(10, 120, 240);
+  InvalidateRect(window, nullptr, FALSE);
+  EXPECT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).At(5, 5) == 0x0A78F0; }));
+
+  // Moved and resized by the window layer: the X window follows.
+  SetWindowPos(window, nullptr, 40, 50, 300, 120, SWP_NOZORDER);
+  presenter_->Sync();
+  const XWindowAttributes moved = Attributes(shown);
+  EXPECT_EQ(moved.x, 40);
+  EXPECT_EQ(moved.width, 300);
+  EXPECT_EQ(moved.height, 120);
+  EXPECT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).At(290, 110) == 0x0A78F0; }));
+}
+
+TEST_F(PresenterTest, PopupsAreOverrideRedirectAndHiddenOrDestroyedWindowsGoAway) {
+  HWND popup = MakeWindow(WS_POPUP, u"popup", RECT{10, 10, 60, 60});
+  HWND other = MakeWindow(WS_OVERLAPPED, u"other", RECT{100, 10, 160, 60});
+  ASSERT_NE(XOf(popup), 0u);
+  EXPECT_TRUE(Attributes(XOf(popup)).override_redirect);
+
+  const Window popupX = XOf(popup);
+  ShowWindow(popup, SW_HIDE);
+  EXPECT_EQ(XOf(popup), 0u);
+  DestroyWindow(other);
+  EXPECT_EQ(XOf(other), 0u);
+  presenter_->Sync();
+  for (Window w : server_.MappedTopWindows()) EXPECT_NE(w, popupX);
+  EXPECT_TRUE(server_.MappedTopWindows().empty());
+
+  ShowWindow(popup, SW_SHOW);
+  EXPECT_NE(XOf(popup), 0u);
+}
+
+TEST_F(PresenterTest, TheServersMouseAndKeysBecomeWindowMessages) {
+  HWND window = MakeWindow(WS_OVERLAPPED, u"input", RECT{0, 0, 200, 150});
+  const Window shown = XOf(window);
+  ASSERT_TRUE(PumpUntil([&] { return Attributes(shown).map_state == IsViewable; }));
+  const std::string w = std::to_string(shown);
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", w, "50", "40", "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return SawMessage(WM_LBUTTONUP); }));
+  const Seen* down = Find(WM_LBUTTONDOWN);
+  ASSERT_NE(down, nullptr);
+  EXPECT_EQ(GET_X_LPARAM(down->lParam), 50);
+  EXPECT_EQ(GET_Y_LPARAM(down->lParam), 40);
+  EXPECT_EQ(down->wParam & MK_LBUTTON, MK_LBUTTON);
+  EXPECT_EQ(Find(WM_LBUTTONUP)->wParam & MK_LBUTTON, 0u);
+
+  // Buttons 4 and 5 are one wheel notch each, away from and towards the user.
+  g_seen.clear();
+  ASSERT_TRUE(server_.Xdotool({"click", "4", "click", "5"}));
+  ASSERT_TRUE(PumpUntil([&] { return std::count_if(g_seen.begin(), g_seen.end(), [](const Seen& s) { return s.message == WM_MOUSEWHEEL; }) == 2; }));
+  std::vector<int> deltas;
+  for (const Seen& s : g_seen) {
+    if (s.message == WM_MOUSEWHEEL) deltas.push_back(GET_WHEEL_DELTA_WPARAM(s.wParam));
+  }
+  EXPECT_EQ(deltas, (std::vector<int>{WHEEL_DELTA, -WHEEL_DELTA}));
+
+  // The focus from the server, then keys as VK codes to the focus window.
+  g_seen.clear();
+  ASSERT_TRUE(server_.Xdotool({"windowfocus", "--sync", w}));
+  ASSERT_TRUE(PumpUntil([&] { return SawMessage(WM_SETFOCUS); }));
+  EXPECT_EQ(GetFocus(), window);
+  ASSERT_TRUE(server_.Xdotool({"key", "Escape", "key", "q"}));
+  ASSERT_TRUE(PumpUntil([&] { return std::count_if(g_seen.begin(), g_seen.end(), [](const Seen& s) { return s.message == WM_KEYUP; }) == 2; }));
+  std::vector<WPARAM> keys;
+  for (const Seen& s : g_seen) {
+    if (s.message == WM_KEYDOWN) keys.push_back(s.wParam);
+  }
+  EXPECT_EQ(keys, (std::vector<WPARAM>{VK_ESCAPE, 'Q'}));
+}
+
+TEST_F(PresenterTest, AResizeByTheServerAndACloseRequestReachTheWindow) {
+  HWND window = MakeWindow(WS_OVERLAPPED, u"managed", RECT{0, 0, 100, 80});
+  const Window shown = XOf(window);
+  ASSERT_TRUE(server_.Xdotool({"windowsize", std::to_string(shown), "240", "160"}));
+  ASSERT_TRUE(PumpUntil([&] {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r.right - r.left == 240 && r.bottom - r.top == 160;
+  }));
+
+  // The window manager's close request (WM_DELETE_WINDOW) is WM_CLOSE, which destroys it.
+  Display* x = server_.Connection();
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = shown;
+  close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  XSendEvent(x, shown, False, NoEventMask, &close);
+  XFlush(x);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
+  EXPECT_TRUE(SawMessage(WM_CLOSE));
+}
+
+TEST(Keymap, KeysymsBecomeVirtualKeys) {
+  const struct {
+    unsigned long keysym;
+    UINT key;
+  } cases[] = {
+      {XK_a, 'A'},           {XK_Z, 'Z'},          {XK_7, '7'},           {XK_KP_3, VK_NUMPAD0 + 3},
+      {XK_F1, VK_F1},        {XK_F12, VK_F12},     {XK_Escape, VK_ESCAPE}, {XK_Left, VK_LEFT},
+      {XK_KP_Add, VK_ADD},   {XK_plus, VK_OEM_PLUS}, {XK_minus, VK_OEM_MINUS}, {XK_Prior, VK_PRIOR},
+      {XK_Shift_R, VK_SHIFT}, {XK_Return, VK_RETURN}, {XK_adiaeresis, 0},  {XK_F13, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromKeysym(c.keysym), c.key) << std::hex << c.keysym;
+}
+
+}  // namespace
