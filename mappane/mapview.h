@@ -142,7 +142,8 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   // With the host's progress bar enabled: places the bar at the pane's top right and sets its
   // percentage; otherwise nothing, not even the stored percentage.
   void SetProgress(int percent) override;
-  void InitRouteHistoryColumns() override {}
+  // The drawing's unit titles and the screen's route-history list table, rebuilt from the rows.
+  void InitRouteHistoryColumns() override { RouteHistoryDraw.InitColumnTitles(Link); }
   IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return &RouteHistoryDraw; }
   bool IsTileVisible(const WCHAR* mapName, int zoom, int x, int y) const override {
     return Screen.IsTileVisible(mapName, zoom, x, y);

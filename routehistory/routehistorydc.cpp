@@ -10,7 +10,10 @@
 #include "core/gdipluscanvas.h"
 #include "core/globalimageset.h"
 #include "core/hiddenwindow.h"
+#include "core/inisettings.h"
 #include "core/resourcefile.h"
+#include "core/texttable.h"
+#include "core/units.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/window.h"
 #include "session/idrovikaneventsource.h"
@@ -87,6 +90,33 @@ RouteHistoryDC::~RouteHistoryDC() {
 void RouteHistoryDC::Init(ScreenLink* link) {
   Link = link;
   if (!LargeStopImage.IsValid()) ResourceFile::LoadPngResource(LargeStopImage, kLargeStopImageId);
+}
+
+namespace {
+
+// text + " (" + unit + ")", cut to the title length.
+std::u16string UnitTitleText(const WCHAR* text, const WCHAR* unit) {
+  std::u16string title = text != nullptr ? text : u"";
+  title += u" (";
+  if (unit != nullptr) title += unit;
+  title += u")";
+  if (title.size() > static_cast<size_t>(kUnitTitleCharacters)) title.resize(kUnitTitleCharacters);
+  return title;
+}
+
+}  // namespace
+
+void RouteHistoryDC::InitColumnTitles(ScreenLink* link) {
+  UnitTitles[kSpeedTitle] = UnitTitleText(GetText(358), GetSpeedUnitName(CG::Units.speedUnit));
+  UnitTitles[kOdometerTitle] = UnitTitleText(GetText(504), GetDistanceUnitName(CG::Units.distanceUnit));
+  UnitTitles[kAltitudeTitle] = UnitTitleText(GetText(892), GetDistanceUnitName(CG::Units.altitudeUnit));
+  UnitTitles[kDistanceTitle] = UnitTitleText(GetText(502), GetDistanceUnitName(CG::Units.distanceUnit));
+  UnitTitles[kTemperatureTitle] = UnitTitleText(GetText(651), GetTemperatureUnitName(CG::Units.temperatureUnit));
+  UnitTitles[kBatteryTitle] = UnitTitleText(GetText(574), u"%");
+  UnitTitles[kHumidityTitle] = UnitTitleText(GetText(533), u"%");
+  if (link == nullptr || List == nullptr) return;
+  Link = link;
+  List->RebuildTable(UnitTitles);
 }
 
 RouteHistoryDownload* RouteHistoryDC::History() const {
@@ -226,7 +256,7 @@ bool RouteHistoryDC::OnTimer(UINT_PTR timerId) {
   return true;
 }
 
-void RouteHistoryDC::SelectRow(int index, bool selectInSegment, bool) {
+void RouteHistoryDC::SelectRow(int index, bool selectInSegment, bool makeVisible) {
   IDrovikanEventSource* events = Link != nullptr ? Link->EventSource : nullptr;
   RouteHistoryDownload* history = History();
   T_STAT* stat = history != nullptr ? &history->GetStat() : nullptr;
@@ -234,7 +264,9 @@ void RouteHistoryDC::SelectRow(int index, bool selectInSegment, bool) {
     if (events != nullptr) events->FireOnGPSLogMapClickClear();
     return;
   }
-  // The route-history list's selection follows here once the list exists.
+  if (List != nullptr && List->SelectListRow(index) && makeVisible && !List->IsListRowFullyVisible(index)) {
+    List->ScrollListRowToTop(index);
+  }
   RouteHistoryRow& row = stat->Rows[index];
   if (selectInSegment) {
     if (RouteHistorySegment* segment = stat->FindSegment(row.Node)) segment->SelectedRow = &row;
@@ -275,7 +307,7 @@ void RouteHistoryDC::Draw(HDC dc, const GeoRect& bounds, const RECT& paneRect) {
   const SYSTEMTIME limit = stat.GetAnimationTime();
   const bool dots = DotLineMode != DLM_LINE;
   const bool lineMode = DotLineMode == DLM_LINE;
-  const bool icon = GetDrawingSwitches().AlarmIcons;
+  const bool icon = GetIniSettings().RHAlarmIcons != 0;
   for (RouteHistorySegment& segment : stat.Segments) {
     RouteHistoryRow* vehicleRow = nullptr;
     for (int pass = 0; pass < 2; ++pass) {

@@ -8,7 +8,8 @@
 // valid position and reports it to the host (OnGPSLogMapClick).
 //
 // Owns: its timer and the large stop image. Borrows: the screen's link (its MapScreen, map pane,
-// RouteHistoryDownload and event source), set by Init.
+// RouteHistoryDownload and event source), set by Init, and the screen's route-history list, whose
+// selection follows SelectRow.
 // Thread: the UI thread only (timer ticks come through the hidden window).
 #pragma once
 
@@ -32,14 +33,41 @@ inline constexpr int kDefaultPeriodMs = 300;
 inline constexpr int kInnerMarginPixels = 12;
 inline constexpr int kPickPixels = 20;
 inline constexpr int kUnitTitleCount = 7;
+inline constexpr int kUnitTitleCharacters = 50;
+
+// The unit titles of the route-history list's columns, by their place in RouteHistoryDC::UnitTitles.
+enum UnitTitle : int {
+  kSpeedTitle = 0,
+  kOdometerTitle,
+  kAltitudeTitle,
+  kDistanceTitle,
+  kTemperatureTitle,
+  kBatteryTitle,
+  kHumidityTitle,
+};
+using UnitTitleArray = std::array<std::u16string, kUnitTitleCount>;
+
+// The screen's route-history list as the drawing sees it (the list lives in a layer above).
+class IRouteHistoryList {
+ public:
+  // Rebuilds the list's table from the screen's rows under the given column titles.
+  virtual void RebuildTable(const UnitTitleArray& unitTitles) = 0;
+  // Selects the row with that storage index; false when there is no such row.
+  virtual bool SelectListRow(int row) = 0;
+  virtual bool IsListRowFullyVisible(int row) = 0;
+  virtual void ScrollListRowToTop(int row) = 0;
+
+ protected:
+  ~IRouteHistoryList() = default;
+};
 
 // The timer period of a rate (clamped to 1..10).
 int PeriodOfRate(int rate);
 
-// Process-wide drawing switches.
+// Process-wide drawing switches. The alarm icons beside the report symbols
+// (BV_SHOW_ROUTE_HISTORY_ALARM_ICONS) are the settings record's "[RHMapView]" flag.
 struct DrawingSwitches {
-  bool AlarmIcons = false;  // BV_SHOW_ROUTE_HISTORY_ALARM_ICONS
-  bool LargeIcon = false;   // BV_ROUTEHISTORY_LARGE_ICON
+  bool LargeIcon = false;  // BV_ROUTEHISTORY_LARGE_ICON: the large stop image for stops
 };
 DrawingSwitches& GetDrawingSwitches();
 
@@ -52,6 +80,9 @@ class RouteHistoryDC final : public IRouteHistoryDrawing {
 
   // Attaches to the screen's link and loads the large stop image.
   void Init(ScreenLink* link);
+  // Builds the unit titles (current units, at most 50 characters each) and, with a link and a
+  // list, has the list rebuild its table from the screen's rows.
+  void InitColumnTitles(ScreenLink* link);
 
   // ---- IRouteHistoryDrawing ------------------------------------------------------------------
   int GetMode() const override { return Mode; }
@@ -84,8 +115,10 @@ class RouteHistoryDC final : public IRouteHistoryDrawing {
   int Period = kDefaultPeriodMs;
   int Rate = kDefaultRate;
   UINT_PTR TimerId = 0;
-  std::array<std::u16string, kUnitTitleCount> UnitTitles;
+  UnitTitleArray UnitTitles;
   ScreenLink* Link = nullptr;
+  // The screen's route-history list; borrowed, may be null.
+  IRouteHistoryList* List = nullptr;
   CxImage LargeStopImage;
   int DotLineMode = DLM_DOT;
 

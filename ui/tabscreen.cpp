@@ -41,6 +41,7 @@ void EmptyText(WCHAR* buffer, int capacity) {
 TabScreen::TabScreen() {
   statusBar_ = &statusBarPane_;
   onlineList_ = &onlineListPane_;
+  routeHistoryList_ = &routeHistoryListPane_;
 }
 
 TabScreen::~TabScreen() {
@@ -72,6 +73,9 @@ bool TabScreen::Init(IDrovikanEventSource* eventSource, IRectWndContainer* conta
   if (onlineList_ != nullptr) onlineList_->Container = container;
   statusBarPane_.Link = &link_;
   onlineListPane_.Link = &link_;
+  routeHistoryListPane_.Link = &link_;
+  routeHistoryListPane_.Container = container;
+  map_.RouteHistoryDraw.List = &routeHistoryListPane_;
 
   listBar_.SetLink(&link_);
   listBar_.Shown = true;
@@ -92,6 +96,8 @@ void TabScreen::AttachListPanes(IRectWnd* onlineList, IRectWnd* routeHistoryList
   routeHistoryList_ = routeHistoryList;
   statusBar_ = statusBar;
   if (onlineList_ != nullptr) onlineList_->Container = map_.Container;
+  if (routeHistoryList_ != nullptr) routeHistoryList_->Container = map_.Container;
+  map_.RouteHistoryDraw.List = routeHistoryList_ == &routeHistoryListPane_ ? &routeHistoryListPane_ : nullptr;
 }
 
 void TabScreen::UpdateNode(int nodeIndex, int packetType, bool highlight) {
@@ -278,6 +284,10 @@ void TabScreen::PlacePane(IRectWnd* pane, RECT p) {
     onlineListPane_.CreateListPane(Window, p);
     if (onlineListPane_.IsCreated() && !onlineListPane_.IsFilled()) onlineListPane_.Refresh();
   }
+  if (pane == &routeHistoryListPane_ && Window != nullptr && !routeHistoryListPane_.IsCreated()) {
+    // The table is the rows' own (InitRouteHistoryColumns); creating the pane keeps it.
+    routeHistoryListPane_.CreateListPane(Window, p);
+  }
   pane->SetRect(p);
 }
 
@@ -309,7 +319,7 @@ void TabScreen::Layout() {
 void TabScreen::Draw(HDC dc) {
   if (dc == nullptr) return;
   if (map_.Visible && Intersects(dc, map_.Rect)) map_.Paint(dc);
-  for (IRectWnd* pane : {onlineList_, statusBar_}) {
+  for (IRectWnd* pane : {onlineList_, routeHistoryList_, statusBar_}) {
     auto* list = dynamic_cast<CListView*>(pane);
     if (list != nullptr && list->Visible && list->IsCreated() && Intersects(dc, list->Rect)) list->Paint(dc);
   }

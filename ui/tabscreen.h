@@ -23,6 +23,7 @@
 #include "session/screenlink.h"
 #include "ui/onlinelistview.h"
 #include "ui/onlinestatusbar.h"
+#include "ui/routehistorylistview.h"
 #include "ui/splitter.h"
 #include "vehicles/vehiclesonmap.h"
 
@@ -144,6 +145,7 @@ class TabScreen final : public IVehicleSelectionScreen {
   IRectWnd* StatusBar() const { return statusBar_; }
   OnlineStatusBar& StatusBarPane() { return statusBarPane_; }
   OnlineListView& OnlineListPane() { return onlineListPane_; }
+  RouteHistoryListView& RouteHistoryListPane() { return routeHistoryListPane_; }
   Splitter& ListBar() { return listBar_; }
   Splitter& StatusDivider() { return statusDivider_; }
   bool IsStatusBarShown() const { return statusBarShown_; }
@@ -162,6 +164,8 @@ class TabScreen final : public IVehicleSelectionScreen {
   void SetStatusPanes(bool shown);
   RECT PlaceListBar(const RECT& s);
   void PlacePane(IRectWnd* pane, RECT p);
+  // The route-history list when it is the screen's own and shown over the point, else null.
+  RouteHistoryListView* RouteHistoryListAt(int x, int y);
   void ShowMapObjectsChanged(bool zoomToFit);
 
   MapObjects::SelectedMapObjects shownObjects_;
@@ -171,6 +175,7 @@ class TabScreen final : public IVehicleSelectionScreen {
   OnlineListView onlineListPane_;
   IRectWnd* onlineList_ = nullptr;
   Splitter listBar_;
+  RouteHistoryListView routeHistoryListPane_;
   IRectWnd* routeHistoryList_ = nullptr;
   UserMenuItem menuItems_[kUserMenuItemCount];
   Splitter statusDivider_;

@@ -14,6 +14,11 @@ bool Over(const IRectWnd& pane, int x, int y) {
 
 }  // namespace
 
+RouteHistoryListView* TabScreen::RouteHistoryListAt(int x, int y) {
+  if (routeHistoryList_ != &routeHistoryListPane_ || !routeHistoryListPane_.IsCreated()) return nullptr;
+  return Over(routeHistoryListPane_, x, y) ? &routeHistoryListPane_ : nullptr;
+}
+
 void TabScreen::OnLButtonDown(int x, int y) {
   if (listBar_.ContainsPoint(x, y)) {
     listBar_.BeginDrag(POINT{x, y});
@@ -22,6 +27,9 @@ void TabScreen::OnLButtonDown(int x, int y) {
   } else if (Over(map_, x, y)) {
     SetFocusedPane(&map_);
     map_.OnLButtonDown(x, y);
+  } else if (RouteHistoryListView* list = RouteHistoryListAt(x, y)) {
+    SetFocusedPane(list);
+    list->OnLButtonDown(x, y);
   } else if (statusBar_ != nullptr && Over(*statusBar_, x, y)) {
     SetFocusedPane(statusBar_);
     if (auto* list = dynamic_cast<CListView*>(statusBar_)) list->OnLButtonDown(x, y);
@@ -37,13 +45,19 @@ void TabScreen::OnLButtonUp(int x, int y) {
     statusDivider_.EndDrag(POINT{x, y});
   } else if (Over(map_, x, y)) {
     map_.OnLButtonUp(x, y);
+  } else if (routeHistoryListPane_.Capture || RouteHistoryListAt(x, y) != nullptr) {
+    routeHistoryListPane_.OnLButtonUp(x, y);
   }
 }
 
 void TabScreen::OnLButtonDblClk(int x, int y, bool* handled) {
   if (handled != nullptr) *handled = true;
   if (listBar_.ContainsPoint(x, y) || statusDivider_.ContainsPoint(x, y)) return;
-  if (Over(map_, x, y)) map_.OnLButtonDblClk(x, y);
+  if (Over(map_, x, y)) {
+    map_.OnLButtonDblClk(x, y);
+  } else if (RouteHistoryListView* list = RouteHistoryListAt(x, y)) {
+    list->OnLButtonDblClk(x, y);
+  }
 }
 
 void TabScreen::OnMButtonDown(int x, int y, bool* handled) {
@@ -60,8 +74,10 @@ void TabScreen::OnMButtonUp(int x, int y, bool* handled) {
 
 void TabScreen::OnMouseWheel(int x, int y, int notches, bool* handled) {
   const bool overMap = Over(map_, x, y);
-  if (handled != nullptr) *handled = overMap;
+  RouteHistoryListView* list = overMap ? nullptr : RouteHistoryListAt(x, y);
+  if (handled != nullptr) *handled = overMap || list != nullptr;
   if (overMap) map_.OnMouseWheel(x, y, notches);
+  if (list != nullptr) list->OnMouseWheel(notches * 120);
 }
 
 void TabScreen::OnMouseMove(int x, int y) {
@@ -81,6 +97,8 @@ void TabScreen::OnMouseMove(int x, int y) {
     Layout();
   } else if (Over(map_, x, y)) {
     map_.OnMouseMove(x, y);
+  } else if (routeHistoryListPane_.Capture || RouteHistoryListAt(x, y) != nullptr) {
+    routeHistoryListPane_.OnMouseMove(x, y);
   }
 }
 
