@@ -267,14 +267,11 @@ HRESULT CDrovikan::put_RHDotLineMode(TypeLib::DOT_LINE_MODE newValue) {
 }
 
 HRESULT CDrovikan::get_RouteHistoryFilter(TypeLib::RHFILTER* value) {
-  if (value != nullptr) *value = static_cast<TypeLib::RHFILTER>(RouteHistory::GetSettings().Filter);
+  if (value != nullptr) *value = static_cast<TypeLib::RHFILTER>(RouteHistory::GetRouteHistoryFilter());
   return S_OK;
 }
 
 HRESULT CDrovikan::put_RouteHistoryFilter(TypeLib::RHFILTER newValue) {
-  const int filter = static_cast<int>(newValue);
-  if (filter != RouteHistory::RHF_NO_FILTER && filter != RouteHistory::RHF_FILTER_STOPPING) return S_OK;
-  RouteHistory::GetSettings().Filter = filter;
-  RouteHistory::GetSettings().FilterSetByHost = true;
+  RouteHistory::SetRouteHistoryFilter(static_cast<int>(newValue), true);
   return S_OK;
 }

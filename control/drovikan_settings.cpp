@@ -208,7 +208,7 @@ void CDrovikan::ApplyBooleanValue(int value, bool on) {
     case BV_SHOW_CLOSE_WINDOW_ICON: GetMapPaneOptions().ShowCloseWindowIcon = on; break;
     case BV_GET_ADDRESS_ON_MAP_CLICK: GetMapPaneOptions().GetAddressOnMapClick = on; break;
     case BV_SHOW_ROUTEHISTORY_FILTER_MENU: switches.ShowRouteHistoryFilterMenu = on; break;
-    case BV_ROUTEHISTORY_LARGE_ICON: switches.RouteHistoryLargeIcon = on; break;
+    case BV_ROUTEHISTORY_LARGE_ICON: RouteHistory::GetDrawingSwitches().LargeIcon = on; break;
     case BV_SHOW_SHORTEST_PATH_MENU_ITEM: switches.ShowShortestPathMenuItem = on; break;
     case BV_SHOW_FASTEST_PATH_MENU_ITEM: switches.ShowFastestPathMenuItem = on; break;
     case BV_SHOW_ROUTE_HISTORY_ALARM_ICONS: GetIniSettings().RHAlarmIcons = on ? 1 : 0; break;
@@ -263,7 +263,7 @@ bool CDrovikan::ReadBooleanValue(int value) {
     case BV_SHOW_CLOSE_WINDOW_ICON: return GetMapPaneOptions().ShowCloseWindowIcon;
     case BV_GET_ADDRESS_ON_MAP_CLICK: return GetMapPaneOptions().GetAddressOnMapClick;
     case BV_SHOW_ROUTEHISTORY_FILTER_MENU: return switches.ShowRouteHistoryFilterMenu;
-    case BV_ROUTEHISTORY_LARGE_ICON: return switches.RouteHistoryLargeIcon;
+    case BV_ROUTEHISTORY_LARGE_ICON: return RouteHistory::GetDrawingSwitches().LargeIcon;
     case BV_SHOW_SHORTEST_PATH_MENU_ITEM: return switches.ShowShortestPathMenuItem;
     case BV_SHOW_FASTEST_PATH_MENU_ITEM: return switches.ShowFastestPathMenuItem;
     case BV_SHOW_ROUTE_HISTORY_ALARM_ICONS: return GetIniSettings().RHAlarmIcons != 0;

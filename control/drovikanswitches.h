@@ -1,5 +1,5 @@
 // The process-wide switches of the settings switchboard that no lower layer keeps yet: menu item
-// offers, the route-history icons and filter menu, the radio emergency status. One value for
+// offers, the route-history filter menu, the radio emergency status. One value for
 // every control of the process; the defaults are the ones the control starts with. UI thread
 // only. The switches other layers read live with them: the map pane's (MapPaneOptions), the
 // vehicle drawing's (VehicleDrawSettings), the road route's (RoutingServices, the session
@@ -9,7 +9,6 @@
 struct DrovikanSwitches {
   bool ShowVehiclesInNewWindowSupport = true;  // BV_SHOW_VEHICLES_IN_NEW_WINDOW_SUPPORT
   bool ShowRouteHistoryFilterMenu = true;       // BV_SHOW_ROUTEHISTORY_FILTER_MENU
-  bool RouteHistoryLargeIcon = false;           // BV_ROUTEHISTORY_LARGE_ICON
   bool ShowShortestPathMenuItem = true;         // BV_SHOW_SHORTEST_PATH_MENU_ITEM
   bool ShowFastestPathMenuItem = true;          // BV_SHOW_FASTEST_PATH_MENU_ITEM
   int RadioEmergencyStatus = 6;                 // IV_RADIO_EMERGENCY_STATUS

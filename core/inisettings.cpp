@@ -67,6 +67,13 @@ bool IsDefaultOnlineColumn(int column) {
   return false;
 }
 
+bool IsDefaultRouteHistoryColumn(int column) {
+  for (int c : kRouteHistoryListColumns) {
+    if (c == column) return true;
+  }
+  return false;
+}
+
 void LogSettingsError(const WCHAR* function, int line, const WCHAR* path, DWORD error) {
   WCHAR message[kSystemMessageCapacity];
   FormatSystemError(message, kSystemMessageCapacity, error);
@@ -254,7 +261,12 @@ void IniSettings::ApplyFile(const IniFile& file) {
     int filter = file.GetInt(u"RHListView", u"RHFilter", 1);
     RHFilter = (filter == 0 || filter == 1) ? filter : 0;
   }
-  for (int column : kRouteHistoryListColumns) RHListColumns[column] = 1;
+  // The column flags follow "RHFilter=" in the section, so a file without them reads as before.
+  for (int column = 0; column < kColumnCount; ++column) {
+    if (!RHListColumnsSetByHost[column]) {
+      RHListColumns[column] = flag(u"RHListView", keyOf(column), IsDefaultRouteHistoryColumn(column) ? 1 : 0);
+    }
+  }
 }
 
 std::u16string IniSettings::BuildFileText() const {
@@ -291,6 +303,7 @@ std::u16string IniSettings::BuildFileText() const {
   entry(u"AlarmIcons", RHAlarmIcons ? 1 : 0);
   line(u"[RHListView]");
   entry(u"RHFilter", RHFilter);
+  columns(RHListColumns);
   line(u"[NodeAttrLabel]");
   if (attrLabels_ != nullptr) {
     for (const AttrLabelSetting& label : attrLabels_->GetAttrLabels()) {

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/boundedtext.h"
+#include "core/inisettings.h"
 #include "core/numbertext.h"
 #include "core/packetfields.h"
 #include "session/connection.h"
@@ -105,6 +106,15 @@ SYSTEMTIME MakeTime(int year, int month, int day, int hour, int minute) {
 Settings& GetSettings() {
   static Settings settings;
   return settings;
+}
+
+int GetRouteHistoryFilter() { return GetIniSettings().RHFilter; }
+
+void SetRouteHistoryFilter(int filter, bool byHost) {
+  if (filter != RHF_NO_FILTER && filter != RHF_FILTER_STOPPING) return;
+  IniSettings& settings = GetIniSettings();
+  settings.RHFilter = filter;
+  if (byHost) settings.RouteHistoryFilterSet = 1;
 }
 
 void SetPacketSender(PacketSender sender) { g_sender = sender != nullptr ? sender : &SendThroughConnection; }
@@ -307,7 +317,7 @@ bool RouteHistoryDownload::Request(std::int32_t tag, const WCHAR* node, int star
   if (pane != nullptr) pane->Invalidate();
   char line[kRequestLineCapacity];
   if (!FormatRouteHistoryRequest(line, kRequestLineCapacity, queryVehicle_.c_str(), queryStart_, queryEnd_,
-                                 GetSettings().Filter)) {
+                                 GetRouteHistoryFilter())) {
     Session::LogInfo(kSource, u"RouteHistoryDownload::Request", __LINE__, u"vehicle id refused in a request");
     return false;
   }

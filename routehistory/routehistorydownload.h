@@ -26,11 +26,16 @@ enum RHFILTER : int { RHF_NO_FILTER = 0, RHF_FILTER_STOPPING = 1 };
 
 // Process-wide route-history settings (UI thread).
 struct Settings {
-  int Filter = RHF_FILTER_STOPPING;  // RHFILTER
-  bool FilterSetByHost = false;
-  int DotLineMode = 0;               // DOT_LINE_MODE that new map views copy
+  int DotLineMode = 0;  // DOT_LINE_MODE that new map views copy
 };
 Settings& GetSettings();
+
+// The stopping filter of the next request (RHFILTER), kept in the settings record so that it is
+// saved and read back with the settings file.
+int GetRouteHistoryFilter();
+// Stores 0 or 1 (other values change nothing); byHost marks it as the host's choice, which a later
+// reading of the settings file keeps.
+void SetRouteHistoryFilter(int filter, bool byHost);
 
 // Sends a request line (request kind, id 1, id 2). The default queues it on the session's
 // connection; tests install their own. Null restores the default.

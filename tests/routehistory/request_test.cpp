@@ -31,7 +31,7 @@ TEST_F(RouteHistoryTest, RequestSendsTheExactLine) {
   EXPECT_EQ(g_sentRequests[0].Id2, 42);
   EXPECT_EQ(History().GetQueryVehicle(), u"V7");
 
-  GetSettings().Filter = RHF_NO_FILTER;
+  SetRouteHistoryFilter(RHF_NO_FILTER, false);
   ASSERT_TRUE(History().Repeat());
   EXPECT_EQ(g_sentRequests.back().Line, "PLD4,V7,20260304080000,20260304173059,,0");
   EXPECT_EQ(g_sentRequests.back().Id2, 0);

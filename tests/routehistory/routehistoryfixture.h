@@ -10,6 +10,7 @@
 
 #include "core/globalimageset.h"
 #include "core/hiddenwindow.h"
+#include "core/inisettings.h"
 #include "map/mapmanager.h"
 #include "map/mapscreen.h"
 #include "platform/win/module.h"
@@ -97,6 +98,9 @@ class RouteHistoryTest : public ::testing::Test {
     });
     RouteHistory::GetSettings() = RouteHistory::Settings{};
     RouteHistory::GetDrawingSwitches() = RouteHistory::DrawingSwitches{};
+    GetIniSettings().RHFilter = RouteHistory::RHF_FILTER_STOPPING;
+    GetIniSettings().RouteHistoryFilterSet = 0;
+    GetIniSettings().RHAlarmIcons = 0;
     bench_.Init();
   }
   void TearDown() override {

@@ -88,7 +88,8 @@ TEST(LoadTest, KeysAreLookedUpInTheirOwnSection) {
 
 TEST(LoadTest, TheHostsChoicesWin) {
   IniFile file;
-  std::string text = "[MapView]\nOdometer=1\nVehicle=0\n[LVOnline]\nIcon=0\n[RHListView]\nRHFilter=0\n";
+  std::string text =
+      "[MapView]\nOdometer=1\nVehicle=0\n[LVOnline]\nIcon=0\n[RHListView]\nRHFilter=0\nVehicle=0\nNode=1\nSpeed=0\n";
   ASSERT_TRUE(file.LoadBytes(text.data(), text.size()));
   IniSettings settings;
   settings.MapLabelColumnsSetByHost[2] = 1;  // the host kept Vehicle on
@@ -96,12 +97,17 @@ TEST(LoadTest, TheHostsChoicesWin) {
   settings.RouteHistoryFilterSet = 1;
   settings.RHFilter = 1;
   settings.RHListColumns[1] = 0;
+  settings.RHListColumnsSetByHost[5] = 1;  // the host kept Speed on
   settings.ApplyFile(file);
   EXPECT_EQ(settings.MapLabelColumns[2], 1);
   EXPECT_EQ(settings.MapLabelColumns[10], 1);
   EXPECT_EQ(settings.OnlineColumns[0], 1);
   EXPECT_EQ(settings.RHFilter, 1);
-  EXPECT_EQ(settings.RHListColumns[1], 1);  // always on after a load
+  EXPECT_EQ(settings.RHListColumns[1], 1);   // no key: the default
+  EXPECT_EQ(settings.RHListColumns[2], 0);   // route-history flags come from their own section
+  EXPECT_EQ(settings.RHListColumns[32], 1);
+  EXPECT_EQ(settings.RHListColumns[5], 1);
+  EXPECT_EQ(settings.MapLabelColumns[32], 0);
 }
 
 TEST(SaveTest, TheDefaultFileByteForByte) {
@@ -147,6 +153,8 @@ TEST(SaveTest, RoundTrip) {
   saved.OnlineColumns[83] = 1;
   saved.RHAlarmIcons = 1;
   saved.RHFilter = 0;
+  saved.RHListColumns[1] = 0;
+  saved.RHListColumns[71] = 1;
   TempFolder temp;
   std::u16string path = temp.Wide("drovikan.ini");
   ASSERT_TRUE(saved.SaveToPath(path.c_str()));
@@ -166,6 +174,7 @@ TEST(SaveTest, RoundTrip) {
   online[4] = 0;
   EXPECT_EQ(loaded.OnlineColumns, online);
   EXPECT_EQ(loaded.MapLabelColumns, saved.MapLabelColumns);
+  EXPECT_EQ(loaded.RHListColumns, saved.RHListColumns);
 
   std::string text = ReadAll(temp.Utf8("drovikan.ini"));
   EXPECT_NE(text.find("\r\nFuel=1\r\n\xC3\x87\xC4\xB1kt\xC4\xB1=1\r\nHidden=0\r\nAfter=1\r\n\r\n"), std::string::npos);
