@@ -19,8 +19,12 @@ namespace {
 
 constexpr const WCHAR* kSource = u"routehistorydownload";
 
+// A newer route-history request replaces any still waiting: only the newest stays queued.
 void SendThroughConnection(const char* line, std::int32_t kind, std::int32_t id1, std::int32_t id2) {
-  if (CConnection* connection = GetConnection()) connection->SendPacket(line, kind, id1, id2, nullptr, false, false);
+  CConnection* connection = GetConnection();
+  if (connection == nullptr) return;
+  connection->RemoveQueuedRequests(kind);
+  connection->SendPacket(line, kind, id1, id2, nullptr, false, false);
 }
 
 PacketSender g_sender = &SendThroughConnection;

@@ -241,6 +241,8 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   ISessionHttpClient* GetHttpClient(int slot) const;
   // A request waiting on any HTTP client carries exactly this name.
   bool IsRequestQueued(const WCHAR* name) const;
+  // Drops the waiting requests of that kind on every HTTP client.
+  void RemoveQueuedRequests(std::int32_t kind);
 
   // ---- Session life cycle -------------------------------------------------------------------
   bool StartControlSession(IDrovikanEventSource* eventSource);

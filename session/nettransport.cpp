@@ -68,6 +68,9 @@ class NetHttpClient final : public ISessionHttpClient, private Http::IHttpCallba
     *doneCount = completed + progress;
   }
   bool ContainsName(const WCHAR* name) override { return client_ != nullptr && client_->Queue().ContainsName(name); }
+  void RemoveByType(std::int32_t kind) override {
+    if (client_ != nullptr) client_->Queue().RemoveByType(kind);
+  }
   void ExitThread() override {
     if (client_ == nullptr) return;
     client_->ExitThread();

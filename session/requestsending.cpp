@@ -126,6 +126,12 @@ ISessionHttpClient* CConnection::GetHttpClient(int slot) const {
   return httpClients_[slot].get();
 }
 
+void CConnection::RemoveQueuedRequests(std::int32_t kind) {
+  for (const auto& client : httpClients_) {
+    if (client) client->RemoveByType(kind);
+  }
+}
+
 bool CConnection::IsRequestQueued(const WCHAR* name) const {
   if (name == nullptr) return false;
   for (const auto& client : httpClients_) {

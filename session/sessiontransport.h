@@ -62,6 +62,8 @@ class ISessionHttpClient {
   virtual void CloseIdleConnection() = 0;
   // A request waiting in either queue carries exactly this name.
   virtual bool ContainsName(const WCHAR* name) = 0;
+  // Drops every request of that kind still waiting in either queue (the one being sent stays).
+  virtual void RemoveByType(std::int32_t kind) = 0;
   // Requests queued, and completed plus the current request's progress fraction.
   virtual void GetProgress(int* requestCount, double* doneCount) = 0;
   // Ends the worker; the client does nothing more afterwards and may be deleted.

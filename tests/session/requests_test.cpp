@@ -149,6 +149,16 @@ TEST_F(RequestsTest, TheBlockingSwitchMakesTheRequestWait) {
   EXPECT_FALSE(transport_.Requests[1].Synchronous);
 }
 
+TEST_F(RequestsTest, QueuedRequestsOfAKindAreDroppedOnEveryClient) {
+  C().SendHttpRequest(u"a.test", 80, false, "/a", 1, 0, 0, nullptr, false, nullptr, 0, nullptr);
+  C().SendHttpRequest(u"b.test", 80, false, "/b", 1, 0, 0, nullptr, false, nullptr, 0, nullptr);
+  ASSERT_EQ(transport_.Clients.size(), 3u);
+  C().RemoveQueuedRequests(6);
+  for (RecordingHttpClient* client : transport_.Clients) {
+    EXPECT_EQ(client->RemovedKinds, std::vector<std::int32_t>{6});
+  }
+}
+
 TEST(UrlEncodingTest, KeepsLettersDigitsAndFiveSignsAndEncodesEverythingElse) {
   std::string out;
   AppendUrlEncoded(out, "aZ09/<>?_ -.&=%\xC3\xA7");

@@ -113,6 +113,8 @@ class RecordingHttpClient final : public ISessionHttpClient {
     *doneCount = DoneCount;
   }
   bool ContainsName(const WCHAR* name) override { return Narrow(name) == QueuedName; }
+  void RemoveByType(std::int32_t kind) override { RemovedKinds.push_back(kind); }
+  std::vector<std::int32_t> RemovedKinds;
   void ExitThread() override { ++Exited; }
   std::string QueuedName;
 
