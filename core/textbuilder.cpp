@@ -462,6 +462,7 @@ int ConcatTextW_s8(WCHAR* b, int cap, CW s1, CW s2, CW s3, CW s4, CW s5, CW s6, 
 }
 int ConcatTextW_us2(WCHAR* b, int cap, DWORD u1, CW s1, CW s2) { return Concat(b, cap, u1, s1, s2); }
 int ConcatTextW_is2(WCHAR* b, int cap, int i1, CW s1, CW s2) { return Concat(b, cap, i1, s1, s2); }
+int ConcatTextW_fs(WCHAR* b, int cap, FixedDouble f1, CW s1) { return Concat(b, cap, f1, s1); }
 int ConcatTextW_sis2(WCHAR* b, int cap, CW s1, int i1, CW s2, CW s3) { return Concat(b, cap, s1, i1, s2, s3); }
 int ConcatTextW_sis3is2(WCHAR* b, int cap, CW s1, int i1, CW s2, CW s3, CW s4, int i2, CW s5, CW s6) {
   return Concat(b, cap, s1, i1, s2, s3, s4, i2, s5, s6);

@@ -110,6 +110,7 @@ int ConcatTextW_s6(WCHAR* b, int cap, CW, CW, CW, CW, CW, CW);
 int ConcatTextW_s8(WCHAR* b, int cap, CW, CW, CW, CW, CW, CW, CW, CW);
 int ConcatTextW_us2(WCHAR* b, int cap, DWORD, CW, CW);
 int ConcatTextW_is2(WCHAR* b, int cap, int, CW, CW);
+int ConcatTextW_fs(WCHAR* b, int cap, FixedDouble, CW);
 int ConcatTextW_sis2(WCHAR* b, int cap, CW, int, CW, CW);
 int ConcatTextW_sis3is2(WCHAR* b, int cap, CW, int, CW, CW, CW, int, CW, CW);
 int ConcatTextW_sis3is3is2(WCHAR* b, int cap, CW, int, CW, CW, CW, int, CW, CW, CW, int, CW, CW);

@@ -10,6 +10,7 @@
 #include "map/mapscreen.h"
 #include "mapobjects/mapobjectstore.h"
 #include "mapobjects/sessionbinding.h"
+#include "session/vehicletables.h"
 #include "mapobjects/sessiontables.h"
 #include "session/connection.h"
 #include "session/idrovikaneventsource.h"
@@ -78,6 +79,11 @@ void MapBalloon::Start(int x, int y) {
   AnchorY = y;
   KeepOpen = false;
   Main.Docked = false;
+  OpenedAtZoom = Host != nullptr && Host->Screen != nullptr ? Host->Screen->Zoom : -1;
+}
+
+void MapBalloon::CloseIfZoomChanged(int zoom) {
+  if (Main.HasRows() && zoom != OpenedAtZoom) CloseOnContextChange();
 }
 
 void MapBalloon::Draw(HDC dc, const RECT& view) {
@@ -233,6 +239,14 @@ void AddMapObjectDetail(BalloonTable& table, const MapObject& object) {
   table.AddLabelValueRow(Tx(138), longitude);
   table.AddLabelValueRow(Tx(785), ShortDateTime(object.Date).c_str());
   table.AddLabelValueRow(Tx(437), object.SavedBy.c_str());
+  // The vehicles linked to the object, each under a rule, in full detail.
+  for (std::int32_t index : object.LinkedVehicles) {
+    CNode* vehicle = index >= 0 ? GetVehicleTables().Nodes.Get(index) : nullptr;
+    if (vehicle == nullptr) continue;
+    table.AddTextValueRow(std::u16string(55, u'_').c_str(), nullptr);
+    table.AddTextValueRow(u" ", nullptr);
+    MapBalloon::BuildVehicleRows(table, *vehicle, false);
+  }
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ class MapBalloon final : public IBalloon {
   bool OnLButtonUp(int x, int y);
   // The main table is cleared unless keep open is set (a context change of the pane).
   void CloseOnContextChange();
+  // A context change when the map's zoom is no longer the one the balloon was opened at.
+  void CloseIfZoomChanged(int zoom);
   // Both tables at the anchor, the pane rectangle as view.
   void Draw(HDC dc, const RECT& view);
 
@@ -100,6 +102,7 @@ class MapBalloon final : public IBalloon {
   int AnchorX = 0;
   int AnchorY = 0;
   bool Locked = false;
+  int OpenedAtZoom = -1;  // the host map's zoom when the balloon was last shown
 
  private:
   void Start(int x, int y);

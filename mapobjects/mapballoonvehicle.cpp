@@ -8,6 +8,7 @@
 #include "core/globalimageset.h"
 #include "core/hiddenwindow.h"
 #include "core/numbertext.h"
+#include "core/textbuilder.h"
 #include "core/texttable.h"
 #include "core/units.h"
 #include "mapobjects/mapballoon.h"
@@ -86,6 +87,23 @@ void AddGroupSection(BalloonTable& table, const CNode& vehicle, int group, int t
     WCHAR value[64] = {};
     FormatPacketValue(value, 64, report->PacketValue, row->Decimals, row->ValueKind);
     table.AddLabelValueRow(PacketTypeTable::GetName(GetUserLanguage(), report->PacketType), value);
+  }
+  BlankRow(table);
+}
+
+// The fuel quota of the vehicle, in M3 with 3 decimals: the total received, and what is left of
+// the quota once some was received.
+void AddFuelQuotaRows(BalloonTable& table, const CNode& vehicle) {
+  const SessionTables::FuelQuota* quota = GetSessionTables().FindFuelQuota(vehicle.VehicleId);
+  if (quota == nullptr) return;
+  WCHAR number[64] = {};
+  if (quota->TotalReceived > 0) {
+    ConcatTextW_fs(number, 64, FixedDouble{quota->TotalReceived, 3, 0}, u" M3");
+    table.AddLabelValueRow(u"Toplam Alınan Yakıt Miktarı", number);
+    if (quota->Quota > 0) {
+      ConcatTextW_fs(number, 64, FixedDouble{quota->Quota - quota->TotalReceived, 3, 0}, u" M3");
+      table.AddLabelValueRow(u"Kalan Kota", number);
+    }
   }
   BlankRow(table);
 }
@@ -348,6 +366,7 @@ void MapBalloon::BuildVehicleRows(BalloonTable& table, CNode& vehicle, bool clea
   }
   BlankRow(table);
 
+  AddFuelQuotaRows(table, vehicle);
   VehicleTables& vehicleTables = GetVehicleTables();
   if (RfidTagEntry* rfid = vehicleTables.RfidTags != nullptr ? vehicleTables.RfidTags->FindNode(vehicle.VehicleId.c_str())
                                                              : nullptr) {

@@ -306,6 +306,7 @@ void FreeSessionTables() {
   if (g_vehicleImages != nullptr) g_vehicleImages->FreeImageSets();
   tables.NodeLinks.clear();
   tables.DriverTable.Records.clear();
+  tables.FuelQuotas.clear();
 }
 void FreeMapObjectTrees() { Tables().ClearMapObjectTrees(); }
 

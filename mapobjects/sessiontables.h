@@ -201,6 +201,16 @@ class SessionTables {
   void RemoveDuplicateMapObjectFields();
 
   TextRecordList DriverTable;
+  // The fuel-quota list: per vehicle its quota and the total fuel it received (M3). No packet
+  // of the protocol fills it; the vehicle balloon shows an entry when one is there.
+  struct FuelQuota {
+    std::u16string VehicleId;
+    double Quota = 0;
+    double TotalReceived = 0;
+  };
+  std::vector<FuelQuota> FuelQuotas;
+  // The entry of that vehicle id (exact), or null.
+  const FuelQuota* FindFuelQuota(const std::u16string& vehicleId) const;
   std::vector<NodeLinkLine> NodeLinks;
   std::vector<NodeTree> MapObjectTrees;  // a tree with root id 0 is a free slot
   std::int32_t MapObjectTreeCount = 0;

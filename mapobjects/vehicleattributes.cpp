@@ -264,6 +264,13 @@ void SessionTables::ProcessTyreReport(char* line) {
   record->Temperature = WireInt(fields[6]);
 }
 
+const SessionTables::FuelQuota* SessionTables::FindFuelQuota(const std::u16string& vehicleId) const {
+  for (const FuelQuota& entry : FuelQuotas) {
+    if (entry.VehicleId == vehicleId) return &entry;
+  }
+  return nullptr;
+}
+
 void SessionTables::ProcessDriverTable(char* line) {
   std::vector<char*> fields = SplitAllFields(line);
   const auto count = static_cast<std::int32_t>(fields.size());

@@ -195,6 +195,7 @@ void CMapView::Paint(HDC dc) {
   DrawLogo(dc);
   if (ViewModeIconsVisible) DrawTitleIcons(dc);
   if (Progress.Percent > 0 && Events() != nullptr && Events()->IsProgressBarEnabled()) Progress.Draw(dc, true);
+  Balloon.CloseIfZoomChanged(Screen.Zoom);
   if (Tool.Tool == MapTools::MT_DRAG) Balloon.Draw(dc, Rect);
   if (GetMapPaneOptions().ShowZoomLevelOnMap) DrawZoomLevel(dc);
 

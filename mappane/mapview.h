@@ -32,6 +32,7 @@
 #include "core/bmpimg.h"
 #include "map/mapscreen.h"
 #include "mapobjects/mapballoon.h"
+#include "mappane/balloonroutehistory.h"
 #include "mapobjects/roadroute.h"
 #include "mapobjects/savedroutes.h"
 #include "routehistory/routehistorydc.h"
@@ -208,9 +209,9 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   // The screen's shown map objects; null or empty: every visible object is drawn.
   const MapObjects::SelectedMapObjects* ShownObjects = nullptr;
   MapObjects::MapBalloon Balloon;
-  // The route-history points a click lists on a route-history screen; null while there is no
-  // route-history drawing. Borrowed.
-  MapObjects::IBalloonRouteHistory* BalloonRouteHistory = nullptr;
+  // The route-history points a click lists on a route-history screen: the pane's own drawing's
+  // unless replaced (null lists none). Borrowed.
+  MapObjects::IBalloonRouteHistory* BalloonRouteHistory = &balloonRouteHistory_;
 
  private:
   // The session's packet handlers acting on this pane.
@@ -243,6 +244,7 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
     CMapView& pane_;
   };
   SessionActions sessionActions_{*this};
+  PaneBalloonRouteHistory balloonRouteHistory_{RouteHistoryDraw};
 
   IDrovikanEventSource* Events() const { return Link != nullptr ? Link->EventSource : nullptr; }
   void LoadTitleIcons(bool large);

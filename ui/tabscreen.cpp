@@ -397,6 +397,7 @@ bool TabScreen::RequestRouteHistory(std::int32_t tag, const WCHAR* node, int sta
                                     int endMinute) {
   map_.RouteHistoryDraw.StopTimer();
   map_.RouteHistoryDraw.Animating = false;
+  ClearBalloonUnlessPinned();
   return routeHistory_.Request(tag, node, startYear, startMonth, startDay, startHour, startMinute, endYear, endMonth,
                                endDay, endHour, endMinute, &link_);
 }

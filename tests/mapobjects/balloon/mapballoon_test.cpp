@@ -178,3 +178,75 @@ TEST_F(MapBalloonTest, DetailRowsFollowTheirConditions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapBalloonTest, FuelQuotaRowsShowWhatWasReceivedAndWhatIsLeft) {
+  Stack(1);
+  auto& quotas = MapObjects::GetSessionTables().FuelQuotas;
+  const std::u16string received = u"Toplam Alınan Yakıt Miktarı:";
+  const std::u16string left = u"Kalan Kota:";
+  struct Case {
+    double quota, total;
+    bool receivedRow, leftRow;
+  } cases[] = {{10.5, 2.25, true, true}, {0, 2.25, true, false}, {10.5, 0, false, false}};
+  for (const Case& c : cases) {
+    quotas = {{u"V0", c.quota, c.total}, {u"V9", 99, 99}};
+    ASSERT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1);
+    EXPECT_EQ(Has(balloon_.Main, received, u"2.250 M3"), c.receivedRow) << c.quota << " " << c.total;
+    EXPECT_EQ(Has(balloon_.Main, left, u"8.250 M3"), c.leftRow) << c.quota << " " << c.total;
+  }
+  quotas = {{u"V9", 99, 99}};  // another vehicle's entry only: no rows
+  ASSERT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1);
+  for (const auto& row : Rows(balloon_.Main)) EXPECT_NE(row.first, received);
+  quotas.clear();
+}
+
+TEST_F(MapBalloonTest, AMapObjectBalloonListsItsLinkedVehiclesInDetail) {
+  Stack(2);
+  Node(1).LicensePlate = u"06 XYZ 2";
+  MapObjects::SessionTables& tables = MapObjects::GetSessionTables();
+  MapObjects::MapObjectData data;
+  data.Id = 7;
+  data.Name = u"Depot";
+  data.CentreLongitude = 29.0;
+  data.CentreLatitude = 41.0;
+  data.Radius = 40;
+  const int index = tables.Store.AddOrUpdate(-1, data, MapObjects::PointListArray{}, false);
+  ASSERT_GE(index, 0);
+  tables.Store.GetAt(index)->LinkedVehicles = {1, -1, 40};  // -1 and an index past the table are skipped
+
+  ASSERT_EQ(balloon_.ShowMapObjects(X(), Y(), nullptr), 1);
+  const auto rows = Rows(balloon_.Main);
+  const std::u16string rule(55, u'_');
+  int rules = 0;
+  size_t ruleAt = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].first == rule) {
+      ++rules;
+      ruleAt = i;
+    }
+  }
+  EXPECT_EQ(rules, 1);
+  ASSERT_LT(ruleAt + 1, rows.size());
+  EXPECT_EQ(rows[ruleAt + 1].first, u" ");
+  EXPECT_EQ(rows.front().second, u"Depot");  // the object's own rows come first
+  EXPECT_TRUE(Has(balloon_.Main, Label(577), u"06 XYZ 2"));
+  EXPECT_TRUE(Has(balloon_.Main, std::u16string(GetText_CIHAZ_NO()) + u":", u"V1"));
+  EXPECT_FALSE(Has(balloon_.Main, std::u16string(GetText_CIHAZ_NO()) + u":", u"V0"));
+  tables.Store.FreeAll();
+}
+
+TEST_F(MapBalloonTest, AZoomChangeClosesTheBalloonUnlessItIsKeptOpen) {
+  Stack(1);
+  ASSERT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1);
+  balloon_.CloseIfZoomChanged(screen_.Zoom);
+  EXPECT_TRUE(balloon_.Main.HasRows());
+  balloon_.CloseIfZoomChanged(screen_.Zoom + 1);
+  EXPECT_FALSE(balloon_.Main.HasRows());
+  balloon_.ShowSessionEnded(u"10.0.0.1");
+  balloon_.CloseIfZoomChanged(screen_.Zoom + 3);
+  EXPECT_TRUE(balloon_.Main.HasRows());
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The pane's information balloon as a click opens and closes it: the route-history points under
+// the click on a route-history screen, and the context changes that close it.
+#include <gtest/gtest.h>
+
+#include "mappane_fixture.h"
+#include "routehistory/routehistorydownload.h"
+#include "routehistory/routehistoryrow.h"
+
+namespace {
+
+class PaneBalloonTest : public MapPaneTest {
+ protected:
+  void SetUp() override {
+    MapPaneTest::SetUp();
+    link_.RouteHistory = &history_;
+  }
+  void TearDown() override {
+    link_.RouteHistory = nullptr;
+    MapPaneTest::TearDown();
+  }
+  // Reports of one vehicle, minute by minute, at the given longitudes on latitude 41.
+  void Fill(std::initializer_list<double> longitudes) {
+    history_.BeginUpdate(static_cast<int>(longitudes.size()));
+    int minute = 0;
+    for (double lon : longitudes) {
+      RouteHistory::HostRowValues v;
+      v.RowNumber = minute + 1;
+      v.Node = u"V1";
+      v.PacketCode = u"SPD2";
+      v.UtcTime = SYSTEMTIME{2026, 12, 2, 1, 10, static_cast<WORD>(minute++), 0, 0};
+      v.LocalTime = v.UtcTime;
+      v.Longitude = lon;
+      v.Latitude = 41.0;
+      v.Speed = 42;
+      v.Address = u"Harbour Road";
+      history_.AddRow(v);
+    }
+    history_.EndUpdate();
+  }
+  void Click(int x, int y) {
+    pane_.OnLButtonDown(x, y);
+    pane_.OnLButtonUp(x, y);
+  }
+
+  RouteHistory::RouteHistoryDownload history_;
+};
+
+}  // namespace
+
+TEST_F(PaneBalloonTest, AClickOnARouteHistoryScreenListsTheReportsUnderIt) {
+  pane_.OnlineMode = false;
+  Fill({29.0, 29.0, 29.5});
+  const int x = pane_.Screen.LongitudeToX(29.0);
+  const int y = pane_.Screen.LatitudeToY(41.0);
+  Click(x, y);
+  const BalloonTable& table = pane_.Balloon.Main;
+  EXPECT_EQ(table.Kind, kBalloonRouteHistory);
+  ASSERT_EQ(table.Rows, 3);  // the header and the two reports at the point
+  EXPECT_EQ(std::u16string(table.Cell(1, 1).Text), u"1");
+  EXPECT_EQ(std::u16string(table.Cell(2, 1).Text), u"2");
+  EXPECT_EQ(std::u16string(table.Cell(2, table.Columns - 1).Text), u"Harbour Road");
+
+  // A click where no report lies closes it.
+  Click(x + 300, y + 200);
+  EXPECT_FALSE(table.HasRows());
+}
+
+TEST_F(PaneBalloonTest, ZoomingAndChangingTheToolCloseTheBalloon) {
+  RecordingDc dc{800, 600};
+  pane_.Balloon.ShowText(100, 100, u"An address");
+  pane_.Paint(dc.dc());
+  EXPECT_TRUE(pane_.Balloon.Main.HasRows());
+  pane_.Screen.ZoomStep(1);
+  pane_.Paint(dc.dc());
+  EXPECT_FALSE(pane_.Balloon.Main.HasRows());
+
+  pane_.Balloon.ShowText(100, 100, u"An address");
+  pane_.SetMapTool(MapTools::MT_ZOOM_IN);
+  EXPECT_FALSE(pane_.Balloon.Main.HasRows());
+}
