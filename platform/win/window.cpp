@@ -642,6 +642,20 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   switch (message) {
     case WM_NCCREATE: return TRUE;
     case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_SETTEXT: {
+      Guard guard(KernelMutex());
+      auto record = FindWindowLocked(window);
+      if (!record) return FALSE;
+      record->title = lParam != 0 ? reinterpret_cast<const WCHAR*>(lParam) : u"";
+      return TRUE;
+    }
+    case WM_GETTEXT:
+      return GetWindowTextW(window, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH: {
+      Guard guard(KernelMutex());
+      auto record = FindWindowLocked(window);
+      return record ? static_cast<LRESULT>(record->title.size()) : 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       BeginPaint(window, &paint);

@@ -76,6 +76,9 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_GETTEXT = 0x000D;
+inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_NCCREATE = 0x0081;
@@ -249,7 +252,9 @@ BOOL ClientToScreen(HWND window, POINT* point);
 // nothing without one (0); WM_SETCURSOR asks the parent first, then sets the class cursor over the
 // client area (TRUE when a cursor was set); WM_RBUTTONUP sends WM_CONTEXTMENU (wParam the window,
 // lParam the pointer in screen coordinates); WM_CONTEXTMENU and WM_MOUSEWHEEL of a child go on to
-// its parent; everything else 0.
+// its parent; WM_SETTEXT replaces the title (lParam the text, null empty; TRUE), WM_GETTEXT copies
+// it like GetWindowTextW (wParam the capacity, lParam the buffer), WM_GETTEXTLENGTH its length;
+// everything else 0.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Geometry -----------------------------------------------------------------------------

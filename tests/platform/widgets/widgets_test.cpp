@@ -1,0 +1,450 @@
+// The widget set driven as a person drives it: injected mouse, keys and characters into a
+// top-level window, the notifications its parent receives, and the pixels on the window's surface.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/win/clock.h"
+#include "platform/win/widgets.h"
+#include "support/platformleaks.h"
+
+namespace {
+
+const WCHAR* const kParentClass = u"WidgetTestParent";
+
+struct Note {
+  HWND from;
+  int code;      // WM_COMMAND: the notification code; WM_NOTIFY: NMHDR::code
+  int a = 0;     // NMUPDOWN iPos / NMLISTVIEW iItem
+  int b = 0;     // NMUPDOWN iDelta / NMLISTVIEW uNewState
+  int c = 0;     // NMLISTVIEW uOldState
+};
+
+std::vector<Note> g_notes;
+bool g_refuseSteps = false;
+HBRUSH g_staticBrush = nullptr;
+
+LRESULT ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND: g_notes.push_back({reinterpret_cast<HWND>(lParam), HIWORD(wParam)}); return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->code == UDN_DELTAPOS) {
+        const auto* step = reinterpret_cast<const NMUPDOWN*>(lParam);
+        g_notes.push_back({header->hwndFrom, header->code, step->iPos, step->iDelta});
+        return g_refuseSteps ? 1 : 0;
+      }
+      const auto* list = reinterpret_cast<const NMLISTVIEW*>(lParam);
+      g_notes.push_back({header->hwndFrom, header->code, list->iItem, static_cast<int>(list->uNewState),
+                         static_cast<int>(list->uOldState)});
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(g_staticBrush);
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(window, &paint);
+      HBRUSH brush = CreateSolidBrush(RGB(240, 240, 240));
+      if (dc != nullptr) FillRect(dc, &paint.rcPaint, brush);
+      DeleteObject(brush);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    default: return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+class WidgetTest : public PlatformLeakCheck {
+ protected:
+  void SetUp() override {
+    previousMeasurer_ = SetTextMeasurer(&measurer_);
+    ASSERT_TRUE(RegisterWidgetClasses());
+    WNDCLASSW parentClass{};
+    parentClass.lpfnWndProc = ParentProc;
+    parentClass.lpszClassName = kParentClass;
+    ASSERT_NE(RegisterClassW(&parentClass), 0);
+    top_ = CreateWindowExW(0, kParentClass, u"", WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(top_, nullptr);
+    font_ = CreateFontW(-15, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, u"Arial");
+    g_notes.clear();
+    g_refuseSteps = false;
+    g_staticBrush = nullptr;
+  }
+  void TearDown() override {
+    ReleaseCapture();
+    SetFocus(nullptr);
+    DestroyWindow(top_);
+    PumpAvailableMessages();
+    DeleteObject(font_);
+    EXPECT_TRUE(UnregisterClassW(kParentClass, nullptr));
+    SetTextMeasurer(previousMeasurer_);
+    PlatformLeakCheck::TearDown();
+  }
+
+  HWND Make(const WCHAR* className, const WCHAR* text, DWORD style, int x, int y, int width, int height, int id = 0,
+            DWORD exStyle = 0) {
+    HWND window = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, top_,
+                                  reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
+    EXPECT_NE(window, nullptr);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
+    return window;
+  }
+
+  // Presses and releases the left button at a point of a window (its client coordinates).
+  void Click(HWND window, int x, int y, bool twice = false) {
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    HWND topLevel = top_;
+    if (GetParent(window) == nullptr) topLevel = window;
+    RECT rect{};
+    GetWindowRect(topLevel, &rect);
+    const POINT inTop{point.x - rect.left, point.y - rect.top};
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+      InjectMouseInput(topLevel, WM_LBUTTONDOWN, MK_LBUTTON, inTop);
+      PumpAvailableMessages();  // the press may take the capture that the release then goes to
+      InjectMouseInput(topLevel, WM_LBUTTONUP, 0, inTop);
+      PumpAvailableMessages();
+    }
+    PumpAvailableMessages();
+  }
+  void Type(const std::u16string& text) {
+    for (char16_t c : text) InjectCharInput(top_, c);
+    PumpAvailableMessages();
+  }
+  void Key(UINT key) {
+    InjectKeyInput(top_, WM_KEYDOWN, key, 0);
+    InjectKeyInput(top_, WM_KEYUP, key, 0);
+    PumpAvailableMessages();
+  }
+  static std::u16string Text(HWND window) {
+    WCHAR buffer[256] = {};
+    GetWindowTextW(window, buffer, 256);
+    return buffer;
+  }
+  int Notes(HWND from, int code) const {
+    int n = 0;
+    for (const Note& note : g_notes) n += note.from == from && note.code == code;
+    return n;
+  }
+  // A pixel of the window's surface, at a point of the window's client area.
+  static COLORREF Pixel(HWND window, int x, int y) {
+    POINT origin{};
+    HBITMAP surface = GetWindowSurface(window, &origin);
+    int width = 0, height = 0, stride = 0;
+    const std::uint32_t* px = GetBitmapPixels(surface, &width, &height, &stride);
+    x += origin.x;
+    y += origin.y;
+    if (px == nullptr || x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+    const std::uint32_t p = px[y * stride + x];
+    return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
+  }
+  // How many pixels of a rectangle of the window's client area have that colour.
+  static int CountColor(HWND window, RECT area, COLORREF color) {
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) n += Pixel(window, x, y) == color;
+    }
+    return n;
+  }
+
+  FixedTextMeasurer measurer_;
+  ITextMeasurer* previousMeasurer_ = nullptr;
+  HWND top_ = nullptr;
+  HFONT font_ = nullptr;
+};
+
+TEST_F(WidgetTest, EditTakesTypedTextAndKeysAndTellsEveryChange) {
+  HWND edit = Make(kEditClass, u"", ES_AUTOHSCROLL, 10, 10, 140, 22, 5, WS_EX_CLIENTEDGE);
+  Click(edit, 5, 5);
+  EXPECT_EQ(GetFocus(), edit);
+  Type(u"abc");
+  Key(VK_LEFT);
+  Type(u"X");           // at the caret: abXc
+  Key(VK_HOME);
+  Key(VK_DELETE);       // bXc
+  Key(VK_END);
+  Type(u"\b");          // bX
+  Type(u"\xFF21\x4E2D");  // a full-width letter and a CJK character are kept as typed
+  Type(u"\x01");        // a control character is not text
+  EXPECT_EQ(Text(edit), u"bX\xFF21\x4E2D");
+  EXPECT_EQ(Notes(edit, EN_CHANGE), 8);
+
+  // Text set by the program announces itself too, so a parent can tell its own writes apart.
+  g_notes.clear();
+  SetWindowTextW(edit, u"41");
+  EXPECT_EQ(Notes(edit, EN_CHANGE), 1);
+  EXPECT_EQ(GetWindowTextLengthW(edit), 2);
+  WCHAR small[2] = {};
+  EXPECT_EQ(GetWindowTextW(edit, small, 2), 1);  // cut to the buffer, terminated
+  EXPECT_EQ(std::u16string(small), u"4");
+
+  // What the person sees: dark text and a caret on white inside the frame.
+  PumpAvailableMessages();
+  EXPECT_EQ(Pixel(edit, 1, 1), RGB(255, 255, 255));
+  EXPECT_GT(CountColor(edit, RECT{2, 2, 60, 20}, RGB(0, 0, 0)), 5);
+}
+
+TEST_F(WidgetTest, EditRefusesWhatItsStyleAndLimitDoNotTake) {
+  struct Case {
+    DWORD style;
+    std::size_t limit;
+    std::u16string typed;
+    std::u16string kept;
+  };
+  const Case cases[] = {
+      {ES_NUMBER, 0, u"12a-3.4", u"1234"},
+      {0, 3, u"abcdef", u"abc"},
+      {ES_NUMBER, 2, u"x9y87", u"98"},
+  };
+  for (const Case& c : cases) {
+    HWND edit = Make(kEditClass, u"", c.style, 10, 10, 100, 22);
+    SendMessageW(edit, EM_SETLIMITTEXT, c.limit, 0);
+    SetFocus(edit);
+    Type(c.typed);
+    EXPECT_EQ(Text(edit), c.kept);
+    DestroyWindow(edit);
+  }
+  // A disabled edit takes nothing and cannot keep the focus.
+  HWND edit = Make(kEditClass, u"preset", 0, 10, 10, 100, 22);
+  SetFocus(edit);
+  EXPECT_FALSE(EnableWindow(edit, FALSE));
+  EXPECT_EQ(GetFocus(), nullptr);
+  Click(edit, 5, 5);
+  Type(u"x");
+  EXPECT_EQ(Text(edit), u"preset");
+  EXPECT_FALSE(IsWindowEnabled(edit));
+  EXPECT_TRUE(EnableWindow(edit, TRUE));
+}
+
+TEST_F(WidgetTest, ButtonsClickOnAReleaseInsideAndRadiosCheckOnlyWithinTheirGroup) {
+  HWND save = Make(kButtonClass, u"Save", BS_FLAT, 10, 10, 80, 22, 1);
+  Click(save, 40, 10);
+  EXPECT_EQ(Notes(save, BN_CLICKED), 1);
+  // Pressed inside, released outside: no click.
+  RECT rect{};
+  GetWindowRect(save, &rect);
+  InjectMouseInput(top_, WM_LBUTTONDOWN, MK_LBUTTON, POINT{20, 20});
+  PumpAvailableMessages();
+  InjectMouseInput(top_, WM_LBUTTONUP, 0, POINT{200, 200});
+  PumpAvailableMessages();
+  EXPECT_EQ(Notes(save, BN_CLICKED), 1);
+
+  HWND circle = Make(kButtonClass, u"Circle", BS_AUTORADIOBUTTON | WS_GROUP, 10, 40, 160, 26, 2);
+  HWND polygon = Make(kButtonClass, u"Polygon", BS_AUTORADIOBUTTON, 10, 70, 160, 26, 3);
+  HWND other = Make(kButtonClass, u"Other group", BS_AUTORADIOBUTTON | WS_GROUP, 10, 100, 160, 26, 4);
+  SendMessageW(circle, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(other, BM_SETCHECK, BST_CHECKED, 0);
+  Click(polygon, 5, 13);
+  EXPECT_EQ(SendMessageW(polygon, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
+  EXPECT_EQ(SendMessageW(circle, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_UNCHECKED));
+  EXPECT_EQ(SendMessageW(other, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
+  EXPECT_EQ(Notes(polygon, BN_CLICKED), 1);
+  EXPECT_EQ(GetDlgItem(top_, 3), polygon);
+
+  // The checked radio shows its dot, the unchecked one a white circle.
+  PumpAvailableMessages();
+  EXPECT_EQ(Pixel(polygon, 7, 13), RGB(0, 0, 0));
+  EXPECT_EQ(Pixel(circle, 7, 13), RGB(255, 255, 255));
+
+  // A disabled button does not click.
+  EnableWindow(save, FALSE);
+  Click(save, 40, 10);
+  EXPECT_EQ(Notes(save, BN_CLICKED), 1);
+}
+
+TEST_F(WidgetTest, StaticFillsWithTheParentsBrushAndDrawsItsText) {
+  g_staticBrush = CreateSolidBrush(RGB(10, 200, 10));
+  HWND label = Make(kStaticClass, u"Latitude", 0, 10, 10, 160, 26);
+  PumpAvailableMessages();
+  EXPECT_EQ(Pixel(label, 150, 20), RGB(10, 200, 10));
+  EXPECT_GT(CountColor(label, RECT{0, 0, 80, 20}, RGB(0, 0, 0)), 5);
+  DestroyWindow(label);
+  DeleteObject(g_staticBrush);
+  g_staticBrush = nullptr;
+}
+
+TEST_F(WidgetTest, ComboBoxSortsItsEntriesAndTellsOnlyTheUsersChoice) {
+  HWND combo = Make(kComboBoxClass, u"", CBS_DROPDOWNLIST | CBS_SORT, 10, 10, 140, 120, 7);
+  for (const WCHAR* name : {u"", u"Schools", u"Banks", u"Parks"}) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 4);
+  WCHAR text[32] = {};
+  SendMessageW(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::u16string(text), u"Banks");
+  RECT field{};
+  GetClientRect(combo, &field);
+  EXPECT_LT(field.bottom, 40) << "the field is one row; the created height is the list's";
+
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  EXPECT_EQ(Notes(combo, CBN_SELCHANGE), 0);
+
+  // Open, then click the third entry of the dropped list.
+  Click(combo, 20, 5);
+  HWND list = GetComboDropList(combo);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Notes(combo, CBN_DROPDOWN), 1);
+  const int row = 17;  // the fixed measurer's 15 px line and 2 px of spacing
+  Click(list, 20, 1 + 2 * row + row / 2);
+  EXPECT_EQ(GetComboDropList(combo), nullptr);
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Notes(combo, CBN_SELCHANGE), 1);
+
+  // A click outside closes the list unchanged; the keys step through the entries.
+  Click(combo, 20, 5);
+  ASSERT_NE(GetComboDropList(combo), nullptr);
+  InjectMouseInput(top_, WM_LBUTTONDOWN, MK_LBUTTON, POINT{350, 250});
+  PumpAvailableMessages();
+  EXPECT_EQ(GetComboDropList(combo), nullptr);
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
+  Key(VK_DOWN);
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 3);
+  Key(VK_DOWN);  // already the last
+  EXPECT_EQ(Notes(combo, CBN_SELCHANGE), 2);
+
+  // Destroying an open combo box takes its list with it.
+  Click(combo, 20, 5);
+  ASSERT_NE(GetComboDropList(combo), nullptr);
+  DestroyWindow(combo);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WidgetTest, UpDownStepsItsBuddyAnnouncesEachStepAndAccelerates) {
+  HWND edit = Make(kEditClass, u"50", ES_NUMBER, 180, 140, 60, 22, 1, WS_EX_CLIENTEDGE);
+  HWND arrows = Make(kUpDownClass, u"", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_NOTHOUSANDS, 180, 140, 60, 22, 2);
+  SendMessageW(arrows, UDM_SETRANGE32, 10, 3000000);
+  SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+  const UDACCEL accel[] = {{0, 1}, {2, 20}, {4, 50}};
+  SendMessageW(arrows, UDM_SETACCEL, 3, reinterpret_cast<LPARAM>(accel));
+  EXPECT_EQ(Text(edit), u"50");
+  EXPECT_EQ(SendMessageW(arrows, UDM_GETPOS32, 0, 0), 50) << "the buddy's number is the position";
+
+  RECT editRect{}, arrowRect{};
+  GetWindowRect(edit, &editRect);
+  GetWindowRect(arrows, &arrowRect);
+  EXPECT_EQ(editRect.right, arrowRect.left);
+  EXPECT_EQ(arrowRect.right - editRect.left, 60);
+
+  g_notes.clear();
+  Click(arrows, 8, 3);  // upper half
+  EXPECT_EQ(Text(edit), u"51");
+  ASSERT_EQ(Notes(arrows, UDN_DELTAPOS), 1);
+  EXPECT_EQ(g_notes.front().a, 50);
+  EXPECT_EQ(g_notes.front().b, 1);
+  Click(arrows, 8, 19);  // lower half
+  EXPECT_EQ(Text(edit), u"50");
+
+  g_refuseSteps = true;
+  Click(arrows, 8, 3);
+  EXPECT_EQ(Text(edit), u"50") << "a refused step changes nothing";
+  g_refuseSteps = false;
+
+  // Held for more than two seconds, each repeat steps by 20; the range bounds every step.
+  RECT client{};
+  GetWindowRect(top_, &client);
+  const POINT upper{arrowRect.left - client.left + 8, arrowRect.top - client.top + 3};
+  InjectMouseInput(top_, WM_LBUTTONDOWN, MK_LBUTTON, upper);
+  PumpAvailableMessages();
+  EXPECT_EQ(Text(edit), u"51");
+  AdvanceTickCountForTesting(2500);
+  SendMessageW(arrows, WM_TIMER, 1, 0);
+  EXPECT_EQ(Text(edit), u"71");
+  AdvanceTickCountForTesting(2000);
+  SendMessageW(arrows, WM_TIMER, 1, 0);
+  EXPECT_EQ(Text(edit), u"121");
+  InjectMouseInput(top_, WM_LBUTTONUP, 0, upper);
+  PumpAvailableMessages();
+  ResetTickCountForTesting();
+
+  SetWindowTextW(edit, u"3000000");
+  g_notes.clear();
+  Click(arrows, 8, 3);
+  EXPECT_EQ(Text(edit), u"3000000");
+  EXPECT_EQ(Notes(arrows, UDN_DELTAPOS), 0) << "no step past the top";
+  EXPECT_EQ(SendMessageW(arrows, UDM_GETPOS32, 0, 0), 3000000);
+}
+
+TEST_F(WidgetTest, ListViewKeepsItsRowsSortedAndReportsSelectionAndActivation) {
+  HWND list = Make(kListViewClass, u"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING, 0, 0,
+                   300, 120, 9);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  for (const auto& [title, width] : {std::pair{u"Name", 150}, std::pair{u"Code", 80}}) {
+    LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, 0, width, const_cast<WCHAR*>(title), 0, 0};
+    SendMessageW(list, LVM_INSERTCOLUMNW, 9, reinterpret_cast<LPARAM>(&column));
+  }
+  const std::pair<const WCHAR*, LPARAM> rows[] = {{u"Depot", 4}, {u"Airport", 7}, {u"Harbour", 2}};
+  for (const auto& [name, index] : rows) {
+    LVITEMW item{LVIF_TEXT | LVIF_PARAM, 0, 0, 0, 0, const_cast<WCHAR*>(name), 0, 0, index};
+    const auto at = SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    LVITEMW code{};
+    code.iSubItem = 1;
+    code.pszText = const_cast<WCHAR*>(u"C");
+    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&code));
+  }
+  ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+  WCHAR text[32] = {};
+  LVITEMW read{LVIF_TEXT | LVIF_PARAM, 0, 0, 0, 0, text, 32, 0, 0};
+  SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+  EXPECT_EQ(std::u16string(text), u"Airport");
+  EXPECT_EQ(read.lParam, 7);
+  LVFINDINFOW find{LVFI_PARAM, nullptr, 2};
+  EXPECT_EQ(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 2);
+
+  // A click on the second row focuses and selects it.
+  const int header = GetListViewHeaderHeight(list);
+  const int rowHeight = GetListViewRowHeight(list);
+  Click(list, 40, header + rowHeight + rowHeight / 2);
+  ASSERT_EQ(Notes(list, LVN_ITEMCHANGED), 1);
+  EXPECT_EQ(g_notes.back().a, 1);
+  EXPECT_EQ(g_notes.back().b, static_cast<int>(LVIS_FOCUSED | LVIS_SELECTED));
+  EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 1);
+  PumpAvailableMessages();
+  EXPECT_GT(CountColor(list, RECT{240, header + rowHeight, 300, header + 2 * rowHeight}, GetSysColor(COLOR_HIGHLIGHT)) +
+                CountColor(list, RECT{240, header + rowHeight, 300, header + 2 * rowHeight}, GetSysColor(COLOR_BTNFACE)),
+            0)
+      << "the full row is highlighted";
+
+  // Down moves the focus: the old row loses it, the new one gets it.
+  g_notes.clear();
+  Key(VK_DOWN);
+  ASSERT_EQ(Notes(list, LVN_ITEMCHANGED), 2);
+  EXPECT_EQ(g_notes[0].a, 1);
+  EXPECT_EQ(g_notes[0].b, 0);
+  EXPECT_EQ(g_notes[1].a, 2);
+
+  // A double click and Enter activate; a click on the same row changes nothing.
+  g_notes.clear();
+  Click(list, 40, header + 2 * rowHeight + 2, true);
+  EXPECT_EQ(Notes(list, LVN_ITEMCHANGED), 0);
+  EXPECT_EQ(Notes(list, LVN_ITEMACTIVATE), 1);
+  Key(VK_RETURN);
+  EXPECT_EQ(Notes(list, LVN_ITEMACTIVATE), 2);
+
+  // Deleting a row; a click below the rows selects nothing.
+  SendMessageW(list, LVM_DELETEITEM, 0, 0);
+  EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+  g_notes.clear();
+  Click(list, 40, 110);
+  EXPECT_EQ(Notes(list, LVN_ITEMCHANGED), 0);
+}
+
+TEST_F(WidgetTest, ListViewWheelScrollsWithinItsRows) {
+  HWND list = Make(kListViewClass, u"", LVS_REPORT, 0, 0, 200, 100);
+  LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, 0, 150, const_cast<WCHAR*>(u"Name"), 0, 0};
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  for (int i = 0; i < 10; ++i) {
+    LVITEMW item{LVIF_TEXT, i, 0, 0, 0, const_cast<WCHAR*>(u"row"), 0, 0, 0};
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  const int visible = (100 - GetListViewHeaderHeight(list)) / GetListViewRowHeight(list);
+  InjectMouseWheel(top_, -WHEEL_DELTA, 0, POINT{50, 50});
+  PumpAvailableMessages();
+  EXPECT_EQ(GetListViewTopIndex(list), 3);
+  for (int i = 0; i < 5; ++i) InjectMouseWheel(top_, -WHEEL_DELTA, 0, POINT{50, 50});
+  PumpAvailableMessages();
+  EXPECT_EQ(GetListViewTopIndex(list), 10 - visible);
+  InjectMouseWheel(top_, 10 * WHEEL_DELTA, 0, POINT{50, 50});
+  PumpAvailableMessages();
+  EXPECT_EQ(GetListViewTopIndex(list), 0);
+}
+
+}  // namespace
