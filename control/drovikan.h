@@ -104,6 +104,14 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT Attach(IDrovikan* pVal) override;
   // The map image members (drovikan_images.cpp).
   HRESULT SaveImage(BSTR ImagePath, VARIANT_BOOL* pVal) override;
+  HRESULT SaveRouteHistoryImage(BSTR ImagePath, BSTR Node, BSTR StartDate, BSTR EndDate, LONG* ItemCount,
+                                DOUBLE* Distance, VARIANT_BOOL* pVal) override;
+  // The current screen's map through the save dialog.
+  HRESULT SaveMapImageAs() override;
+  // Writes the current screen's map (format 1 BMP, 3 JPEG, else PNG) and a printable page showing
+  // it into the Temp folder and opens the page; *path (when not null) receives the page's path
+  // once it is written.
+  HRESULT WritePrintPage(LONG format, BSTR* path) override;
   // The control's position in its container (drovikanwindow.cpp).
   HRESULT SetPosition(LONG Left, LONG Top, LONG Width, LONG Height) override;
 

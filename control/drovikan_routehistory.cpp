@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "control/drovikan.h"
+#include "control/memberconventions.h"
 #include "core/boundedtext.h"
 #include "core/numbertext.h"
 #include "core/units.h"
@@ -15,18 +16,6 @@
 namespace {
 
 using RouteHistory::RouteHistoryRow;
-
-// A host date text (14 or 17 characters, year first or month first) into a time; all zero for
-// another length, 0001-01-01 for values out of range.
-SYSTEMTIME ReadHostTime(BSTR text) {
-  SYSTEMTIME time{};
-  if (text == nullptr) return time;
-  char narrow[32];
-  if (WideToUtf8(narrow, 32, text) < 0) return time;
-  ParseSystemTime(&time, narrow);
-  time.wDayOfWeek = 0;
-  return time;
-}
 
 RouteHistoryRow* RowOf(TabScreen* screen, LONG index) {
   return screen != nullptr ? screen->RouteHistoryData().GetRow(index) : nullptr;
@@ -68,8 +57,8 @@ HRESULT CDrovikan::RH_AddRow(LONG rowNumber, BSTR node, BSTR vehicle, BSTR pktTy
   v.Node = node;
   v.Vehicle = vehicle;
   v.PacketCode = pktType;
-  v.LocalTime = ReadHostTime(localDateTime);
-  v.UtcTime = ReadHostTime(utcDateTime);
+  v.LocalTime = Members::ReadHostDateTime(localDateTime);
+  v.UtcTime = Members::ReadHostDateTime(utcDateTime);
   v.EventType = eventType;
   v.Latitude = latitude;
   v.Longitude = longitude;

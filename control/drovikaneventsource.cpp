@@ -207,9 +207,16 @@ void DrovikanEventSource::OnImageRequestComplete(int requestId) {
     pending.Failed = true;
     return;
   }
-  // The item count and distance come from the screen's route-history rows once it has them.
-  pending.ItemCount = 0;
+  // The rows of the screen's history and its last positive distance.
+  RouteHistory::RouteHistoryDownload& history = screen->RouteHistoryData();
+  pending.ItemCount = history.GetStat().RowCount;
   pending.Distance = 0;
+  for (int i = history.GetRowCount() - 1; i >= 0; --i) {
+    if (const RouteHistory::RouteHistoryRow* row = history.GetRow(i); row != nullptr && row->Distance > 0) {
+      pending.Distance = row->Distance;
+      break;
+    }
+  }
   pending.Done = true;
 }
 

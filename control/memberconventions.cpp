@@ -4,6 +4,7 @@
 
 #include "core/boundedtext.h"
 #include "core/diagnosticlog.h"
+#include "core/numbertext.h"
 
 namespace Members {
 
@@ -73,6 +74,16 @@ bool IsRequestSafeNodeId(const WCHAR* node, const WCHAR* member) {
     }
   }
   return true;
+}
+
+SYSTEMTIME ReadHostDateTime(BSTR text) {
+  SYSTEMTIME time{};
+  if (text == nullptr) return time;
+  char narrow[32];
+  if (WideToUtf8(narrow, 32, text) < 0) return time;
+  ParseSystemTime(&time, narrow);
+  time.wDayOfWeek = 0;
+  return time;
 }
 
 }  // namespace Members

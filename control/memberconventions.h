@@ -32,4 +32,8 @@ bool IsVersionGreater(const WCHAR* axVersion, const WCHAR* own);
 // would start another field or another request). A refused id is logged with the member's name.
 bool IsRequestSafeNodeId(const WCHAR* node, const WCHAR* member);
 
+// A host date text (14 or 17 characters, year first or month first) into a time; all zero for
+// another length, 0001-01-01 for values out of range.
+SYSTEMTIME ReadHostDateTime(BSTR text);
+
 }  // namespace Members

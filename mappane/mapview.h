@@ -29,6 +29,9 @@
 // Threads: UI thread only, except IsTileVisible (see MapScreen).
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "core/bmpimg.h"
 #include "map/mapscreen.h"
 #include "mapobjects/mapballoon.h"
@@ -59,6 +62,16 @@ inline constexpr int kMarkedAddressCapacity = 300;
 // A click is a release within this many pixels of the press, on both axes.
 inline constexpr int kClickTolerance = 4;
 inline constexpr BYTE kSavedJpegQuality = 85;
+// The proposed name of a saved map image: each of its date and time pieces at most this long,
+// the whole name (and a chosen path) shorter than kImageFileNameLength.
+inline constexpr std::size_t kImageNamePieceLength = 32;
+inline constexpr std::size_t kImageFileNameLength = 260;
+
+// "map ", the date with each character a file name cannot hold turned into '.', a blank, and
+// the time with each such character turned into '-'.
+std::u16string DefaultImageFileName(const WCHAR* date, const WCHAR* time);
+// The image format of the save dialog's type: the second entry JPEG, the third BMP, any other PNG.
+int ImageFormatForFilter(int filterIndex);
 
 class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScreenOwner {
  public:
@@ -86,6 +99,10 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   // written under a temporary name beside path and renamed over it, so an existing file is only
   // ever replaced whole. False when nothing was painted or, with save, nothing was written.
   bool SaveImage(const WCHAR* path, int format, bool save);
+  // Asks for a file name and type through the save-file dialog (PNG, JPEG or BMP; the proposed
+  // name is "map " with the date and time) and saves the image there. False when the dialog was
+  // cancelled or nothing was written.
+  bool SaveImageAs();
 
   // ---- Marked coordinate ----------------------------------------------------------------------
   void MarkCoordinates(double lon, double lat, const WCHAR* label);

@@ -5,8 +5,11 @@
 
 #include "core/inisettings.h"
 #include "mappane/mapview.h"
+#include "platform/dialog/savefile.h"
 #include "platform/file/file.h"
 #include "platform/image/cximage.h"
+#include "platform/locale/locale.h"
+#include "platform/win/clock.h"
 #include "platform/win/cursor.h"
 #include "platform/win/lasterror.h"
 #include "session/idrovikaneventsource.h"
@@ -106,4 +109,54 @@ bool CMapView::SaveImage(const WCHAR* path, int format, bool save) {
   }
   ::SetCursor(previous != nullptr ? previous : LoadCursorW(nullptr, IDC_ARROW));
   return written;
+}
+
+// ---- Save As --------------------------------------------------------------------------------
+
+std::u16string DefaultImageFileName(const WCHAR* date, const WCHAR* time) {
+  auto cleaned = [](const WCHAR* text, WCHAR replacement) {
+    std::u16string piece(text != nullptr ? text : u"");
+    if (piece.size() > kImageNamePieceLength) piece.resize(kImageNamePieceLength);
+    for (WCHAR& c : piece) {
+      if (std::u16string_view(u"\"*/:<>?\\|").find(c) != std::u16string_view::npos) c = replacement;
+    }
+    return piece;
+  };
+  std::u16string name = u"map ";
+  name += cleaned(date, u'.');
+  name += u' ';
+  name += cleaned(time, u'-');
+  if (name.size() > kImageFileNameLength) name.resize(kImageFileNameLength);
+  return name;
+}
+
+int ImageFormatForFilter(int filterIndex) {
+  switch (filterIndex) {
+    case 2: return CXIMAGE_FORMAT_JPG;
+    case 3: return CXIMAGE_FORMAT_BMP;
+    default: return CXIMAGE_FORMAT_PNG;
+  }
+}
+
+bool CMapView::SaveImageAs() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  WCHAR date[kImageNamePieceLength + 1] = {};
+  WCHAR time[kImageNamePieceLength + 1] = {};
+  GetDateFormat(&now, nullptr, date, kImageNamePieceLength + 1);
+  GetTimeFormat(&now, nullptr, time, kImageNamePieceLength + 1);
+
+  platform::SaveFileRequest request;
+  IDrovikanEventSource* events = GetEventSource();
+  request.Owner = events != nullptr ? events->GetControlWindow() : nullptr;
+  request.Filters = {{u"PNG - Portable Network Graphics", u"*.png"},
+                     {u"JPG - JPEG", u"*.jpg;*.jpeg"},
+                     {u"BMP - Windows Bitmap", u"*.bmp"}};
+  request.DefaultExtension = u"png";
+  request.FileName = DefaultImageFileName(date, time);
+  request.PromptOverwrite = true;
+  request.MaxPathLength = static_cast<int>(kImageFileNameLength) - 1;
+  platform::SaveFileAnswer answer;
+  if (!platform::ShowSaveFileDialog(request, &answer)) return false;
+  return SaveImage(answer.Path.c_str(), ImageFormatForFilter(answer.FilterIndex), true);
 }

@@ -87,9 +87,8 @@ std::string FileUrlForPath(std::u16string_view path) {
   return url;
 }
 
-bool WriteHtmlPage(const std::u16string& path, std::u16string_view page) {
+bool WriteHtmlFile(const std::u16string& path, std::string_view bytes) {
   if (path.empty()) return false;
-  const std::string bytes = ToUtf8(page);  // grows as needed: no character is cut
   const std::u16string temporary = path + u".part";
   platform::File file;
   bool written = file.Open(temporary.c_str(), platform::FileAccess::Write, platform::FileDisposition::CreateAlways).ok();
@@ -102,11 +101,18 @@ bool WriteHtmlPage(const std::u16string& path, std::u16string_view page) {
   return false;
 }
 
-bool WriteAndOpenHtmlPage(const std::u16string& path, std::u16string_view page) {
-  if (!WriteHtmlPage(path, page)) return false;
+bool WriteHtmlPage(const std::u16string& path, std::u16string_view page) {
+  return WriteHtmlFile(path, ToUtf8(page));  // grows as needed: no character is cut
+}
+
+bool OpenHtmlPage(const std::u16string& path) {
   const std::string url = FileUrlForPath(path);
   if (url.empty()) return false;
   const std::u16string wide = FromUtf8(url);
   COpenUrl::OpenUrl(wide.c_str(), true);
   return true;
+}
+
+bool WriteAndOpenHtmlPage(const std::u16string& path, std::u16string_view page) {
+  return WriteHtmlPage(path, page) && OpenHtmlPage(path);
 }

@@ -49,10 +49,19 @@ bool FillPlaceholder(std::u16string& page, std::u16string_view summary);
 // percent-encoded (the path's UTF-8 form). Empty for a path that is not absolute.
 std::string FileUrlForPath(std::u16string_view path);
 
+// Writes the bytes to a temporary file beside path and renames that over path, so that no reader
+// ever sees half a page. False, with path untouched and the temporary file removed, on any
+// failure (logged).
+bool WriteHtmlFile(const std::u16string& path, std::string_view bytes);
+
 // Converts the page to UTF-8 (no byte-order mark; every character kept), writes it to a
 // temporary file beside path and renames that over path, so that no reader ever sees half a
 // page. False, with path untouched and the temporary file removed, on any failure (logged).
 bool WriteHtmlPage(const std::u16string& path, std::u16string_view page);
+
+// Has the user's default browser show the written page by its file URL; false for a path that is
+// not absolute.
+bool OpenHtmlPage(const std::u16string& path);
 
 // Writes the page and, once it is in place, has the user's default browser show it by its file
 // URL. Nothing is opened when the page could not be written.

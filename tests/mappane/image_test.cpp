@@ -8,6 +8,7 @@
 
 #include "platform/image/cximage.h"
 #include "mappane_fixture.h"
+#include "support/recordingsavefile.h"
 
 namespace {
 
@@ -143,6 +144,59 @@ TEST_F(MapImageTest, AFolderThatDoesNotExistGetsNothing) {
   const std::u16string path = PathOf("missing/map.png");
   EXPECT_FALSE(pane_.SaveImage(path.c_str(), CXIMAGE_FORMAT_PNG, true));
   EXPECT_FALSE(fs::exists(folder_ + "/missing"));
+}
+
+TEST(DefaultImageName, DateAndTimeLoseTheCharactersAFileNameCannotHold) {
+  EXPECT_EQ(DefaultImageFileName(u"18/12/2026", u"14:30:05"), u"map 18.12.2026 14-30-05");
+  EXPECT_EQ(DefaultImageFileName(u"a\"*<>?\\|b", u"c\"*<>?\\|d"), u"map a.......b c-------d");
+  EXPECT_EQ(DefaultImageFileName(u"", u""), u"map  ");
+  EXPECT_EQ(DefaultImageFileName(std::u16string(40, u'1').c_str(), u"t").size(), 4u + 32u + 2u);
+}
+
+// The save dialog's choice: its type picks the format, the name is written only where it points,
+// and a cancelled dialog writes nothing.
+TEST_F(MapImageTest, SaveImageAsWritesTheChosenFileInTheChosenType) {
+  RecordingSaveFile dialog;
+  struct Case {
+    int filter;
+    const char* name;
+    DWORD type;
+  };
+  for (const Case& c : {Case{1, "first.png", CXIMAGE_FORMAT_PNG}, Case{2, "second.jpg", CXIMAGE_FORMAT_JPG},
+                        Case{3, "third.bmp", CXIMAGE_FORMAT_BMP}, Case{7, "other.img", CXIMAGE_FORMAT_PNG}}) {
+    SCOPED_TRACE(c.name);
+    dialog.Path = PathOf(c.name);
+    dialog.FilterIndex = c.filter;
+    ASSERT_TRUE(pane_.SaveImageAs());
+    CxImage saved;
+    ASSERT_TRUE(saved.Load(dialog.Path.c_str(), CXIMAGE_FORMAT_UNKNOWN)) << saved.GetLastError();
+    EXPECT_EQ(saved.GetType(), c.type);
+    EXPECT_EQ(saved.GetWidth(), 800);
+  }
+  const platform::SaveFileRequest& asked = dialog.Requests.back();
+  ASSERT_EQ(asked.Filters.size(), 3u);
+  EXPECT_EQ(asked.Filters[0].Name, u"PNG - Portable Network Graphics");
+  EXPECT_EQ(asked.Filters[1].Patterns, u"*.jpg;*.jpeg");
+  EXPECT_EQ(asked.Filters[2].Name, u"BMP - Windows Bitmap");
+  EXPECT_EQ(asked.DefaultExtension, u"png");
+  EXPECT_TRUE(asked.PromptOverwrite);
+  EXPECT_EQ(asked.FileName.rfind(u"map ", 0), 0u);
+  EXPECT_EQ(asked.FileName.find_first_of(u"/:\\"), std::u16string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 4);
+
+  dialog.Cancel = true;
+  dialog.Path = PathOf("cancelled.png");
+  EXPECT_FALSE(pane_.SaveImageAs());
+  dialog.Cancel = false;
+  dialog.Path = PathOf(std::string(300, 'x') + ".png");  // longer than a path may be: not cut
+  EXPECT_FALSE(pane_.SaveImageAs());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 4);
+}
+
+// Without a dialog service (no host program showing one) the dialog answers cancelled.
+TEST_F(MapImageTest, WithoutADialogServiceSaveImageAsIsCancelled) {
+  EXPECT_FALSE(pane_.SaveImageAs());
+  EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 }  // namespace

@@ -162,4 +162,53 @@ TEST_F(ControlPeerTest, ScreenSwitchesActOnTheControlsScreens) {
       kSafetyLimitMs));
 }
 
+// The route-history image waits for the server's rows, writes the map with them and answers the
+// number of rows and the distance. The period ends a second before its end text: the report at
+// 09:30 is left out, and a period ending at midnight of 1 September asks up to 31 August 23:59.
+TEST_F(ControlPeerTest, ARouteHistoryImageHoldsTheRowsOfThePeriod) {
+  StartSession();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Index(u"V1") >= 0; }, kSafetyLimitMs));
+  Call(u"SetPosition", {Variant::I4(0), Variant::I4(0), Variant::I4(320), Variant::I4(200)});
+  std::u16string name = u"SaveRouteHistoryImage";
+  LPOLESTR names[] = {name.data()};
+  DISPID id = 0;
+  ASSERT_EQ(control_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+  struct Case {
+    const char16_t* start;
+    const char16_t* end;
+    const char* asked;
+    LONG rows;
+  };
+  for (const Case& c : {Case{u"20261201080000", u"20261201093000", "PLD4,V1,20261201080000,20261201092959", 9},
+                        Case{u"20260831230000", u"20260901000000", "PLD4,V1,20260831230000,20260831235959", 6}}) {
+    SCOPED_TRACE(c.asked);
+    const std::filesystem::path file = folder_ / (ToUtf8(c.start) + ".png");
+    const std::u16string path = FromUtf8(file.string());
+    LONG count = 0;
+    DOUBLE distance = 0;
+    VARIANT countRef{};
+    countRef.vt = VT_I4 | VT_BYREF;
+    countRef.plVal = &count;
+    VARIANT distanceRef{};
+    distanceRef.vt = VT_R8 | VT_BYREF;
+    distanceRef.pdblVal = &distance;
+    std::vector<Variant> texts;  // owns the four texts
+    texts.push_back(Variant::Text(c.end));
+    texts.push_back(Variant::Text(c.start));
+    texts.push_back(Variant::Text(u"V1"));
+    texts.push_back(Variant::Text(path.c_str()));
+    std::vector<VARIANT> reversed{distanceRef, countRef, texts[0], texts[1], texts[2], texts[3]};
+    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    Variant result;
+    ASSERT_EQ(control_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(result.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(count, c.rows);  // one report every ten minutes
+    EXPECT_GT(distance, 0);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    bool asked = false;
+    for (const std::string& request : peer_->Requests()) asked = asked || request.find(c.asked) != std::string::npos;
+    EXPECT_TRUE(asked);
+  }
+}
+
 }  // namespace

@@ -3,10 +3,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "control/drovikan.h"
+#include "core/boundedtext.h"
+#include "core/pathmanager.h"
+#include "core/texttable.h"
+#include "platform/shell/shell.h"
+#include "platform/win/codepage.h"
+#include "vehicles/htmlpage.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/image/cximage.h"
@@ -81,6 +91,121 @@ TEST_F(DrovikanImageMembersTest, AnUnknownExtensionOrAnEmptyPathWritesNothing) {
 TEST_F(DrovikanImageMembersTest, APathLongerThanTheRequestHoldsIsRefusedNotCut) {
   EXPECT_FALSE(SaveImage(std::string(300, 'a') + ".png"));
   EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(DrovikanImageMembersTest, ARouteHistoryImageWithAMalformedPeriodAsksNothing) {
+  const std::u16string path = FromUtf8(folder_ + "/history.png");
+  BSTR image = SysAllocString(path.c_str());
+  BSTR node = SysAllocString(u"V1");
+  for (const char16_t* start : {u"2026120108000", u"2026120108000000", u"20261301080000"}) {
+    SCOPED_TRACE(ToUtf8(start));
+    BSTR from = SysAllocString(start);
+    BSTR to = SysAllocString(u"20261201093000");
+    LONG count = 7;
+    DOUBLE distance = 7;
+    VARIANT_BOOL written = VARIANT_TRUE;
+    EXPECT_EQ(object_->SaveRouteHistoryImage(image, node, from, to, &count, &distance, &written), S_OK);
+    EXPECT_EQ(written, VARIANT_FALSE);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(distance, 0);
+    EXPECT_EQ(Impl()->PendingImage().Path[0], 0);
+    SysFreeString(from);
+    SysFreeString(to);
+  }
+  EXPECT_TRUE(fs::is_empty(folder_));
+  SysFreeString(node);
+  SysFreeString(image);
+}
+
+class PrintPageTest : public DrovikanImageMembersTest {
+ protected:
+  class Identity : public ISessionIdentity {
+   public:
+    std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
+    std::u16string GetUserName() const override { return u"printer"; }
+  };
+  void SetUp() override {
+    DrovikanImageMembersTest::SetUp();
+    GetPathManager().SetBaseFolder(FromUtf8(folder_ + "/Tesmoly").c_str());
+    GetPathManager().SetSessionIdentity(&identity_);
+    ASSERT_TRUE(GetPathManager().BuildPaths());
+    const std::string opener = folder_ + "/opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << folder_ << "/opened'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    platform::SetOpenerProgram(opener);
+    unsetenv("DROVIKAN_BROWSER_COMMAND");
+    unsetenv("BROWSER");
+  }
+  void TearDown() override {
+    platform::WaitForStartedPrograms();
+    platform::SetOpenerProgram({});
+    GetPathManager().SetSessionIdentity(nullptr);
+    GetPathManager().SetBaseFolder(nullptr);
+    DrovikanImageMembersTest::TearDown();
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  static std::string Ansi(const WCHAR* text) {
+    char bytes[200] = {};
+    WideToAnsi(bytes, sizeof bytes, text);
+    return bytes;
+  }
+  std::string Temp() { return ToUtf8(GetPathManager().GetFolder(PathFolder::Temp)); }
+
+  Identity identity_;
+};
+
+// The page holds the fixed texts byte for byte around the caption, the date and the image's
+// file URL; its image is the map in the asked format; the page is opened once it is written.
+TEST_F(PrintPageTest, ThePageShowsTheMapImageAndIsOpenedOnceWritten) {
+  struct Case {
+    LONG format;
+    const char* extension;
+    DWORD type;
+  };
+  for (const Case& c : {Case{3, "jpg", CXIMAGE_FORMAT_JPG}, Case{1, "bmp", CXIMAGE_FORMAT_BMP},
+                        Case{4, "png", CXIMAGE_FORMAT_PNG}, Case{0, "png", CXIMAGE_FORMAT_PNG}}) {
+    SCOPED_TRACE(c.extension);
+    BSTR path = nullptr;
+    ASSERT_EQ(Impl()->WritePrintPage(c.format, &path), S_OK);
+    ASSERT_NE(path, nullptr);
+    const std::string page = ToUtf8(path);
+    SysFreeString(path);
+    EXPECT_EQ(page, Temp() + "/tesmolymap.htm");
+    const std::string image = Temp() + "/tesmolymap." + c.extension;
+    CxImage saved;
+    ASSERT_TRUE(saved.Load(FromUtf8(image).c_str(), CXIMAGE_FORMAT_UNKNOWN));
+    EXPECT_EQ(saved.GetType(), c.type);
+    EXPECT_EQ(saved.GetWidth(), 320);
+
+    std::string golden = Read(std::string(DROVIKAN_FIXTURES_DIR) + "/html/print_page.htm");
+    ASSERT_FALSE(golden.empty());
+    const std::string url = FileUrlForPath(FromUtf8(image));
+    EXPECT_EQ(url.rfind("file:///", 0), 0u);
+    for (const auto& [mark, text] : {std::pair<std::string, std::string>{"@PRINT@", Ansi(GetText(TextKey::YAZDIR))},
+                                     std::pair<std::string, std::string>{"@URL@", url}}) {
+      for (std::size_t at = golden.find(mark); at != std::string::npos; at = golden.find(mark)) {
+        golden.replace(at, mark.size(), text);
+      }
+    }
+    const std::size_t date = golden.find("@DATE@");
+    const std::string written = Read(page);
+    ASSERT_GT(written.size(), golden.size() - 6);
+    EXPECT_EQ(written.substr(0, date), golden.substr(0, date));
+    EXPECT_EQ(written.substr(written.size() - (golden.size() - date - 6)), golden.substr(date + 6));
+    const std::string stamp = written.substr(date, written.size() - golden.size() + 6);
+    EXPECT_FALSE(stamp.empty());
+    EXPECT_EQ(stamp.find_first_of("<>&\r\n"), std::string::npos) << stamp;
+  }
+  platform::WaitForStartedPrograms();
+  const std::string opened = Read(folder_ + "/opened");
+  std::string four;
+  for (int i = 0; i < 4; ++i) four += FileUrlForPath(FromUtf8(Temp() + "/tesmolymap.htm")) + "\n";
+  EXPECT_EQ(opened, four);
 }
 
 }  // namespace
