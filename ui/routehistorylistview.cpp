@@ -9,6 +9,7 @@
 #include "platform/com/variant.h"
 #include "platform/image/cximage.h"
 #include "routehistory/routehistorydownload.h"
+#include "ui/routehistoryreport.h"
 #include "routehistory/routehistoryrow.h"
 #include "session/connection.h"
 #include "session/idrovikaneventsource.h"
@@ -313,8 +314,11 @@ void RouteHistoryListView::ExecuteMenuCommand(int command) {
     if (events != nullptr) events->SetListAlign(command - kCommandAlignLeft + 1, 1);
     return;
   }
+  if (command == kCommandShowInList) {
+    if (RouteHistoryDownload* history = History()) SaveRouteHistoryReport(*this, *history);
+    return;
+  }
   if (command != kCommandDetailedList && command != kCommandFilterStopping) return;
-  // kCommandShowInList opens the route-history report, which the report's owner handles.
   const bool stopping = command == kCommandFilterStopping;
   SetRouteHistoryFilter(stopping ? RHF_FILTER_STOPPING : RHF_NO_FILTER, false);
   if (events != nullptr) events->FireRefreshRouteHistory(stopping ? VARIANT_TRUE : VARIANT_FALSE);

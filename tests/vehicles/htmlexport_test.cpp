@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "platform/win/codepage.h"
+#include "support/headlessbrowser.h"
 #include "vehicles/htmlpage.h"
 #include "vehicles/vehicleshtmlexport.h"
 
@@ -72,6 +74,25 @@ TEST(HtmlPage, AFailedWriteLeavesNothingBehind) {
   std::filesystem::remove_all(folder);
   EXPECT_FALSE(WriteHtmlPage(FromUtf8((folder / "x.htm").string()), u"page"));
   EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// What a reader sees: the grey title row, the count sentence, and the driver's markup as text.
+TEST(ShownVehiclesPage, TheBrowserShowsTheTableAndTheMarkupAsText) {
+  HeadlessBrowser browser;
+  if (const std::string why = browser.Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  const std::filesystem::path page =
+      std::filesystem::temp_directory_path() / ("drovikan-vehicles-" + std::to_string(getpid()) + ".htm");
+  ASSERT_TRUE(WriteHtmlPage(FromUtf8(page.string()),
+                            BuildShownVehiclesPage(SampleTable(), u"Vehicles On Map", u"Total %1 vehicles")));
+  std::string why;
+  const bool rendered = browser.Render(page.string(), 800, 300, &why);
+  std::filesystem::remove(page);
+  if (!rendered) GTEST_SKIP() << why;
+  EXPECT_GT(browser.CountPixels(RGB(0xcc, 0xcc, 0xcc)), 5000);
+  EXPECT_NE(browser.Dom.find("Total 3 vehicles"), std::string::npos) << browser.Dom;
+  EXPECT_NE(browser.Dom.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_EQ(browser.Dom.find("<script>"), std::string::npos);
+  EXPECT_NE(browser.Dom.find(ToUtf8(u"\u00C7a\u011Flar")), std::string::npos);  // the Turkish name, whole
 }
 
 }  // namespace

@@ -3,10 +3,18 @@
 // commands, the drawing's selection reaching the list, and the comparator.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/inisettings.h"
+#include "core/pathmanager.h"
+#include "platform/shell/shell.h"
+#include "platform/win/codepage.h"
 #include "map/mapmanager.h"
 #include "routehistory/routehistorydownload.h"
 #include "session/connection.h"
@@ -235,6 +243,53 @@ TEST_F(RouteHistoryListTest, FilterCommandsStoreTheFilterAndRepeatOnlyAServerQue
   EXPECT_EQ(events_.Texts("SetListAlign"), std::vector<std::string>{"SetListAlign(3, 1)"});
   List().ExecuteMenuCommand(12345);
   EXPECT_EQ(events_.Count("FireRefreshRouteHistory"), 1);
+}
+
+// "Show In List" writes the list as the route-history report and opens it.
+TEST_F(RouteHistoryListTest, ShowInListWritesTheListAsTheReportAndOpensIt) {
+  class Identity : public ISessionIdentity {
+   public:
+    std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
+    std::u16string GetUserName() const override { return u"lister"; }
+  } identity;
+  char pattern[] = "/tmp/drovikan-rhreport-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  GetPathManager().SetBaseFolder(FromUtf8(root + "/Tesmoly").c_str());
+  GetPathManager().SetSessionIdentity(&identity);
+  ASSERT_TRUE(GetPathManager().BuildPaths());
+  const std::string opener = root + "/opener.sh";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << root << "/opened'\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  platform::SetOpenerProgram(opener);
+  unsetenv("DROVIKAN_BROWSER_COMMAND");
+  unsetenv("BROWSER");
+
+  Fill({{u"V1", u"SPD2", 0}, {u"V1", u"SPD2", 10}});
+  List().ExecuteMenuCommand(kCommandShowInList);
+  platform::WaitForStartedPrograms();
+  const std::string path = ToUtf8(GetPathManager().GetFolder(PathFolder::Temp)) + "/routehistory.htm";
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream page;
+  page << in.rdbuf();
+  const std::string text = page.str();
+  std::size_t rows = 0;
+  for (std::size_t at = text.find("<tr"); at != std::string::npos; at = text.find("<tr", at + 1)) ++rows;
+  EXPECT_EQ(rows, 3u) << text;  // the title row and one line per report
+  for (const ListViewColumn& column : List().Table.Columns) {
+    if (column.Title == nullptr || column.Title[0] == 0) continue;
+    const bool present = text.find("<td>" + ToUtf8(column.Title) + "</td>") != std::string::npos;
+    EXPECT_EQ(present, column.Visible) << ToUtf8(column.Title);
+  }
+  std::ifstream opened(root + "/opened");
+  std::string url;
+  std::getline(opened, url);
+  EXPECT_EQ(url, "file://" + path);
+
+  platform::SetOpenerProgram({});
+  GetPathManager().SetSessionIdentity(nullptr);
+  GetPathManager().SetBaseFolder(nullptr);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(RouteHistoryListTest, PlaybackAndMapPicksSelectTheListLine) {
