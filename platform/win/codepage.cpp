@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -166,12 +167,31 @@ bool EncodeSingleByte(const UpperHalf& table, char32_t cp, char* out) {
 
 // The shared conversion loop: decode one character, encode it into a small temporary, and copy it
 // only when it fits whole. Stops before the first invalid character when refuseInvalid is set.
+// Every code page here maps ASCII (units below 0x80) to itself in one unit both ways, so runs of
+// ASCII are copied unit by unit without the decoder.
 template <typename From, typename To, typename Decode, typename Encode>
 TextConversion Convert(const From* source, int sourceUnits, To* dest, int capacity, bool refuseInvalid,
                        Decode decode, Encode encode) {
+  using UnsignedFrom = std::make_unsigned_t<From>;
   TextConversion result;
   int pos = 0;
   while (pos < sourceUnits) {
+    if (static_cast<UnsignedFrom>(source[pos]) < 0x80) {
+      int end = pos;
+      while (end < sourceUnits && static_cast<UnsignedFrom>(source[end]) < 0x80) ++end;
+      if (dest != nullptr) {
+        const int room = capacity - result.units;
+        const int fits = end - pos < room ? end - pos : room;
+        for (int i = 0; i < fits; ++i) dest[result.units + i] = static_cast<To>(source[pos + i]);
+        if (fits < end - pos) {
+          result.units += fits;
+          return result;
+        }
+      }
+      result.units += end - pos;
+      pos = end;
+      continue;
+    }
     Decoded d = decode(source + pos, sourceUnits - pos);
     if (!d.valid) {
       result.valid = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -180,6 +181,55 @@ TEST_F(CodePageTest, BoundedConversionWritesWholeCharacters) {
   EXPECT_EQ(measured.units, 4);
   EXPECT_TRUE(measured.complete);
   EXPECT_FALSE(measured.valid);
+}
+
+// Mixed ASCII runs and longer characters, cut at every capacity: the whole characters that fit,
+// nothing written past them, complete only when everything fit; measuring gives the full length.
+TEST_F(CodePageTest, EveryCapacityGivesTheWholeCharactersThatFit) {
+  const std::string narrow[] = {"plain ascii only", "Istiklal Cd. \xC3\x9C\xC3\xA7 yol", "\xE2\x82\xAC" "10 \xF0\x9F\x9A\x97 ok",
+                                "ab\x80" "cd\xE2\x82z", std::string("a\0b", 3)};
+  for (const std::string& text : narrow) {
+    const std::u16string full = FromUtf8(text);
+    const int bytes = static_cast<int>(text.size());
+    EXPECT_EQ(ConvertCodePageToWide(CP_UTF8, 0, text.data(), bytes, nullptr, 0).units, static_cast<int>(full.size()));
+    for (int capacity = 0; capacity <= static_cast<int>(full.size()) + 1; ++capacity) {
+      int fit = std::min(capacity, static_cast<int>(full.size()));
+      if (fit > 0 && fit < static_cast<int>(full.size()) && full[fit - 1] >= 0xD800 && full[fit - 1] <= 0xDBFF) --fit;
+      std::u16string out(static_cast<std::size_t>(capacity) + 2, u'#');
+      const TextConversion r = ConvertCodePageToWide(CP_UTF8, 0, text.data(), bytes, out.data(), capacity);
+      EXPECT_EQ(r.units, fit) << text << " capacity " << capacity;
+      EXPECT_EQ(r.complete, fit == static_cast<int>(full.size())) << text << " capacity " << capacity;
+      EXPECT_EQ(out.substr(0, static_cast<std::size_t>(fit)), full.substr(0, static_cast<std::size_t>(fit)));
+      EXPECT_EQ(out[static_cast<std::size_t>(fit)], u'#') << text << " capacity " << capacity;
+    }
+  }
+  const std::u16string wide[] = {u"plain", u"yol \u00DC\u00E7 ok", u"x\U0001F697y", u"a\xDC00" u"b"};
+  for (const std::u16string& text : wide) {
+    for (UINT codePage : {static_cast<UINT>(CP_UTF8), static_cast<UINT>(CP_WINDOWS_1254)}) {
+      const int units = static_cast<int>(text.size());
+      const int length = ConvertWideToCodePage(codePage, 0, text.data(), units, nullptr, 0).units;
+      std::string full(static_cast<std::size_t>(length), '#');
+      ASSERT_TRUE(ConvertWideToCodePage(codePage, 0, text.data(), units, full.data(), length).complete);
+      for (int capacity = 0; capacity <= length; ++capacity) {
+        std::string out(static_cast<std::size_t>(capacity) + 1, '#');
+        const TextConversion r = ConvertWideToCodePage(codePage, 0, text.data(), units, out.data(), capacity);
+        EXPECT_LE(r.units, capacity);
+        EXPECT_EQ(r.complete, capacity == length);
+        EXPECT_EQ(out.substr(0, static_cast<std::size_t>(r.units)), full.substr(0, static_cast<std::size_t>(r.units)));
+        EXPECT_EQ(out[static_cast<std::size_t>(r.units)], '#');
+        // Cut at a character boundary, and only where the next character does not fit.
+        if (capacity < length) {
+          int next = r.units + 1;
+          while (next < length && (static_cast<unsigned char>(full[static_cast<std::size_t>(next)]) & 0xC0) == 0x80 &&
+                 codePage == CP_UTF8) {
+            ++next;
+          }
+          EXPECT_GT(next, capacity) << "capacity " << capacity;
+          EXPECT_NE(static_cast<unsigned char>(full[static_cast<std::size_t>(r.units)]) & 0xC0, codePage == CP_UTF8 ? 0x80 : 0x100);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
