@@ -1,5 +1,11 @@
 #include "core/packetfields.h"
 
+#include <locale.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 template <typename Ch>
@@ -192,4 +198,38 @@ bool Base64Coding::Encode(const BYTE* data, int length, char* output, int capaci
   }
   output[out] = 0;
   return true;
+}
+
+namespace {
+
+locale_t ClassicNumericLocale() {
+  static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return classic;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double FieldToDouble(const char* text) {
+  if (text == nullptr || text[0] == 0) return 0.0;
+  // The fast path takes a field that is a number from its first to its last byte and starts like
+  // a decimal one; anything else (blanks, "+", "0x", a trailing rest) goes the C library's way.
+  if (IsDigit(text[0]) || (text[0] == '-' && IsDigit(text[1]))) {
+    const std::size_t length = std::strlen(text);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text, text + length, value);
+    if (error == std::errc() && end == text + length) return value;
+  }
+  return strtod_l(text, nullptr, ClassicNumericLocale());
+}
+
+long FieldToLong(const char* text) {
+  if (text == nullptr || text[0] == 0) return 0;
+  if (IsDigit(text[0]) || (text[0] == '-' && IsDigit(text[1]))) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
+    if (error == std::errc()) return value;  // the longest digit prefix, as strtol reads it
+  }
+  return std::strtol(text, nullptr, 10);
 }

@@ -42,6 +42,14 @@ int EscapeFieldW(WCHAR* dest, int capacity, const WCHAR* source);
 int UnescapeField(char* text);
 int UnescapeFieldW(WCHAR* text);
 
+// A numeric field as strtod reads it in the C locale (leading blanks, sign, decimal and hexadecimal
+// forms, infinity and NaN; the longest valid prefix; 0 for none), whatever the process locale: the
+// server always writes a point. A plain decimal number takes a fast path with the same result.
+double FieldToDouble(const char* text);
+// A numeric field as strtol reads it in base 10 (leading blanks, sign, the longest digit prefix,
+// clamped to the long range; 0 for none), with a fast path for plain digits.
+long FieldToLong(const char* text);
+
 // Standard Base64 (RFC 4648 section 4: A-Z, a-z, 0-9, "+", "/", "=" padding, no line breaks).
 class Base64Coding {
  public:

@@ -1,6 +1,7 @@
 #include "session/positionreports.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,8 +45,8 @@ struct ReportFields {
   bool Has(int i) const { return i < count; }
   const char* At(int i) const { return i < count ? fields[i] : nullptr; }
   bool NonEmpty(int i) const { return Has(i) && fields[i][0] != 0; }
-  long Int(int i) const { return Has(i) ? std::strtol(fields[i], nullptr, 10) : 0; }
-  double Real(int i) const { return Has(i) ? std::strtod(fields[i], nullptr) : 0.0; }
+  long Int(int i) const { return Has(i) ? FieldToLong(fields[i]) : 0; }
+  double Real(int i) const { return Has(i) ? FieldToDouble(fields[i]) : 0.0; }
   bool AllDigits(int i) const {
     if (!NonEmpty(i)) return false;
     for (const char* p = fields[i]; *p != 0; ++p) {
@@ -85,7 +86,7 @@ void SetNumberText(WCHAR* out, int capacity, double value, int decimals) {
 
 void SetIntText(WCHAR* out, int capacity, long value) {
   char digits[24];
-  std::snprintf(digits, sizeof digits, "%ld", value);
+  *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = 0;
   Utf8ToWide(out, capacity, digits);
 }
 

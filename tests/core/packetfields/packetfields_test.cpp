@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -185,3 +190,29 @@ TEST(Base64Coding, FailsRatherThanOverrun) {
 }
 
 }  // namespace
+
+// The numeric field readers give what the C library gives in the C locale, bit for bit, for the
+// plain forms of the fast path and for every form that leaves it.
+TEST(NumericFields, ReadAsTheCLibraryReadsThem) {
+  const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  const char* const texts[] = {"",        "0",          "-0",        "7",          "32.85",     "-12.345678",
+                               "41.0000005", "0.1",     "5.",        ".5",         "-.5",       "+3.5",
+                               " 12",     "12x",        "1e5",       "1e",         "2.5E-3",    "0x1A",
+                               "-0x10",   "inf",        "-inf",      "nan",        "1e400",     "-1e400",
+                               "1e-400",  "4.9e-324",   "123456789012345678901234567890", "-",  "abc",
+                               "9223372036854775807",   "9223372036854775808", "-9223372036854775809",
+                               "00012",   "12,5",       "3.14159265358979323846264338327950288"};
+  for (const char* text : texts) {
+    const double expected = strtod_l(text, nullptr, classic);
+    const double value = FieldToDouble(text);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(value)) << text;
+    } else {
+      EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << ": " << value << " != " << expected;
+    }
+    EXPECT_EQ(FieldToLong(text), std::strtol(text, nullptr, 10)) << text;
+  }
+  EXPECT_EQ(FieldToDouble(nullptr), 0.0);
+  EXPECT_EQ(FieldToLong(nullptr), 0);
+  freelocale(classic);
+}
