@@ -1,6 +1,8 @@
 #include "core/numbertext.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 
@@ -87,8 +89,9 @@ bool IsAllDigits(const WCHAR* text) {
 
 bool IsEmpty(const WCHAR* text) { return text == nullptr || text[0] == 0; }
 
-// Decimals among the first 15 significant digits of the value, at most 15.
-int SignificantDecimals(double value) {
+// SignificantDecimals read from the value's scientific text at 15 digits: right for every value,
+// the slow way.
+int SignificantDecimalsByText(double value) {
   char text[40];
   auto [end, ec] = std::to_chars(text, text + sizeof(text), value, std::chars_format::scientific,
                                  kSignificantDigits - 1);
@@ -101,6 +104,36 @@ int SignificantDecimals(double value) {
   if (decimals < 0) return 0;
   return decimals > kMaxAutomaticDecimals ? kMaxAutomaticDecimals : decimals;
 }
+
+// 1e-20 to 1e20, as near as doubles hold them.
+constexpr double kDecimalPowers[] = {1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10,
+                                     1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
+                                     1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,
+                                     1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20};
+constexpr int kLowestPower = -20;
+// Far enough from a power of ten that neither the rounding to 15 digits nor the table's own
+// rounding can move the value across it.
+constexpr double kPowerMargin = 1e-12;
+
+}  // namespace
+
+int SignificantDecimals(double value) {
+  const double magnitude = std::fabs(value);
+  constexpr int kPowers = static_cast<int>(std::size(kDecimalPowers));
+  if (magnitude >= kDecimalPowers[0] && magnitude < kDecimalPowers[kPowers - 1]) {
+    int k = static_cast<int>(std::upper_bound(kDecimalPowers, kDecimalPowers + kPowers, magnitude) - kDecimalPowers) - 1;
+    const double low = kDecimalPowers[k];
+    const double high = kDecimalPowers[k + 1];
+    if (magnitude > low * (1 + kPowerMargin) && magnitude < high * (1 - kPowerMargin)) {
+      const int decimals = kSignificantDigits - 1 - (k + kLowestPower);
+      if (decimals < 0) return 0;
+      return decimals > kMaxAutomaticDecimals ? kMaxAutomaticDecimals : decimals;
+    }
+  }
+  return SignificantDecimalsByText(value);
+}
+
+namespace {
 
 int DecimalsWithoutTrailingZeros(const WCHAR* plain) {
   int point = -1;

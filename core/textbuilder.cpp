@@ -68,10 +68,17 @@ int UnsignedDigits(Unit* out, ULONGLONG magnitude, int radix, bool negative = fa
   static constexpr char kDigits[] = "0123456789abcdef";
   Unit reversed[64];
   int n = 0;
-  do {
-    reversed[n++] = static_cast<Unit>(kDigits[magnitude % static_cast<ULONGLONG>(radix)]);
-    magnitude /= static_cast<ULONGLONG>(radix);
-  } while (magnitude != 0);
+  if (radix == 10) {  // the common radix, divided by a constant
+    do {
+      reversed[n++] = static_cast<Unit>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+  } else {
+    do {
+      reversed[n++] = static_cast<Unit>(kDigits[magnitude % static_cast<ULONGLONG>(radix)]);
+      magnitude /= static_cast<ULONGLONG>(radix);
+    } while (magnitude != 0);
+  }
   int pos = 0;
   if (negative) out[pos++] = static_cast<Unit>('-');
   while (n > 0) out[pos++] = reversed[--n];

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 #include <string>
 
 #include "core/texttable.h"
@@ -105,6 +110,46 @@ TEST(FormatLocaleNumber, AutomaticAndFixedDecimals) {
   WCHAR tiny[4] = u"xyz";
   EXPECT_EQ(FormatLocaleNumber(tiny, 4, 1234.5, 1), 0);
   EXPECT_EQ(tiny[0], 0);
+}
+
+// The decimals of a value's first 15 significant digits as its 15-digit scientific text shows
+// them, the definition the quick reading must meet: values at, just beside and far from every
+// power of ten, values that round up to the next power at 15 digits, and a spread of others.
+TEST(FormatLocaleNumber, SignificantDecimalsMatchTheScientificText) {
+  auto byText = [](double value) {
+    char text[40];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    if (ec != std::errc()) return -1;
+    const std::string s(text, end);
+    const std::size_t e = s.find('e');
+    const int decimals = 14 - (e == std::string::npos ? 0 : std::stoi(s.substr(e + 1)));
+    return std::clamp(decimals, 0, 15);
+  };
+  std::vector<double> values = {0.0, -0.0, std::nan(""), HUGE_VAL, -HUGE_VAL, 5e-324, 1e300, -1e-300};
+  for (int k = -24; k <= 24; ++k) {
+    const double power = std::stod("1e" + std::to_string(k));
+    for (const double factor : {1.0, 1 - 1e-15, 1 + 1e-15, 1 - 5e-15, 1 + 5e-15, 1 - 1e-12, 1 + 1e-12, 1 - 2e-12,
+                                1 + 2e-12, 1 - 1e-9, 2.5, 9.5, 0.5}) {
+      double value = power * factor;
+      for (int step = 0; step < 4; ++step) {
+        values.push_back(value);
+        values.push_back(-value);
+        value = std::nextafter(value, HUGE_VAL);
+      }
+    }
+    for (const char* digits : {"999999999999999", "9999999999999995", "9999999999999994", "99999999999999949",
+                               "99999999999999951", "100000000000000049"}) {
+      values.push_back(std::stod(std::string(digits) + "e" + std::to_string(k - static_cast<int>(std::strlen(digits)))));
+    }
+  }
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 100000; ++i) {
+    const double mantissa = std::uniform_real_distribution<double>(1, 10)(random);
+    values.push_back(mantissa * std::pow(10.0, static_cast<int>(random() % 50) - 25));
+  }
+  for (const double value : values) {
+    EXPECT_EQ(SignificantDecimals(value), std::isfinite(value) ? byText(value) : 14) << std::hexfloat << value;
+  }
 }
 
 TEST(FormatLocaleNumber, InjectedLocales) {
