@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
 
 #include "core/boundedtext.h"
 #include "core/numbertext.h"
@@ -30,6 +31,27 @@ const std::u16string& NullToEmpty(const WCHAR* text, std::u16string& storage) {
 
 int CompareIds(const std::u16string& a, const WCHAR* b) {
   return std::u16string_view(a).compare(std::u16string_view(b));
+}
+
+// The same order against an ASCII id, whose UTF-16 form has the same units as its bytes.
+int CompareIdsAscii(const std::u16string& a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t unit = static_cast<unsigned char>(b[i]);
+    if (a[i] != unit) return a[i] < unit ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The id as its first kVehicleIdCapacity - 1 characters, as the UTF-16 conversion cuts it, when
+// those are all ASCII.
+bool AsciiIdPrefix(const char* id, std::string_view* prefix) {
+  int n = 0;
+  for (; n < kVehicleIdCapacity - 1 && id[n] != 0; ++n) {
+    if (static_cast<unsigned char>(id[n]) >= 0x80) return false;
+  }
+  *prefix = std::string_view(id, static_cast<std::size_t>(n));
+  return true;
 }
 
 }  // namespace
@@ -335,6 +357,15 @@ int NodeTable::GetNodeIndex(const WCHAR* vehicleId) const {
 
 int NodeTable::GetNodeIndexA(const char* vehicleId) const {
   if (vehicleId == nullptr) return -1;
+  std::string_view ascii;
+  if (AsciiIdPrefix(vehicleId, &ascii)) {
+    if (ascii.empty() || index_.empty() || index_.size() != static_cast<size_t>(count_)) return -1;
+    auto first = std::lower_bound(index_.begin(), index_.end(), ascii, [this](int i, std::string_view id) {
+      return CompareIdsAscii(nodes_[static_cast<size_t>(i)].VehicleId, id) < 0;
+    });
+    if (first == index_.end() || CompareIdsAscii(nodes_[static_cast<size_t>(*first)].VehicleId, ascii) != 0) return -1;
+    return *first;
+  }
   WCHAR wide[kVehicleIdCapacity];
   Utf8ToWide(wide, kVehicleIdCapacity, vehicleId);
   return GetNodeIndex(wide);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/boundedtext.h"
 #include "recordfixture.h"
 
 namespace {
@@ -256,6 +257,31 @@ TEST_F(NodeTest, GetNodeIndexIsExactAndTakesTheFirstOfEqualIds) {
   EXPECT_EQ(t.CompareNodeId(u"V2", 2), 0);
   EXPECT_EQ(t.CompareNodeId(u"V2", 0), 1);
   EXPECT_EQ(t.CompareNodeId(u"V2", 4), -1);
+}
+
+// A packet's narrow id finds what its UTF-16 form finds, cut at 50 characters as the conversion
+// cuts it: prefixes, equal ids, the cut, and ids with characters beyond ASCII before or after it.
+TEST_F(NodeTest, NarrowIdsFindWhatTheirWideFormFinds) {
+  const std::string fifty(50, 'L');
+  const std::vector<std::string> ids = {"V1", "V10", "V1", "V", "v1", "\x7f", fifty, fifty + "X", "\xc3\x87", "A\xc3\x87",
+                                        fifty.substr(0, 49) + "\xc3\x87"};
+  NodeTable t;
+  ASSERT_TRUE(t.Reset(static_cast<int>(ids.size())));
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    WCHAR wide[80];
+    Utf8ToWide(wide, 80, ids[i].c_str());
+    t.Get(static_cast<int>(i))->VehicleId = wide;
+  }
+  t.BuildNameIndex();
+  const std::vector<std::string> queries = {"V1", "V10", "V", "V2", "v1", "", "\x7f", fifty, fifty + "X", fifty + "YZ",
+                                            fifty + "\xc3\x87", "\xc3\x87", "A\xc3\x87", "A", "V1 ", "\xff",
+                                            fifty.substr(0, 49) + "\xc3\x87", fifty.substr(0, 49)};
+  for (const std::string& query : queries) {
+    WCHAR wide[kVehicleIdCapacity];
+    Utf8ToWide(wide, kVehicleIdCapacity, query.c_str());
+    EXPECT_EQ(t.GetNodeIndexA(query.c_str()), t.GetNodeIndex(wide)) << query;
+  }
+  EXPECT_EQ(t.GetNodeIndexA((fifty + "X").c_str()), 6) << "a longer id is read as its first 50 characters";
 }
 
 TEST_F(NodeTest, AccessorsOutsideTheTable) {
