@@ -81,6 +81,9 @@ void PushChannelReader::FreeAll() {
 }
 
 ReadOutcome PushChannelReader::Process(ILineSink& sink) {
+  // A pass from inside a handler (a nested message loop) leaves the new bytes to the next pass:
+  // the outer pass still reads the raw buffer.
+  if (busy_) return ReadOutcome::kOk;
   BusyScope scope(busy_, resetPending_, *this);
   if (!headerReceived_) {
     if (!TakeHeader()) {
@@ -92,9 +95,66 @@ ReadOutcome PushChannelReader::Process(ILineSink& sink) {
     return ReadOutcome::kOk;
   }
   // Lines completed before an end or a framing fault in the same read are still handed on.
-  const ReadOutcome outcome = Dechunk();
-  ProcessPackets(lines_, sink);
+  int consumed = 0;
+  const ReadOutcome outcome = Dechunk(&consumed);
+  for (std::size_t u = 0; u < units_.size(); ++u) {
+    if (!SplitUnit(units_[u].start, units_[u].size, sink)) return outcome;  // reset: the rest is dropped
+  }
+  if (consumed > 0) raw_.ShiftLeft(consumed, kBufferShrinkSize);
   return outcome;
+}
+
+bool PushChannelReader::SplitUnit(int start, int size, ILineSink& sink) {
+  char* data = raw_.data + start;
+  int pos = 0;
+  if (lines_.length > 0) {
+    // Complete the open line: up to the first CR LF, which may begin at the open line's end.
+    int end = -1;
+    if (lines_.data[lines_.length - 1] == '\r' && data[0] == '\n') {
+      end = 1;
+    } else {
+      for (int i = 0; i + 1 < size; ++i) {
+        const char* cr = static_cast<const char*>(std::memchr(data + i, '\r', static_cast<std::size_t>(size - 1 - i)));
+        if (cr == nullptr) break;
+        i = static_cast<int>(cr - data);
+        if (data[i + 1] == '\n') {
+          end = i + 2;
+          break;
+        }
+      }
+    }
+    if (end < 0) {
+      if (!lines_.Append(data, size)) lines_.Free();  // the open line is lost
+      return true;
+    }
+    if (!lines_.Append(data, end)) {
+      lines_.Free();
+    } else {
+      ProcessPackets(lines_, sink);
+      if (resetPending_ || raw_.data == nullptr) return false;
+      data = raw_.data + start;
+    }
+    pos = end;
+  }
+  int lineStart = pos;
+  while (pos + 1 < size) {
+    char* cr = static_cast<char*>(std::memchr(data + pos, '\r', static_cast<std::size_t>(size - 1 - pos)));
+    if (cr == nullptr) break;
+    pos = static_cast<int>(cr - data);
+    if (data[pos + 1] != '\n') {
+      ++pos;
+      continue;
+    }
+    data[pos] = 0;
+    data[pos + 1] = 0;
+    sink.OnLine(data + lineStart);
+    if (resetPending_ || raw_.data == nullptr) return false;
+    data = raw_.data + start;  // a read during the handler may have moved the buffer
+    pos += 2;
+    lineStart = pos;
+  }
+  if (lineStart < size && !lines_.Append(data + lineStart, size - lineStart)) lines_.Free();
+  return true;
 }
 
 // Consumes the response header once it is complete; the status line is not examined.
@@ -125,7 +185,8 @@ bool PushChannelReader::TakeHeader() {
   return true;
 }
 
-ReadOutcome PushChannelReader::Dechunk() {
+ReadOutcome PushChannelReader::Dechunk(int* consumed) {
+  units_.clear();
   int pos = 0;
   ReadOutcome outcome = ReadOutcome::kOk;
   const char* data = raw_.data;
@@ -168,10 +229,10 @@ ReadOutcome PushChannelReader::Dechunk() {
     }
     const int dataStart = sizeEnd + 2;
     if (static_cast<long long>(dataStart) + size > length) break;  // the unit waits for more data
-    if (!lines_.Append(data + dataStart, static_cast<int>(size))) lines_.Free();  // this chunk is lost
+    units_.push_back(Unit{dataStart, static_cast<int>(size)});
     pos = dataStart + static_cast<int>(size);
   }
-  if (pos > 0) raw_.ShiftLeft(pos, kBufferShrinkSize);
+  *consumed = pos;
   return outcome;
 }
 

@@ -1,6 +1,7 @@
 // The push channel's reader: the bytes read from the push socket go into the raw buffer; Process
-// strips the response header once, removes the chunk framing into the line buffer and hands
-// every complete CR LF-terminated line to the sink. Pure byte handling, no socket: the session's
+// strips the response header once, checks the chunk framing and hands every complete CR
+// LF-terminated line to the sink, split in place in the raw buffer (only a line that spans two
+// chunks is copied, into the line buffer). Pure byte handling, no socket: the session's
 // tick feeds it, and the benchmark and the fuzz target drive it directly.
 //
 // Framing rules (a unit is CR LF, the size in hexadecimal, CR LF, that many data bytes):
@@ -14,8 +15,11 @@
 // before them in the same read are handed on first.
 //
 // Re-entrance: the sink may call Reset (a handler closing the session); the reader then stops
-// after that line and drops the rest. UI thread only.
+// after that line and drops the rest. A Process called from the sink does nothing (the bytes wait
+// for the next pass). UI thread only.
 #pragma once
+
+#include <vector>
 
 #include "platform/win/wintypes.h"
 #include "net/recvbuf.h"
@@ -74,11 +78,24 @@ class PushChannelReader {
   void ProcessPackets(RecvBuf& buffer, ILineSink& sink);
 
  private:
+  // The data of one complete chunk in the raw buffer.
+  struct Unit {
+    int start;
+    int size;
+  };
+
   bool TakeHeader();
-  ReadOutcome Dechunk();
+  // Checks the framing of the complete units in the raw buffer and notes where their data lies;
+  // *consumed is the length of the units read.
+  ReadOutcome Dechunk(int* consumed);
+  // Hands on the lines of one unit's data, split in place; a line begun in an earlier unit is
+  // completed in the line buffer, a line the unit leaves open goes there. False once the sink
+  // reset the reader.
+  bool SplitUnit(int start, int size, ILineSink& sink);
 
   RecvBuf raw_{};
-  RecvBuf lines_{};
+  RecvBuf lines_{};  // the start of a line that the chunks read so far left open
+  std::vector<Unit> units_;  // reused by each pass
   bool headerReceived_ = false;
   bool chunked_ = false;
   bool busy_ = false;

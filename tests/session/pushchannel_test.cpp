@@ -2,8 +2,11 @@
 // arbitrary pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <random>
 
 #include <string>
 #include <vector>
@@ -118,6 +121,57 @@ TEST_F(PushReaderTest, EveryCutOfAStreamGivesTheSameLines) {
     }
     EXPECT_EQ(sink.lines, (Lines{"ONLN,OK", "PLOG,1,2,3", "PLOG,4", "C605"})) << cut;
   }
+}
+
+// Bodies with empty lines, lone CRs and LFs and CR LF pairs, framed in chunks of random sizes
+// (a chunk boundary anywhere, also between a CR and its LF) and read in random pieces: the lines
+// are those of the body split at every CR LF, in order, with the open rest kept for later.
+TEST_F(PushReaderTest, RandomChunksAndReadsGiveTheLinesOfTheBody) {
+  std::mt19937 random(17);
+  const char* const pieces[] = {"PLOG,1,2", "\r\n", "\r", "\n", "C605", "", "x", "\r\n\r\n", "DISC,V1,a b"};
+  for (int round = 0; round < 300; ++round) {
+    std::string body;
+    for (int i = 0, n = static_cast<int>(random() % 40); i < n; ++i) body += pieces[random() % std::size(pieces)];
+    Lines expected;
+    std::size_t start = 0;
+    for (std::size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", start)) {
+      expected.push_back(body.substr(start, at - start));
+      start = at + 2;
+    }
+    std::string stream = kChunkedHeader;
+    for (std::size_t pos = 0; pos < body.size();) {
+      const std::size_t n = std::min<std::size_t>(body.size() - pos, 1 + random() % 12);
+      stream += Chunk(body.substr(pos, n));
+      pos += n;
+    }
+    Push::PushChannelReader reader;
+    LineRecorder sink;
+    for (std::size_t pos = 0; pos < stream.size();) {
+      const std::size_t n = std::min<std::size_t>(stream.size() - pos, 1 + random() % 20);
+      reader.Raw().Append(stream.data() + pos, static_cast<int>(n));
+      ASSERT_EQ(reader.Process(sink), ReadOutcome::kOk) << round;
+      pos += n;
+    }
+    EXPECT_EQ(sink.lines, expected) << round;
+    EXPECT_EQ(std::string(reader.Lines().data != nullptr ? reader.Lines().data : "", reader.Lines().length),
+              body.substr(start))
+        << round;
+  }
+}
+
+// A pass started from inside a handler leaves its bytes to the next pass, which hands them on
+// after the rest of the first.
+TEST_F(PushReaderTest, APassFromInsideAHandlerWaitsForTheNextPass) {
+  bool nested = false;
+  sink_.onLine = [&] {
+    if (nested) return;
+    nested = true;
+    EXPECT_EQ(Feed(Chunk("PLOG,3\r\n")), ReadOutcome::kOk);
+  };
+  Feed(std::string(kChunkedHeader) + Chunk("PLOG,1\r\nPLOG,2\r\n"));
+  EXPECT_EQ(sink_.lines, (Lines{"PLOG,1", "PLOG,2"}));
+  EXPECT_EQ(Feed(""), ReadOutcome::kOk);
+  EXPECT_EQ(sink_.lines, (Lines{"PLOG,1", "PLOG,2", "PLOG,3"}));
 }
 
 TEST_F(PushReaderTest, ConsumedBytesLeaveTheBuffersAndEmptyBuffersShrink) {
