@@ -1,15 +1,18 @@
-// A large captured-like push stream (chunked, mostly position reports) through the push
-// channel's de-chunking, line splitting and dispatch, against a plain memchr line split of the
-// same bytes, the limit. Prints lines per second of both and their ratio at the end.
+// A push stream of full position reports (chunked, in socket-sized reads) through the push
+// reader, beside the floor: the same reads copied into a buffer as a socket read copies them and
+// split at every LF with memchr. Two readers: de-chunking and splitting alone (push_split), and
+// with every line dispatched to the report handler's entry (push_dispatch); both print as
+// fractions of the floor's lines a second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/support/ratioreporter.h"
+#include "bench/support/reportstream.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "session/pushchannel.h"
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr int kLineCount = 200000;
+constexpr std::size_t kRead = BenchSupport::kSocketRead;
 
 long long g_reports = 0;
 
@@ -25,42 +29,21 @@ bool CountReport(CConnection&, Packets::PacketContext&) {
   return true;
 }
 
-// Report lines as the server writes them, with an occasional other packet, cut into chunks of
-// varying sizes that split lines anywhere.
 const std::string& Stream() {
-  static const std::string stream = [] {
-    std::mt19937 random(7);
-    std::string body;
-    char line[256];
-    for (int i = 0; i < kLineCount; ++i) {
-      if (i % 50 == 49) {
-        std::snprintf(line, sizeof line, "C386,V%04d,0,%d\r\n", i % 400, i);
-      } else {
-        std::snprintf(line, sizeof line,
-                      "PLOG,V%04d,20261229%06d,28.%06d,41.%06d,%d,%d,1,0,12,MARK,Istiklal Cd. No:%d,0,0\r\n", i % 400,
-                      i % 240000, static_cast<int>(random() % 1000000), static_cast<int>(random() % 1000000),
-                      static_cast<int>(random() % 130), static_cast<int>(random() % 360), i % 200);
-      }
-      body += line;
-    }
-    std::string framed = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n";
-    std::size_t pos = 0;
-    while (pos < body.size()) {
-      const std::size_t n = std::min<std::size_t>(body.size() - pos, 200 + random() % 8000);
-      char size[32];
-      std::snprintf(size, sizeof size, "%zx\r\n", n);
-      framed += size;
-      framed.append(body, pos, n);
-      framed += "\r\n";
-      pos += n;
-    }
-    return framed;
-  }();
+  static const std::string stream = BenchSupport::ChunkedStream(BenchSupport::ReportBody(kLineCount, 400));
   return stream;
 }
 
-// What a tick does with the bytes: the reader de-chunks and splits, each line goes to the
-// dispatcher as a live packet.
+class CountLines final : public Push::ILineSink {
+ public:
+  void OnLine(char* line) override {
+    ++lines;
+    benchmark::DoNotOptimize(line);
+  }
+  long long lines = 0;
+};
+
+// What a tick does with the bytes: each line goes to the dispatcher as a live packet.
 class Dispatch final : public Push::ILineSink {
  public:
   explicit Dispatch(CConnection& connection) : connection_(connection) {}
@@ -74,40 +57,86 @@ class Dispatch final : public Push::ILineSink {
   CConnection& connection_;
 };
 
-void BM_PushChannel(benchmark::State& state) {
-  Packets::GetPacketHandlers().ProcessPLOGPacket = &CountReport;
-  CConnection connection;
+// The stream's chunks after the response header.
+std::string_view Units() {
   const std::string& stream = Stream();
-  // Delivered in reads of 64 KiB, as a busy socket hands them over.
-  constexpr std::size_t kRead = 65536;
+  const std::size_t header = stream.find("\r\n\r\n");
+  return std::string_view(stream).substr(header + 4);
+}
+
+// One connection's reader, lasting over the runs as it lasts over a session: the header is
+// read once, then every run hands it the chunks again in socket-sized reads (the CR LF after the
+// last chunk of a run begins the first chunk of the next).
+class StreamReader {
+ public:
+  StreamReader() {
+    const std::string& stream = Stream();
+    const std::size_t header = stream.find("\r\n\r\n") + 4;
+    reader_.Raw().Append(stream.data(), static_cast<int>(header - 2));
+    CountLines none;
+    reader_.Process(none);
+  }
+  template <typename Sink>
+  long long Read(Sink& sink) {
+    const std::string_view units = Units();
+    if (first_) {
+      reader_.Raw().Append("\r\n", 2);
+      first_ = false;
+    }
+    for (std::size_t pos = 0; pos < units.size(); pos += kRead) {
+      reader_.Raw().Append(units.data() + pos, static_cast<int>(std::min(kRead, units.size() - pos)));
+      reader_.Process(sink);
+    }
+    return sink.lines;
+  }
+
+ private:
+  Push::PushChannelReader reader_;
+  bool first_ = true;
+};
+
+void BM_PushSplit(benchmark::State& state) {
+  StreamReader reader;
   long long lines = 0;
   for (auto _ : state) {
-    Push::PushChannelReader reader;
+    CountLines sink;
+    lines += reader.Read(sink);
+  }
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PushSplit)->Unit(benchmark::kMillisecond);
+
+void BM_PushDispatch(benchmark::State& state) {
+  Packets::GetPacketHandlers().ProcessPLOGPacket = &CountReport;
+  CConnection connection;
+  StreamReader reader;
+  long long lines = 0;
+  for (auto _ : state) {
     Dispatch sink(connection);
-    for (std::size_t pos = 0; pos < stream.size(); pos += kRead) {
-      const std::size_t n = std::min(kRead, stream.size() - pos);
-      reader.Raw().Append(stream.data() + pos, static_cast<int>(n));
-      reader.Process(sink);
-    }
-    lines += sink.lines;
+    lines += reader.Read(sink);
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
   Packets::ResetPacketTables();
 }
-BENCHMARK(BM_PushChannel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushDispatch)->Unit(benchmark::kMillisecond);
 
 void BM_MemchrLineSplit(benchmark::State& state) {
-  const std::string& stream = Stream();
+  const std::string_view units = Units();
+  std::vector<char> buffer(kRead + 1);
   long long lines = 0;
   for (auto _ : state) {
-    const char* p = stream.data();
-    const char* end = p + stream.size();
     long long n = 0;
-    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-      p = static_cast<const char*>(lf) + 1;
-      ++n;
+    for (std::size_t pos = 0; pos < units.size(); pos += kRead) {
+      const std::size_t length = std::min(kRead, units.size() - pos);
+      std::memcpy(buffer.data(), units.data() + pos, length);
+      const char* p = buffer.data();
+      const char* end = p + length;
+      while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+        p = static_cast<const char*>(lf) + 1;
+        ++n;
+      }
+      benchmark::DoNotOptimize(buffer.data());
     }
-    benchmark::DoNotOptimize(n);
     lines += n;
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
@@ -119,9 +148,12 @@ BENCHMARK(BM_MemchrLineSplit)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   BenchSupport::RatioReporter reporter("lines/s");
   return BenchSupport::RunWithSummary(argc, argv, reporter, [](const BenchSupport::RatioReporter& r) {
-    const auto rates = r.Pair("BM_PushChannel", "BM_MemchrLineSplit");
-    if (!rates) return;
-    std::printf("push channel: %.0f lines/s; memchr split: %.0f lines/s; ratio %.3f (1 is the limit)\n",
-                rates->first, rates->second, rates->first / rates->second);
+    const auto split = r.Pair("BM_PushSplit", "BM_MemchrLineSplit");
+    const auto dispatch = r.Pair("BM_PushDispatch", "BM_MemchrLineSplit");
+    if (!split || !dispatch) return;
+    std::printf("push reader: %.0f lines/s; with dispatch: %.0f lines/s; memchr floor: %.0f lines/s\n", split->first,
+                dispatch->first, split->second);
+    BenchSupport::PrintRatio("push_split", split->first / split->second);
+    BenchSupport::PrintRatio("push_dispatch", dispatch->first / dispatch->second);
   });
 }

@@ -1,9 +1,15 @@
-// Side-by-side benchmark runs: console output as usual, one value of each benchmark kept, and a
-// summary printed once every benchmark has run (typically ours against a peer or a limit, as a ratio).
+// Side-by-side benchmark runs: console output as usual, the value of every repetition of each
+// benchmark kept, and a summary printed once every benchmark has run (typically ours against a
+// peer or a limit, as a ratio). A benchmark's value is the median of its repetitions; by default
+// each binary runs five repetitions interleaved at random, so ours and the peer see the same
+// machine load.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,29 +21,33 @@ namespace BenchSupport {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  // Keeps the named counter of each run; with no counter named, the run's mean real time.
+  // Keeps the named counter of each run; with no counter named, the run's real time.
   explicit RatioReporter(std::string counter = {}) : counter_(std::move(counter)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       if (counter_.empty()) {
-        values_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        values_[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
         continue;
       }
       const auto it = run.counters.find(counter_);
-      if (it != run.counters.end()) values_[run.benchmark_name()] = it->second;
+      if (it != run.counters.end()) values_[run.benchmark_name()].push_back(it->second);
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The kept value of a benchmark, when it ran.
+  // The median of a benchmark's repetitions, when it ran.
   std::optional<double> Value(const std::string& name) const {
     const auto it = values_.find(name);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
+    if (it == values_.end() || it->second.empty()) return std::nullopt;
+    std::vector<double> sorted = it->second;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
   }
 
-  // The kept values of ours and of the peer, when both ran and the peer's is above zero.
+  // The medians of ours and of the peer, when both ran and the peer's is above zero.
   std::optional<std::pair<double, double>> Pair(const std::string& ours, const std::string& peer) const {
     const std::optional<double> a = Value(ours);
     const std::optional<double> b = Value(peer);
@@ -47,15 +57,32 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::string counter_;
-  std::map<std::string, double> values_;
+  std::map<std::string, std::vector<double>> values_;
 };
 
+// One figure in the form scripts read: "ratio NAME VALUE".
+inline void PrintRatio(const char* name, double value) { std::printf("ratio %s %.3f\n", name, value); }
+
 // The whole of a benchmark binary's main: runs the benchmarks the command line selects through the
-// reporter, then prints the summary. Returns the process exit code.
+// reporter (five interleaved repetitions unless the command line sets repetitions), then prints
+// the summary. Returns the process exit code.
 inline int RunWithSummary(int argc, char** argv, RatioReporter& reporter,
                           const std::function<void(const RatioReporter&)>& summary) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<char*> args(argv, argv + argc);
+  bool repetitionsGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+  }
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (!repetitionsGiven) {
+    args.push_back(repetitions);
+    args.push_back(interleave);
+  }
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   summary(reporter);
   benchmark::Shutdown();
