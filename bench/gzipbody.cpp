@@ -97,5 +97,6 @@ int main(int argc, char** argv) {
     if (!rates) return;
     std::printf("gzip decoder: %.1f MB/s; zlib gzip: %.1f MB/s; ratio %.3f (1 is parity)\n", rates->first / 1e6,
                 rates->second / 1e6, rates->first / rates->second);
+    BenchSupport::PrintRatio("gzip_vs_zlib", rates->first / rates->second);
   });
 }

@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
     if (!rates) return;
     std::printf("HTTP client: %.0f requests/s; libcurl: %.0f requests/s; ratio %.3f (1 is parity)\n", rates->first,
                 rates->second, rates->first / rates->second);
+    BenchSupport::PrintRatio("http_rate", rates->first / rates->second);
   });
   curl_global_cleanup();
   return code;

@@ -119,8 +119,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto paint = times_.find("BM_PaintFromCache");
     const auto bare = times_.find("BM_DecodeAndDraw");
     if (paint == times_.end() || bare == times_.end() || paint->second <= 0) return;
-    std::printf("1920x1080 paint from the cache: %.2f ms; decode and draw alone: %.2f ms; ratio %.2f (1: no overhead)\n",
-                paint->second, bare->second, bare->second / paint->second);
+    std::printf("1920x1080 paint from the cache: %.2f ms; decode and draw alone: %.2f ms\n", paint->second,
+                bare->second);
+    std::printf("ratio paint_tiles %.3f\n", paint->second / bare->second);
   }
 
  private:

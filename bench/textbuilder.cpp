@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
       const auto time = r.Value(name);
       if (!time) continue;
       std::printf("%s / std::string+to_chars: %.2f (below 1 is faster than the peer)\n", name, *time / *peer);
+      const std::string ratioName = std::string(name == std::string("BM_ConcatTextA") ? "concat_text" : "text_builder") +
+                                    "_vs_string";
+      BenchSupport::PrintRatio(ratioName.c_str(), *time / *peer);
     }
   });
 }

@@ -184,11 +184,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  void PrintRatio(const char* what, const std::string& ours, const std::string& peer) const {
+  void PrintRatio(const char* what, const char* ratioName, const std::string& ours, const std::string& peer) const {
     const auto a = Find(ours);
     const auto b = Find(peer);
     if (a <= 0 || b <= 0) return;
-    std::printf("%s: .c01 %.0f tiles/s; SQLite %.0f tiles/s; ratio %.2f (above 1: .c01 faster)\n", what, a, b, a / b);
+    std::printf("%s: .c01 %.0f tiles/s; SQLite %.0f tiles/s (above 1: .c01 faster)\n", what, a, b);
+    std::printf("ratio %s %.3f\n", ratioName, a / b);
   }
 
  private:
@@ -208,8 +209,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("random reads", "BM_C01Read", "BM_SqliteRead");
-  reporter.PrintRatio("writes", "BM_C01Write", "BM_SqliteWrite");
+  reporter.PrintRatio("random reads", "tile_vs_sqlite", "BM_C01Read", "BM_SqliteRead");
+  reporter.PrintRatio("writes", "tile_write_vs_sqlite", "BM_C01Write", "BM_SqliteWrite");
   benchmark::Shutdown();
   return 0;
 }
