@@ -25,6 +25,11 @@ constexpr IdMember kMarkers[] = {
 constexpr IdMember kClusters[] = {
     {1099, &GlobalImageSet::ClusterLarge}, {1100, &GlobalImageSet::ClusterMedium},
     {1101, &GlobalImageSet::ClusterSmall}};
+constexpr IdMember kBalloonPictures[] = {
+    {1110, &GlobalImageSet::BalloonTyre},        {1111, &GlobalImageSet::BalloonCard},
+    {1112, &GlobalImageSet::BalloonCardError},   {1113, &GlobalImageSet::BalloonCanBus},
+    {1114, &GlobalImageSet::BalloonTemperature}, {1115, &GlobalImageSet::BalloonIdling},
+    {1116, &GlobalImageSet::BalloonNoLocation}};
 // Status icons loaded before the markers; the rest come after them.
 constexpr int kStatusIconsBeforeMarkers = 36;
 
@@ -52,6 +57,7 @@ void GlobalImageSet::LoadFromResources() {
   for (const IdMember& m : kClusters) {
     LoadResourceImage(this->*m.member, FindResourceW(nullptr, MAKEINTRESOURCEW(m.id), RT_RCDATA), CXIMAGE_FORMAT_PNG);
   }
+  for (const IdMember& m : kBalloonPictures) ResourceFile::LoadPngResource(this->*m.member, m.id);
 }
 
 void GlobalImageSet::FreeImages() {
@@ -61,6 +67,7 @@ void GlobalImageSet::FreeImages() {
   for (const IdMember& m : kSigns) (this->*m.member).Destroy();
   for (const IdMember& m : kMarkers) (this->*m.member).Destroy();
   for (const IdMember& m : kClusters) (this->*m.member).Destroy();
+  for (const IdMember& m : kBalloonPictures) (this->*m.member).Destroy();
   for (CxImage& sign : NumberedSigns) sign.Destroy();
   for (CxImage& icon : StatusIcons) icon.Destroy();
 }
@@ -74,6 +81,9 @@ const CxImage* GlobalImageSet::Find(int id) const {
     if (m.id == id) return &(this->*m.member);
   }
   for (const IdMember& m : kClusters) {
+    if (m.id == id) return &(this->*m.member);
+  }
+  for (const IdMember& m : kBalloonPictures) {
     if (m.id == id) return &(this->*m.member);
   }
   for (int i = 0; i < kStatusIconCount; ++i) {

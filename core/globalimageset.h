@@ -41,6 +41,14 @@ struct GlobalImageSet {
   CxImage ClusterLarge;                                // PNG 1099, orange 72 x 72
   CxImage ClusterMedium;                               // PNG 1100, blue 60 x 60
   CxImage ClusterSmall;                                // PNG 1101, green 48 x 48
+  // The information balloon's row pictures, 18 x 18.
+  CxImage BalloonTyre;                                 // PNG 1110
+  CxImage BalloonCard;                                 // PNG 1111
+  CxImage BalloonCardError;                            // PNG 1112
+  CxImage BalloonCanBus;                               // PNG 1113
+  CxImage BalloonTemperature;                          // PNG 1114, a sensor not heard from
+  CxImage BalloonIdling;                               // PNG 1115
+  CxImage BalloonNoLocation;                           // PNG 1116
   bool Loaded = false;
 
   // Loads every member in its fixed order; a picture that fails leaves its member empty

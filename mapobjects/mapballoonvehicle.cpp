@@ -39,10 +39,20 @@ std::u16string NumberText(long long n) {
   return std::u16string(digits.begin(), digits.end());
 }
 
-// The balloon's own pictures; the warning picture is the shared yellow one.
-const CxImage* WarningPicture() {
+// A picture of the shared set, null while it is not loaded.
+const CxImage* Picture(CxImage GlobalImageSet::*member) {
   const GlobalImageSet* images = CG::GetGlobalImageSet();
-  return images != nullptr && images->WarningYellow.IsValid() ? &images->WarningYellow : nullptr;
+  return images != nullptr && (images->*member).IsValid() ? &(images->*member) : nullptr;
+}
+// The warning picture is the shared yellow one.
+const CxImage* WarningPicture() { return Picture(&GlobalImageSet::WarningYellow); }
+// The communication channels show the status icons the map marker uses for them.
+constexpr int kSmsIconId = 1071;
+constexpr int kSatelliteIconId = 1070;
+const CxImage* StatusPicture(int resourceId) {
+  const GlobalImageSet* images = CG::GetGlobalImageSet();
+  const CxImage* icon = images != nullptr ? images->Find(resourceId) : nullptr;
+  return icon != nullptr && icon->IsValid() ? icon : nullptr;
 }
 
 void BlankRow(BalloonTable& table) { table.AddTextValueRow(u" ", u" "); }
@@ -80,7 +90,7 @@ void AddGroupSection(BalloonTable& table, const CNode& vehicle, int group, int t
     if (report != nullptr && IsRecentGroupReport(*report)) reports.push_back(report);
   }
   if (reports.empty()) return;
-  table.AddIconTextValueRow(nullptr, Tx(titleKey), u" ");
+  table.AddIconTextValueRow(Picture(&GlobalImageSet::BalloonCanBus), Tx(titleKey), u" ");
   for (const CPLOG* report : reports) {
     const PacketTypeRow* row = PacketTypeTable::GetRow(report->PacketType);
     if (row->ValueKind == 1 && !(report->PacketValue > 0)) continue;
@@ -115,7 +125,7 @@ void AddTyreRows(BalloonTable& table, const TyreReport& tyre) {
   if (!(tyre.PressurePsi > 0) && tyre.Temperature == 0 && std::none_of(flags, flags + 6, [](bool f) { return f; })) {
     return;
   }
-  table.AddIconTextValueRow(nullptr, Tx(483), tyre.Position);
+  table.AddIconTextValueRow(Picture(&GlobalImageSet::BalloonTyre), Tx(483), tyre.Position);
   const int flagKeys[6] = {890, 239, 891, 363, 812, 811};
   for (int i = 0; i < 6; ++i) {
     if (flags[i]) table.AddIconTextValueRow(WarningPicture(), Tx(flagKeys[i]), u" ");
@@ -163,7 +173,7 @@ void AddSensorRows(BalloonTable& table, const CNode& vehicle) {
     const CPLOG* report = nullptr;
     if (!vehicle.IsTemperatureSensorLate(sensor, &interval, &report)) continue;
     const std::u16string title = std::u16string(Tx(639)) + u": " + NumberText(sensor);
-    table.AddIconTextValueRow(nullptr, title.c_str(), u" ");
+    table.AddIconTextValueRow(Picture(&GlobalImageSet::BalloonTemperature), title.c_str(), u" ");
     table.AddTextValueRow(Tx(661), u"");
     WCHAR duration[51] = {};
     FormatDuration(duration, 51, interval, true);
@@ -388,15 +398,17 @@ void MapBalloon::BuildVehicleRows(BalloonTable& table, CNode& vehicle, bool clea
   if (cardSource == nullptr || cardSource->PacketType != 2) cardSource = &latest;
   const WCHAR* card = TranslateCardReaderError(cardSource->DriverText.c_str());
   if (card != nullptr && card[0] != 0) {
-    table.AddIconLabelValueRow(nullptr, Tx(746), card);
+    const CxImage* cardPicture = IsCardReaderError(*cardSource) ? Picture(&GlobalImageSet::BalloonCardError)
+                                                                     : Picture(&GlobalImageSet::BalloonCard);
+    table.AddIconLabelValueRow(cardPicture, Tx(746), card);
     AddDriverRows(table, FindDriverByName(card));
     BlankRow(table);
   }
   if (latest.StatusCode == 2) {
-    table.AddIconTextValueRow(nullptr, Tx(191), u"");
+    table.AddIconTextValueRow(StatusPicture(kSmsIconId), Tx(191), u"");
     BlankRow(table);
   } else if (latest.StatusCode == 7) {
-    table.AddIconTextValueRow(nullptr, Tx(195), u"");
+    table.AddIconTextValueRow(StatusPicture(kSatelliteIconId), Tx(195), u"");
     BlankRow(table);
   }
   AddGroupSection(table, vehicle, kCanGroup, 155);
@@ -404,14 +416,16 @@ void MapBalloon::BuildVehicleRows(BalloonTable& table, CNode& vehicle, bool clea
   AddAttributeRows(table, vehicle);
   AddSensorRows(table, vehicle);
   if (vehicle.State.Emergency != 0) table.AddIconTextValueRow(WarningPicture(), Tx(55), u"", nullptr, nullptr, nullptr, 0, 8);
-  if (vehicle.IsIdlingOverLimit()) table.AddIconTextValueRow(nullptr, Tx(73), u"", nullptr, nullptr, nullptr, 0, 8);
+  if (vehicle.IsIdlingOverLimit()) {
+    table.AddIconTextValueRow(Picture(&GlobalImageSet::BalloonIdling), Tx(73), u"", nullptr, nullptr, nullptr, 0, 8);
+  }
   if (!vehicle.State.CellLocationInfo.empty()) table.AddLabelValueRow(Tx(364), vehicle.State.CellLocationInfo.c_str());
   BYTE gpsError = 0;
   BYTE communicationError = 0;
   BYTE maxLimit = 0;
   latest.CheckAgeLimits(&gpsError, &communicationError, &maxLimit);
   if (gpsError != 0 || communicationError != 0) {
-    table.AddIconTextValueRow(nullptr, Tx(466), u"");
+    table.AddIconTextValueRow(Picture(&GlobalImageSet::BalloonNoLocation), Tx(466), u"");
     table.AddTextValueRow(u" ", u"");
   }
   table.AddTextValueRow(Tx(714), u"");

@@ -1236,6 +1236,90 @@ void AddModuleExtras() {
   g_out->push_back({kWave, 324, Wave(AlarmTone(), 22050), "alarm tone"});
 }
 
+// ---- balloon row pictures, 18 x 18 ----
+void Tyre(cairo_t* cr) {
+  Circle(cr, 9, 9, 8);
+  Set(cr, kBlack);
+  cairo_fill(cr);
+  for (int k = 0; k < 12; ++k) {  // tread blocks
+    const auto [x1, y1] = At(9, 9, k * 30, 6.4);
+    const auto [x2, y2] = At(9, 9, k * 30, 7.8);
+    Line(cr, x1, y1, x2, y2, Hex(0x5A5F66), 1.4);
+  }
+  Circle(cr, 9, 9, 4.2);
+  FillEdged(cr, Hex(0xC9CED4));
+  Circle(cr, 9, 9, 1.3);
+  Set(cr, kInk);
+  cairo_fill(cr);
+}
+
+void BalloonCard(cairo_t* cr) {
+  RoundRect(cr, 1.5, 3.5, 15, 11, 1.5);
+  FillEdged(cr, Hex(0x2F80C8));
+  Set(cr, kYellow);
+  RoundRect(cr, 3.5, 6, 4, 3.5, 0.6);
+  cairo_fill(cr);
+  Line(cr, 9.5, 7, 14.5, 7, kWhite, 1.2);
+  Line(cr, 9.5, 10, 13, 10, kWhite, 1.2);
+  Line(cr, 3.5, 12.2, 14.5, 12.2, Lighter(Hex(0x2F80C8), 0.5), 1);
+}
+
+void AddBalloonPictures() {
+  AddPng(1110, kS, kS, "balloon, tyre", Tyre);
+  AddPng(1111, kS, kS, "balloon, driver card", BalloonCard);
+  AddPng(1112, kS, kS, "balloon, driver card error", [](cairo_t* cr) {
+    BalloonCard(cr);
+    Circle(cr, 13.5, 13.5, 4.2);
+    FillEdged(cr, kRed);
+    Line(cr, 11.8, 11.8, 15.2, 15.2, kWhite, 1.5);
+    Line(cr, 15.2, 11.8, 11.8, 15.2, kWhite, 1.5);
+  });
+  AddPng(1113, kS, kS, "balloon, CAN bus", [](cairo_t* cr) {
+    for (double x : {5.0, 9.0, 13.0}) {  // pins above and below the chip
+      Line(cr, x, 1.5, x, 4, kGray, 1.4);
+      Line(cr, x, 14, x, 16.5, kGray, 1.4);
+    }
+    RoundRect(cr, 2, 4, 14, 10, 1.5);
+    FillEdged(cr, kInk);
+    CentredText(cr, "CAN", 9, 9, 5.6, kYellow);
+  });
+  AddPng(1114, kS, kS, "balloon, temperature not received", [](cairo_t* cr) {
+    Thermometer(cr, kGray);
+    Circle(cr, 13.5, 4.5, 3.8);
+    FillEdged(cr, kOrange);
+    CentredText(cr, "?", 13.5, 4.6, 5.5, kWhite);
+  });
+  AddPng(1115, kS, kS, "balloon, idling", [](cairo_t* cr) {
+    Circle(cr, 9, 9, 8);
+    FillEdged(cr, kOrange);
+    Circle(cr, 9, 9, 5.6);
+    Set(cr, kWhite);
+    cairo_fill(cr);
+    for (int k = 0; k < 4; ++k) {  // quarter ticks
+      const auto [x1, y1] = At(9, 9, k * 90, 4.2);
+      const auto [x2, y2] = At(9, 9, k * 90, 5.4);
+      Line(cr, x1, y1, x2, y2, kInk, 1);
+    }
+    Line(cr, 9, 9, 9, 5, kInk, 1.5);
+    Line(cr, 9, 9, 11.8, 11, kInk, 1.5);
+    Circle(cr, 9, 9, 1);
+    Set(cr, kRed);
+    cairo_fill(cr);
+  });
+  AddPng(1116, kS, kS, "balloon, no location", [](cairo_t* cr) {
+    cairo_new_sub_path(cr);  // the pin: round head over a point
+    cairo_arc(cr, 9, 6.5, 5, Rad(140), Rad(400));
+    cairo_line_to(cr, 9, 17);
+    cairo_close_path(cr);
+    FillEdged(cr, kGray);
+    Circle(cr, 9, 6.5, 2);
+    Set(cr, kWhite);
+    cairo_fill(cr);
+    Line(cr, 2.5, 15.5, 15.5, 2.5, kWhite, 3.4);
+    Line(cr, 2.5, 15.5, 15.5, 2.5, kRed, 1.8);
+  });
+}
+
 }  // namespace
 
 void AddArtwork(std::vector<Resource>& out) {
@@ -1245,6 +1329,7 @@ void AddArtwork(std::vector<Resource>& out) {
   AddArrows();
   AddMarkers();
   AddStatusIcons();
+  AddBalloonPictures();
   AddNavigation();
   AddModuleExtras();
   g_out = nullptr;
