@@ -11,7 +11,11 @@
 #include "core/inisettings.h"
 #include "core/numbertext.h"
 #include "core/packetfields.h"
+#include "core/texttable.h"
 #include "session/connection.h"
+#include "session/idrovikaneventsource.h"
+#include "session/vehicletables.h"
+#include "vehicledata/node.h"
 #include "session/sessionlog.h"
 
 namespace RouteHistory {
@@ -336,6 +340,27 @@ bool RouteHistoryDownload::Repeat() {
   const SYSTEMTIME e = queryEnd_;
   return Request(0, node.c_str(), s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute, e.wYear, e.wMonth, e.wDay, e.wHour,
                  e.wMinute, owner_);
+}
+
+void RouteHistoryDownload::GetCaption(WCHAR* title, int titleCapacity, WCHAR* name, int nameCapacity) {
+  const auto put = [](WCHAR* out, int capacity, const WCHAR* text) {
+    if (out == nullptr || capacity <= 0) return;
+    const std::u16string bounded = BoundedText(text, capacity);
+    bounded.copy(out, bounded.size());
+    out[bounded.size()] = 0;
+  };
+  put(title, titleCapacity, u"");
+  put(name, nameCapacity, u"");
+  if (queryVehicle_.empty()) return;
+  const VehicleTables& tables = GetVehicleTables();
+  const CNode* node = tables.Nodes.Get(tables.FindNode(queryVehicle_.c_str()));
+  if (node == nullptr) return;
+  const WCHAR* heading = GetText(287);
+  put(title, titleCapacity, heading);
+  put(name, nameCapacity, node->DisplayName.c_str());
+  if (owner_ != nullptr && owner_->EventSource != nullptr) {
+    owner_->EventSource->FireSetVehiclesOnMapText(heading, node->DisplayName.c_str());
+  }
 }
 
 void RouteHistoryDownload::ParseReply(const char* body, int length) {

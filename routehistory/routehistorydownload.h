@@ -120,6 +120,10 @@ class RouteHistoryDownload final : public IRouteHistoryData {
   T_STAT& GetStat() { return stat_; }
   bool IsFromHost() const { return fromHost_; }
   bool HasExactlyOneVehicle() const { return stat_.SegmentCount == 1; }
+  // The captions of a route-history screen: "Route History" and the queried vehicle's display
+  // name, each cut to its capacity (both empty when the vehicle is not known); the host hears them
+  // through the owner's event source.
+  void GetCaption(WCHAR* title, int titleCapacity, WCHAR* name, int nameCapacity);
   const std::u16string& GetTitleVehicle() const { return titleVehicle_; }
   const std::u16string& GetQueryVehicle() const { return queryVehicle_; }
   const SYSTEMTIME& GetQueryStart() const { return queryStart_; }

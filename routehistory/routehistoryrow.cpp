@@ -9,6 +9,7 @@
 #include "core/texttable.h"
 #include "core/texttablekeys.h"
 #include "core/units.h"
+#include "session/vehicletables.h"
 #include "vehicledata/packettypes.h"
 
 namespace RouteHistory {
@@ -355,10 +356,25 @@ void RouteHistoryRow::Set(const HostRowValues& v) {
   RouteDeparture = BoundedText(v.RouteDeparture, kFieldTextCapacity);
   CellInfo = BoundedText(v.CellInfo, kFieldTextCapacity);
   SetExtraValue(v.PacketCode, v.DoubleValue);
+  if (v.DoubleValue2 != kNoValue && IsAnyCode(v.PacketCode, {"MARK", "NULL"}) &&
+      GetVehicleTables().Switches.EnableRadioStatus) {
+    SetRadioStatus(Truncate(v.DoubleValue2));
+  }
   if (v.StringValue != nullptr && v.StringValue[0] != 0 && IsAnyCode(v.PacketCode, {"C748", "C749"})) {
     TrailerText = BoundedText(v.StringValue, kFieldTextCapacity);
   }
   if (v.RoadSpeedLimit > 0) SetRoadSpeedLimit(v.RoadSpeedLimit);
+}
+
+void RouteHistoryRow::SetRadioStatus(std::int32_t status) {
+  RadioStatus = status;
+  RadioStatusName.clear();
+  for (const RadioStatusEntry& entry : RadioStatusNames) {
+    if (entry.Name[0] != 0 && entry.Status == status) {
+      RadioStatusName = entry.Name;
+      break;
+    }
+  }
 }
 
 }  // namespace RouteHistory

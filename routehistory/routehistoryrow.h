@@ -157,6 +157,8 @@ struct RouteHistoryRow {
   void SetFuelChange(std::int32_t value);
   void SetLiquidLevel(double percent, double litres);
   void SetMixerSpeed(double value);
+  // The status and its name from the session's radio-status names (empty without one).
+  void SetRadioStatus(std::int32_t status);
 };
 
 // The text, cut to capacity - 1 units.

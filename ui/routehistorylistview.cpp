@@ -273,7 +273,7 @@ void RouteHistoryListView::OnRowActivate(int row, int, bool doubleClick) {
   RouteHistoryRow* picked = Row(row);
   if (picked == nullptr || Link == nullptr) return;
   TabScreen* tab = Link->Tab;
-  if (tab != nullptr && !tab->MapPane().Balloon.KeepOpen) tab->MapPane().Balloon.Main.Clear();
+  if (tab != nullptr) tab->MapPane().Balloon.CloseOnContextChange();
   if (RouteHistorySegment* segment = history->GetStat().FindSegment(picked->Node)) segment->SelectedRow = picked;
 
   MapScreen* screen = Link->Screen;

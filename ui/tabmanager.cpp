@@ -188,8 +188,10 @@ void TabManager::ShowScreenPanes(TabScreen& screen, bool shown) {
   auto apply = [shown](IRectWnd* pane) {
     if (pane != nullptr && pane->ViewState != PaneViewState::Hidden) pane->Show(shown);
   };
-  apply(screen.RouteHistoryList());
-  apply(screen.OnlineList());
+  // Only the list of the screen's mode is ever shown.
+  IRectWnd* other = screen.IsOnline() ? screen.RouteHistoryList() : screen.OnlineList();
+  if (other != nullptr && other != screen.CurrentList()) other->Show(false);
+  apply(screen.CurrentList());
   if (screen.IsStatusBarShown()) apply(screen.StatusBar());
   apply(&screen.MapPane());
 }

@@ -131,8 +131,9 @@ bool TabScreen::Activate(WCHAR* title, int titleCapacity, WCHAR* detail, int det
     vehicles_.UpdateDescription(title, titleCapacity, detail, detailCapacity);
     return true;
   }
-  // Route history: one vehicle; its captions come from the route-history data once it exists.
+  // Route history: one vehicle, with the captions of the route-history data.
   vehicles_.PostShownCount(1);
+  routeHistory_.GetCaption(title, titleCapacity, detail, detailCapacity);
   return false;
 }
 
@@ -170,6 +171,9 @@ void TabScreen::SetStatusPanes(bool shown) {
 
 void TabScreen::SetViewMode(int mode) {
   IRectWnd* list = CurrentList();
+  // The list of the other mode is never shown beside this one.
+  IRectWnd* other = map_.OnlineMode ? routeHistoryList_ : onlineList_;
+  if (other != list) ShowPane(other, false);
   auto setState = [](IRectWnd* pane, PaneViewState state) {
     if (pane != nullptr) pane->ViewState = state;
   };
@@ -398,6 +402,11 @@ bool TabScreen::RequestRouteHistory(std::int32_t tag, const WCHAR* node, int sta
   map_.RouteHistoryDraw.StopTimer();
   map_.RouteHistoryDraw.Animating = false;
   ClearBalloonUnlessPinned();
-  return routeHistory_.Request(tag, node, startYear, startMonth, startDay, startHour, startMinute, endYear, endMonth,
-                               endDay, endHour, endMinute, &link_);
+  const bool sent = routeHistory_.Request(tag, node, startYear, startMonth, startDay, startHour, startMinute, endYear,
+                                          endMonth, endDay, endHour, endMinute, &link_);
+  // The host hears the screen's captions (the texts themselves are not kept here).
+  WCHAR title[kScreenCaptionCapacity];
+  WCHAR name[kScreenCaptionCapacity];
+  routeHistory_.GetCaption(title, kScreenCaptionCapacity, name, kScreenCaptionCapacity);
+  return sent;
 }

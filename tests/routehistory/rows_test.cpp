@@ -3,6 +3,8 @@
 
 #include "core/texttable.h"
 #include "core/texttablekeys.h"
+#include "session/vehicletables.h"
+#include "vehicledata/node.h"
 #include "routehistoryfixture.h"
 
 using namespace RouteHistory;
@@ -78,7 +80,7 @@ TEST_F(RouteHistoryTest, HostRowSetTable) {
   v.Longitude = 0;
   v.Latitude = 0;
   origin.Set(v);
-  EXPECT_EQ(origin.Longitude, kNoValue);
+  EXPECT_EQ(origin.Longitude, RouteHistory::kNoValue);
   EXPECT_FALSE(origin.HasValidPosition());
   RouteHistoryRow onMeridian;
   v.Latitude = 40;
@@ -137,7 +139,7 @@ TEST_F(RouteHistoryTest, SetExtraValueTable) {
   temperature.SetExtraValue(u"C510", 21.5);
   EXPECT_EQ(temperature.Temperature, 21.5);
   EXPECT_EQ(temperature.ValueText, temperature.TemperatureText);
-  EXPECT_EQ(temperature.Value, kNoValue);  // the number goes only to its own field
+  EXPECT_EQ(temperature.Value, RouteHistory::kNoValue);  // the number goes only to its own field
 
   RouteHistoryRow fuel;
   fuel.SetExtraValue(u"C423", 40.4);
@@ -150,12 +152,68 @@ TEST_F(RouteHistoryTest, SetExtraValueTable) {
   EXPECT_EQ(engine.ValueText, u"1500");
 
   RouteHistoryRow none;
-  none.SetExtraValue(u"C510", kNoValue);
-  EXPECT_EQ(none.Temperature, kNoValue);
+  none.SetExtraValue(u"C510", RouteHistory::kNoValue);
+  EXPECT_EQ(none.Temperature, RouteHistory::kNoValue);
   EXPECT_TRUE(none.ValueText.empty());
 
   RouteHistoryRow unknown;
   unknown.SetPacketType(u"ZZZZ");
   EXPECT_EQ(unknown.PacketType, -1);
   EXPECT_TRUE(unknown.PacketTypeName.empty());
+}
+
+TEST_F(RouteHistoryTest, SecondValueOfLocationRowsIsTheRadioStatusWhileEnabled) {
+  RadioStatusEntry& entry = RadioStatusNames[0];
+  const RadioStatusEntry saved = entry;
+  entry.Status = 3;
+  std::u16string(u"Busy").copy(entry.Name, 4);
+  entry.Name[4] = 0;
+  struct Case {
+    bool enabled;
+    const char16_t* code;
+    double value;
+    int status;
+    std::u16string name;
+  } cases[] = {
+      {true, u"MARK", 3.7, 3, u"Busy"}, {true, u"NULL", 5, 5, u""},          {false, u"MARK", 3, kNoIntValue, u""},
+      {true, u"SPD2", 3, kNoIntValue, u""}, {true, u"MARK", RouteHistory::kNoValue, kNoIntValue, u""},
+  };
+  for (const Case& c : cases) {
+    GetVehicleTables().Switches.EnableRadioStatus = c.enabled;
+    RouteHistoryRow row;
+    HostRowValues v;
+    v.PacketCode = c.code;
+    v.DoubleValue2 = c.value;
+    row.Set(v);
+    EXPECT_EQ(row.RadioStatus, c.status) << c.enabled << c.value;
+    EXPECT_EQ(row.RadioStatusName, c.name) << c.enabled << c.value;
+  }
+  GetVehicleTables().Switches.EnableRadioStatus = false;
+  entry = saved;
+}
+
+TEST_F(RouteHistoryTest, CaptionNamesTheQueriedVehicleOnceItIsKnown) {
+  NodeTable& nodes = GetVehicleTables().Nodes;
+  ASSERT_TRUE(nodes.Reset(2));
+  nodes.Get(0)->VehicleId = u"V1";
+  nodes.Get(1)->VehicleId = u"V7";
+  nodes.Get(1)->DisplayName = u"Truck Seven";
+  nodes.BuildNameIndex();
+  WCHAR title[32] = u"old";
+  WCHAR name[6] = u"old";
+  History().GetCaption(title, 32, name, 6);  // no query yet
+  EXPECT_EQ(std::u16string(title), u"");
+  EXPECT_EQ(std::u16string(name), u"");
+
+  ASSERT_TRUE(History().Request(0, u"V7", 2026, 3, 4, 8, 0, 2026, 3, 4, 9, 0, &bench_.link));
+  bench_.events.Clear();
+  History().GetCaption(title, 32, name, 6);
+  EXPECT_EQ(std::u16string(title), GetText(287));
+  EXPECT_EQ(std::u16string(name), u"Truck");  // cut to its capacity
+  EXPECT_EQ(bench_.events.Count("FireSetVehiclesOnMapText"), 1);
+
+  ASSERT_TRUE(History().Request(0, u"V9", 2026, 3, 4, 8, 0, 2026, 3, 4, 9, 0, &bench_.link));
+  History().GetCaption(title, 32, name, 6);
+  EXPECT_EQ(std::u16string(title), u"");
+  nodes.Reset(0);
 }
