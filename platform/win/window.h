@@ -45,7 +45,8 @@
 // below, which post the window messages to the window under the pointer (the capture window while
 // there is one) and to the focus window. Capture and focus are per process (one UI thread).
 //
-// Not there: z-order between siblings (the later-created sibling is on top), menus,
+// Popup menus are in platform/win/menu.h.
+// Not there: z-order between siblings (the later-created sibling is on top),
 // TranslateMessage's character messages, disabled windows, non-client areas.
 #pragma once
 
