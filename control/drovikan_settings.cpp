@@ -244,22 +244,19 @@ void CDrovikan::ApplyBooleanValue(int value, bool on) {
   }
 }
 
-bool CDrovikan::ReadBooleanValue(int value) {
+bool ReadSharedBooleanValue(int value) {
   const DrovikanSwitches& switches = GetDrovikanSwitches();
   const ReportSwitches& reports = GetVehicleTables().Switches;
   const CConnection* connection = GetConnection();
   switch (value) {
     case BV_NAVIGATION_BAR: return GetIniSettings().NavigationBar != 0;
-    case BV_PROGRESS_BAR: return progressBar_;
     case BV_ALARM_SOUND: return GetIniSettings().AlarmSound != 0;
     case BV_UI_ENABLE_DEVICES_IN_STOCK: return HasRightByte(kDevicesInStockByte);
     case BV_USERRIGHT_PROGRAM_VEHICLES_GENERIC: return HasAnyProgrammingRight();
     case BV_USERRIGHT_DEFINE_SERVICE_NO: return HasRightByte(kServiceNumberRightByte);
     case BV_PLOG_EVENT_FILTER_MARK: return reports.FilterMark;
     case BV_PLOG_EVENT_FILTER_NULL: return reports.FilterNull;
-    case BV_USER_HAS_EMAIL_ADDR: return HasEmailAddress();
     case BV_SHOW_VEHICLES_IN_NEW_WINDOW_SUPPORT: return switches.ShowVehiclesInNewWindowSupport;
-    case BV_FULL_SCREEN: return fullScreen_;
     case BV_SHOW_CLOSE_WINDOW_ICON: return GetMapPaneOptions().ShowCloseWindowIcon;
     case BV_GET_ADDRESS_ON_MAP_CLICK: return GetMapPaneOptions().GetAddressOnMapClick;
     case BV_SHOW_ROUTEHISTORY_FILTER_MENU: return switches.ShowRouteHistoryFilterMenu;
@@ -276,6 +273,17 @@ bool CDrovikan::ReadBooleanValue(int value) {
     case BV_SHOW_MENU_ITEM_RH_FILTER_STOPPING:
       return connection != nullptr && connection->GetRouteHistoryMenuSwitch(1);
     case BV_ENABLE_RADIO_STATUS: return reports.EnableRadioStatus;
+    default: break;
+  }
+  const int field = RightField(value);
+  return field != 0 && HasRightByte(UserRightByteOfField(field));
+}
+
+bool CDrovikan::ReadBooleanValue(int value) {
+  switch (value) {
+    case BV_PROGRESS_BAR: return progressBar_;
+    case BV_USER_HAS_EMAIL_ADDR: return HasEmailAddress();
+    case BV_FULL_SCREEN: return fullScreen_;
     case BV_SHOW_IN_NEW_WINDOW_MENU_ITEM: {
       TabScreen* screen = CurrentScreen();
       return screen != nullptr && screen->MapPane().ShowNewWindowItem;
@@ -294,10 +302,8 @@ bool CDrovikan::ReadBooleanValue(int value) {
       }
       return visible;
     }
-    default: break;
+    default: return ReadSharedBooleanValue(value);
   }
-  const int field = RightField(value);
-  return field != 0 && HasRightByte(UserRightByteOfField(field));
 }
 
 HRESULT CDrovikan::SetBooleanValue(TypeLib::BOOLEAN_VALUE nType, VARIANT_BOOL bValue) {

@@ -16,3 +16,8 @@ struct DrovikanSwitches {
 
 // The one record, made on first use and never destroyed.
 DrovikanSwitches& GetDrovikanSwitches();
+
+// A BOOLEAN_VALUE switch or user right that is the same for every control of the process; false
+// for the values kept per control (the progress bar, full screen, the e-mail address and the
+// current screen's menu offers).
+bool ReadSharedBooleanValue(int value);

@@ -173,8 +173,8 @@ void CDrovikan::OnContextMenu(HWND window, POINT point) {
     return;
   }
   if (TabScreen* screen = ScreenAt(*container, point)) {
-    // The screen's panes open their context menus here once the menus exist.
     container->ActivateScreen(screen);
+    screen->OnContextMenu(point.x, point.y);
   }
 }
 

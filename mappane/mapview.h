@@ -41,6 +41,7 @@
 #include "routehistory/routehistorydc.h"
 #include "mapobjects/sessionport.h"
 #include "mappane/arcregion.h"
+#include "mappane/mapcontextmenu.h"
 #include "mappane/maptool.h"
 #include "mappane/measureline.h"
 #include "mappane/navigationpanel.h"
@@ -124,6 +125,21 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   void OnSetCursor(int x, int y);
   // True when the key was handled (the screen may use other keys itself).
   bool OnKeyDown(int virtualKey, int flags) override;
+
+  // ---- Context menu ---------------------------------------------------------------------------
+  // A right click at (x, y): finds what lies under the point, has the installed map menu shown
+  // and runs the chosen command. userItems: the screen's host items, whose command ids the menu
+  // writes.
+  void OnContextMenu(int x, int y, UserMenuItem* userItems, int userItemCount);
+  // Runs a chosen map-menu command for what lay under (x, y): the vehicle at nodeIndex (-1 none),
+  // the saved route (null none), the map object at mapObjectIndex (-1 none). Ids out of range or
+  // naming nothing do nothing.
+  void OnCommand(int command, int x, int y, int nodeIndex, const MapObjects::RouteRecord* route, int mapObjectIndex,
+                 UserMenuItem* userItems, int userItemCount);
+  // The vehicle the right click at (x, y) is about, -1 for none: the followed vehicle wherever
+  // the click was, else (live screens only) the shown vehicle within 15 px on both axes that is
+  // closer than every other candidate on both axes.
+  int HitTestVehicle(int x, int y) const;
 
   // ---- Routes ---------------------------------------------------------------------------------
   // Adds the saved route to the first free of the six slots (asking for its geometry when it has
@@ -285,6 +301,18 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   // The road route was saved as a route and the server showed it: the line, the waypoints and the
   // computed route are dropped and the tool goes back to MT_DRAG.
   void EndLineSave();
+
+  // Map-menu command groups.
+  void OnUserItemCommand(int command, int x, int y, int nodeIndex, int mapObjectIndex, const UserMenuItem* items,
+                         int count);
+  void OnMapSourceCommand(int index);
+  void OnAttributeLabelCommand(int command);
+  void OpenRouteHistoryPeriod(int seconds, bool hours, const CNode& node);
+  void RunFixedCommand(int command, int nodeIndex, const MapObjects::RouteRecord* route, int mapObjectIndex);
+  // Sends the road route with its computed geometry as a new saved route ("U587,9").
+  void SaveRoadRouteAsRoute();
+  // Asks, then asks the server to delete the saved route ("U847"); the reply removes it.
+  void AskToDeleteSavedRoute(const MapObjects::RouteRecord& route);
 
   // Mouse helpers.
   bool OnTitleIconDown(int x, int y);

@@ -16,6 +16,8 @@
 #include "session/connection.h"
 #include "session/vehiclehandlers.h"
 #include "platform/win/module.h"
+#include "control/drovikanswitches.h"
+#include "ui/contextmenu.h"
 #include "ui/uistartup.h"
 #include "vehicles/vehicleimages.h"
 #include "vehicles/vehicleimgslots.h"
@@ -38,6 +40,7 @@ void InstallStartupHooks(CG::StartupHooks& hooks) {
   MapObjects::InstallPacketHandlers();
   MapObjects::SetVehicleImages(&GetVehicleImages());
   InstallUiStartupHooks(hooks);
+  SetMenuSwitchReader(&ReadSharedBooleanValue);
 }
 
 __attribute__((constructor)) void OnLibraryLoad() {

@@ -33,17 +33,7 @@ inline constexpr int kViewModeList = 1;
 inline constexpr int kViewModeHybrid = 2;
 
 inline constexpr int kScreenCaptionCapacity = 200;
-inline constexpr int kUserMenuItemCount = 21;
-inline constexpr int kUserMenuTextCapacity = 60;
 inline constexpr int kBarThickness = 6;
-
-// An item the host adds to this screen's context menus; free while its text is empty.
-struct UserMenuItem {
-  int CommandId = 0;
-  WCHAR Text[kUserMenuTextCapacity] = {};
-  int MenuKind = 0;     // 0 map menu, 1 vehicle menu, 2 map-object menu
-  int MenuCommand = 0;  // the command number the context menu last gave it
-};
 
 class TabScreen final : public IVehicleSelectionScreen {
  public:
@@ -113,6 +103,8 @@ class TabScreen final : public IVehicleSelectionScreen {
   void OnMouseWheel(int x, int y, int notches, bool* handled);
   void OnMouseMove(int x, int y);
   void OnSetCursor(int x, int y);
+  // A right click: the map pane's menu when the point lies in the shown map pane.
+  void OnContextMenu(int x, int y);
   // A drop at a point of the control window: the map pane under it takes it.
   void OnDrop(int x, int y);
 

@@ -1,5 +1,6 @@
 #include "ui/uistartup.h"
 
+#include "ui/contextmenu.h"
 #include "ui/popupalarmwindow.h"
 #include "ui/scrollbarowners.h"
 
@@ -9,4 +10,5 @@ void InstallUiStartupHooks(CG::StartupHooks& hooks) {
   hooks.detach.disposePopupAlarmWindow = [] { GetPopupAlarmWindowList().Dispose(); };
   hooks.statics.destroyListScrollBarRegistry = [] { GetListScrollBarRegistry().Free(); };
   hooks.statics.destroyPopupAlarmWindow = [] { GetPopupAlarmWindowList().Dispose(); };
+  InstallContextMenus();
 }
