@@ -229,6 +229,7 @@ HRESULT CDrovikan::ProcessPacket(BSTR strPacket) {
   const TextConversion converted = ConvertWideToCodePage(GetACP(), 0, strPacket, units, line, capacity - 1);
   line[converted.units] = 0;
   connection->ProcessPacket(line, true, 0, Session::kKindDefault, 0, 0, nullptr);
+  connection->FinishPacketBatch();
   return S_OK;
 }
 

@@ -257,9 +257,13 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   void BuildSecondBatch(std::string& batch) const;
 
   // ---- Packet dispatcher ----------------------------------------------------------------------
-  // Dispatches one server line (writable; handlers split it in place).
-  void ProcessPacket(char* line, bool live, int bodyLength, std::int32_t kind, std::int32_t id1, std::int32_t id2,
+  // Dispatches one server line (writable; handlers split it in place). False when no handler
+  // took the line: an unknown code, or a line its handler refused.
+  bool ProcessPacket(char* line, bool live, int bodyLength, std::int32_t kind, std::int32_t id1, std::int32_t id2,
                      BYTE* continueFlag);
+  // The end of a batch of live lines (a reply, a read of the push channel, a host's line): the
+  // cache files written by the batch go in place, then their stamps are stored.
+  void FinishPacketBatch();
   // Reply handlers of the session's own packets (called by the dispatcher).
   void ProcessLoginReply(char* line, std::int32_t kind);
   void ProcessSessionId(char* line);

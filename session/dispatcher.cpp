@@ -363,13 +363,13 @@ const DispatchEntry* FindDispatchEntry(const char* line) {
 
 }  // namespace Packets
 
-void CConnection::ProcessPacket(char* line, bool live, int bodyLength, std::int32_t kind, std::int32_t id1,
+bool CConnection::ProcessPacket(char* line, bool live, int bodyLength, std::int32_t kind, std::int32_t id1,
                                 std::int32_t id2, BYTE* continueFlag) {
-  if (line == nullptr || line[0] == 0) return;
+  if (line == nullptr || line[0] == 0) return false;
   const Packets::DispatchEntry* entry = Packets::FindDispatchEntry(line);
   if (entry == nullptr) {
     ProcessUnhandledPacket(line);
-    return;
+    return false;
   }
   const Packets::PacketServices& services = Packets::GetPacketServices();
   if (live && entry->hasCacheFile && services.SavePacketToFile != nullptr) {
@@ -383,6 +383,11 @@ void CConnection::ProcessPacket(char* line, bool live, int bodyLength, std::int3
       services.DeleteCacheFile != nullptr) {
     services.DeleteCacheFile(Packets::CacheList::kVehicleDefinitions);
   }
+  return ok;
+}
+
+void CConnection::FinishPacketBatch() {
+  if (const auto finish = Packets::GetPacketServices().FinishCacheFiles) finish();
 }
 
 void CConnection::ProcessUnhandledPacket(const char* line) {

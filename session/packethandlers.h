@@ -156,8 +156,11 @@ struct PacketServices {
   void (*SavePacketToFile)(CacheList list, const char* line, bool newFile) = nullptr;
   // Deletes the list's cache file.
   void (*DeleteCacheFile)(CacheList list) = nullptr;
-  // Feeds every stored line of the list's cache file back through the dispatcher (live false).
+  // Feeds every stored line of the list's cache file back through the dispatcher (live false);
+  // a file that does not replay whole has its list's stamp discarded.
   void (*LoadPacketFile)(CConnection& connection, CacheList list) = nullptr;
+  // The end of a batch of live lines: the cache files written go in place, then their stamps.
+  void (*FinishCacheFiles)() = nullptr;
   // Empties the map-object store before its list is replayed.
   void (*ResetMapObjectStore)() = nullptr;
   // Empties the vehicle table (every vehicle record freed): a new server or user.

@@ -55,6 +55,7 @@ bool CConnection::Recv(bool* dataArrived) {
   if (gotData) {
     lastDataTime_ = CG::NowSeconds;
     outcome = push_.Process(*this);
+    FinishPacketBatch();
   }
   const bool lost = !read && !pushSocket_->IsOpen();
   if (outcome == Push::ReadOutcome::kOk && !lost) return gotData;

@@ -267,8 +267,9 @@ void CConnection::ProcessReplyLines(const ReplyView& reply) {
     // The body length handed on counts from the line's start, so that a binary payload behind the
     // line is measured the same way for every line of the reply.
     ProcessPacket(body + lineStart, true, reply.Length - lineStart, reply.Kind, reply.Id1, reply.Id2, &continueFlag);
-    if (continueFlag == 0) return;
+    if (continueFlag == 0) break;
     lineStart = i + 2;
     ++i;
   }
+  FinishPacketBatch();
 }

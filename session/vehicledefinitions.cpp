@@ -171,25 +171,25 @@ void FillTreeEntry(VehicleTreeEntry& entry, char* const* f, int fieldsPerEntry, 
 
 }  // namespace
 
-void ProcessVehicleTree(char* line) {
-  if (line == nullptr) return;
+bool ProcessVehicleTree(char* line) {
+  if (line == nullptr) return false;
   std::vector<char*> fields = SplitAll(line);
   const int count = static_cast<int>(fields.size());
-  if (count < kMinTreeHeader || !IsAllDigits(fields[1]) || !IsAllDigits(fields[2]) || !IsAllDigits(fields[3])) return;
+  if (count < kMinTreeHeader || !IsAllDigits(fields[1]) || !IsAllDigits(fields[2]) || !IsAllDigits(fields[3])) return false;
   const int header = DigitsValue(fields[1]);
   const int perEntry = DigitsValue(fields[2]);
   // The header count is checked against the line before it is used as a position.
-  if (header < kMinTreeHeader || header > count || perEntry < 1) return;
-  if ((count - header) % perEntry != 0) return;
+  if (header < kMinTreeHeader || header > count || perEntry < 1) return false;
+  if ((count - header) % perEntry != 0) return false;
   VehicleTables& tables = GetVehicleTables();
   VehicleTree* tree = TakeFreeTree(tables);
-  if (tree == nullptr) return;
+  if (tree == nullptr) return false;
   const int entries = (count - header) / perEntry;
   try {
     tree->Entries.assign(static_cast<std::size_t>(entries), VehicleTreeEntry{});
   } catch (const std::bad_alloc&) {
     tree->Entries.clear();
-    return;
+    return false;
   }
   tree->RootId = std::strtoll(fields[3], nullptr, 10);
   ++tables.TreeCount;
@@ -197,6 +197,7 @@ void ProcessVehicleTree(char* line) {
     FillTreeEntry(tree->Entries[static_cast<std::size_t>(i)], fields.data() + header + i * perEntry, perEntry, tables);
   }
   tree->BuildIndexes();
+  return true;
 }
 
 // ---- Attribute rows ------------------------------------------------------------------------

@@ -16,8 +16,9 @@ class CNode;
 bool ProcessVehicleDefinitions(CConnection& connection, char* line);
 // One vehicle record from the columns of its row.
 void FillNodeFromDefinition(CNode& node, char* const* columns, int columnCount);
-// Adds one tree.
-void ProcessVehicleTree(char* line);
+// Adds one tree; false when the line is refused (a bad header, a field count that does not fit
+// its entries, no memory).
+bool ProcessVehicleTree(char* line);
 // Every tree freed ("C323", "M323").
 void ClearVehicleTreeList();
 void ProcessNodeAttribute(char* line, std::int32_t kind);

@@ -12,6 +12,7 @@
 #include "session/definitioncache.h"
 #include "session/packethandlers.h"
 #include "session/positionreports.h"
+#include "session/sessionlog.h"
 #include "session/vehicledefinitions.h"
 #include "session/vehicletables.h"
 
@@ -41,10 +42,7 @@ bool OnTreeListStart(CConnection&, PacketContext&) {
   ClearVehicleTreeList();
   return true;
 }
-bool OnVehicleTree(CConnection&, PacketContext& context) {
-  ProcessVehicleTree(context.line);
-  return true;
-}
+bool OnVehicleTree(CConnection&, PacketContext& context) { return ProcessVehicleTree(context.line); }
 bool OnNodeAttribute(CConnection&, PacketContext& context) {
   ProcessNodeAttribute(context.line, context.kind);
   return true;
@@ -97,23 +95,33 @@ void GetStampService(Packets::StampSlot slot, char* text) {
 }
 
 void SaveService(CacheList list, const char* line, bool newFile) {
-  const std::u16string path = GetDefinitionFilePath(FileOf(list));
-  if (list == CacheList::kMapObjectList) {
-    // The map-object list is one line, kept without a line end.
-    if (!path.empty() && line != nullptr) _File::OverwriteFile(path.c_str(), line, std::strlen(line));
-    return;
-  }
-  SavePacketToFile(path, line, newFile);
+  GetVehicleTables().CacheWriter.SaveLine(FileOf(list), line, newFile);
 }
 
 void DeleteService(CacheList list) {
+  GetVehicleTables().CacheWriter.Forget(FileOf(list));
   const std::u16string path = GetDefinitionFilePath(FileOf(list));
   if (!path.empty()) platform::DeleteFile(path.c_str());
 }
 
+// A cache file that does not replay whole discards its list's stamp, so that the next login asks
+// for the whole list again.
 void LoadService(CConnection& connection, CacheList list) {
-  LoadPacketFile(connection, GetDefinitionFilePath(FileOf(list)));
+  const DefinitionFile file = FileOf(list);
+  const std::u16string path = GetDefinitionFilePath(file);
+  if (LoadPacketFile(connection, path, file)) return;
+  LogWrite(GetDiagnosticLog(), LOG_ERROR, u"vehiclehandlers", u"LoadService", __LINE__,
+           (u"The cache file did not replay whole; its stamp is discarded: " + path).c_str());
+  UpdateStamps& stamps = GetVehicleTables().Stamps;
+  switch (list) {
+    case CacheList::kVehicleDefinitions: stamps.SetVehicleDefinitionsStamp(SYSTEMTIME{}); break;
+    case CacheList::kVehicleTree: stamps.SetVehicleTreeStamp(SYSTEMTIME{}); break;
+    case CacheList::kMapObjectList: stamps.SetMapObjectListStamp(SYSTEMTIME{}); break;
+    case CacheList::kRouteList: break;
+  }
 }
+
+void FinishCacheService() { GetVehicleTables().CacheWriter.FinishBatch(); }
 
 void ClearNodeTableService() { GetVehicleTables().FreeNodeTable(); }
 
@@ -171,6 +179,7 @@ void InstallVehiclePacketHandlers() {
   s.SavePacketToFile = &SaveService;
   s.DeleteCacheFile = &DeleteService;
   s.LoadPacketFile = &LoadService;
+  s.FinishCacheFiles = &FinishCacheService;
   s.ClearNodeTable = &ClearNodeTableService;
 }
 

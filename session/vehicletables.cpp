@@ -79,6 +79,7 @@ void VehicleTables::Reset() {
   AttributeNames.Clear();
   RfidTags.reset();
   Stamps.Clear();
+  CacheWriter.Reset();
   Switches = ReportSwitches{};
 }
 

@@ -77,6 +77,7 @@ class VehicleTables {
   NodeSubRecordNames AttributeNames;
   std::unique_ptr<RfidTagTable> RfidTags;
   UpdateStamps Stamps;
+  DefinitionCacheWriter CacheWriter;
   ReportSwitches Switches;
 };
 

@@ -1,6 +1,7 @@
 // Definition cache files and update stamps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -49,6 +50,18 @@ class Cache : public VehicleTest::VehicleFixture {
     data_ = UseDataFolder();
     ASSERT_FALSE(data_.empty());
   }
+  // Live lines handled as one reply.
+  void Batch(std::initializer_list<std::string> lines) {
+    for (const std::string& line : lines) Packet(line);
+    connection_->FinishPacketBatch();
+  }
+  std::string StoredTreeStamp() {
+    UpdateStamps stamps;
+    stamps.Load();
+    char text[Packets::kStampTextCapacity];
+    FormatStampText(stamps.Slot(UpdateStamps::kVehicleTreeSlot), text, sizeof text);
+    return text;
+  }
   std::u16string data_;
 };
 
@@ -93,26 +106,71 @@ TEST_F(Cache, FirstLoginSendsEmptyStamps) {
 }
 
 TEST_F(Cache, StampPacketsAndTheirRequestTexts) {
-  Packet("C371,08312021120000,08312021120500,");
+  Batch({"C371,08312021120000,08312021120500,"});
   EXPECT_EQ(StampText(Packets::StampSlot::kVehicleDefinitions), "") << "no cache file yet";
-  DefineVehicles();
-  Packet("C323");
-  EXPECT_EQ(StampText(Packets::StampSlot::kVehicleDefinitions), "08312021120000");
+  Batch({"C458,2,V1,P1,V2,P2,V3,P3", "C323"});
+  EXPECT_EQ(StampText(Packets::StampSlot::kVehicleDefinitions), "08312021120000") << "stored once its file is in place";
   EXPECT_EQ(StampText(Packets::StampSlot::kVehicleTree), "08312021120500");
   EXPECT_EQ(StampText(Packets::StampSlot::kMapObjectList), "");
-  Packet("C371,20261220080000,,,20261220090000");
+  Batch({"C458,1,V1", "C371,20261220080000,,,20261220090000", "C323"});
   EXPECT_EQ(StampText(Packets::StampSlot::kVehicleDefinitions), "12202026080000") << "sent month first";
   EXPECT_EQ(StampText(Packets::StampSlot::kVehicleTree), "");
   UpdateStamps stamps;
   stamps.Load();
   EXPECT_EQ(stamps.Slot(UpdateStamps::kFifthStampSlot).wHour, 9);
-  Packet("M327,20261220080000,20261220080000,20261220080000,x,y,20261221000000");
+  Packets::GetPacketServices().SavePacketToFile(Packets::CacheList::kMapObjectList, "C609,3,10", true);
+  Batch({"M327,20261220080000,20261220080000,20261220080000,x,y,20261221000000"});
   stamps.Load();
   EXPECT_EQ(stamps.Slot(UpdateStamps::kMapObjectListSlot).wYear, 2026);
   EXPECT_EQ(stamps.Slot(UpdateStamps::kFifthStampSlot).wDay, 21);
-  Packet("C371,20261340080000");
+  Batch({"C458,1,V1", "C371,20261340080000"});
   stamps.Load();
   EXPECT_EQ(stamps.Slot(UpdateStamps::kVehicleDefinitionsSlot).wYear, 1) << "out of range: 0001-01-01";
+}
+
+// A list's stamp is stored only once its whole file is in place, so that a process that ends
+// while the list arrives leaves the old file with the old stamp.
+TEST_F(Cache, AStampWaitsUntilItsListsFileIsInPlace) {
+  const std::u16string tree = GetDefinitionFilePath(DefinitionFile::kVehicleTree);
+  Batch({"C323", "C607,4,5,1,1,1,2,Old,g", "C371,,08312021120000,"});
+  ASSERT_EQ(StoredTreeStamp(), "08312021120000");
+
+  // The server's order: the stamps, then the list; the batch has not ended.
+  Packet("C371,,20261220080000,");
+  Packet("C323");
+  Packet("C607,4,5,2,1,1,2,New,g");
+  EXPECT_EQ(ReadFile(tree), "C323\r\nC607,4,5,1,1,1,2,Old,g\r\n") << "the old list stays until the new one is whole";
+  EXPECT_EQ(StoredTreeStamp(), "08312021120000");
+  connection_->FinishPacketBatch();
+  EXPECT_EQ(ReadFile(tree), "C323\r\nC607,4,5,2,1,1,2,New,g\r\n");
+  EXPECT_EQ(StoredTreeStamp(), "12202026080000");
+
+  Batch({"C371,,20261221080000,"});
+  EXPECT_EQ(StoredTreeStamp(), "12202026080000") << "a new stamp without its list waits";
+  Batch({"C323", "C607,4,5,3,1,1,2,Newer,g"});
+  EXPECT_EQ(StoredTreeStamp(), "12212026080000");
+  EXPECT_FALSE(std::filesystem::exists(Narrow(tree) + ".tmp"));
+}
+
+// A cache file that does not replay whole gives up its stamp: the next login asks for the list.
+TEST_F(Cache, ACacheFileThatDoesNotReplayWholeDiscardsItsStamp) {
+  DefineVehicles();
+  const struct {
+    const char* file;
+    bool whole;
+  } cases[] = {
+      {"C323\r\nC607,4,5,1,1,1,2,G,g\r\nC325\r\n", true},
+      {"C323\r\nC607,4,5,1,1,1,2,G,g\r\nC607,4,5,2,1", false},     // cut inside a line
+      {"C323\r\nC607,4,5,1,1,1,2,G,g\r\nC607,4,5,2,1,2\r\n", false},  // a count that does not fit
+      {"C607,4,5,1,1,1,2,G,g\r\n", false},                             // the start of the list is missing
+      {"C323\r\nC458,1,V1\r\n", false},                             // a line of another list
+  };
+  for (const auto& c : cases) {
+    WriteFile(GetDefinitionFilePath(DefinitionFile::kVehicleTree), c.file);
+    GetVehicleTables().Stamps.SetVehicleTreeStamp(Stamp(2026, 12, 20, 8, 0, 0));
+    Batch({"C660,U510"});
+    EXPECT_EQ(StampText(Packets::StampSlot::kVehicleTree), c.whole ? "12202026080000" : "") << c.file;
+  }
 }
 
 TEST_F(Cache, DefinitionsAreCachedAndReplayed) {
@@ -143,6 +201,7 @@ TEST_F(Cache, TreeCacheReplayedInOrder) {
     Packet("C323");
     for (int i = 1; i < trees; ++i) Packet("C607,4,5," + std::to_string(i) + ",1,1,2,G" + std::to_string(i) + ",g");
     Packet("C325,ignored");
+    connection_->FinishPacketBatch();
     GetVehicleTables().FreeTreeLists();
     Packet("C660,U510");
     const VehicleTables& tables = GetVehicleTables();

@@ -8,7 +8,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,11 +31,10 @@
 #include "session/screenlink.h"
 #include "session/vehiclehandlers.h"
 #include "session/vehicletables.h"
+#include "support/hostprocess.h"
 #include "support/peerprocess.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
-
-extern char** environ;
 
 namespace {
 
@@ -203,70 +201,6 @@ TEST_F(VehiclesPeerTest, BatchPositionsStayOffTheScreensAndPushedReportsMoveVehi
 }
 
 // ---- The host program --------------------------------------------------------------------------
-
-// Runs the host program with its output on a pipe; stops it with SIGINT.
-class HostProcess {
- public:
-  HostProcess(int port, const std::string& dataFolder, const std::string& pin1 = "1234") {
-    int out[2];
-    if (pipe(out) != 0) return;
-    std::vector<std::string> args = {std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port",
-                                     std::to_string(port), "--user", "demo", "--data-folder", dataFolder};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = {"DROVIKAN_PIN1=" + pin1, "DROVIKAN_PIN2=5678"};
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    fd_ = out[0];
-  }
-  ~HostProcess() {
-    Stop();
-    if (fd_ >= 0) close(fd_);
-  }
-  // Reads output until a line holds the text; false at the end of the output or after the
-  // safety limit.
-  bool WaitForLine(const std::string& text) {
-    for (;;) {
-      for (std::size_t end; (end = buffer_.find('\n')) != std::string::npos;) {
-        const std::string line = buffer_.substr(0, end);
-        buffer_.erase(0, end + 1);
-        lines_.push_back(line);
-        if (line.find(text) != std::string::npos) return true;
-      }
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(kSafetyLimitMs)) <= 0) return false;
-      char block[4096];
-      const ssize_t n = read(fd_, block, sizeof block);
-      if (n <= 0) return false;
-      buffer_.append(block, static_cast<std::size_t>(n));
-    }
-  }
-  // SIGINT, then the exit status (-1 when it did not end normally).
-  int Stop() {
-    if (pid_ <= 0) return -1;
-    kill(pid_, SIGINT);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  const std::vector<std::string>& Lines() const { return lines_; }
-
- private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::string buffer_;
-  std::vector<std::string> lines_;
-};
 
 TEST_F(VehiclesPeerTest, APushedReportReachesTheHostProgram) {
   HostProcess host(peer_->Port(), data_ + "/host");
