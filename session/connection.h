@@ -85,6 +85,9 @@ inline constexpr std::size_t kMaxGetFormBytes = 4000;
 // Watchdog defaults (process-wide, overridden by the user options).
 inline constexpr int kDefaultNoDataLimitSeconds = 55;
 inline constexpr int kDefaultStrikeLimit = 10;
+// The first delay before a channel that ended or a session start that failed is started again;
+// it doubles on each further failure up to the watchdog's no-data limit.
+inline constexpr double kFirstRestartDelaySeconds = 5.0;
 
 }  // namespace Session
 
@@ -298,6 +301,14 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   void ReportUnhandledHttpStatus(int status, const WCHAR* header, const WCHAR* content) override;
   // The watchdog step of the tick.
   void RunWatchdog();
+  // The restart step of the tick: a restart asked for by another thread is scheduled, and a due
+  // one starts the session again.
+  void RunRestart();
+  // Schedules the session to start again after the current restart delay, which then doubles (at
+  // most the watchdog's no-data limit). Nothing after a login refusal or while one is scheduled.
+  void ScheduleRestart();
+  // The seconds until the scheduled restart is due counted from its scheduling; 0 when none is.
+  double GetScheduledRestartDelay() const { return restartDelay_; }
 
   // HTTP callbacks (worker threads).
   bool OnBeforeRequest(std::int32_t kind, std::int32_t id1, std::int32_t id2, const WCHAR* name);
@@ -408,6 +419,12 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   std::atomic<double> uiNow_{0.0};
   BYTE loginRefused_[2] = {0, 0};
   int watchdogStrikes_ = 0;
+  // The scheduled restart: due restartDelay_ seconds after restartFrom_ (UI thread); none at 0.
+  double restartFrom_ = 0.0;
+  double restartDelay_ = 0.0;
+  double nextRestartDelay_ = Session::kFirstRestartDelaySeconds;
+  // Set by the connection thread and the HTTP workers when a connect or a session start failed.
+  std::atomic<bool> restartWanted_{false};
   int tick15Counter_ = 0;
   int tick10Counter_ = 0;
   char osText_[Session::kOsTextCapacity] = {};

@@ -35,6 +35,7 @@ bool CConnection::OnConnect(const PushRequestValues& values) {
     pushSocket_->CloseSocket();
     connectionState_ = Session::kConnectionNotConnected;
     CG::PostToHiddenWindow(HWM_NOT_CONNECTED, 0, 0);
+    restartWanted_ = true;
     return false;
   }
   // The log masks the session id and every other secret of the request text.
@@ -63,6 +64,7 @@ bool CConnection::Recv(bool* dataArrived) {
                    outcome != Push::ReadOutcome::kOk ? Push::OutcomeLogText(outcome) : u"Online connection lost");
   CloseOnlineConnection();
   FreeRawBuffer();
+  ScheduleRestart();
   return false;
 }
 

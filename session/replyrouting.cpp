@@ -38,6 +38,7 @@ void CConnection::ProcessEvents() {
   uiNow_ = CG::NowSeconds;
   if (connectionThreadDeferred_ && !IsConnectionThreadRunning()) StartConnectionThread();
   if (FirstOnlineEventSource() != nullptr) {
+    RunRestart();
     RunWatchdog();
     if (IsPushSocketOpen() && connectionState_.load() == Session::kConnectionConnected) {
       // The lines of a read that ended the channel were dispatched too: their panes are redrawn.
@@ -131,8 +132,11 @@ void CConnection::OnRequestFailed(std::int32_t kind, std::int32_t, std::int32_t,
       if (name != nullptr && GetTileServices().ParseTileKey(name, &key)) GetTileServices().TileDownloadFailed(key);
       break;
     }
+    case Session::kKindSessionStart:
     case Session::kKindSessionBatch:
+      // A status other than 200, a cut reply or a refused connection: the start is tried again.
       sessionStarting_ = false;
+      restartWanted_ = true;
       break;
     case Session::kKindLogin:
       CG::PostToHiddenWindow(HWM_LOGIN_FAILED, 0, 0);

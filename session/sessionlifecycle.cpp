@@ -1,5 +1,6 @@
 // The session life cycle: switching a control's session on and off, the two login batches, the
 // replies that steer the session, the connection thread and the no-data watchdog.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -105,6 +106,8 @@ void CConnection::put_Online(bool on, IDrovikanEventSource* eventSource) {
 
 void CConnection::ClosePushHalf() {
   connectionThreadDeferred_ = false;  // a start asked for before going offline is not wanted now
+  restartDelay_ = 0.0;                // so is a scheduled restart; a channel that ended schedules anew
+  restartWanted_ = false;
   sessionStarting_ = false;
   if (pushSocket_) pushSocket_->CloseSocket();
   connectionState_ = Session::kConnectionNotConnected;
@@ -204,6 +207,7 @@ void CConnection::ConnectOnline(const PushRequestValues& values) {
   } else {
     connectionState_ = Session::kConnectionNotConnected;
     CG::PostToHiddenWindow(HWM_NOT_CONNECTED, 0, 0);
+    restartWanted_ = true;
   }
   sessionStarting_ = false;
 }
@@ -218,6 +222,7 @@ void CConnection::ProcessLoginReply(char* line, std::int32_t kind) {
   if (std::strcmp(fields[1], "OK") == 0) {
     loginRefused_[0] = loginRefused_[1] = 0;
     if (isOnln) {
+      nextRestartDelay_ = Session::kFirstRestartDelaySeconds;  // the channel works again
       CG::PostToHiddenWindow(HWM_CONNECTED, 0, 0);
     } else if (kind == Session::kKindLogin && loginObject_ != nullptr) {
       loginObject_->FireLoginResult(0, userGuid_);
@@ -297,6 +302,7 @@ void CConnection::ProcessServerAddressChange(char* line) {
 // ---- The watchdog ----------------------------------------------------------------------------------
 
 void CConnection::RunWatchdog() {
+  if (IsLoginRefused()) return;  // a refused login is started again only by the host
   const WatchdogLimits& limits = GetWatchdogLimits();
   const double age = ElapsedSeconds(CG::NowSeconds, lastDataTime_.load());
   if (age <= limits.NoDataLimitSeconds) return;
@@ -305,5 +311,29 @@ void CConnection::RunWatchdog() {
   watchdogStrikes_ = 0;
   Session::LogInfo(kSource, u"CConnection::ProcessEvents", __LINE__, u"No data from MapServer");
   CloseOnlineConnection();
+  StartSession();
+}
+
+// ---- Restarts after a fault -----------------------------------------------------------------------
+
+void CConnection::ScheduleRestart() {
+  if (IsLoginRefused() || restartDelay_ > 0.0) return;
+  restartDelay_ = nextRestartDelay_;
+  restartFrom_ = CG::NowSeconds;
+  const double limit = std::max<double>(GetWatchdogLimits().NoDataLimitSeconds, Session::kFirstRestartDelaySeconds);
+  nextRestartDelay_ = std::min(nextRestartDelay_ * 2.0, limit);
+  const std::string seconds = std::to_string(static_cast<int>(restartDelay_));
+  std::u16string text = u"Starting the session again in ";
+  text.append(seconds.begin(), seconds.end());
+  text += u" s";
+  Session::LogInfo(kSource, u"CConnection::ScheduleRestart", __LINE__, text.c_str());
+}
+
+void CConnection::RunRestart() {
+  if (restartWanted_.exchange(false)) ScheduleRestart();
+  if (restartDelay_ <= 0.0 || ElapsedSeconds(CG::NowSeconds, restartFrom_) < restartDelay_) return;
+  restartDelay_ = 0.0;
+  // A start under way, or a channel that came back meanwhile, needs no restart.
+  if (IsLoginRefused() || sessionStarting_.load() || IsPushSocketOpen() || IsConnectionThreadRunning()) return;
   StartSession();
 }

@@ -1,5 +1,7 @@
 // The session life cycle: switching a control's session on and off, the login batches, the
 // replies that steer the session, the connection thread, the push session and the watchdog.
+#include <functional>
+
 #include "core/diagnosticlog.h"
 #include "sessiontest.h"
 
@@ -411,6 +413,105 @@ TEST_F(LifecycleTest, APushChannelClosedByThePeerIsReportedNotConnectedAtOnce) {
   EXPECT_EQ(C().GetConnectionState(), 0);
   EXPECT_FALSE(C().IsPushSocketOpen());
   EXPECT_GT(control_.Count("FireNotConnected"), before);
+}
+
+// ---- Restarts after a fault ---------------------------------------------------------------------
+
+class RestartTest : public LifecycleTest {
+ protected:
+  // The push channel connected and accepted, as after a session's first batch echo.
+  void ChannelUp() {
+    Line("U376", Session::kKindSessionBatch);
+    FinishConnectionThread();
+    Socket().Deliver("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\nONLN,OK\r\n\r\n");
+    C().ProcessEvents();
+    Pump();
+    ASSERT_EQ(C().GetConnectionState(), 2);
+  }
+  // Ticks until the session is started again (U452 sent), at most limit seconds in steps of
+  // 0.1 s; the seconds it took, or -1.
+  double SecondsUntilRestart(double limit) {
+    transport_.Requests.clear();
+    const double from = CG::NowSeconds;
+    for (int step = 0; step <= limit * 10; ++step) {
+      const double waited = step / 10.0;
+      CG::NowSeconds = from + waited;
+      C().ProcessEvents();
+      const std::vector<std::string> sent = SentPackets();
+      if (!sent.empty()) return sent.front() == "U452" ? waited : -1.0;
+    }
+    return -1.0;
+  }
+  void FailTheStart() {
+    C().OnRequestFailed(Session::kKindSessionBatch, 0, 0, nullptr);
+    C().ProcessEvents();
+  }
+};
+
+// Each way a channel ends, and each way a session start fails, starts the session again after
+// 5 s rather than at the watchdog's minute.
+TEST_F(RestartTest, AnEndedChannelOrAFailedStartIsStartedAgainAfterFiveSeconds) {
+  LogIn();
+  const struct {
+    const char* fault;
+    std::function<void()> cause;
+  } faults[] = {
+      {"peer close", [this] { Socket().ClosePeer(); }},
+      {"end chunk", [this] { Socket().Deliver("0\r\n\r\n"); }},
+      {"framing error", [this] { Socket().Deliver("zz\r\nx"); }},
+      {"push connect refused",
+       [this] {
+         C().CloseOnlineConnection();
+         Socket().SetConnectResult(false);
+         C().StartConnectionThread();
+         FinishConnectionThread();
+         Socket().SetConnectResult(true);
+       }},
+      {"session start failed",
+       [this] {
+         C().CloseOnlineConnection();
+         C().OnRequestFailed(Session::kKindSessionBatch, 0, 0, nullptr);
+       }},
+  };
+  for (const auto& f : faults) {
+    ChannelUp();
+    f.cause();
+    C().ProcessEvents();
+    Pump();
+    EXPECT_EQ(C().GetConnectionState(), 0) << f.fault;
+    EXPECT_NEAR(SecondsUntilRestart(60.0), 5.0, 0.15) << f.fault;
+  }
+}
+
+TEST_F(RestartTest, TheDelayDoublesUpToTheWatchdogsLimitAndAWorkingChannelResetsIt) {
+  LogIn();
+  ChannelUp();
+  Socket().ClosePeer();
+  C().ProcessEvents();
+  for (const double expected : {5.0, 10.0, 20.0, 40.0, 55.0, 55.0}) {
+    EXPECT_NEAR(SecondsUntilRestart(60.0), expected, 0.15);
+    FailTheStart();
+  }
+  ChannelUp();
+  Socket().ClosePeer();
+  C().ProcessEvents();
+  EXPECT_NEAR(SecondsUntilRestart(60.0), 5.0, 0.15);
+}
+
+// A refused login is started again only by the host: neither the restart nor the watchdog tries it.
+TEST_F(RestartTest, ARefusedLoginIsNeverStartedAgainByItself) {
+  for (const char* refusal : {"LOGN,NOK", "ONLN,NOK"}) {
+    Configure();
+    C().StartControlSession(&control_);
+    Line("U376", Session::kKindSessionBatch);
+    FinishConnectionThread();
+    Socket().Deliver(std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\na\r\n") + refusal +
+                     "\r\n\r\n");  // a chunk of 10 bytes
+    C().ProcessEvents();
+    Pump();
+    ASSERT_TRUE(C().IsLoginRefused()) << refusal;
+    EXPECT_EQ(SecondsUntilRestart(200.0), -1.0) << refusal;
+  }
 }
 
 TEST_F(LifecycleTest, WatchdogLimitsFromTheUserOption) {

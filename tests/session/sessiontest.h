@@ -142,6 +142,9 @@ class ScriptedPushSocket final : public IPushSocket {
     lastPort_ = port;
     lastTls_ = tls;
     open_ = connectResult_;
+    // A new connection: what the old peer sent or did is gone.
+    peerClosed_ = false;
+    incoming_.clear();
     return connectResult_;
   }
   bool Send(const char* bytes, int count) override {

@@ -182,14 +182,16 @@ TEST_F(SessionPeerTest, ASilentChannelIsRestartedByTheWatchdog) {
   EXPECT_TRUE(PumpUntil([&] { return Online() && C().GetWatchdogStrikes() == 0; }));
 }
 
-TEST_F(SessionPeerTest, TheZeroChunkClosesAndTheWatchdogRecovers) {
+// The channel is started again after the first restart delay, well before the watchdog's limit.
+TEST_F(SessionPeerTest, TheZeroChunkClosesAndTheSessionIsStartedAgain) {
   LogIn(peer_->Port());
   peer_->Control("end");
   ASSERT_TRUE(PumpUntil([&] { return C().GetConnectionState() == 0; }));
   EXPECT_FALSE(C().IsPushSocketOpen());
-  Silence(60);
+  EXPECT_EQ(C().GetScheduledRestartDelay(), 5.0);
+  Silence(6);
   ASSERT_TRUE(PumpUntil(
-      [&] { return Pushes() == 2 && Online() && C().GetWatchdogStrikes() == 0 && PushChannels() == 1; }));
+      [&] { return Pushes() == 2 && Online() && PushChannels() == 1; }));
   g_reports = 0;
   peer_->Control("push", "PLOG,V1\r\n");
   EXPECT_TRUE(PumpUntil([&] { return g_reports.load() == 1; }));
