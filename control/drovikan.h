@@ -29,6 +29,7 @@
 
 #include "control/drovikanevents.h"
 #include "control/drovikaneventsource.h"
+#include "control/droptarget.h"
 #include "control/drovikanmemberdefaults.h"
 #include "control/memorydc.h"
 #include "platform/com/persist.h"
@@ -535,6 +536,13 @@ class CDrovikan : public DrovikanMemberDefaults,
   bool dirty_ = false;
   DWORD safety_ = 0;
   bool counted_ = false;  // FinalConstruct ran: FinalRelease balances it
+  // The window's drop target (BV_DRAG_DROP): registered on the control window while the host
+  // wants drops and the window exists; a wish made before the window exists is kept for it.
+  CDropTarget dropTarget_{&eventSource_};
+  bool dropWanted_ = false;
+  HWND dropWindow_ = nullptr;  // the window the target is registered on; null: none
+  void RegisterDropTarget();
+  void RevokeDropTarget();
 
   // ---- Members' state and helpers (session, settings, queries) ----
   // This control's event source; the current screen's map-view id, or -1 without a current

@@ -235,8 +235,16 @@ void CDrovikan::ApplyBooleanValue(int value, bool on) {
     case BV_VIEW_MODE_ICONS_VISIBLE:
       ForEachScreen([on](TabScreen& screen) { screen.MapPane().ViewModeIconsVisible = on; });
       break;
+    case BV_DRAG_DROP:
+      dropWanted_ = on;
+      if (on) {
+        RegisterDropTarget();
+      } else {
+        RevokeDropTarget();
+      }
+      break;
     default:
-      // The keyboard focus and the drop target act on the control's window.
+      // The keyboard focus acts on the control's window.
       break;
   }
   if (value == BV_LARGE_ICONS) {

@@ -503,14 +503,15 @@ void DrovikanEventSource::FireMapObjectNodeMappings(LONGLONG mapObjectId) {
 
 void DrovikanEventSource::DropAtPoint(void*, int x, int y) {
   TabManager* container = control_.GetTabContainer();
-  TabScreen* screen = control_.CurrentScreen();
-  if (container == nullptr || screen == nullptr) return;
+  TabScreenList* tab = container != nullptr ? container->Tab(container->CurrentTab()) : nullptr;
+  if (tab == nullptr) return;
   POINT point{x, y};
   if (HWND window = GetControlWindow()) ScreenToClient(window, &point);
   const RECT& bar = container->TabBar();
   const bool onBar = point.x >= bar.left && point.x < bar.right && point.y >= bar.top && point.y < bar.bottom;
   if (container->Count() >= 2 && onBar) return;
-  screen->OnDrop(point.x, point.y);
+  // Each screen of the tab takes the drop only over its own map.
+  for (TabScreen& screen : tab->Screens()) screen.OnDrop(point.x, point.y);
 }
 
 void DrovikanEventSource::FireDragDropOnNode(const WCHAR* nodeList, int count) {

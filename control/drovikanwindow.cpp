@@ -62,16 +62,28 @@ HWND CDrovikan::CreateControlWindow(HWND parent, const RECT& position) {
                             position.right - position.left, position.bottom - position.top, parent, nullptr, nullptr,
                             this);
   Layout();
+  if (dropWanted_) RegisterDropTarget();
   return window_;
 }
 
 void CDrovikan::DestroyControlWindow() {
+  RevokeDropTarget();
   HWND window = window_;
   window_ = nullptr;
   if (window != nullptr) DestroyWindow(window);
 }
 
 HWND CDrovikan::GetControlWindow() const { return window_; }
+
+void CDrovikan::RegisterDropTarget() {
+  if (dropWindow_ != nullptr || window_ == nullptr) return;
+  if (SUCCEEDED(RegisterDragDrop(window_, &dropTarget_))) dropWindow_ = window_;
+}
+
+void CDrovikan::RevokeDropTarget() {
+  if (dropWindow_ != nullptr) RevokeDragDrop(dropWindow_);
+  dropWindow_ = nullptr;
+}
 
 bool CDrovikan::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;

@@ -123,6 +123,9 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   // notches: the wheel delta divided by 120, positive away from the user.
   void OnMouseWheel(int x, int y, int notches);
   void OnSetCursor(int x, int y);
+  // Something was dropped at the point: the shown vehicles within 20 pixels of it (at most 200)
+  // reach the host as DragDropOnNode with their ids, comma-separated. Online screens only.
+  void OnDropAtPoint(int x, int y);
   // True when the key was handled (the screen may use other keys itself).
   bool OnKeyDown(int virtualKey, int flags) override;
 

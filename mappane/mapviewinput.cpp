@@ -263,6 +263,25 @@ void CMapView::OnSetCursor(int x, int y) {
   Tool.SetCursor(Dragging);
 }
 
+// ---- Drops ----------------------------------------------------------------------------------
+
+void CMapView::OnDropAtPoint(int x, int y) {
+  constexpr int kDropDistance = 20;
+  constexpr int kDropMaxVehicles = 200;
+  auto* vehicles = Link != nullptr ? dynamic_cast<VehiclesOnMap*>(Link->Vehicles) : nullptr;
+  IDrovikanEventSource* events = Events();
+  if (!OnlineMode || vehicles == nullptr || events == nullptr) return;
+  CNode* hits[kDropMaxVehicles] = {};
+  const int count = vehicles->GetVehiclesAtPoint(x, y, kDropDistance, hits, kDropMaxVehicles);
+  if (count <= 0) return;
+  std::u16string ids;
+  for (int i = 0; i < count; ++i) {
+    if (!ids.empty()) ids += u',';
+    ids += hits[i]->VehicleId;
+  }
+  events->FireDragDropOnNode(ids.c_str(), count);
+}
+
 // ---- Keys -----------------------------------------------------------------------------------
 
 bool CMapView::OnKeyDown(int virtualKey, int) {

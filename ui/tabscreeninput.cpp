@@ -112,6 +112,7 @@ void TabScreen::OnSetCursor(int x, int y) {
   }
 }
 
-void TabScreen::OnDrop(int, int) {
-  // The map pane names the vehicles under a drop once it takes drops; nothing else does.
+void TabScreen::OnDrop(int x, int y) {
+  CMapView& map = MapPane();
+  if (map.Visible && PointInRect(map.Rect, x, y)) map.OnDropAtPoint(x, y);
 }

@@ -11,6 +11,11 @@
 #include "platform/win/module.h"
 #include "session/connection.h"
 #include "session/sessiontest.h"
+#include "session/vehicletables.h"
+#include "support/recordingsink.h"
+#include "platform/com/connectionpoint.h"
+#include "platform/win/dragdrop.h"
+#include "vehicles/vehiclesonmap.h"
 #include "ui/tabmanager.h"
 
 namespace {
@@ -285,4 +290,67 @@ TEST_F(ControlWindowTest, SetPositionPlacesTheControlLikeItsContainerWould) {
   EXPECT_EQ(Impl()->SetPosition(0, 0, 0, 50), S_OK);  // empty: nothing changes
   GetWindowRect(window, &r);
   EXPECT_EQ(r.right - r.left, 300);
+}
+
+// A drop of text on the map: with drops switched on, the vehicles within 20 pixels of the point
+// reach the host as DragDropOnNode; a drop on the tab bar or away from every vehicle raises
+// nothing, and with drops off the window takes no drop at all.
+TEST_F(ControlWindowTest, TextDroppedOnTheMapNamesTheVehiclesUnderIt) {
+  constexpr DISPID kDragDropOnNode = 42;
+  RecordingSink sink{TypeLib::DIID__IDrovikanEvents};
+  ComPtr<IConnectionPoint> point;
+  ComPtr<IConnectionPointContainer> points = object_.As<IConnectionPointContainer>();
+  ASSERT_EQ(points->FindConnectionPoint(TypeLib::DIID__IDrovikanEvents, point.Put()), S_OK);
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  NodeTable& nodes = GetVehicleTables().Nodes;
+  ASSERT_TRUE(nodes.Reset(3));
+  const double lons[3] = {29.0, 29.0001, 29.5};
+  for (int i = 0; i < 3; ++i) {
+    CNode& node = *nodes.Get(i);
+    node.VehicleId = std::u16string(u"V") + static_cast<char16_t>(u'1' + i);
+    node.State.LatestReport.Longitude = lons[i];
+    node.State.LatestReport.Latitude = 41.0;
+  }
+  Activate();
+  HWND top = host_;
+  TabScreen& screen = *Tabs().CurrentScreen();
+  screen.SetViewMode(kViewModeMap);
+  screen.Vehicles().ShowVehicles(TypeLib::IA_ALL_VEHICLES, 0, 0, 0, false);
+  CMapView& map = screen.MapPane();
+  map.Screen.SetView(12, 29.0, 41.0);
+  const POINT near{20 + map.Screen.LongitudeToX(29.0) + 3, 10 + map.Screen.LatitudeToY(41.0)};
+  POINT onScreen = near;
+  ClientToScreen(host_, &onScreen);
+  ComPtr<IDataObject> text = platform::DropData::Make(u"V1", {});
+
+  EXPECT_EQ(platform::DropOnWindow(top, text.Get(), onScreen, 0, DROPEFFECT_COPY), DROPEFFECT_NONE);  // drops off
+  ASSERT_EQ(object_->SetBooleanValue(static_cast<TypeLib::BOOLEAN_VALUE>(TypeLib::BV_DRAG_DROP), VARIANT_TRUE), S_OK);
+  EXPECT_EQ(platform::DragEnterWindow(top, text.Get(), onScreen, 0, DROPEFFECT_COPY | DROPEFFECT_MOVE), DROPEFFECT_COPY);
+  EXPECT_EQ(platform::DropOnWindow(top, text.Get(), onScreen, 0, DROPEFFECT_COPY), DROPEFFECT_COPY);
+  const auto dropped = [&] {
+    std::vector<std::pair<std::u16string, LONG>> seen;
+    for (const RecordingSink::Call& call : sink.calls) {
+      if (call.dispid == kDragDropOnNode) seen.emplace_back(call.args[0].bstrVal, call.args[1].lVal);
+    }
+    return seen;
+  };
+  EXPECT_EQ(dropped(), (std::vector<std::pair<std::u16string, LONG>>{{u"V1,V2", 2}}));
+
+  // Away from the vehicles, and on the tab bar of two tabs: nothing.
+  sink.calls.clear();
+  POINT away{20 + 5, 10 + 300};
+  ClientToScreen(host_, &away);
+  platform::DropOnWindow(top, text.Get(), away, 0, DROPEFFECT_COPY);
+  AddTab(u"Second");
+  PumpAvailableMessages();
+  POINT bar{20 + 300, 10 + 5};
+  ClientToScreen(host_, &bar);
+  platform::DropOnWindow(top, text.Get(), bar, 0, DROPEFFECT_COPY);
+  EXPECT_TRUE(dropped().empty());
+
+  object_->SetBooleanValue(static_cast<TypeLib::BOOLEAN_VALUE>(TypeLib::BV_DRAG_DROP), VARIANT_FALSE);
+  EXPECT_EQ(platform::DropOnWindow(top, text.Get(), onScreen, 0, DROPEFFECT_COPY), DROPEFFECT_NONE);
+  point->Unadvise(cookie);
+  nodes.Reset(0);
 }
