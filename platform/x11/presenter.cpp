@@ -17,6 +17,7 @@
 #include "platform/win/sync.h"
 #include "platform/win/window.h"
 #include "platform/x11/keymap.h"
+#include "platform/x11/xdnd.h"
 
 // Xlib last: its macros (None, Bool, Status, True, False) stay out of our headers.
 #include <X11/Xlib.h>
@@ -100,6 +101,7 @@ struct X11Presenter::Impl {
   Cursor blank = 0;
   HCURSOR lastCursor = reinterpret_cast<HCURSOR>(-1);
   TopLevelWindowObserver previousObserver = nullptr;
+  std::unique_ptr<XdndTarget> xdnd;  // drops from other clients
 
   // The watcher: polls the connection and signals the UI thread; waits for a pull in between.
   std::thread watcher;
@@ -167,6 +169,7 @@ void X11Presenter::Impl::ShowIfVisible(HWND topLevel) {
   XClassHint hint{const_cast<char*>("drovikan"), const_cast<char*>("Drovikan")};
   XSetClassHint(display, window, &hint);
   XSetWMProtocols(display, window, &deleteWindow, 1);
+  xdnd->MakeAware(window);
   if (!popup) {
     // Placed where the window layer has it, also under a window manager.
     XSizeHints* hints = XAllocSizeHints();
@@ -319,7 +322,9 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
       if (event.xfocus.detail == NotifyPointer) break;
       InjectFocusChange(topLevel, event.type == FocusIn);
       break;
+    case SelectionNotify: xdnd->Handle(event, topLevel); break;
     case ClientMessage:
+      if (xdnd->Handle(event, topLevel)) break;
       if (static_cast<Atom>(event.xclient.message_type) == protocols &&
           static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
         PostMessageW(topLevel, WM_CLOSE, 0, 0);
@@ -387,6 +392,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
   impl->uiThread = GetCurrentThreadId();
   impl->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   impl->protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  impl->xdnd = std::make_unique<XdndTarget>(display);
   // The hidden cursor: an empty 1x1 bitmap.
   char empty = 0;
   Pixmap pixmap = XCreateBitmapFromData(display, DefaultRootWindow(display), &empty, 1, 1);
@@ -422,6 +428,7 @@ X11Presenter::~X11Presenter() {
   while (!impl.shown.empty()) impl.Hide(impl.shown.begin()->first);
   for (const auto& [id, cursor] : impl.cursors) XFreeCursor(impl.display, cursor);
   XFreeCursor(impl.display, impl.blank);
+  impl.xdnd.reset();
   XCloseDisplay(impl.display);
 }
 

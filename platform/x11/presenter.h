@@ -8,7 +8,8 @@
 // exposed part again. Buttons, motion, the wheel (buttons 4 and 5, WHEEL_DELTA a notch), keys
 // (keysyms as VK codes), focus, a move or resize by the window manager and a close request become
 // the window layer's input (the Inject functions, SetWindowPos, WM_CLOSE). The current cursor
-// (SetCursor) is shown as the matching X cursor.
+// (SetCursor) is shown as the matching X cursor. Text and file lists dragged from other X clients
+// are dropped through the window layer's drop entry point (XdndTarget).
 //
 // Threads: opened, used and closed on the UI thread, whose message waits end when the X connection
 // has input (a watcher thread only polls the connection's descriptor; every Xlib call is made on
