@@ -92,7 +92,9 @@ void CDrovikan::FinalRelease() {
 }
 
 HRESULT CDrovikan::InternalQueryInterface(REFIID iid, void** out) {
-  return QueryInterfaces<IDrovikan, IDispatch, IPersistStreamInit, Via<IPersist, IPersistStreamInit>,
+  return QueryInterfaces<IDrovikan, IDispatch, IViewObject2, Via<IViewObject, IViewObject2>, IOleInPlaceObject,
+                         Via<IOleWindow, IOleInPlaceObject>, IOleInPlaceActiveObject, IOleControl, IOleObject,
+                         IPersistStreamInit, Via<IPersist, IPersistStreamInit>,
                          ISupportErrorInfo, IConnectionPointContainer, Via<IProvideClassInfo, IProvideClassInfo2>,
                          IProvideClassInfo2, IObjectSafety>(this, iid, out);
 }

@@ -32,6 +32,7 @@
 #include "control/droptarget.h"
 #include "control/drovikanmemberdefaults.h"
 #include "control/memorydc.h"
+#include "platform/com/ole.h"
 #include "platform/com/persist.h"
 #include "session/idrovikaneventsource.h"
 #include "ui/tabmanager.h"
@@ -67,6 +68,11 @@ HWND GetFullScreenWindow();
 
 class CDrovikan : public DrovikanMemberDefaults,
                   public IPersistStreamInit,
+                  public IOleObject,
+                  public IOleInPlaceObject,
+                  public IOleInPlaceActiveObject,
+                  public IViewObject2,
+                  public IOleControl,
                   public ISupportErrorInfo,
                   public IConnectionPointContainer,
                   public IRectWndContainer,
@@ -137,6 +143,67 @@ class CDrovikan : public DrovikanMemberDefaults,
 
   // IRectWndContainer
   void SetFocusedPane(IRectWnd* pane) override;
+
+  // ---- The container's side (drovikan_inplace.cpp) ----
+  // IOleObject. DoVerb: OLEIVERB_INPLACEACTIVATE makes the control window inside the container
+  // window at the site's position (CanInPlaceActivate, OnInPlaceActivate, GetWindowContext);
+  // OLEIVERB_UIACTIVATE, PRIMARY and SHOW also UI-activate it (OnUIActivate, the frame's and the
+  // document's SetActiveObject, the keyboard focus); OLEIVERB_HIDE deactivates the UI and hides
+  // the window. Close deactivates in place (with OLECLOSE_SAVEIFDIRTY it first asks the site to
+  // save a changed control). The extent is kept as given (HIMETRIC, or what the container uses).
+  HRESULT SetClientSite(IOleClientSite* site) override;
+  HRESULT GetClientSite(IOleClientSite** site) override;
+  HRESULT SetHostNames(LPCOLESTR application, LPCOLESTR document) override;
+  HRESULT Close(DWORD saveOption) override;
+  HRESULT SetMoniker(DWORD which, IMoniker* moniker) override;
+  HRESULT GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) override;
+  HRESULT InitFromData(IDataObject* data, BOOL creation, DWORD reserved) override;
+  HRESULT GetClipboardData(DWORD reserved, IDataObject** data) override;
+  HRESULT DoVerb(LONG verb, MSG* message, IOleClientSite* site, LONG index, HWND parent, const RECT* position) override;
+  HRESULT EnumVerbs(IEnumOLEVERB** verbs) override;
+  HRESULT Update() override;
+  HRESULT IsUpToDate() override;
+  HRESULT GetUserClassID(CLSID* clsid) override;
+  HRESULT GetUserType(DWORD form, LPOLESTR* userType) override;
+  HRESULT SetExtent(DWORD aspect, SIZEL* size) override;
+  HRESULT GetExtent(DWORD aspect, SIZEL* size) override;
+  HRESULT Advise(IAdviseSink* sink, DWORD* connection) override;
+  HRESULT Unadvise(DWORD connection) override;
+  HRESULT EnumAdvise(IEnumSTATDATA** advises) override;
+  HRESULT GetMiscStatus(DWORD aspect, DWORD* status) override;
+  HRESULT SetColorScheme(LOGPALETTE* palette) override;
+  // IOleWindow (of IOleInPlaceObject and IOleInPlaceActiveObject): the control window.
+  HRESULT GetWindow(HWND* window) override;
+  HRESULT ContextSensitiveHelp(BOOL enterMode) override;
+  // IOleInPlaceObject (SetObjectRects below, with the control window).
+  HRESULT InPlaceDeactivate() override;
+  HRESULT UIDeactivate() override;
+  HRESULT ReactivateAndUndo() override;
+  // IOleInPlaceActiveObject: translates nothing (S_FALSE), so every key reaches the control
+  // window through the container's dispatch.
+  HRESULT TranslateAccelerator(MSG* message) override;
+  HRESULT OnFrameWindowActivate(BOOL activate) override;
+  HRESULT OnDocWindowActivate(BOOL activate) override;
+  HRESULT ResizeBorder(const RECT* border, IOleInPlaceUIWindow* window, BOOL frameWindow) override;
+  HRESULT EnableModeless(BOOL enable) override;
+  // IViewObject2: Draw paints DVASPECT_CONTENT through OnDraw at bounds (null bounds: the
+  // control's own position); GetExtent gives the extent.
+  HRESULT Draw(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetInfo, HDC draw,
+               LPCRECTL bounds, LPCRECTL windowBounds, DrawContinue keepGoing, ULONG_PTR context) override;
+  HRESULT GetColorSet(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetInfo,
+                      LOGPALETTE** colors) override;
+  HRESULT Freeze(DWORD aspect, LONG index, void* aspectInfo, DWORD* freeze) override;
+  HRESULT Unfreeze(DWORD freeze) override;
+  HRESULT SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
+  HRESULT GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
+  HRESULT GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, SIZEL* size) override;
+  // IOleControl: no mnemonics; FreezeEvents is counted (the events are raised all the same).
+  HRESULT GetControlInfo(CONTROLINFO* info) override;
+  HRESULT OnMnemonic(MSG* message) override;
+  HRESULT OnAmbientPropertyChange(DISPID id) override;
+  HRESULT FreezeEvents(BOOL freeze) override;
+  bool IsInPlaceActive() const { return inPlaceActive_; }
+  bool IsUIActive() const { return uiActive_; }
 
   // The full-screen window's link between the two controls: this control is the one shown full
   // screen and owner opened it (null: none).
@@ -485,7 +552,7 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT OnDraw(HDC target, RECT bounds);
   // The position in the container's coordinates and the visible part of it; see the window's
   // positioning rules in drovikanwindow.cpp.
-  HRESULT SetObjectRects(const RECT* position, const RECT* clip);
+  HRESULT SetObjectRects(const RECT* position, const RECT* clip) override;
   const RECT& PositionRect() const { return position_; }
   const MemoryDC& Surface() const { return surface_; }
   void ReleaseSurface();
@@ -530,6 +597,16 @@ class CDrovikan : public DrovikanMemberDefaults,
   void WaitForImage();
   RECT clientRect_{};
   HWND window_ = nullptr;
+  // The container's sites while the control is embedded (drovikan_inplace.cpp).
+  HRESULT InPlaceActivate(IOleClientSite* site, HWND parent, const RECT* position);
+  HRESULT UIActivate();
+  ComPtr<IOleClientSite> clientSite_;
+  ComPtr<IOleInPlaceSite> inPlaceSite_;
+  ComPtr<IOleInPlaceFrame> frame_;
+  ComPtr<IOleInPlaceUIWindow> document_;
+  bool inPlaceActive_ = false;
+  bool uiActive_ = false;
+  int eventFreezes_ = 0;
   DWORD extentX_ = kNaturalExtent;
   DWORD extentY_ = kNaturalExtent;
   VARIANT_BOOL autoSize_ = VARIANT_FALSE;

@@ -1,0 +1,237 @@
+// The interfaces between an embedded control and its container: the container's sites
+// (IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame) and the control's side (IOleObject,
+// IOleInPlaceObject, IOleInPlaceActiveObject, IViewObject2, IOleControl), with the verbs, aspects
+// and flags they take. Slots are in the order the component model fixes; the interfaces passed
+// along but never called here (monikers, data objects, advise sinks, verb enumerators) are only
+// named.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/com/dispatch.h"
+#include "platform/win/window.h"
+
+struct IMoniker;
+struct IOleContainer;
+struct IDataObject;
+struct IEnumOLEVERB;
+struct IAdviseSink;
+struct IEnumSTATDATA;
+struct LOGPALETTE;
+struct DVTARGETDEVICE;
+struct HACCEL__;
+using HACCEL = HACCEL__*;
+using HOLEMENU = void*;
+using USHORT = unsigned short;
+using ULONG_PTR = std::uintptr_t;
+struct OLEMENUGROUPWIDTHS;
+
+// Sizes in HIMETRIC (0.01 mm) or, where a caller says so, pixels.
+struct SIZEL {
+  LONG cx;
+  LONG cy;
+};
+using RECTL = RECT;
+using LPCRECTL = const RECTL*;
+using BORDERWIDTHS = RECT;
+
+inline constexpr LONG OLEIVERB_PRIMARY = 0;
+inline constexpr LONG OLEIVERB_SHOW = -1;
+inline constexpr LONG OLEIVERB_OPEN = -2;
+inline constexpr LONG OLEIVERB_HIDE = -3;
+inline constexpr LONG OLEIVERB_UIACTIVATE = -4;
+inline constexpr LONG OLEIVERB_INPLACEACTIVATE = -5;
+inline constexpr LONG OLEIVERB_DISCARDUNDOSTATE = -6;
+
+inline constexpr DWORD DVASPECT_CONTENT = 1;
+inline constexpr DWORD OLECLOSE_SAVEIFDIRTY = 0;
+inline constexpr DWORD OLECLOSE_NOSAVE = 1;
+inline constexpr DWORD OLECLOSE_PROMPTSAVE = 2;
+
+inline constexpr DWORD OLEMISC_RECOMPOSEONRESIZE = 0x1;
+inline constexpr DWORD OLEMISC_CANTLINKINSIDE = 0x10;
+inline constexpr DWORD OLEMISC_INSIDEOUT = 0x80;
+inline constexpr DWORD OLEMISC_ACTIVATEWHENVISIBLE = 0x100;
+inline constexpr DWORD OLEMISC_SETCLIENTSITEFIRST = 0x20000;
+
+inline constexpr HRESULT OLE_E_NOCONNECTION = MakeHresult(0x80040004u);
+inline constexpr HRESULT OLE_E_ADVISENOTSUPPORTED = MakeHresult(0x80040003u);
+inline constexpr HRESULT OLE_E_NOTRUNNING = MakeHresult(0x80040005u);
+inline constexpr HRESULT OLE_E_INVALIDRECT = MakeHresult(0x8004000Du);
+inline constexpr HRESULT OLEOBJ_E_NOVERBS = MakeHresult(0x80040180u);
+inline constexpr HRESULT OLEOBJ_S_INVALIDVERB = MakeHresult(0x00040180u);
+inline constexpr HRESULT DV_E_DVASPECT = MakeHresult(0x8004006Bu);
+inline constexpr HRESULT VIEW_E_DRAW = MakeHresult(0x80040140u);
+
+struct OLEINPLACEFRAMEINFO {
+  UINT cb;
+  BOOL fMDIApp;
+  HWND hwndFrame;
+  HACCEL haccel;
+  UINT cAccelEntries;
+};
+
+struct CONTROLINFO {
+  ULONG cb;
+  HACCEL hAccel;
+  USHORT cAccel;
+  DWORD dwFlags;
+};
+
+struct IOleWindow : IUnknown {
+  static constexpr IID kIid = MakeGuid("00000114-0000-0000-C000-000000000046");
+  virtual HRESULT GetWindow(HWND* window) = 0;
+  virtual HRESULT ContextSensitiveHelp(BOOL enterMode) = 0;
+
+ protected:
+  ~IOleWindow() = default;
+};
+
+struct IOleInPlaceActiveObject;
+
+struct IOleInPlaceUIWindow : IOleWindow {
+  static constexpr IID kIid = MakeGuid("00000115-0000-0000-C000-000000000046");
+  virtual HRESULT GetBorder(RECT* border) = 0;
+  virtual HRESULT RequestBorderSpace(const BORDERWIDTHS* widths) = 0;
+  virtual HRESULT SetBorderSpace(const BORDERWIDTHS* widths) = 0;
+  virtual HRESULT SetActiveObject(IOleInPlaceActiveObject* object, LPCOLESTR name) = 0;
+
+ protected:
+  ~IOleInPlaceUIWindow() = default;
+};
+
+struct IOleInPlaceFrame : IOleInPlaceUIWindow {
+  static constexpr IID kIid = MakeGuid("00000116-0000-0000-C000-000000000046");
+  virtual HRESULT InsertMenus(HMENU shared, OLEMENUGROUPWIDTHS* widths) = 0;
+  virtual HRESULT SetMenu(HMENU shared, HOLEMENU descriptor, HWND activeObject) = 0;
+  virtual HRESULT RemoveMenus(HMENU shared) = 0;
+  virtual HRESULT SetStatusText(LPCOLESTR text) = 0;
+  virtual HRESULT EnableModeless(BOOL enable) = 0;
+  virtual HRESULT TranslateAccelerator(MSG* message, WORD id) = 0;
+
+ protected:
+  ~IOleInPlaceFrame() = default;
+};
+
+struct IOleClientSite : IUnknown {
+  static constexpr IID kIid = MakeGuid("00000118-0000-0000-C000-000000000046");
+  virtual HRESULT SaveObject() = 0;
+  virtual HRESULT GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) = 0;
+  virtual HRESULT GetContainer(IOleContainer** container) = 0;
+  virtual HRESULT ShowObject() = 0;
+  virtual HRESULT OnShowWindow(BOOL show) = 0;
+  virtual HRESULT RequestNewObjectLayout() = 0;
+
+ protected:
+  ~IOleClientSite() = default;
+};
+
+struct IOleInPlaceSite : IOleWindow {
+  static constexpr IID kIid = MakeGuid("00000119-0000-0000-C000-000000000046");
+  virtual HRESULT CanInPlaceActivate() = 0;
+  virtual HRESULT OnInPlaceActivate() = 0;
+  virtual HRESULT OnUIActivate() = 0;
+  // The frame and document window come with one reference each (either may be null); position
+  // and clip in the container window's client coordinates.
+  virtual HRESULT GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, RECT* position,
+                                   RECT* clip, OLEINPLACEFRAMEINFO* frameInfo) = 0;
+  virtual HRESULT Scroll(SIZE extent) = 0;
+  virtual HRESULT OnUIDeactivate(BOOL undoable) = 0;
+  virtual HRESULT OnInPlaceDeactivate() = 0;
+  virtual HRESULT DiscardUndoState() = 0;
+  virtual HRESULT DeactivateAndUndo() = 0;
+  virtual HRESULT OnPosRectChange(const RECT* position) = 0;
+
+ protected:
+  ~IOleInPlaceSite() = default;
+};
+
+struct IOleObject : IUnknown {
+  static constexpr IID kIid = MakeGuid("00000112-0000-0000-C000-000000000046");
+  virtual HRESULT SetClientSite(IOleClientSite* site) = 0;
+  virtual HRESULT GetClientSite(IOleClientSite** site) = 0;
+  virtual HRESULT SetHostNames(LPCOLESTR application, LPCOLESTR document) = 0;
+  virtual HRESULT Close(DWORD saveOption) = 0;
+  virtual HRESULT SetMoniker(DWORD which, IMoniker* moniker) = 0;
+  virtual HRESULT GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) = 0;
+  virtual HRESULT InitFromData(IDataObject* data, BOOL creation, DWORD reserved) = 0;
+  virtual HRESULT GetClipboardData(DWORD reserved, IDataObject** data) = 0;
+  virtual HRESULT DoVerb(LONG verb, MSG* message, IOleClientSite* site, LONG index, HWND parent,
+                         const RECT* position) = 0;
+  virtual HRESULT EnumVerbs(IEnumOLEVERB** verbs) = 0;
+  virtual HRESULT Update() = 0;
+  virtual HRESULT IsUpToDate() = 0;
+  virtual HRESULT GetUserClassID(CLSID* clsid) = 0;
+  virtual HRESULT GetUserType(DWORD form, LPOLESTR* userType) = 0;
+  virtual HRESULT SetExtent(DWORD aspect, SIZEL* size) = 0;
+  virtual HRESULT GetExtent(DWORD aspect, SIZEL* size) = 0;
+  virtual HRESULT Advise(IAdviseSink* sink, DWORD* connection) = 0;
+  virtual HRESULT Unadvise(DWORD connection) = 0;
+  virtual HRESULT EnumAdvise(IEnumSTATDATA** advises) = 0;
+  virtual HRESULT GetMiscStatus(DWORD aspect, DWORD* status) = 0;
+  virtual HRESULT SetColorScheme(LOGPALETTE* palette) = 0;
+
+ protected:
+  ~IOleObject() = default;
+};
+
+struct IOleInPlaceObject : IOleWindow {
+  static constexpr IID kIid = MakeGuid("00000113-0000-0000-C000-000000000046");
+  virtual HRESULT InPlaceDeactivate() = 0;
+  virtual HRESULT UIDeactivate() = 0;
+  virtual HRESULT SetObjectRects(const RECT* position, const RECT* clip) = 0;
+  virtual HRESULT ReactivateAndUndo() = 0;
+
+ protected:
+  ~IOleInPlaceObject() = default;
+};
+
+struct IOleInPlaceActiveObject : IOleWindow {
+  static constexpr IID kIid = MakeGuid("00000117-0000-0000-C000-000000000046");
+  // S_OK when the object translated the message, S_FALSE when the container dispatches it.
+  virtual HRESULT TranslateAccelerator(MSG* message) = 0;
+  virtual HRESULT OnFrameWindowActivate(BOOL activate) = 0;
+  virtual HRESULT OnDocWindowActivate(BOOL activate) = 0;
+  virtual HRESULT ResizeBorder(const RECT* border, IOleInPlaceUIWindow* window, BOOL frameWindow) = 0;
+  virtual HRESULT EnableModeless(BOOL enable) = 0;
+
+ protected:
+  ~IOleInPlaceActiveObject() = default;
+};
+
+using DrawContinue = BOOL (*)(ULONG_PTR context);
+
+struct IViewObject : IUnknown {
+  static constexpr IID kIid = MakeGuid("0000010D-0000-0000-C000-000000000046");
+  // Draws into draw at bounds (the DC's coordinates).
+  virtual HRESULT Draw(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetInfo, HDC draw,
+                       LPCRECTL bounds, LPCRECTL windowBounds, DrawContinue keepGoing, ULONG_PTR context) = 0;
+  virtual HRESULT GetColorSet(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetInfo,
+                              LOGPALETTE** colors) = 0;
+  virtual HRESULT Freeze(DWORD aspect, LONG index, void* aspectInfo, DWORD* freeze) = 0;
+  virtual HRESULT Unfreeze(DWORD freeze) = 0;
+  virtual HRESULT SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) = 0;
+  virtual HRESULT GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) = 0;
+
+ protected:
+  ~IViewObject() = default;
+};
+
+struct IViewObject2 : IViewObject {
+  static constexpr IID kIid = MakeGuid("00000127-0000-0000-C000-000000000046");
+  virtual HRESULT GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, SIZEL* size) = 0;
+
+ protected:
+  ~IViewObject2() = default;
+};
+
+struct IOleControl : IUnknown {
+  static constexpr IID kIid = MakeGuid("B196B288-BAB4-101A-B69C-00AA00341D07");
+  virtual HRESULT GetControlInfo(CONTROLINFO* info) = 0;
+  virtual HRESULT OnMnemonic(MSG* message) = 0;
+  virtual HRESULT OnAmbientPropertyChange(DISPID id) = 0;
+  virtual HRESULT FreezeEvents(BOOL freeze) = 0;
+
+ protected:
+  ~IOleControl() = default;
+};

@@ -1,0 +1,274 @@
+// The control embedded as a container embeds it: the in-place activation sequence against a site
+// written for the tests, UI activation and deactivation, and drawing into the container's DC.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/drovikan.h"
+#include "core/global.h"
+#include "mapobjects/sessionbinding.h"
+#include "platform/com/ole.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/module.h"
+#include "platform/win/window.h"
+#include "session/connection.h"
+#include "session/sessiontest.h"
+
+namespace {
+
+using SessionTest::RecordingTransport;
+
+class ControlEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    previous_ = SetSessionTransport(&transport);
+    CG::StartupHooks& hooks = CG::GetStartupHooks();
+    InstallSessionStartupHooks(hooks);
+    MapObjects::InstallPacketHandlers();
+    hooks.dispose.saveSettings = [] {};
+    InitProcessGlobals(GetOwnModuleHandle());
+  }
+  void TearDown() override {
+    FreeProcessGlobals();
+    SetSessionTransport(previous_);
+  }
+  RecordingTransport transport;
+
+ private:
+  ISessionTransport* previous_ = nullptr;
+};
+[[maybe_unused]] ControlEnvironment* g_environment =
+    static_cast<ControlEnvironment*>(::testing::AddGlobalTestEnvironment(new ControlEnvironment));
+
+// A container's site: client site, in-place site and frame in one object, recording each call.
+class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
+ public:
+  explicit TestSite(HWND window) : window_(window) {}
+  std::vector<std::string> calls;
+  RECT place{30, 20, 430, 320};
+  HRESULT canActivate = S_OK;
+  IOleInPlaceActiveObject* active = nullptr;
+
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    *out = nullptr;
+    if (iid == IUnknown::kIid || iid == IOleClientSite::kIid) *out = static_cast<IOleClientSite*>(this);
+    if (iid == IOleInPlaceSite::kIid || iid == IOleWindow::kIid) *out = static_cast<IOleInPlaceSite*>(this);
+    if (*out == nullptr) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override { return --refs_; }
+  ULONG References() const { return refs_; }
+
+  // IOleClientSite
+  HRESULT SaveObject() override { return Note("SaveObject", E_NOTIMPL); }
+  HRESULT GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+  HRESULT GetContainer(IOleContainer** container) override {
+    *container = nullptr;
+    return E_NOINTERFACE;
+  }
+  HRESULT ShowObject() override { return Note("ShowObject"); }
+  HRESULT OnShowWindow(BOOL) override { return S_OK; }
+  HRESULT RequestNewObjectLayout() override { return E_NOTIMPL; }
+  // IOleWindow (site and frame alike)
+  HRESULT GetWindow(HWND* window) override {
+    *window = window_;
+    return S_OK;
+  }
+  HRESULT ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  // IOleInPlaceSite
+  HRESULT CanInPlaceActivate() override { return Note("CanInPlaceActivate", canActivate); }
+  HRESULT OnInPlaceActivate() override { return Note("OnInPlaceActivate"); }
+  HRESULT OnUIActivate() override { return Note("OnUIActivate"); }
+  HRESULT GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, RECT* position, RECT* clip,
+                           OLEINPLACEFRAMEINFO* info) override {
+    *frame = this;
+    AddRef();
+    *document = nullptr;
+    *position = *clip = place;
+    info->fMDIApp = FALSE;
+    info->hwndFrame = window_;
+    info->haccel = nullptr;
+    info->cAccelEntries = 0;
+    return Note("GetWindowContext");
+  }
+  HRESULT Scroll(SIZE) override { return E_NOTIMPL; }
+  HRESULT OnUIDeactivate(BOOL) override { return Note("OnUIDeactivate"); }
+  HRESULT OnInPlaceDeactivate() override { return Note("OnInPlaceDeactivate"); }
+  HRESULT DiscardUndoState() override { return E_NOTIMPL; }
+  HRESULT DeactivateAndUndo() override { return E_NOTIMPL; }
+  HRESULT OnPosRectChange(const RECT*) override { return S_OK; }
+  // IOleInPlaceFrame
+  HRESULT GetBorder(RECT*) override { return E_NOTIMPL; }
+  HRESULT RequestBorderSpace(const BORDERWIDTHS*) override { return E_NOTIMPL; }
+  HRESULT SetBorderSpace(const BORDERWIDTHS*) override { return S_OK; }
+  HRESULT SetActiveObject(IOleInPlaceActiveObject* object, LPCOLESTR) override {
+    active = object;
+    return Note(object != nullptr ? "SetActiveObject" : "SetActiveObject(null)");
+  }
+  HRESULT InsertMenus(HMENU, OLEMENUGROUPWIDTHS*) override { return E_NOTIMPL; }
+  HRESULT SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
+  HRESULT RemoveMenus(HMENU) override { return E_NOTIMPL; }
+  HRESULT SetStatusText(LPCOLESTR) override { return S_OK; }
+  HRESULT EnableModeless(BOOL) override { return S_OK; }
+  HRESULT TranslateAccelerator(MSG*, WORD) override { return E_NOTIMPL; }
+
+ private:
+  HRESULT Note(const char* call, HRESULT result = S_OK) {
+    calls.push_back(call);
+    return result;
+  }
+  HWND window_;
+  ULONG refs_ = 0;
+};
+
+const WCHAR* const kHostClass = u"InPlaceTestHost";
+
+LRESULT HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class InPlaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSW info{};
+    info.lpfnWndProc = HostProc;
+    info.lpszClassName = kHostClass;
+    RegisterClassW(&info);
+    host_ = CreateWindowExW(0, kHostClass, u"host", WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    site_ = std::make_unique<TestSite>(host_);
+    ASSERT_EQ(CreateComInstance<CDrovikan>(IOleObject::kIid, object_.PutVoid()), S_OK);
+  }
+  void TearDown() override {
+    object_->Close(OLECLOSE_NOSAVE);
+    object_->SetClientSite(nullptr);
+    object_ = nullptr;
+    DestroyWindow(host_);
+    UnregisterClassW(kHostClass, nullptr);
+  }
+  // What a container does: client site, extent, then the in-place verb at the site's place.
+  HRESULT Embed() {
+    object_->SetClientSite(site_.get());
+    SIZEL extent{400, 300};
+    object_->SetExtent(DVASPECT_CONTENT, &extent);
+    return object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, host_, &site_->place);
+  }
+  HWND ControlWindow() {
+    ComPtr<IOleInPlaceObject> inPlace = object_.As<IOleInPlaceObject>();
+    HWND window = nullptr;
+    return inPlace && SUCCEEDED(inPlace->GetWindow(&window)) ? window : nullptr;
+  }
+
+  HWND host_ = nullptr;
+  std::unique_ptr<TestSite> site_;
+  ComPtr<IOleObject> object_;
+};
+
+TEST_F(InPlaceTest, InPlaceActivationAsksTheSiteAndPutsTheWindowAtItsPlace) {
+  ASSERT_EQ(Embed(), S_OK);
+  EXPECT_EQ(site_->calls,
+            (std::vector<std::string>{"CanInPlaceActivate", "OnInPlaceActivate", "GetWindowContext", "ShowObject"}));
+  HWND window = ControlWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetParent(window), host_);
+  EXPECT_TRUE(IsWindowVisible(window));
+  RECT r{};
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right, 430);
+  EXPECT_EQ(r.bottom, 320);
+  // A second activation changes nothing.
+  site_->calls.clear();
+  EXPECT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, host_, &site_->place), S_OK);
+  EXPECT_TRUE(site_->calls.empty());
+  EXPECT_EQ(ControlWindow(), window);
+}
+
+TEST_F(InPlaceTest, UIActivationTakesTheFocusAndCloseUndoesEveryStepInTurn) {
+  ASSERT_EQ(Embed(), S_OK);
+  site_->calls.clear();
+  ASSERT_EQ(object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.get(), 0, host_, &site_->place), S_OK);
+  EXPECT_EQ(site_->calls, (std::vector<std::string>{"OnUIActivate", "SetActiveObject"}));
+  EXPECT_NE(site_->active, nullptr);
+  HWND window = ControlWindow();
+  EXPECT_EQ(GetFocus(), window);
+
+  site_->calls.clear();
+  EXPECT_EQ(object_->Close(OLECLOSE_NOSAVE), S_OK);
+  EXPECT_EQ(site_->calls,
+            (std::vector<std::string>{"SetActiveObject(null)", "OnUIDeactivate", "OnInPlaceDeactivate"}));
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(ControlWindow(), nullptr);
+  object_->SetClientSite(nullptr);
+  EXPECT_EQ(site_->References(), 0u) << "the control holds no site after Close and SetClientSite(null)";
+}
+
+TEST_F(InPlaceTest, ASiteThatRefusesActivationGetsNoWindow) {
+  site_->canActivate = S_FALSE;
+  EXPECT_TRUE(FAILED(Embed()));
+  EXPECT_EQ(site_->calls, (std::vector<std::string>{"CanInPlaceActivate"}));
+  EXPECT_EQ(ControlWindow(), nullptr);
+}
+
+TEST_F(InPlaceTest, TheExtentStatusKeysAndControlInfoAreWhatAContainerExpects) {
+  SIZEL extent{1234, 567};
+  EXPECT_EQ(object_->SetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  SIZEL back{};
+  EXPECT_EQ(object_->GetExtent(DVASPECT_CONTENT, &back), S_OK);
+  EXPECT_EQ(back.cx, 1234);
+  EXPECT_EQ(back.cy, 567);
+  ComPtr<IViewObject2> view = object_.As<IViewObject2>();
+  ASSERT_TRUE(view);
+  SIZEL viewed{};
+  EXPECT_EQ(view->GetExtent(DVASPECT_CONTENT, -1, nullptr, &viewed), S_OK);
+  EXPECT_EQ(viewed.cx, 1234);
+  EXPECT_EQ(object_->SetExtent(4, &extent), DV_E_DVASPECT);
+
+  DWORD status = 0;
+  EXPECT_EQ(object_->GetMiscStatus(DVASPECT_CONTENT, &status), S_OK);
+  EXPECT_EQ(status, 0x20191u);
+  ComPtr<IOleInPlaceActiveObject> active = object_.As<IOleInPlaceActiveObject>();
+  ASSERT_TRUE(active);
+  MSG key{nullptr, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  EXPECT_EQ(active->TranslateAccelerator(&key), S_FALSE) << "every key goes on to the control window";
+  ComPtr<IOleControl> control = object_.As<IOleControl>();
+  ASSERT_TRUE(control);
+  CONTROLINFO info{sizeof(CONTROLINFO), nullptr, 7, 7};
+  EXPECT_EQ(control->GetControlInfo(&info), S_OK);
+  EXPECT_EQ(info.cAccel, 0);
+  EXPECT_EQ(info.hAccel, nullptr);
+}
+
+TEST_F(InPlaceTest, DrawPaintsIntoTheContainersDcAtTheBoundsOnly) {
+  ComPtr<IViewObject2> view = object_.As<IViewObject2>();
+  ASSERT_TRUE(view);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 400, 300);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  RECT all{0, 0, 400, 300};
+  HBRUSH marker = CreateSolidBrush(RGB(1, 2, 3));
+  FillRect(dc, &all, marker);
+  DeleteObject(marker);
+
+  const RECTL bounds{50, 40, 350, 240};
+  ASSERT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), S_OK);
+  EXPECT_EQ(GetPixel(dc, 49, 100), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(dc, 351, 100), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(dc, 200, 39), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(dc, 200, 241), RGB(1, 2, 3));
+  int painted = 0;
+  for (int x = 50; x < 350; x += 10) painted += GetPixel(dc, x, 140) != RGB(1, 2, 3) ? 1 : 0;
+  EXPECT_EQ(painted, 30) << "the whole row inside the bounds is the control's";
+
+  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, nullptr, nullptr, nullptr, 0), E_INVALIDARG)
+      << "no bounds and not active: nowhere to draw";
+  EXPECT_EQ(view->Draw(2, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), DV_E_DVASPECT);
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+}  // namespace
