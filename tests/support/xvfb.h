@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -39,6 +40,18 @@ struct XvfbPixels {
 
   std::uint32_t At(int x, int y) const {
     return x >= 0 && y >= 0 && x < Width && y < Height ? Pixels[static_cast<std::size_t>(y) * Width + x] : 0xFFFFFFFF;
+  }
+  // Writes the picture as a binary PPM file (to look at a failure); false when it cannot.
+  bool SavePpm(const std::string& path) const {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", Width, Height);
+    for (std::uint32_t p : Pixels) {
+      const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                    static_cast<unsigned char>(p)};
+      std::fwrite(rgb, 1, 3, file);
+    }
+    return std::fclose(file) == 0;
   }
   // How many pixels of the rectangle differ between two pictures of one size.
   int CountDifferent(const XvfbPixels& other, int left, int top, int right, int bottom) const {

@@ -23,14 +23,16 @@
 #include "platform/registry/registry.h"
 #include "platform/win/codepage.h"
 #include "platform/win/window.h"
+#include "platform/x11/presenter.h"
+#include "windowhost.h"
 
 namespace {
 
 constexpr unsigned kPumpSliceMs = 100;
 constexpr int kProbeTimeoutMs = 3000;
-constexpr int kSnapshotAttempts = 50;
-constexpr int kSnapshotWidth = 1024;
-constexpr int kSnapshotHeight = 768;
+// The snapshot is drawn once the vehicles are in, then again after the map had time to fetch the
+// tiles the first drawing asked for (pump slices).
+constexpr int kSnapshotSettleSlices = 30;
 // The session's watchdog starts a new attempt once no data came for its limit (55 s) and its
 // strikes (10 ticks of 1 s) passed.
 constexpr int kRetrySeconds = 65;
@@ -337,32 +339,47 @@ void StartControlSession(Automation& control, const HostOptions& options) {
                                  Variant::Bool(false)});
 }
 
-// Asks the control for the map image until it writes one (it waits for the map's tiles itself).
+// Draws the control through IViewObject::Draw once the vehicles are in and the map had time to
+// fetch its tiles, and writes the PNG file. Without a window the control is given the window's
+// size first, as a container would place it.
 class Snapshot {
  public:
-  Snapshot(const std::string& path, Console& console) : path_(path), console_(console) {
-    attempts_ = path.empty() ? 0 : kSnapshotAttempts;
-  }
-  void Step(Automation& control) {
-    if (attempts_ == 0 || control.Get(u"NodeCount").lVal == 0) return;
-    if (attempts_ == kSnapshotAttempts) {
-      // Without a window of its own the control takes its size from its host.
-      control.Call(u"SetPosition", {Variant::I4(0), Variant::I4(0), Variant::I4(kSnapshotWidth), Variant::I4(kSnapshotHeight)});
+  Snapshot(const std::string& path, Console& console, IUnknown* control, HostWindow* window)
+      : path_(path), console_(console), control_(control), window_(window) {}
+  void Step(Automation& automation) {
+    if (path_.empty() || done_ || automation.Get(u"NodeCount").lVal == 0) return;
+    int width = HostWindow::kWidth;
+    int height = HostWindow::kHeight;
+    if (window_ != nullptr && window_->Window() != nullptr) {
+      RECT client{};
+      GetClientRect(window_->Window(), &client);
+      width = client.right;
+      height = client.bottom;
+    } else if (slices_ == 0) {
+      automation.Call(u"SetPosition", {Variant::I4(0), Variant::I4(0), Variant::I4(width), Variant::I4(height)});
     }
-    const Variant saved = control.Call(u"SaveImage", {Variant::Text(FromUtf8(path_))});
-    if (saved.vt == VT_BOOL && saved.boolVal != VARIANT_FALSE) {
+    std::string why;
+    if (slices_ == 0) {
+      const std::string first = path_ + ".first.png";
+      DrawSnapshot(control_, width, height, first, why);  // asks for the tiles in view
+      std::filesystem::remove(first);
+    }
+    if (++slices_ < kSnapshotSettleSlices) return;
+    done_ = true;
+    if (DrawSnapshot(control_, width, height, path_, why)) {
       console_.Print("map snapshot written to " + path_);
-      attempts_ = 0;
-    } else if (--attempts_ == 0 || control.LastResult() == E_NOTIMPL) {
-      console_.Print("map snapshot could not be written to " + path_);
-      attempts_ = 0;
+    } else {
+      console_.Print("map snapshot could not be written to " + path_ + ": " + why);
     }
   }
 
  private:
   std::string path_;
   Console& console_;
-  int attempts_ = 0;
+  IUnknown* control_;
+  HostWindow* window_;
+  int slices_ = 0;
+  bool done_ = false;
 };
 
 }  // namespace
@@ -390,6 +407,20 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     ControlSink controlSink(control, console, options.AllReports);
     const DWORD loginCookie = login.Advise(TypeLib::DIID__ILoginEvents, &loginSink);
     const DWORD controlCookie = control.Advise(TypeLib::DIID__IDrovikanEvents, &controlSink);
+    // Windowed: the presenter shows the host's window with the control in place.
+    std::unique_ptr<X11Presenter> presenter;
+    std::unique_ptr<HostWindow> window;
+    if (options.Windowed) {
+      presenter = X11Presenter::Open(nullptr);
+      if (presenter) window = std::make_unique<HostWindow>(controlObject.Get());
+      if (window && window->Open()) {
+        console.Print("window shown on display " + std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""));
+      } else {
+        console.Print("no window could be shown; running without one");
+        window.reset();
+        presenter.reset();
+      }
+    }
     console.PrintState("connecting", " to " + options.Server + ":" + std::to_string(options.Port) +
                                          (options.Tls ? " (TLS)" : "") + " as " + options.User);
     const int result = CheckLogin(login, loginSink, options, stop);
@@ -401,8 +432,8 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
       if (result == TypeLib::LR_UNABLE_TO_CONNECT_TO_SERVER) console.PrintNotConnected();
       StartControlSession(control, options);
     }
-    Snapshot snapshot(options.Snapshot, console);
-    while (!stop.load()) {
+    Snapshot snapshot(options.Snapshot, console, controlObject.Get(), window.get());
+    while (!stop.load() && (!window || window->Window() != nullptr)) {
       PumpMessagesFor(kPumpSliceMs);
       snapshot.Step(control);
     }
@@ -410,6 +441,8 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     control.Call(u"StopSession", {});
     control.Unadvise(controlCookie);
     login.Unadvise(loginCookie);
+    window.reset();
+    presenter.reset();
   }
   controlObject.Reset();
   loginObject.Reset();

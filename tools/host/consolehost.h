@@ -2,7 +2,8 @@
 // it as a scripting host would, through IDispatch by member name: the login object checks the
 // user's PINs, the map control gets the data folder, server, user and PINs by its members and
 // starts the session; the control's events are sunk and printed, each report with its fields
-// read back by member name. It pumps the message loop until it is asked to stop.
+// read back by member name. It pumps the message loop until it is asked to stop or, windowed,
+// until its window is closed.
 #pragma once
 
 #include <atomic>
@@ -17,7 +18,8 @@ struct HostOptions {
   std::string Pin1;
   std::string Pin2;
   std::string DataFolder;  // empty: the user's data folder
-  std::string Snapshot;    // a PNG file for the map, written by the control's SaveImage; empty: none
+  std::string Snapshot;    // a PNG file of the control, drawn through IViewObject::Draw; empty: none
+  bool Windowed = false;   // shows the control in a window on the display ($DISPLAY)
   bool AllReports = false; // every position report; else a vehicle's only when it changed
 };
 

@@ -19,6 +19,9 @@ void Usage() {
   std::fprintf(stderr,
                "usage: host --user NAME [--server HOST] [--port N] [--tls] [--ca-file FILE.pem]\n"
                "            [--data-folder DIR] [--pin1 PIN] [--pin2 PIN] [--snapshot FILE.png] [--all-reports]\n"
+               "            [--headless]\n"
+               "With a display (DISPLAY set) the control is shown in a window until it is closed; --headless\n"
+               "runs without one. --snapshot draws the control into FILE.png once the vehicles are in.\n"
                "--ca-file adds the CA certificates a TLS server is checked against (as DROVIKAN_CA_FILE does).\n"
                "The PINs may also come from DROVIKAN_PIN1 and DROVIKAN_PIN2. A vehicle's report is printed\n"
                "when something in it changed; --all-reports prints every one. Ctrl-C stops.\n");
@@ -37,6 +40,7 @@ bool TakeValue(int argc, char** argv, int& i, std::string& value, bool secret) {
 
 int main(int argc, char** argv) {
   HostOptions options;
+  bool headless = false;
   if (const char* pin = std::getenv("DROVIKAN_PIN1")) options.Pin1 = pin;
   if (const char* pin = std::getenv("DROVIKAN_PIN2")) options.Pin2 = pin;
   for (int i = 1; i < argc; ++i) {
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
       ok = TakeValue(argc, argv, i, options.DataFolder, false);
     } else if (arg == "--snapshot") {
       ok = TakeValue(argc, argv, i, options.Snapshot, false);
+    } else if (arg == "--headless") {
+      headless = true;
     } else if (arg == "--all-reports") {
       options.AllReports = true;
     } else {
@@ -75,6 +81,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  const char* display = std::getenv("DISPLAY");
+  options.Windowed = !headless && display != nullptr && display[0] != 0;
   if (options.User.empty()) {
     Usage();
     return 2;

@@ -1,0 +1,175 @@
+// What a person sees: the host program shows the control in a real X window under Xvfb, against
+// the stand-in server; input goes through the X server (xdotool) and the window's
+// pixels are read back from it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/peerprocess.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+constexpr int kLimitMs = 20000;
+
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", std::localtime(&now));
+  return text;
+}
+
+// The pixels of the vehicle markers, their labels and the map objects: pure reds, greens and
+// blues, which neither the tile placeholder nor the stand-in's tiles (whose red channel is never
+// below 136 or above 180 at the zoom levels used here) hold. The navigation panel's buttons at
+// the top right corner stay where they are and are left out.
+bool IsMark(std::uint32_t p) {
+  const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return (r >= 200 && g <= 70 && b <= 70) || (b >= 180 && r <= 40 && g <= 60) || (g >= 140 && r <= 40 && b <= 80);
+}
+
+struct Marks {
+  int Count = 0;
+  double X = 0;  // centroid
+  double Y = 0;
+  int Left = 1 << 30, Top = 1 << 30, Right = -1, Bottom = -1;
+};
+
+Marks MarksOf(const XvfbPixels& picture) {
+  Marks marks;
+  for (int y = 0; y < picture.Height; ++y) {
+    for (int x = 0; x < picture.Width; ++x) {
+      if (y < 40 && x > picture.Width - 80) continue;
+      if (!IsMark(picture.At(x, y))) continue;
+      ++marks.Count;
+      marks.X += x;
+      marks.Y += y;
+      marks.Left = std::min(marks.Left, x);
+      marks.Top = std::min(marks.Top, y);
+      marks.Right = std::max(marks.Right, x);
+      marks.Bottom = std::max(marks.Bottom, y);
+    }
+  }
+  if (marks.Count > 0) {
+    marks.X /= marks.Count;
+    marks.Y /= marks.Count;
+  }
+  return marks;
+}
+
+class HostWindowTest : public ::testing::Test {
+ protected:
+  // No tile server: the map shows its placeholder, so that the only strong colours in the
+  // window are the vehicles' and the map objects'.
+  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
+  static void TearDownTestSuite() { delete peer_; }
+  void SetUp() override {
+    if (!server_.Running()) GTEST_SKIP() << server_.Problem();
+    ASSERT_TRUE(peer_->Running());
+    data_ = std::filesystem::temp_directory_path() / ("drovikan-xvfb-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data_);
+    setenv("DROVIKAN_PIN1", "1234", 1);
+    setenv("DROVIKAN_PIN2", "5678", 1);
+    host_ = std::make_unique<XvfbProgram>(
+        std::vector<std::string>{std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port",
+                                 std::to_string(peer_->Port()), "--user", "demo", "--data-folder", data_.string()},
+        server_.Name());
+    window_ = server_.WaitForWindow("Drovikan host", kLimitMs);
+    ASSERT_NE(window_, 0u) << host_->Output();
+    ASSERT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
+  }
+  void TearDown() override {
+    if (host_) {
+      EXPECT_EQ(host_->Stop(), 0) << host_->Output();
+    }
+    host_.reset();
+    std::filesystem::remove_all(data_);
+  }
+
+  // The window's picture once two reads a moment apart agree (painting has settled) and check
+  // accepts it.
+  XvfbPixels Settled(const std::function<bool(const XvfbPixels&)>& check) {
+    XvfbPixels last;
+    return server_.WaitForPicture(window_, [&](const XvfbPixels& now) {
+      const bool same = now.Pixels == last.Pixels;
+      last = now;
+      if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      return same && check(now);
+    }, kLimitMs);
+  }
+  bool Mouse(const std::vector<std::string>& steps) {
+    std::vector<std::string> arguments;
+    for (const std::string& step : steps) arguments.push_back(step);
+    return server_.Xdotool(arguments);
+  }
+  std::string W() const { return std::to_string(window_); }
+
+  static PeerProcess* peer_;
+  XvfbServer server_;
+  std::filesystem::path data_;
+  std::unique_ptr<XvfbProgram> host_;
+  Window window_ = 0;
+};
+
+PeerProcess* HostWindowTest::peer_ = nullptr;
+
+TEST_F(HostWindowTest, TheControlFillsTheWindowWithTheMapAndItsVehicles) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(server_.Connection(), window_, &attributes);
+  EXPECT_EQ(attributes.width, 1024);
+  EXPECT_EQ(attributes.height, 768);
+  const XvfbPixels picture = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
+  const Marks marks = MarksOf(picture);
+  EXPECT_GT(marks.Count, 50) << "vehicle markers on the map";
+  // One tab: no tab bar; the map covers the whole client area.
+  int distinct = 0;
+  for (int x = 0; x < picture.Width; x += 97) distinct += picture.At(x, 400) != picture.At(0, 400) ? 1 : 0;
+  EXPECT_GT(distinct, 0) << "the map is drawn across the window, not one flat fill";
+}
+
+TEST_F(HostWindowTest, ADragPansTheMapAndTheWheelZoomsIt) {
+  const XvfbPixels before = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
+  const Marks start = MarksOf(before);
+  ASSERT_TRUE(Mouse({"mousemove", "--window", W(), "300", "300", "mousedown", "1", "mousemove", "--window", W(), "320",
+                     "310", "mousemove", "--window", W(), "360", "340", "mouseup", "1"}));
+  const XvfbPixels panned = Settled([&](const XvfbPixels& p) { return std::abs(MarksOf(p).X - start.X - 60) < 6; });
+  const Marks moved = MarksOf(panned);
+  EXPECT_NEAR(moved.X - start.X, 60, 6) << "the markers follow the drag";
+  EXPECT_NEAR(moved.Y - start.Y, 40, 6);
+
+  // One notch away from the user zooms in about the pointer: the markers spread out.
+  const int spread = moved.Right - moved.Left + moved.Bottom - moved.Top;
+  ASSERT_TRUE(Mouse({"mousemove", "--window", W(), std::to_string(static_cast<int>(moved.X)),
+                     std::to_string(static_cast<int>(moved.Y)), "click", "4"}));
+  const XvfbPixels zoomed = Settled([&](const XvfbPixels& p) {
+    const Marks m = MarksOf(p);
+    return m.Right - m.Left + m.Bottom - m.Top > spread * 13 / 10;
+  });
+  const Marks closer = MarksOf(zoomed);
+  EXPECT_GT(closer.Right - closer.Left + closer.Bottom - closer.Top, spread * 13 / 10);
+}
+
+TEST_F(HostWindowTest, APushedReportMovesTheVehicleOnTheScreen) {
+  ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();
+  const XvfbPixels before = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
+  const Marks start = MarksOf(before);
+  // V4 drives east of the others: the coloured pixels' centroid moves right, their box widens.
+  const std::string line = "PLOG,V4,SPD2," + NowText() + ",32.875000,39.941900,30,90\r\n";
+  bool pushed = false;
+  for (int i = 0; i < 200 && !pushed; ++i) {
+    pushed = peer_->Control("push", line).find("\"channels\": 0") == std::string::npos;
+    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(pushed);
+  ASSERT_TRUE(host_->WaitForOutput("ReceivePLOG V4", kLimitMs)) << host_->Output();
+  const XvfbPixels after = Settled([&](const XvfbPixels& p) { return MarksOf(p).Right > start.Right + 40; });
+  const Marks moved = MarksOf(after);
+  EXPECT_GT(moved.Right, start.Right + 40) << "the marker is drawn further east";
+  EXPECT_GT(before.CountDifferent(after, 0, 0, before.Width, before.Height), 100);
+}
+
+}  // namespace
