@@ -274,7 +274,204 @@ int FormatDoubleText(WCHAR* output, int capacity, double value, int decimals, in
   return n < 0 ? 0 : n;
 }
 
+namespace {
+
+constexpr ULONGLONG kTens[] = {1ULL,
+                               10ULL,
+                               100ULL,
+                               1000ULL,
+                               10000ULL,
+                               100000ULL,
+                               1000000ULL,
+                               10000000ULL,
+                               100000000ULL,
+                               1000000000ULL,
+                               10000000000ULL,
+                               100000000000ULL,
+                               1000000000000ULL,
+                               10000000000000ULL,
+                               100000000000000ULL,
+                               1000000000000000ULL,
+                               10000000000000000ULL,
+                               100000000000000000ULL};
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+// Appends to the caller's buffer; a text that does not fit leaves the empty text and gives 0,
+// as the number format does.
+struct LocaleOutput {
+  WCHAR* buffer;
+  int capacity;
+  int length = 0;
+  bool full = false;
+
+  void Put(WCHAR c) {
+    if (length + 1 < capacity) {
+      buffer[length++] = c;
+    } else {
+      full = true;
+    }
+  }
+  void Put(const WCHAR* text) {
+    for (; *text != 0; ++text) Put(*text);
+  }
+  int Finish() {
+    if (full) {
+      buffer[0] = 0;
+      return 0;
+    }
+    buffer[length] = 0;
+    return length + 1;
+  }
+};
+
+// The integer digits with the locale's separators: the group sizes are the digits of the grouping
+// number from the decimal point leftwards, a 0 ending them, the last one repeating otherwise.
+void PutGroupedInteger(LocaleOutput& out, ULONGLONG integer) {
+  char digits[24];
+  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, integer).ptr - digits);
+  char grouping[16];
+  const char* groupingEnd = std::to_chars(grouping, grouping + sizeof grouping, g_numberFormat.grouping).ptr;
+  int sizes[10];
+  int sizeCount = 0;
+  bool repeat = true;
+  for (const char* p = grouping; p < groupingEnd && sizeCount < 10; ++p) {
+    if (*p == '0') {
+      repeat = false;
+      break;
+    }
+    sizes[sizeCount++] = *p - '0';
+  }
+  if (sizeCount == 0) repeat = false;
+  bool separatorBefore[24] = {};
+  int pos = count;
+  for (int g = 0; sizeCount > 0; ++g) {
+    int size;
+    if (g < sizeCount) {
+      size = sizes[g];
+    } else if (repeat) {
+      size = sizes[sizeCount - 1];
+    } else {
+      break;
+    }
+    pos -= size;
+    if (pos <= 0) break;
+    separatorBefore[pos] = true;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (separatorBefore[i]) out.Put(g_numberFormat.thousandSeparator);
+    out.Put(static_cast<WCHAR>(digits[i]));
+  }
+}
+
+// The locale text of the value straight from its integer and fraction: the plain text's digits
+// as the fixed-point text has them (the fraction at plainDecimals, rounded half away from zero),
+// then rounded half up at the shown decimals (automatic: the plain fraction without its trailing
+// zeros), as the number format rounds the plain text. False, writing nothing, for the cases the
+// plain text path handles (no finite value below 2^63, more than 17 decimals, an unknown
+// negative order).
+bool QuickLocaleNumber(WCHAR* output, int capacity, double value, int decimals, int plainDecimals, int* result) {
+  if (!(value > -kTwoTo63 && value < kTwoTo63) || plainDecimals < 0 || plainDecimals > kMaxPlainDecimals ||
+      decimals > plainDecimals || g_numberFormat.negativeOrder > kNegativeOrderMax) {
+    return false;
+  }
+  const bool negative = value < 0;
+  const double magnitude = negative ? -value : value;
+  ULONGLONG integer = 0;
+  ULONGLONG fraction = 0;
+  if (value != 0.0) {
+    integer = static_cast<ULONGLONG>(magnitude);
+    if (plainDecimals > 0) {
+      const ULONGLONG scale = kTens[plainDecimals];
+      fraction = static_cast<ULONGLONG>(
+          RoundHalfAwayFromZero(static_cast<double>(scale) * (magnitude - static_cast<double>(integer))));
+      if (fraction >= scale) {
+        fraction = 0;
+        ++integer;
+      }
+    }
+  } else {
+    plainDecimals = 0;  // the plain text of zero is "0"
+  }
+  int shown = decimals;
+  if (shown < 0) {
+    shown = plainDecimals;
+    for (ULONGLONG f = fraction; shown > 0 && f % 10 == 0; f /= 10) --shown;
+    if (fraction == 0) shown = 0;
+  }
+  const int dropped = plainDecimals - shown;
+  ULONGLONG kept = fraction;
+  if (dropped > 0) {
+    kept = fraction / kTens[dropped];
+    if (fraction % kTens[dropped] / kTens[dropped - 1] >= 5 && ++kept == kTens[shown]) {
+      kept = 0;
+      ++integer;
+    }
+  } else if (dropped < 0) {
+    kept = fraction * kTens[-dropped];  // zero: only the plain text of zero has fewer decimals
+  }
+  LocaleOutput out{output, capacity};
+  auto magnitudeText = [&] {
+    if (integer != 0) {
+      PutGroupedInteger(out, integer);
+    } else if (g_numberFormat.leadingZero != 0 || shown == 0) {
+      out.Put(u'0');
+    }
+    if (shown > 0) {
+      out.Put(g_numberFormat.decimalSeparator);
+      char digits[24];
+      const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, kept).ptr - digits);
+      for (int i = n; i < shown; ++i) out.Put(u'0');
+      for (int i = 0; i < n; ++i) out.Put(static_cast<WCHAR>(digits[i]));
+    }
+  };
+  if (!negative || (integer == 0 && kept == 0)) {
+    magnitudeText();
+  } else {
+    switch (g_numberFormat.negativeOrder) {
+      case 0:
+        out.Put(u'(');
+        magnitudeText();
+        out.Put(u')');
+        break;
+      case 2:
+        out.Put(u"- ");
+        magnitudeText();
+        break;
+      case 3:
+        magnitudeText();
+        out.Put(u'-');
+        break;
+      case 4:
+        magnitudeText();
+        out.Put(u" -");
+        break;
+      default:
+        out.Put(u'-');
+        magnitudeText();
+        break;
+    }
+  }
+  *result = out.Finish();
+  return true;
+}
+
+}  // namespace
+
 int FormatLocaleNumber(WCHAR* output, int capacity, double value, int decimals) {
+  if (output == nullptr || capacity <= 0) return 0;
+  output[0] = 0;
+  if (!g_numberFormat.read) ReadNumberFormat();
+  if (decimals <= kMaxPlainDecimals) {
+    const int significant = SignificantDecimals(value);
+    const int plainDecimals = decimals < 0 ? significant : (decimals > significant ? decimals : significant);
+    int result = 0;
+    if (QuickLocaleNumber(output, capacity, value, decimals, plainDecimals, &result)) return result;
+  }
+  return FormatLocaleNumberByText(output, capacity, value, decimals);
+}
+
+// The plain fixed-point text of the value put into the locale's number format.
+int FormatLocaleNumberByText(WCHAR* output, int capacity, double value, int decimals) {
   if (output == nullptr || capacity <= 0) return 0;
   output[0] = 0;
   if (!g_numberFormat.read) ReadNumberFormat();

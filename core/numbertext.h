@@ -34,6 +34,9 @@ inline constexpr int kLogConcatCapacity = 800;       // LogWriteConcat: 799 unit
 // units written with the terminator, 0 on failure (a NaN, an infinity, a magnitude of 2^63 or
 // more, or no room: the output holds the empty text).
 int FormatLocaleNumber(WCHAR* output, int capacity, double value, int decimals);
+// The same text by way of the plain fixed-point text and the locale's number format; the
+// definition FormatLocaleNumber's direct path follows (for comparison).
+int FormatLocaleNumberByText(WCHAR* output, int capacity, double value, int decimals);
 // Decimals among the first 15 significant digits of the value (14 minus the decimal exponent of
 // the value rounded to 15 digits), from 0 to 15; 14 for 0, NaN and the infinities.
 int SignificantDecimals(double value);

@@ -152,6 +152,56 @@ TEST(FormatLocaleNumber, SignificantDecimalsMatchTheScientificText) {
   }
 }
 
+// The direct path gives the text of the plain-text path for values of every kind (halves at the
+// cut, carries into the integer, negative values that round to zero, zero, values beyond 2^63),
+// every decimals setting, locales with other separators, groupings and negative forms, and
+// buffers too small for the text.
+TEST(FormatLocaleNumber, TheDirectPathGivesThePlainTextPathsText) {
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, 0.05, 0.15, 0.25, 0.35, 1.005, 2.675, 9.995, 99.95,
+                                -0.004, -0.0049, 0.999999, 999999.9999995, 1234.5678, -1234567.5, 28.123456,
+                                41.0000005, 123456789.25, 1e14 + 0.7, 1e15 + 3, 9.2e18, 1e19, -1e19, 1e-7, 5e-324,
+                                std::nan(""), HUGE_VAL, 12345.0, 0.1 + 0.2, 1.0 / 3, -2.0 / 3};
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 3000; ++i) {
+    const double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
+    values.push_back(mantissa * std::pow(10.0, static_cast<int>(random() % 24) - 8));
+    values.push_back(std::round(mantissa * 1000) / 1000 + (random() % 2 ? 0.0005 : 0.005));
+  }
+  LocaleRecord plain = EnglishUsLocale();
+  LocaleRecord noLeadingZero = plain;
+  noLeadingZero.leadingZero = 0;
+  noLeadingZero.negativeOrder = 0;
+  LocaleRecord trailingSign = plain;
+  trailingSign.negativeOrder = 3;
+  LocaleRecord spaced = plain;
+  spaced.negativeOrder = 2;
+  LocaleRecord ungrouped = plain;
+  ungrouped.grouping[0] = u'0';
+  ungrouped.grouping[1] = 0;
+  std::vector<LocaleRecord> locales = {plain, noLeadingZero, trailingSign, spaced, ungrouped};
+  for (const char* name : {"tr_TR", "en_IN", "fr_FR", "az_AZ"}) {
+    LocaleRecord r;
+    ASSERT_TRUE(FindKnownLocale(name, &r)) << name;
+    locales.push_back(r);
+  }
+  for (const LocaleRecord& locale : locales) {
+    LocaleScope scope(locale);
+    for (const double value : values) {
+      for (const int decimals : {-1, 0, 1, 2, 3, 6, 15, 17, 18}) {
+        for (const int capacity : {64, 6, 1}) {
+          WCHAR direct[64];
+          WCHAR byText[64];
+          const int n = FormatLocaleNumber(direct, capacity, value, decimals);
+          const int m = FormatLocaleNumberByText(byText, capacity, value, decimals);
+          ASSERT_EQ(n, m) << locale.name << " " << std::hexfloat << value << " " << decimals << " " << capacity;
+          ASSERT_EQ(std::u16string(direct), std::u16string(byText))
+              << locale.name << " " << std::hexfloat << value << " " << decimals << " " << capacity;
+        }
+      }
+    }
+  }
+}
+
 TEST(FormatLocaleNumber, InjectedLocales) {
   {
     LocaleScope tr("tr_TR");
