@@ -119,7 +119,8 @@ int FormatDisplayTime(const SYSTEMTIME& time, WCHAR* output, int capacity) {
 }
 
 // ---- Clearing and copying ------------------------------------------------------------------
-CPLOG::CPLOG() : LocalDateTime{} {
+CPLOG::CPLOG() {
+  LocalDateTime = SYSTEMTIME{};
   for (int& index : AddressPartIndex) index = -1;
   Empty(AddressPool);
   Empty(FullAddress);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "platform/win/wintypes.h"
 
@@ -118,7 +119,74 @@ inline constexpr double kUnusableReceiveTime = -2000000000.0;
 inline constexpr int kIgnitionErrorSeconds = 72000;   // from here on the cable has failed
 inline constexpr int kLastYearWithoutDate = 2000;
 
-class CPLOG {
+// The plain values and display texts of a report. Trivially copyable: a record copies them as one
+// block.
+struct CPLOGValues {
+  int PacketType;
+  int EventType;
+  double Course;
+  int DoorSensorNo;
+  int TemperatureSensorNo;
+  double Temperature;
+  WCHAR TemperatureText[kValueTextCapacity];
+  double Humidity;
+  WCHAR HumidityText[kValueTextCapacity];
+  WCHAR RegionText[kRegionTextCapacity];
+  WCHAR FullAddress[kFullAddressCapacity];
+  WCHAR RouteText[kRouteTextCapacity];
+  WCHAR RouteDepartureText[kRouteTextCapacity];
+  int AddressPartIndex[kAddressPartCount];
+  WCHAR AddressPool[kAddressPoolCapacity];
+  double PowerLevel;
+  WCHAR PowerLevelText[kValueTextCapacity];
+  double FuelLevelPercent;
+  WCHAR FuelLevelPercentText[kValueTextCapacity];
+  double FuelLevelLitre;
+  WCHAR FuelLevelLitreText[kValueTextCapacity];
+  double LiquidLevelPercent;
+  WCHAR LiquidLevelPercentText[kValueTextCapacity];
+  double LiquidLevelLitre;
+  WCHAR LiquidLevelLitreText[kValueTextCapacity];
+  double MixerSpeed;
+  WCHAR MixerSpeedText[kValueTextCapacity];
+  int StatusCode;  // also the reporting channel (2 SMS, 7 satellite)
+  SYSTEMTIME LocalDateTime;
+  WCHAR DisplayTimeText[kDisplayTimeCapacity];
+  double Longitude;
+  WCHAR LongitudeText[kCoordinateTextCapacity];
+  double Latitude;
+  WCHAR LatitudeText[kCoordinateTextCapacity];
+  double Speed;
+  WCHAR SpeedText[kValueTextCapacity];
+  double Odometer;
+  WCHAR OdometerText[kOdometerTextCapacity];
+  int IdlingSeconds;
+  WCHAR IdlingText[kDurationTextCapacity];
+  int StandstillSeconds;
+  WCHAR StandstillText[kDurationTextCapacity];
+  int IgnitionSeconds;
+  WCHAR IgnitionText[kIgnitionTextCapacity];
+  int Altitude;
+  WCHAR AltitudeText[kValueTextCapacity];
+  WCHAR BackgroundColourText[kColourTextCapacity];
+  double PacketValue;
+  WCHAR PacketValueText[kPacketValueTextCapacity];
+  double SecondValue;
+  WCHAR SecondValueText[kPacketValueTextCapacity];
+  int RadioStatus;
+  const WCHAR* RadioStatusName;  // an entry of RadioStatusNames (not owned); null for none
+  int EngineSpeed;
+  WCHAR EngineSpeedText[kValueTextCapacity];
+  double FuelLevelChange;
+  WCHAR FuelLevelChangeText[kValueTextCapacity];
+  short GpsSatellites;
+  WCHAR GpsSatellitesText[kSatelliteTextCapacity];
+  int ChargePercent;
+  double ReceiveTime;
+};
+static_assert(std::is_trivially_copyable_v<CPLOGValues>);
+
+class CPLOG : public CPLOGValues {
  public:
   // Every field at its cleared value, the address data empty.
   CPLOG();
@@ -203,71 +271,10 @@ class CPLOG {
   // An address part, or the empty text when absent.
   const WCHAR* GetAddressPart(int part) const;
 
-  int PacketType;
-  int EventType;
-  double Course;
-  int DoorSensorNo;
-  int TemperatureSensorNo;
-  double Temperature;
-  WCHAR TemperatureText[kValueTextCapacity];
-  double Humidity;
-  WCHAR HumidityText[kValueTextCapacity];
-  WCHAR RegionText[kRegionTextCapacity];
-  WCHAR FullAddress[kFullAddressCapacity];
-  WCHAR RouteText[kRouteTextCapacity];
-  WCHAR RouteDepartureText[kRouteTextCapacity];
-  int AddressPartIndex[kAddressPartCount];
-  WCHAR AddressPool[kAddressPoolCapacity];
-  double PowerLevel;
-  WCHAR PowerLevelText[kValueTextCapacity];
-  double FuelLevelPercent;
-  WCHAR FuelLevelPercentText[kValueTextCapacity];
-  double FuelLevelLitre;
-  WCHAR FuelLevelLitreText[kValueTextCapacity];
-  double LiquidLevelPercent;
-  WCHAR LiquidLevelPercentText[kValueTextCapacity];
-  double LiquidLevelLitre;
-  WCHAR LiquidLevelLitreText[kValueTextCapacity];
-  double MixerSpeed;
-  WCHAR MixerSpeedText[kValueTextCapacity];
-  int StatusCode;  // also the reporting channel (2 SMS, 7 satellite)
-  SYSTEMTIME LocalDateTime;
-  WCHAR DisplayTimeText[kDisplayTimeCapacity];
-  double Longitude;
-  WCHAR LongitudeText[kCoordinateTextCapacity];
-  double Latitude;
-  WCHAR LatitudeText[kCoordinateTextCapacity];
-  double Speed;
-  WCHAR SpeedText[kValueTextCapacity];
-  double Odometer;
-  WCHAR OdometerText[kOdometerTextCapacity];
-  int IdlingSeconds;
-  WCHAR IdlingText[kDurationTextCapacity];
-  int StandstillSeconds;
-  WCHAR StandstillText[kDurationTextCapacity];
-  int IgnitionSeconds;
-  WCHAR IgnitionText[kIgnitionTextCapacity];
-  int Altitude;
-  WCHAR AltitudeText[kValueTextCapacity];
-  WCHAR BackgroundColourText[kColourTextCapacity];
-  double PacketValue;
-  WCHAR PacketValueText[kPacketValueTextCapacity];
-  double SecondValue;
-  WCHAR SecondValueText[kPacketValueTextCapacity];
-  int RadioStatus;
-  const WCHAR* RadioStatusName;  // an entry of RadioStatusNames (not owned); null for none
-  int EngineSpeed;
-  WCHAR EngineSpeedText[kValueTextCapacity];
-  double FuelLevelChange;
-  WCHAR FuelLevelChangeText[kValueTextCapacity];
-  short GpsSatellites;
-  WCHAR GpsSatellitesText[kSatelliteTextCapacity];
-  int ChargePercent;
   std::u16string DriverText;
   std::u16string CellLocationInfo;
   std::u16string TrailerId;
   std::u16string RfidTag;
-  double ReceiveTime;
 };
 
 // The display time of a local date-time: the time alone when it falls on today, else the short
