@@ -135,7 +135,20 @@ int CountFieldsByString(const char* text, const char* delimiter) {
 }
 
 int SplitFields(char** fields, int maxFields, char* text, char delimiter) {
-  return SplitFieldsT(fields, maxFields, text, delimiter);
+  if (fields == nullptr || text == nullptr || maxFields < 1) return 0;
+  if (delimiter == 0) {
+    fields[0] = text;
+    return 1;
+  }
+  int count = 1;
+  fields[0] = text;
+  for (char* p = text; count < maxFields;) {
+    p = std::strchr(p, delimiter);
+    if (p == nullptr) break;
+    *p++ = 0;
+    fields[count++] = p;
+  }
+  return count;
 }
 
 int SplitFieldsW(WCHAR** fields, int maxFields, WCHAR* text, WCHAR delimiter) {
@@ -170,7 +183,13 @@ int EscapeFieldW(WCHAR* dest, int capacity, const WCHAR* source) {
   return EscapeFieldT(dest, capacity, source);
 }
 
-int UnescapeField(char* text) { return UnescapeFieldT(text); }
+int UnescapeField(char* text) {
+  if (text == nullptr) return 0;
+  const char* escape = std::strchr(text, '\\');
+  if (escape == nullptr) return static_cast<int>(std::strlen(text));  // nothing to unescape
+  const int start = static_cast<int>(escape - text);
+  return start + UnescapeFieldT(text + start);
+}
 int UnescapeFieldW(WCHAR* text) { return UnescapeFieldT(text); }
 
 bool Base64Coding::Encode(const BYTE* data, int length, char* output, int capacity) {
@@ -211,8 +230,39 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+namespace {
+
+// Ten to the powers a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A whole field of the form [-]digits[.digits] whose digits make an integer of at most 2^53 with
+// at most 22 of them after the point: that integer and the power of ten are exact doubles, so
+// their quotient is the correctly rounded value, the one strtod gives.
+bool ExactDecimal(const char* text, double* value) {
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  unsigned long long mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  for (; IsDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  if (digits == 0) return false;
+  if (*p == '.') {
+    for (++p; IsDigit(*p); ++p, ++digits, ++decimals) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (*p != 0 || digits > 19 || decimals > 22 || mantissa > (1ULL << 53)) return false;
+  const double magnitude = static_cast<double>(mantissa) / kExactTens[decimals];
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
 double FieldToDouble(const char* text) {
   if (text == nullptr || text[0] == 0) return 0.0;
+  double exact = 0;
+  if (ExactDecimal(text, &exact)) return exact;
   // The fast path takes a field that is a number from its first to its last byte and starts like
   // a decimal one; anything else (blanks, "+", "0x", a trailing rest) goes the C library's way.
   if (IsDigit(text[0]) || (text[0] == '-' && IsDigit(text[1]))) {

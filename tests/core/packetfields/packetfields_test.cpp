@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,8 +203,19 @@ TEST(NumericFields, ReadAsTheCLibraryReadsThem) {
                                "-0x10",   "inf",        "-inf",      "nan",        "1e400",     "-1e400",
                                "1e-400",  "4.9e-324",   "123456789012345678901234567890", "-",  "abc",
                                "9223372036854775807",   "9223372036854775808", "-9223372036854775809",
-                               "00012",   "12,5",       "3.14159265358979323846264338327950288"};
-  for (const char* text : texts) {
+                               "00012",   "12,5",       "3.14159265358979323846264338327950288",
+                               "9007199254740992", "9007199254740993", "-9007199254740993.5", "0.1234567890123456789012",
+                               "1.00000000000000000000001", "1234567890123456789", "12345678901234567890", "0.3"};
+  std::vector<std::string> numbers(std::begin(texts), std::end(texts));
+  std::mt19937_64 random(21);
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(random() % 100000000000000000ULL).substr(0, 1 + random() % 17);
+    const std::size_t point = random() % (digits.size() + 1);
+    if (point < digits.size()) digits.insert(point, ".");
+    numbers.push_back((random() % 2 ? "-" : "") + digits);
+  }
+  for (const std::string& number : numbers) {
+    const char* text = number.c_str();
     const double expected = strtod_l(text, nullptr, classic);
     const double value = FieldToDouble(text);
     if (std::isnan(expected)) {
