@@ -11,7 +11,7 @@ std::atomic<long long> g_tickOffsetMs{0};
 
 struct WallClockOverride {
   std::mutex mutex;
-  bool active = false;
+  std::atomic<bool> active{false};
   SYSTEMTIME utc{};
   SYSTEMTIME local{};
 };
@@ -43,8 +43,9 @@ SYSTEMTIME ToSystemTime(const std::tm& parts, long milliseconds) {
 
 bool ReadOverride(SYSTEMTIME* time, bool local) {
   WallClockOverride& state = Override();
+  if (!state.active.load(std::memory_order_acquire)) return false;
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (!state.active) return false;
+  if (!state.active.load(std::memory_order_relaxed)) return false;
   *time = local ? state.local : state.utc;
   return true;
 }
@@ -53,13 +54,22 @@ void ReadWallClock(SYSTEMTIME* time, bool local) {
   if (time == nullptr || ReadOverride(time, local)) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::tm parts{};
-  if (local) {
-    localtime_r(&now.tv_sec, &parts);
-  } else {
-    gmtime_r(&now.tv_sec, &parts);
+  // The broken-down time changes once a second: each thread keeps its last one, local and UTC.
+  struct Second {
+    time_t seconds = -1;
+    std::tm parts{};
+  };
+  thread_local Second last[2];
+  Second& cached = last[local ? 1 : 0];
+  if (cached.seconds != now.tv_sec) {
+    if (local) {
+      localtime_r(&now.tv_sec, &cached.parts);
+    } else {
+      gmtime_r(&now.tv_sec, &cached.parts);
+    }
+    cached.seconds = now.tv_sec;
   }
-  *time = ToSystemTime(parts, now.tv_nsec / 1000000);
+  *time = ToSystemTime(cached.parts, now.tv_nsec / 1000000);
 }
 
 }  // namespace
@@ -81,9 +91,10 @@ void ResetTickCountForTesting() { g_tickOffsetMs.store(0); }
 void SetWallClockForTesting(const SYSTEMTIME* utc, const SYSTEMTIME* local) {
   WallClockOverride& state = Override();
   std::lock_guard<std::mutex> lock(state.mutex);
-  state.active = utc != nullptr && local != nullptr;
-  if (state.active) {
+  const bool active = utc != nullptr && local != nullptr;
+  if (active) {
     state.utc = *utc;
     state.local = *local;
   }
+  state.active.store(active, std::memory_order_release);
 }

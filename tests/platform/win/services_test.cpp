@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <ctime>
 #include <string>
 
 #include "platform/win/clock.h"
@@ -90,6 +94,43 @@ TEST(WallClockTest, ATestClockReplacesTheWallClock) {
   EXPECT_GE(real.wMonth, 1);
   EXPECT_LE(real.wMonth, 12);
   EXPECT_LT(real.wMilliseconds, 1000);
+}
+
+// Readings across a change of second follow the clock: each equals the broken-down time of the
+// second read just before or just after it, local and UTC.
+TEST(WallClockTest, ReadingsFollowTheClockAcrossASecondBoundary) {
+  auto parts = [](time_t second, bool local) {
+    std::tm tm{};
+    if (local) {
+      localtime_r(&second, &tm);
+    } else {
+      gmtime_r(&second, &tm);
+    }
+    return tm;
+  };
+  auto same = [](const SYSTEMTIME& t, const std::tm& tm) {
+    return t.wYear == tm.tm_year + 1900 && t.wMonth == tm.tm_mon + 1 && t.wDay == tm.tm_mday &&
+           t.wHour == tm.tm_hour && t.wMinute == tm.tm_min && t.wSecond == tm.tm_sec && t.wDayOfWeek == tm.tm_wday;
+  };
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const time_t start = now.tv_sec;
+  int changes = 0;
+  for (time_t previous = start; changes < 1;) {
+    clock_gettime(CLOCK_REALTIME, &now);
+    const time_t before = now.tv_sec;
+    SYSTEMTIME local{};
+    SYSTEMTIME utc{};
+    GetLocalTime(&local);
+    GetSystemTime(&utc);
+    clock_gettime(CLOCK_REALTIME, &now);
+    const time_t after = now.tv_sec;
+    EXPECT_TRUE(same(local, parts(before, true)) || same(local, parts(after, true)));
+    EXPECT_TRUE(same(utc, parts(before, false)) || same(utc, parts(after, false)));
+    if (after != previous) ++changes;
+    previous = after;
+    usleep(2000);
+  }
 }
 
 TEST(RandomTest, ValuesStayInTheFifteenBitRangeAndASeedRepeats) {
