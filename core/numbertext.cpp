@@ -119,12 +119,15 @@ constexpr double kPowerMargin = 1e-12;
 
 int SignificantDecimals(double value) {
   const double magnitude = std::fabs(value);
+  if (magnitude == 0) return kSignificantDigits - 1;  // "0.00000000000000e+00"
   constexpr int kPowers = static_cast<int>(std::size(kDecimalPowers));
   if (magnitude >= kDecimalPowers[0] && magnitude < kDecimalPowers[kPowers - 1]) {
     int k = static_cast<int>(std::upper_bound(kDecimalPowers, kDecimalPowers + kPowers, magnitude) - kDecimalPowers) - 1;
     const double low = kDecimalPowers[k];
     const double high = kDecimalPowers[k + 1];
-    if (magnitude > low * (1 + kPowerMargin) && magnitude < high * (1 - kPowerMargin)) {
+    // From 1 up the table's powers are exact: a value equal to one has its exponent.
+    const bool exactPower = magnitude == low && k + kLowestPower >= 0;
+    if (exactPower || (magnitude > low * (1 + kPowerMargin) && magnitude < high * (1 - kPowerMargin))) {
       const int decimals = kSignificantDigits - 1 - (k + kLowestPower);
       if (decimals < 0) return 0;
       return decimals > kMaxAutomaticDecimals ? kMaxAutomaticDecimals : decimals;

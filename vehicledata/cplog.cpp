@@ -64,6 +64,26 @@ void AppendUtf8(char* buffer, int capacity, const char* text) {
   buffer[used + n] = 0;
 }
 
+// The length of a packet text that every conversion step keeps as it is: ASCII without escapes
+// and shorter than limit bytes (a null text has length 0). False for any other text.
+bool PlainAsciiLength(const char* text, int limit, int* length) {
+  int n = 0;
+  if (text != nullptr) {
+    for (; text[n] != 0; ++n) {
+      const auto byte = static_cast<unsigned char>(text[n]);
+      if (byte >= 0x80 || byte == '\\' || n + 1 >= limit) return false;
+    }
+  }
+  *length = n;
+  return true;
+}
+
+// Widens an ASCII text of length units and terminates it.
+void WidenAscii(WCHAR* dest, const char* text, int length) {
+  for (int i = 0; i < length; ++i) dest[i] = static_cast<WCHAR>(text[i]);
+  dest[length] = 0;
+}
+
 // An unescaped copy of a packet text.
 void UnescapedCopy(char* dest, int capacity, const char* source) {
   dest[0] = 0;
@@ -247,6 +267,20 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
 
   int fill = 0;
   for (int i = 0; i < kAddressPartCount; ++i) {
+    // A plain ASCII part goes into the pool as it stands: unescaping and conversion keep it.
+    int plainLength = 0;
+    if (i != ADDR_BUILDING && PlainAsciiLength(parts != nullptr ? parts[i] : nullptr, kAddressPartUnits, &plainLength)) {
+      if (plainLength == 0) continue;
+      if (fill + plainLength + 1 > kAddressPoolCapacity) {
+        LogWrite(GetDiagnosticLog(), LOG_INFO, kSourceFile, u"CPLOG::ParsePLOGAddress", __LINE__,
+                 u"NOT ENOUGH ARRAY SIZE");
+        continue;
+      }
+      WidenAscii(AddressPool + fill, parts[i], plainLength);
+      AddressPartIndex[i] = fill;
+      fill += plainLength + 1;
+      continue;
+    }
     char text[kNarrowWork];
     if (i == ADDR_BUILDING) {
       std::memcpy(text, building, sizeof(building));  // its names are unescaped already
@@ -269,6 +303,11 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
   }
 
   if (!IsEmptyText(fullAddress)) {
+    int plainLength = 0;
+    if (PlainAsciiLength(fullAddress, kFullAddressCapacity, &plainLength)) {
+      WidenAscii(FullAddress, fullAddress, plainLength);
+      return;
+    }
     char text[kNarrowWork * 2];
     UnescapedCopy(text, kNarrowWork * 2, fullAddress);
     Utf8ToWide(FullAddress, kFullAddressCapacity, text);

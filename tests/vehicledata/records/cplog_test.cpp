@@ -127,6 +127,39 @@ TEST_F(CplogTest, PartThatNoLongerFitsThePoolIsLoggedAndLeftAbsent) {
   EXPECT_EQ(log.lines[0], u"NOT ENOUGH ARRAY SIZE");
 }
 
+// Parts and full addresses around the lengths where a text is cut (99 units a part, 200 the full
+// address), plain or with an escape or a character beyond ASCII, come out the same way.
+TEST_F(CplogTest, PartsAndFullAddressesAreCutAtTheirCapacities) {
+  struct Case {
+    std::string text;
+    std::u16string part;
+    std::u16string full;
+  };
+  auto ascii = [](std::size_t n, char c) { return std::string(n, c); };
+  auto wide = [](std::size_t n, char16_t c) { return std::u16string(n, c); };
+  const Case cases[] = {
+      {"Road", u"Road", u"Road"},
+      {ascii(98, 'r'), wide(98, u'r'), wide(98, u'r')},
+      {ascii(99, 'r'), wide(99, u'r'), wide(99, u'r')},
+      {ascii(100, 'r'), wide(99, u'r'), wide(100, u'r')},
+      {ascii(200, 'r'), wide(99, u'r'), wide(200, u'r')},
+      {ascii(201, 'r'), wide(99, u'r'), wide(200, u'r')},
+      {ascii(97, 'r') + "\\v", wide(97, u'r') + u",", wide(97, u'r') + u","},
+      {ascii(99, 'r') + "\\v", wide(99, u'r'), wide(99, u'r') + u","},
+      {ascii(98, 'r') + "\xc3\x87", wide(98, u'r') + u"\u00c7", wide(98, u'r') + u"\u00c7"},
+      {ascii(99, 'r') + "\xc3\x87", wide(99, u'r'), wide(99, u'r') + u"\u00c7"},
+      {"A\\bB", u"A\\B", u"A\\B"},
+  };
+  for (const Case& c : cases) {
+    CPLOG r;
+    r.ParsePLOGAddress(nullptr, nullptr, nullptr, nullptr, Parts().Set(ADDR_ROAD, c.text.c_str()).p);
+    EXPECT_EQ(Str(r, PF_STR_ROAD), c.part) << c.text;
+    CPLOG full;
+    full.ParsePLOGAddress(c.text.c_str(), nullptr, nullptr, nullptr, Parts().p);
+    EXPECT_EQ(std::u16string(full.FullAddress), c.full) << c.text;
+  }
+}
+
 TEST_F(CplogTest, ParseAddressEmptiesTheRouteTexts) {
   CPLOG r;
   WcsCopy(r.RouteText, kRouteTextCapacity, u"R1");
