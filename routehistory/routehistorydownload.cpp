@@ -129,13 +129,30 @@ void SetPacketSender(PacketSender sender) { g_sender = sender != nullptr ? sende
 
 // ---- Times ----------------------------------------------------------------------------------
 
+namespace {
+
+// The seven time fields as two numbers whose order is the fields' order, each field in 16 bits.
+struct TimeKey {
+  std::uint64_t high;  // year, month, day, hour
+  std::uint64_t low;   // minute, second, milliseconds
+};
+
+TimeKey KeyOf(const SYSTEMTIME& t) {
+  return {(std::uint64_t{t.wYear} << 48) | (std::uint64_t{t.wMonth} << 32) | (std::uint64_t{t.wDay} << 16) | t.wHour,
+          (std::uint64_t{t.wMinute} << 32) | (std::uint64_t{t.wSecond} << 16) | t.wMilliseconds};
+}
+
+struct TimedIndex {
+  TimeKey key;
+  int index;
+};
+
+}  // namespace
+
 bool CompareSystemTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {
-  const WORD av[] = {a.wYear, a.wMonth, a.wDay, a.wHour, a.wMinute, a.wSecond, a.wMilliseconds};
-  const WORD bv[] = {b.wYear, b.wMonth, b.wDay, b.wHour, b.wMinute, b.wSecond, b.wMilliseconds};
-  for (int i = 0; i < 7; ++i) {
-    if (av[i] != bv[i]) return av[i] < bv[i];
-  }
-  return false;
+  const TimeKey ka = KeyOf(a);
+  const TimeKey kb = KeyOf(b);
+  return ka.high != kb.high ? ka.high < kb.high : ka.low < kb.low;
 }
 
 bool IsValidSystemTime(const SYSTEMTIME& t) {
@@ -190,8 +207,28 @@ bool T_STAT::NewGPSLog(RouteHistoryRow* rows, int n) {
   RowCount = n;
   SegmentCount = segments;
   AnimationPosition = n - 1;
-  for (int i = 0; i < n; ++i) Order[static_cast<size_t>(i)] = i;
-  std::stable_sort(Order.begin(), Order.end(), [this](int a, int b) { return CompareRowsByTime(*this, a, b) < 0; });
+  // Sorted as CompareRowsByTime orders, with the times packed beside the indexes so that most
+  // comparisons read no row. A reply in time order already is left as it is.
+  std::vector<TimedIndex> entries;
+  try {
+    entries.resize(static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    Clear();
+    Session::LogInfo(kSource, u"T_STAT::NewGPSLog", __LINE__, u"NOT ENOUGH MEMORY");
+    return false;
+  }
+  for (int i = 0; i < n; ++i) entries[static_cast<size_t>(i)] = {KeyOf(rows[i].UtcTime), i};
+  const auto earlier = [rows](const TimedIndex& a, const TimedIndex& b) {
+    if (a.key.high != b.key.high) return a.key.high < b.key.high;
+    if (a.key.low != b.key.low) return a.key.low < b.key.low;
+    const RouteHistoryRow& ra = rows[a.index];
+    const RouteHistoryRow& rb = rows[b.index];
+    const int nodes = ra.Node.compare(rb.Node);
+    if (nodes != 0) return nodes < 0;
+    return ra.RowNumber < rb.RowNumber;
+  };
+  if (!std::is_sorted(entries.begin(), entries.end(), earlier)) std::stable_sort(entries.begin(), entries.end(), earlier);
+  for (int i = 0; i < n; ++i) Order[static_cast<size_t>(i)] = entries[static_cast<size_t>(i)].index;
   int next = 0;
   before = &empty;
   for (int j = 0; j < n; ++j) {
@@ -413,7 +450,14 @@ bool RouteHistoryDownload::ParseLine(char* line, ParseState& state) {
   row.Node = ReadText(f[1]);
   row.Vehicle = titleVehicle_;
   std::u16string code = ReadText(f[0]);
-  row.SetPacketType(code.c_str());
+  if (state.Previous != nullptr && state.PreviousCode == f[0]) {
+    // Runs of one packet type: the same code gives the same type and name.
+    row.PacketType = state.Previous->PacketType;
+    row.PacketTypeName = state.Previous->PacketTypeName;
+  } else {
+    row.SetPacketType(code.c_str());
+    state.PreviousCode = f[0];
+  }
   row.SetTimes(ReadTime(f[3]), ReadTime(f[2]));
   if (n >= 5) {
     const char first = f[4][0];

@@ -135,6 +135,7 @@ class RouteHistoryDownload final : public IRouteHistoryData {
     RouteHistoryRow* Previous = nullptr;
     double PreviousOdometer = 0;
     double Distance = 0;
+    std::string PreviousCode;  // the raw code field of Previous
   };
   bool ParseLine(char* line, ParseState& state);
   void ResetOwnerPane();

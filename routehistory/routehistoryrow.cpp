@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -81,7 +82,7 @@ std::u16string BoundedText(const WCHAR* text, int capacity) {
 int FormatDecimalW(WCHAR* output, int capacity, std::int32_t value) {
   if (output == nullptr || capacity <= 0) return 0;
   char digits[16];
-  const int n = std::snprintf(digits, sizeof digits, "%d", value);
+  const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
   int length = 0;
   for (; length < n && length < capacity - 1; ++length) output[length] = static_cast<WCHAR>(digits[length]);
   output[length] = 0;
@@ -90,7 +91,9 @@ int FormatDecimalW(WCHAR* output, int capacity, std::int32_t value) {
 
 void RouteHistoryRow::SetRowNumber(std::int32_t number) {
   RowNumber = number;
-  RowNumberText = BoundedText(Decimal(number).c_str(), kRowNumberTextCapacity);
+  WCHAR digits[kRowNumberTextCapacity];
+  FormatDecimalW(digits, kRowNumberTextCapacity, number);
+  RowNumberText = digits;
 }
 
 void RouteHistoryRow::SetEventType(std::int32_t eventType) {

@@ -158,3 +158,24 @@ TEST_F(RouteHistoryTest, ReplyAddressParts) {
   ASSERT_EQ(Stat().RowCount, 1);
   EXPECT_EQ(History().GetRow(0)->Address, u"Quarter, Town, Street 12");
 }
+
+TEST_F(RouteHistoryTest, ReplyTypesOfRunsAndRowsOutOfTimeOrder) {
+  const std::string reply =
+      "PLDA,V1,T\r\n"
+      "SPD2,V1,20261201080500,20261201100500,0,29.01,41.01\r\n"
+      "SPD2,V1,20261201080100,20261201100100,0,29.01,41.01\r\n"
+      "IDLE,V1,20261201080300,20261201100300,0,29.01,41.01\r\n"
+      "SPD2,V2,20261201080300,20261201100300,0,29.01,41.01\r\n"
+      "ZZZZ,V1,20261201080300,20261201100300,0,29.01,41.01\r\n";
+  History().ParseReply(reply.data(), static_cast<int>(reply.size()));
+  ASSERT_EQ(Stat().RowCount, 5);
+  const char16_t* codes[] = {u"SPD2", u"SPD2", u"IDLE", u"SPD2", u"ZZZZ"};
+  for (int i = 0; i < 5; ++i) {
+    RouteHistoryRow alone;
+    alone.SetPacketType(codes[i]);
+    EXPECT_EQ(History().GetRow(i)->PacketType, alone.PacketType) << i;
+    EXPECT_EQ(History().GetRow(i)->PacketTypeName, alone.PacketTypeName) << i;
+  }
+  // By time, then node, then row number.
+  EXPECT_EQ(Stat().Order, (std::vector<int>{1, 2, 4, 3, 0}));
+}
