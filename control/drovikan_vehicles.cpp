@@ -166,6 +166,7 @@ HRESULT CDrovikan::ShowRouteHistoryListViewColumn(TypeLib::COLUMN column, VARIAN
   IniSettings& settings = GetIniSettings();
   settings.RHListColumnsSetByHost[static_cast<std::size_t>(column)] = 1;
   settings.RHListColumns[static_cast<std::size_t>(column)] = IsTrue(visible) ? 1 : 0;
+  CurrentScreen()->RouteHistoryListPane().ShowColumn(column, IsTrue(visible));
   return S_OK;
 }
 

@@ -236,6 +236,24 @@ TEST_F(VehicleMembersTest, RefreshOnlineListViewRebuildsTheListWithTheHostsColum
   GetIniSettings().OnlineColumnsSetByHost = before.OnlineColumnsSetByHost;
 }
 
+// The host's route-history column switch reaches the current screen's route-history list at once.
+TEST_F(VehicleMembersTest, ARouteHistoryColumnSwitchShowsOrHidesTheListsColumn) {
+  const IniSettings before = GetIniSettings();
+  RouteHistoryListView& list = control_->CurrentScreen()->RouteHistoryListPane();
+  static const RouteHistory::UnitTitleArray titles{};
+  list.RebuildTable(titles);
+  const int speed = list.ColumnIndex(COL_SPEED);
+  ASSERT_GE(speed, 0);
+  ASSERT_TRUE(list.Table.Columns[static_cast<size_t>(speed)].Visible);
+  ASSERT_EQ(Call(u"ShowRouteHistoryListViewColumn", {Variant::I4(COL_SPEED), Variant::Bool(false)}), S_OK);
+  EXPECT_FALSE(list.Table.Columns[static_cast<size_t>(speed)].Visible);
+  EXPECT_TRUE(list.Table.LayoutDirty);
+  ASSERT_EQ(Call(u"ShowRouteHistoryListViewColumn", {Variant::I4(COL_SPEED), Variant::Bool(true)}), S_OK);
+  EXPECT_TRUE(list.Table.Columns[static_cast<size_t>(speed)].Visible);
+  GetIniSettings().RHListColumns = before.RHListColumns;
+  GetIniSettings().RHListColumnsSetByHost = before.RHListColumnsSetByHost;
+}
+
 TEST_F(VehicleMembersTest, ViewModeIsTheCurrentScreens) {
   ASSERT_EQ(Call(u"ViewMode", {Variant::I4(kViewModeHybrid)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
   EXPECT_EQ(GetLong(u"ViewMode"), kViewModeHybrid);

@@ -32,6 +32,9 @@ class OnlineListScreenTest : public ::testing::Test {
     parent_ = CreateWindowExW(0, u"OnlineListScreenParent", u"", 0, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(parent_, nullptr);
     saved_ = GetIniSettings().OnlineColumns;
+    savedLoaded_ = GetIniSettings().Loaded;
+    savedAlign_ = GetIniSettings().LVAlign;
+    GetIniSettings().Loaded = 0;  // no settings file: nothing saved to apply
     IniSettings::Columns columns{};
     columns[COL_ICON] = columns[COL_VEHICLE] = 1;
     GetIniSettings().OnlineColumns = columns;
@@ -66,6 +69,8 @@ class OnlineListScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     GetIniSettings().OnlineColumns = saved_;
+    GetIniSettings().Loaded = savedLoaded_;
+    GetIniSettings().LVAlign = savedAlign_;
     List().Clear();
     GetVehicleTables().Nodes.Reset(0);
     DestroyWindow(parent_);
@@ -98,6 +103,8 @@ class OnlineListScreenTest : public ::testing::Test {
 
   HWND parent_ = nullptr;
   IniSettings::Columns saved_{};
+  BYTE savedLoaded_ = 0;
+  INT savedAlign_ = 1;
   RecordingEventSource events_;
   TabScreen screen_;
   RecordingDc dc_{800, 600};
@@ -192,4 +199,18 @@ TEST_F(OnlineListScreenTest, TheExportedTableHoldsEveryRowAndColumn) {
   EXPECT_EQ(table.Rows[2], (std::vector<std::u16string>{u"", u"Truck 2"}));  // the marker cell has no text
   List().Clear();
   EXPECT_FALSE(screen_.GetOnlineListTable(&table));
+}
+
+TEST_F(OnlineListScreenTest, TheSavedAlignmentIsTakenOnceTheSettingsAreLoaded) {
+  EXPECT_EQ(events_.Count("SetListAlign"), 0);
+  List().ApplySavedListAlign();
+  EXPECT_EQ(events_.Count("SetListAlign"), 0);  // still nothing loaded
+  GetIniSettings().Loaded = 1;
+  GetIniSettings().LVAlign = 4;
+  List().Refresh();
+  ASSERT_EQ(events_.Count("SetListAlign"), 1);
+  EXPECT_EQ(events_.Last("SetListAlign")->Args[0], "4");
+  List().Refresh();
+  List().ApplySavedListAlign();
+  EXPECT_EQ(events_.Count("SetListAlign"), 1);
 }
