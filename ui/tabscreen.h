@@ -158,6 +158,11 @@ class TabScreen final : public IVehicleSelectionScreen {
   void PlacePane(IRectWnd* pane, RECT p);
   // The route-history list when it is the screen's own and shown over the point, else null.
   RouteHistoryListView* RouteHistoryListAt(int x, int y);
+  OnlineListView* OnlineListAt(int x, int y);
+  // The created list pane under the point (either list), or null.
+  CListView* ListPaneAt(int x, int y);
+  // The list holding the mouse, else the one under the point.
+  CListView* ListPaneForRelease(int x, int y);
   void ShowMapObjectsChanged(bool zoomToFit);
 
   MapObjects::SelectedMapObjects shownObjects_;

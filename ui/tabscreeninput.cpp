@@ -1,7 +1,8 @@
 // The mouse routing of a tab screen. Over a pane means: the pane is visible (a bar: shown) and
 // holds the point, left and top inclusive, right and bottom exclusive. The lists take their own
-// presses, moves and wheel turns once they are placed in the screen; until then only the map
-// pane and the bars are routed to.
+// presses, moves and wheel turns once they are placed in the screen (the online list once it is
+// created, the route-history list likewise); until then only the map pane and the bars are
+// routed to.
 #include "ui/tabscreen.h"
 
 namespace {
@@ -19,6 +20,22 @@ RouteHistoryListView* TabScreen::RouteHistoryListAt(int x, int y) {
   return Over(routeHistoryListPane_, x, y) ? &routeHistoryListPane_ : nullptr;
 }
 
+OnlineListView* TabScreen::OnlineListAt(int x, int y) {
+  if (onlineList_ != &onlineListPane_ || !onlineListPane_.IsCreated()) return nullptr;
+  return Over(onlineListPane_, x, y) ? &onlineListPane_ : nullptr;
+}
+
+CListView* TabScreen::ListPaneAt(int x, int y) {
+  if (RouteHistoryListView* list = RouteHistoryListAt(x, y)) return list;
+  return OnlineListAt(x, y);
+}
+
+CListView* TabScreen::ListPaneForRelease(int x, int y) {
+  if (routeHistoryListPane_.Capture) return &routeHistoryListPane_;
+  if (onlineListPane_.Capture) return &onlineListPane_;
+  return ListPaneAt(x, y);
+}
+
 void TabScreen::OnLButtonDown(int x, int y) {
   if (listBar_.ContainsPoint(x, y)) {
     listBar_.BeginDrag(POINT{x, y});
@@ -27,7 +44,7 @@ void TabScreen::OnLButtonDown(int x, int y) {
   } else if (Over(map_, x, y)) {
     SetFocusedPane(&map_);
     map_.OnLButtonDown(x, y);
-  } else if (RouteHistoryListView* list = RouteHistoryListAt(x, y)) {
+  } else if (CListView* list = ListPaneAt(x, y)) {
     SetFocusedPane(list);
     list->OnLButtonDown(x, y);
   } else if (statusBar_ != nullptr && Over(*statusBar_, x, y)) {
@@ -45,8 +62,8 @@ void TabScreen::OnLButtonUp(int x, int y) {
     statusDivider_.EndDrag(POINT{x, y});
   } else if (Over(map_, x, y)) {
     map_.OnLButtonUp(x, y);
-  } else if (routeHistoryListPane_.Capture || RouteHistoryListAt(x, y) != nullptr) {
-    routeHistoryListPane_.OnLButtonUp(x, y);
+  } else if (CListView* list = ListPaneForRelease(x, y)) {
+    list->OnLButtonUp(x, y);
   }
 }
 
@@ -55,7 +72,7 @@ void TabScreen::OnLButtonDblClk(int x, int y, bool* handled) {
   if (listBar_.ContainsPoint(x, y) || statusDivider_.ContainsPoint(x, y)) return;
   if (Over(map_, x, y)) {
     map_.OnLButtonDblClk(x, y);
-  } else if (RouteHistoryListView* list = RouteHistoryListAt(x, y)) {
+  } else if (CListView* list = ListPaneAt(x, y)) {
     list->OnLButtonDblClk(x, y);
   }
 }
@@ -74,7 +91,7 @@ void TabScreen::OnMButtonUp(int x, int y, bool* handled) {
 
 void TabScreen::OnMouseWheel(int x, int y, int notches, bool* handled) {
   const bool overMap = Over(map_, x, y);
-  RouteHistoryListView* list = overMap ? nullptr : RouteHistoryListAt(x, y);
+  CListView* list = overMap ? nullptr : ListPaneAt(x, y);
   if (handled != nullptr) *handled = overMap || list != nullptr;
   if (overMap) map_.OnMouseWheel(x, y, notches);
   if (list != nullptr) list->OnMouseWheel(notches * 120);
@@ -97,8 +114,8 @@ void TabScreen::OnMouseMove(int x, int y) {
     Layout();
   } else if (Over(map_, x, y)) {
     map_.OnMouseMove(x, y);
-  } else if (routeHistoryListPane_.Capture || RouteHistoryListAt(x, y) != nullptr) {
-    routeHistoryListPane_.OnMouseMove(x, y);
+  } else if (CListView* list = ListPaneForRelease(x, y)) {
+    list->OnMouseMove(x, y);
   }
 }
 

@@ -214,3 +214,19 @@ TEST_F(OnlineListScreenTest, TheSavedAlignmentIsTakenOnceTheSettingsAreLoaded) {
   List().ApplySavedListAlign();
   EXPECT_EQ(events_.Count("SetListAlign"), 1);
 }
+
+// The screen hands the control's mouse over the list to it: a press and release select the row,
+// a double click shows the hidden map, the wheel scrolls nothing that fits.
+TEST_F(OnlineListScreenTest, TheScreenRoutesTheMouseOverTheListToIt) {
+  const POINT row = RowPoint(2);
+  screen_.OnLButtonDown(row.x, row.y);
+  screen_.OnLButtonUp(row.x, row.y);
+  EXPECT_EQ(List().SelectedRow, RowAt(2));
+  EXPECT_EQ(screen_.StatusBarPane().NodeIndex(), RowAt(2));
+  bool handled = false;
+  screen_.OnLButtonDblClk(row.x, row.y, &handled);
+  EXPECT_TRUE(handled);
+  ASSERT_NE(events_.Last("SetViewMode"), nullptr);
+  screen_.OnMouseWheel(row.x, row.y, -1, &handled);
+  EXPECT_TRUE(handled);
+}

@@ -1,0 +1,192 @@
+// The online list as a person sees it: the control in a host window shown on a private Xvfb,
+// the list under the map with a row per vehicle, a real click on a header title that reverses the
+// rows on screen, and a real click on a row that marks it and has the status bar show its vehicle.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/drovikan.h"
+#include "core/drawingstartup.h"
+#include "core/hiddenwindow.h"
+#include "core/inisettings.h"
+#include "mapobjects/sessionbinding.h"
+#include "platform/win/module.h"
+#include "platform/win/window.h"
+#include "platform/x11/presenter.h"
+#include "session/connection.h"
+#include "session/sessiontest.h"
+#include "session/vehicletables.h"
+#include "tests/support/xvfb.h"
+#include "ui/tabmanager.h"
+#include "ui/tabscreen.h"
+#include "vehicledata/node.h"
+#include "vehicles/vehicleimgslots.h"
+
+namespace {
+
+const WCHAR* const kHostClass = u"OnlineListXHost";
+constexpr int kWidth = 640;
+constexpr int kHeight = 800;
+constexpr std::uint32_t kSelectedRow = 0x0476BC;  // the list's selected-row colour as the X server shows it
+
+class OnlineListOnXTest : public ::testing::Test {
+ protected:
+  // The process as the library sets it up, for this suite only (the presenter tests of this
+  // binary run without it).
+  static void SetUpTestSuite() {
+    previous_ = SetSessionTransport(&transport_);
+    CG::StartupHooks& hooks = CG::GetStartupHooks();
+    InstallDrawingStartupHooks(hooks);
+    InstallSessionStartupHooks(hooks);
+    InstallVehicleImageStartupHooks(hooks);
+    MapObjects::InstallPacketHandlers();
+    hooks.dispose.saveSettings = [] {};
+    InitProcessGlobals(GetOwnModuleHandle());
+  }
+  static void TearDownTestSuite() {
+    FreeProcessGlobals();
+    SetSessionTransport(previous_);
+  }
+
+  void SetUp() override {
+    if (!server_.Running()) GTEST_SKIP() << server_.Problem();
+    presenter_ = X11Presenter::Open(server_.Name().c_str());
+    ASSERT_NE(presenter_, nullptr);
+    savedColumns_ = GetIniSettings().OnlineColumns;
+    IniSettings::Columns columns{};
+    columns[COL_ICON] = columns[COL_VEHICLE] = 1;
+    GetIniSettings().OnlineColumns = columns;
+    MakeVehicles();
+
+    WNDCLASSW info{};
+    info.lpfnWndProc = DefWindowProcW;
+    info.lpszClassName = kHostClass;
+    RegisterClassW(&info);
+    ASSERT_EQ(CreateComInstance<CDrovikan>(IDrovikan::kIid, object_.PutVoid()), S_OK);
+    host_ = CreateWindowExW(0, kHostClass, u"Drovikan list", WS_OVERLAPPED | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                            nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(host_, nullptr);
+    ASSERT_NE(Control()->CreateControlWindow(host_, RECT{0, 0, kWidth, kHeight}), nullptr);
+    TabScreen& screen = Screen();
+    screen.SetStatusBarShown(true);
+    screen.SetViewMode(kViewModeHybrid);
+    screen.SetListAlign(4, true);  // the list under the map
+    screen.OnlineListPane().Refresh();
+    shown_ = server_.WaitForWindow("Drovikan list", 5000);
+    ASSERT_NE(shown_, 0u);
+    ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown_).Width == kWidth; }));
+  }
+  void TearDown() override {
+    if (object_.Get() != nullptr) Control()->DestroyControlWindow();
+    object_ = nullptr;
+    if (host_ != nullptr) DestroyWindow(host_);
+    UnregisterClassW(kHostClass, nullptr);
+    presenter_.reset();
+    GetIniSettings().OnlineColumns = savedColumns_;
+    GetVehicleTables().Reset();
+  }
+
+  static void MakeVehicles() {
+    GetVehicleTables().Reset();
+    NodeTable& nodes = GetVehicleTables().Nodes;
+    ASSERT_TRUE(nodes.Reset(3));
+    const char16_t* names[] = {u"Alder", u"Birch", u"Cedar"};
+    for (int i = 0; i < 3; ++i) {
+      CNode& n = *nodes.Get(i);
+      n.VehicleId = std::u16string(u"V") + static_cast<char16_t>(u'0' + i);
+      n.DisplayName = names[i];
+      n.LicensePlate = std::u16string(u"35 KL ") + static_cast<char16_t>(u'1' + i);
+      n.IconName = u"dot.png";
+      CPLOG& r = n.State.LatestReport;
+      r.LocalDateTime = SYSTEMTIME{2026, 12, 2, 1, 9, 0, 0, 0};
+      r.SetLongitude(27.1 + i * 0.01);
+      r.SetLatitude(38.4);
+      r.ReceiveTime = CG::NowSeconds - 5;
+    }
+    nodes.BuildNameIndex();
+  }
+
+  CDrovikan* Control() { return static_cast<CDrovikan*>(object_.Get()); }
+  TabScreen& Screen() { return *Control()->GetTabContainer()->CurrentScreen(); }
+  OnlineListView& List() { return Screen().OnlineListPane(); }
+
+  // Pumps the window layer until done holds (5 s at most).
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 250; ++i) {
+      PumpMessagesFor(20);
+      presenter_->Sync();
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool Click(int x, int y) {
+    return server_.Xdotool({"mousemove", "--window", std::to_string(shown_), std::to_string(x), std::to_string(y),
+                            "click", "1"});
+  }
+  // The top of the row at display position p, in the control's (and the X window's) coordinates.
+  int RowTop(int p) {
+    int y = List().Rect.top + List().Table.HeaderHeight;
+    for (int i = 0; i < p; ++i) y += List().Table.Rows[static_cast<size_t>(List().Table.Order[i])].Height;
+    return y;
+  }
+  // The pixels of the vehicle-name cell of display position p.
+  XvfbPixels NameCell(const XvfbPixels& window, int p) {
+    const ListViewColumn& name = List().Table.Columns[1];
+    const int left = List().Rect.left + List().Table.Columns[0].Width + List().GridLineWidth + 2;
+    XvfbPixels cell;
+    cell.Width = name.Width - 4;
+    cell.Height = List().Table.Rows[static_cast<size_t>(List().Table.Order[p])].Height - 2;
+    for (int y = 0; y < cell.Height; ++y) {
+      for (int x = 0; x < cell.Width; ++x) cell.Pixels.push_back(window.At(left + x, RowTop(p) + 1 + y));
+    }
+    return cell;
+  }
+
+  inline static SessionTest::RecordingTransport transport_;
+  inline static ISessionTransport* previous_ = nullptr;
+  XvfbServer server_;
+  std::unique_ptr<X11Presenter> presenter_;
+  IniSettings::Columns savedColumns_{};
+  ComPtr<IDrovikan> object_;
+  HWND host_ = nullptr;
+  Window shown_ = 0;
+};
+
+}  // namespace
+
+TEST_F(OnlineListOnXTest, AHeaderClickReversesTheRowsAndARowClickSelectsItsVehicle) {
+  ASSERT_TRUE(List().Visible);
+  ASSERT_GT(List().Rect.top, 0);  // under the map
+  ASSERT_EQ(List().Table.RowCount, 3);
+  XvfbPixels before;
+  ASSERT_TRUE(PumpUntil([&] {
+    before = server_.ReadWindow(shown_);
+    return NameCell(before, 0).CountDifferent(NameCell(before, 2), 0, 0, 10000, 10000) > 0;
+  })) << "the rows do not show their vehicles' names";
+  const XvfbPixels firstName = NameCell(before, 0);
+  const XvfbPixels lastName = NameCell(before, 2);
+
+  // The vehicle column is sorted A to Z; a click on its title sorts Z to A.
+  const RECT title = List().Table.Columns[1].TitleRect;
+  ASSERT_TRUE(Click(List().Rect.left + title.left + 5, List().Rect.top + List().Table.HeaderHeight / 2));
+  ASSERT_TRUE(PumpUntil([&] {
+    const XvfbPixels now = server_.ReadWindow(shown_);
+    return NameCell(now, 0).CountDifferent(lastName, 0, 0, 10000, 10000) == 0 &&
+           NameCell(now, 2).CountDifferent(firstName, 0, 0, 10000, 10000) == 0;
+  })) << "the header click did not reverse the rows on screen";
+  EXPECT_EQ(List().SortDirection, kSortDescending);
+
+  // A click on the second row marks it in the selected colour and the status bar shows it.
+  const XvfbPixels statusBefore = server_.ReadWindow(shown_);
+  const int rowY = RowTop(1) + 4;
+  const int row = List().Table.Order[1];
+  ASSERT_TRUE(Click(List().Rect.left + List().Table.Columns[0].Width + 30, rowY));
+  ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown_).At(List().Rect.right - 30, rowY) == kSelectedRow; }))
+      << "the clicked row is not drawn selected";
+  EXPECT_EQ(List().SelectedRow, row);
+  EXPECT_EQ(Screen().StatusBarPane().NodeIndex(), row);
+  const RECT bar = Screen().StatusBarPane().Rect;
+  ASSERT_TRUE(PumpUntil([&] {
+    return server_.ReadWindow(shown_).CountDifferent(statusBefore, bar.left, bar.top, bar.right, bar.bottom) > 50;
+  })) << "the status bar did not show the vehicle";
+}
