@@ -84,6 +84,7 @@ bool CMapView::Init(ScreenLink* link) {
 }
 
 void CMapView::Dispose() {
+  Editor.Close(false);
   Screen.Dispose();
   NavPanel.Slider.ReleaseBackground();
   Progress.ReleaseBackground();
@@ -334,6 +335,16 @@ void CMapView::MarkCoordinates(double lon, double lat, const WCHAR* label) {
   MarkedText[0] = 0;
   MarkedAddress[0] = 0;
   if (label != nullptr) WcsCopy(MarkedText, kMarkedTextCapacity, label);
+  Invalidate();
+}
+
+void CMapView::SetNewMapObjectName(const WCHAR* name) {
+  Editor.Edited().Name = name != nullptr ? name : u"";
+  Invalidate();
+}
+
+void CMapView::SetNewMapObjectImage(const WCHAR* imageName) {
+  Editor.Edited().IconName = imageName != nullptr ? imageName : u"";
   Invalidate();
 }
 

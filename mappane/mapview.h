@@ -42,6 +42,7 @@
 #include "mapobjects/sessionport.h"
 #include "mappane/arcregion.h"
 #include "mappane/mapcontextmenu.h"
+#include "mappane/mapobjectpopup.h"
 #include "mappane/maptool.h"
 #include "mappane/measureline.h"
 #include "mappane/navigationpanel.h"
@@ -144,6 +145,11 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   // closer than every other candidate on both axes.
   int HitTestVehicle(int x, int y) const;
 
+  // ---- The new map object (the host's seams of the editor) --------------------------------------
+  // The edited object's name or icon path (null: empty); the pane repaints.
+  void SetNewMapObjectName(const WCHAR* name);
+  void SetNewMapObjectImage(const WCHAR* imageName);
+
   // ---- Routes ---------------------------------------------------------------------------------
   // Adds the saved route to the first free of the six slots (asking for its geometry when it has
   // none) or, with visible false, removes it from every slot; repaints.
@@ -189,6 +195,7 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   int GetZoom() const override { return Screen.Zoom; }
   void ResetTile(int zoom, int x, int y) override { Screen.ResetTile(zoom, x, y); }
   void ResetAllTiles() override { Screen.ResetAllTiles(); }
+  void ResetMapObjectPopup() override { Editor.ResetIconList(); }
   IDrovikanEventSource* GetEventSource() override { return Link != nullptr ? Link->EventSource : nullptr; }
   // A BSTR copy of the text posted to the hidden window as HWM_ZOOM_CHANGED with the event
   // source; the copy is freed here when it cannot be posted.
@@ -245,6 +252,9 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   // The screen's shown map objects; null or empty: every visible object is drawn.
   const MapObjects::SelectedMapObjects* ShownObjects = nullptr;
   MapObjects::MapBalloon Balloon;
+  // The map-object editor of this pane: its popup window while open, and the new object it builds
+  // (drawn with the map objects while the window is open or the host drives it).
+  MapObjectPopup Editor{*this};
   // The route-history points a click lists on a route-history screen: the pane's own drawing's
   // unless replaced (null lists none). Borrowed.
   MapObjects::IBalloonRouteHistory* BalloonRouteHistory = &balloonRouteHistory_;

@@ -140,7 +140,17 @@ void CMapView::OnClick(int x, int y) {
     RedrawPending = false;
     Invalidate();
   }
-  // The map-object editor's point (MT_ADD_MAP_OBJECT) is taken here by the editor once it exists.
+  if (Tool.Tool == MT_ADD_MAP_OBJECT) {
+    // The editor's circle centre or next polygon point; it redraws the pane itself.
+    const double lon = Screen.XToLongitude(x);
+    const double lat = Screen.YToLatitude(y);
+    if (Editor.GetMode() == MapObjectPopup::kModeCircle) {
+      Editor.SetCenter(lon, lat, true);
+    } else {
+      Editor.AddPolygonPoint(lon, lat);
+    }
+    return;
+  }
   const auto onlyText = [](int kind) { return kind == kBalloonEmpty || kind == kBalloonText; };
   const bool textBefore = onlyText(Balloon.Main.Kind);
   OpenBalloon(x, y);

@@ -243,7 +243,8 @@ void CMapView::OnContextMenu(int x, int y, UserMenuItem* userItems, int userItem
   request.HasRoadRoute = ComputedRoute.ComputedRouteIndex != -1;
   request.UserItems = OnlineMode ? userItems : nullptr;
   request.UserItemCount = OnlineMode ? userItemCount : 0;
-  request.EditorHasPolygon = false;  // the map-object editor is not built yet
+  // The editor's polygon commands while a polygon is being drawn.
+  request.EditorHasPolygon = Editor.GetMode() == MapObjectPopup::kModePolygon && Editor.ShowsEditedObject();
   request.FullScreenItem = ShowFullScreenItem;
   request.InFullScreen = events != nullptr && events->IsFullScreen();
   request.NewWindowItem = OnlineMode && ShowNewWindowItem;
@@ -400,6 +401,8 @@ void CMapView::RunFixedCommand(int command, int nodeIndex, const RouteRecord* ro
   std::int32_t left = 0;
   std::int32_t right = 0;
   switch (command) {
+    case MapCommand::kDeleteEditorPoints: Editor.ClearPoints(); break;
+    case MapCommand::kUndoEditorPoint: Editor.RemoveLastPoint(); break;
     case MapCommand::kGetCurrentLocation: {
       const CNode* target = node != nullptr ? node : NodeAt(FollowedNodeIndex(vehicles));
       if (target != nullptr) tables.SendGetCurrentLocation(target->VehicleId.c_str());

@@ -52,12 +52,15 @@ void CMapView::DrawMapObjects(HDC dc) {
   if (Link != nullptr && Link->Vehicles != nullptr) followed = GetVehicleTables().Nodes.Get(Link->Vehicles->GetFollowedNode());
   MapObjects::MapObjectStore& store = MapObjects::GetSessionTables().Store;
   const bool labels = settings.ShowBuildingRegionLabels != 0;
-  // The editor's selected record and its object come with the map-object editor.
+  // The editor's selected record is highlighted and the object it builds drawn over the others.
+  const std::int32_t selected = Editor.SelectedRecord();
+  const MapObjects::MapObject& edited = Editor.ReadControls();
+  const bool drawEdited = Editor.ShowsEditedObject();
   if (ShownObjects != nullptr && ShownObjects->ShownCount() > 0) {
-    store.DrawListed(dc, Screen, -1, nullptr, false, followed, labels, ShownObjects->Shown().data(),
+    store.DrawListed(dc, Screen, selected, &edited, drawEdited, followed, labels, ShownObjects->Shown().data(),
                      ShownObjects->ShownCount());
   } else {
-    store.DrawVisible(dc, Screen, -1, nullptr, false, followed, labels);
+    store.DrawVisible(dc, Screen, selected, &edited, drawEdited, followed, labels);
   }
 }
 

@@ -1,0 +1,379 @@
+// The map-object editor popup driven as a person drives it: its window and widgets under injected
+// mouse and typed characters, clicks on the map pane with the add-object tool, and the events and
+// objects that come out; the list page and its saved page; the icon chooser without pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/numbertext.h"
+#include "core/texttable.h"
+#include "core/units.h"
+#include "mapobjects/mapobjectimagelist.h"
+#include "mappane/mapobjectpopup.h"
+#include "mappane_fixture.h"
+#include "platform/win/codepage.h"
+#include "platform/win/widgets.h"
+#include "support/recordingmessagebox.h"
+
+namespace {
+
+using MapObjects::GetSessionTables;
+
+// An event source whose host takes the new object over, as a host does through
+// SetNewMapObjectHandled while it handles AddNewMapObject.
+class HandlingEventSource : public RecordingEventSource {
+ public:
+  MapObjectPopup* Popup = nullptr;
+  bool Handle = false;
+  void FireAddNewMapObject(const WCHAR* name, const WCHAR* code, int radius, const WCHAR* imageName, double centerX,
+                           double centerY) override {
+    RecordingEventSource::FireAddNewMapObject(name, code, radius, imageName, centerX, centerY);
+    if (Handle && Popup != nullptr) Popup->SetHandled(true);
+  }
+};
+
+class MapObjectPopupTest : public MapPaneTest {
+ protected:
+  void SetUp() override {
+    MapPaneTest::SetUp();
+    previousLanguage_ = GetUserLanguage();
+    SetUserLanguage(ENGLISH);
+    previousFormat_ = CG::Units.coordinateFormat;
+    CG::Units.coordinateFormat = CDF_DEGREES;
+    measurer_ = SetTextMeasurer(&fixed_);
+    GetSessionTables().Store.FreeAll();
+  }
+  void TearDown() override {
+    pane_.Editor.Close(false);
+    GetSessionTables().Store.FreeAll();
+    SetTextMeasurer(measurer_);
+    CG::Units.coordinateFormat = previousFormat_;
+    SetUserLanguage(previousLanguage_);
+    MapPaneTest::TearDown();
+  }
+
+  MapObjectPopup& Editor() { return pane_.Editor; }
+
+  // A press and release at a point of a window of the popup (client coordinates).
+  void Click(HWND window, int x, int y, bool twice = false) {
+    HWND top = Editor().Window();
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    RECT rect{};
+    GetWindowRect(top, &rect);
+    const POINT inTop{point.x - rect.left, point.y - rect.top};
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+      InjectMouseInput(top, WM_LBUTTONDOWN, MK_LBUTTON, inTop);
+      PumpAvailableMessages();
+      InjectMouseInput(top, WM_LBUTTONUP, 0, inTop);
+      PumpAvailableMessages();
+    }
+  }
+  void Type(HWND edit, const std::u16string& text) {
+    SetFocus(edit);
+    for (char16_t c : text) InjectCharInput(Editor().Window(), c);
+    PumpAvailableMessages();
+  }
+  static std::u16string Text(HWND window) {
+    WCHAR text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+  }
+  // A click on the map pane with the add-object tool at a pane pixel.
+  void MapClick(int x, int y) {
+    pane_.OnLButtonDown(x, y);
+    pane_.OnLButtonUp(x, y);
+  }
+  const MapObjects::MapObjectPoints* First() { return Editor().Edited().Points.First(); }
+  void AddStored(LONGLONG id, const WCHAR* name, double lon, double lat, int radius) {
+    MapObjects::MapObjectData data;
+    data.Id = id;
+    data.Name = name;
+    data.Code = u"C";
+    data.CentreLongitude = lon;
+    data.CentreLatitude = lat;
+    data.Radius = radius;
+    GetSessionTables().Store.AddOrUpdate(-1, data, MapObjects::PointListArray{}, false);
+  }
+
+  FixedTextMeasurer fixed_;
+  ITextMeasurer* measurer_ = nullptr;
+  int previousLanguage_ = 0;
+  int previousFormat_ = 0;
+};
+
+TEST_F(MapObjectPopupTest, OpeningSelectsTheAddToolAndClosingReturnsToDragAtTheKeptPlace) {
+  ASSERT_TRUE(Editor().Open());
+  HWND window = Editor().Window();
+  EXPECT_EQ(Text(window), u"Add Building / Region");
+  EXPECT_EQ(events_.Texts("UpdateCurrentTabMaps"), (std::vector<std::string>{"UpdateCurrentTabMaps(3)"}));
+  EXPECT_EQ(Text(Editor().RadiusEdit()), u"50");
+  EXPECT_EQ(SendMessageW(Editor().CircleRadio(), BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
+
+  // Opening an open popup only shows it again: the page and the points stay.
+  Editor().SetCenter(29.1, 41.1, true);
+  ASSERT_TRUE(Editor().Open());
+  EXPECT_EQ(Editor().Window(), window);
+  EXPECT_NE(First(), nullptr);
+  EXPECT_EQ(events_.Count("UpdateCurrentTabMaps"), 1);
+
+  SetWindowPos(window, nullptr, 120, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  events_.Clear();
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(Editor().IsOpen());
+  EXPECT_EQ(events_.Texts(), (std::vector<std::string>{"FireMapObjectPopupWindowClosed()", "UpdateCurrentTabMaps(0)"}));
+  EXPECT_EQ(First(), nullptr);
+  ASSERT_TRUE(Editor().Open());
+  RECT rect{};
+  GetWindowRect(Editor().Window(), &rect);
+  EXPECT_EQ(rect.left, 120);
+  EXPECT_EQ(rect.top, 80);
+  EXPECT_EQ(rect.right - rect.left, kMapObjectPopupWidth);
+}
+
+TEST_F(MapObjectPopupTest, PolygonClickedOnTheMapPointByPoint) {
+  ASSERT_TRUE(Editor().Open());
+  pane_.SetMapTool(MapTools::MT_ADD_MAP_OBJECT);
+  Click(Editor().PolygonRadio(), 5, 13);
+  EXPECT_EQ(Editor().GetMode(), MapObjectPopup::kModePolygon);
+  const POINT clicks[3] = {{300, 300}, {500, 300}, {400, 450}};
+  double lon = 0, lat = 0;
+  for (const POINT& p : clicks) {
+    MapClick(p.x, p.y);
+    lon += pane_.Screen.XToLongitude(p.x) / 3;
+    lat += pane_.Screen.YToLatitude(p.y) / 3;
+  }
+  ASSERT_NE(First(), nullptr);
+  EXPECT_EQ(First()->Kind, MapObjects::kKindPolygon);
+  EXPECT_EQ(First()->Count(), 3);
+  EXPECT_NEAR(First()->CentreLongitude, lon, 1e-9);
+  EXPECT_NEAR(First()->CentreLatitude, lat, 1e-6);
+  std::u16string points;
+  Editor().GetPolygonPointsText(points);
+  EXPECT_EQ(std::count(points.begin(), points.end(), u';'), 5);
+
+  Editor().RemoveLastPoint();
+  Editor().RemoveLastPoint();
+  EXPECT_EQ(First()->Count(), 1);
+  EXPECT_EQ(First()->CentreLongitude, 0);
+  EXPECT_EQ(First()->CentreLatitude, 0);
+  EXPECT_FALSE(Editor().AddPolygonPoint(0, 0));
+
+  // Back to the circle: the clicked points go.
+  Click(Editor().CircleRadio(), 5, 13);
+  EXPECT_EQ(Editor().GetMode(), MapObjectPopup::kModeCircle);
+  EXPECT_EQ(First(), nullptr);
+}
+
+TEST_F(MapObjectPopupTest, CircleNamedPlacedSizedAndSaved) {
+  ASSERT_TRUE(Editor().Open());
+  pane_.SetMapTool(MapTools::MT_ADD_MAP_OBJECT);
+  Type(Editor().NameEdit(), u"Depot \xFF21");  // a full-width letter stays as typed
+  Type(Editor().CodeEdit(), u"D1");
+  MapClick(400, 300);
+  const double lon = pane_.Screen.XToLongitude(400);
+  const double lat = pane_.Screen.YToLatitude(300);
+  ASSERT_NE(First(), nullptr);
+  EXPECT_EQ(First()->Kind, MapObjects::kKindCircle);
+  EXPECT_NEAR(First()->CentreLongitude, lon, 1e-9);
+  // The click is written into the coordinate edits (six decimals), which does not count as
+  // typing: the centre stays the clicked point.
+  const std::u16string typed = Text(Editor().CoordinateEdit(0, 0));
+  EXPECT_NEAR(std::stod(std::string(typed.begin(), typed.end())), lat, 1e-6);
+  EXPECT_EQ(typed.size() - typed.find(u'.'), 7u);
+  EXPECT_NEAR(First()->CentreLatitude, lat, 1e-9);
+
+  // One step up on the radius arrows.
+  Click(Editor().RadiusArrows(), 4, 3);
+  EXPECT_EQ(Text(Editor().RadiusEdit()), u"51");
+  events_.Clear();
+  Click(Editor().SaveButton(), 40, 10);
+  const RecordedCall* added = events_.Last("FireAddNewMapObject");
+  ASSERT_NE(added, nullptr);
+  ASSERT_EQ(added->Args.size(), 6u);
+  EXPECT_EQ(added->Args[0], "\"Depot \xEF\xBC\xA1\"");
+  EXPECT_EQ(added->Args[1], "\"D1\"");
+  EXPECT_EQ(added->Args[2], "51");
+  EXPECT_FALSE(Editor().IsOpen());
+  EXPECT_EQ(events_.Texts("UpdateCurrentTabMaps"), (std::vector<std::string>{"UpdateCurrentTabMaps(0)"}));
+}
+
+TEST_F(MapObjectPopupTest, SaveWithoutALocationWarnsAndKeepsThePopupOpen) {
+  RecordingMessageBox boxes;
+  ASSERT_TRUE(Editor().Open());
+  Type(Editor().RadiusEdit(), u"0");  // a typed radius alone is no location
+  Click(Editor().SaveButton(), 40, 10);
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Text, u"Please mark the building location on the map.");
+  EXPECT_EQ(boxes.Boxes[0].Caption, u"Add Building / Region");
+  EXPECT_EQ(boxes.Boxes[0].Type & MB_ICONWARNING, MB_ICONWARNING);
+  EXPECT_TRUE(Editor().IsOpen());
+  EXPECT_EQ(events_.Count("FireAddNewMapObject"), 0);
+}
+
+TEST(MapObjectPopupHandled, TheHostTakesTheObjectOverAndThePopupCloses) {
+  HandlingEventSource events;
+  ScreenLink link;
+  link.EventSource = &events;
+  CMapView pane;
+  pane.Init(&link);
+  events.Popup = &pane.Editor;
+  events.Handle = true;
+  ASSERT_TRUE(pane.Editor.Open());
+  pane.Editor.SetCenter(29, 41, false);
+  pane.Editor.Save();
+  EXPECT_EQ(events.Count("FireAddNewMapObject"), 1);
+  EXPECT_FALSE(pane.Editor.IsOpen());
+  EXPECT_EQ(events.Count("FireMapObjectPopupWindowClosed"), 1);
+  pane.Dispose();
+}
+
+TEST_F(MapObjectPopupTest, TypedCoordinatesPlaceTheCircleAndBringTheMapClose) {
+  struct Case {
+    int format;
+    std::u16string latitude[3];
+    std::u16string longitude[3];
+    bool taken;
+    double wantLat;
+  };
+  const Case cases[] = {
+      {CDF_DEGREE_MINUTE_SECOND, {u"41", u"0", u"30"}, {u"29", u"0", u"0"}, true, 41.0083333333},
+      {CDF_DEGREE_MINUTE_SECOND, {u"41", u"0", u""}, {u"29", u"0", u"0"}, false, 0},
+      {CDF_DEGREES, {u"40,5"}, {u"29.25"}, true, 40.5},
+      {CDF_DEGREES, {u"89"}, {u"29.25"}, false, 0},
+      {CDF_DEGREES, {u"40.5"}, {u"-180"}, false, 0},
+      {CDF_DEGREES, {u"4"}, {u"29.25"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    CG::Units.coordinateFormat = c.format;
+    pane_.Screen.SetView(5, 29.0, 41.0);
+    ASSERT_TRUE(Editor().Open());
+    const int parts = c.format == CDF_DEGREE_MINUTE_SECOND ? 3 : 1;
+    for (int part = 0; part < parts; ++part) {
+      Type(Editor().CoordinateEdit(1, part), c.longitude[part]);
+      Type(Editor().CoordinateEdit(0, part), c.latitude[part]);
+    }
+    if (c.taken) {
+      ASSERT_NE(First(), nullptr) << c.latitude[0].size();
+      EXPECT_NEAR(First()->CentreLatitude, c.wantLat, 1e-9);
+      EXPECT_NEAR(pane_.Screen.CenterLat, c.wantLat, 1e-6);
+      EXPECT_LE(pane_.Screen.GetViewWidthInMeters(), kTypedViewWidthMeters);
+    } else {
+      EXPECT_EQ(First(), nullptr);
+    }
+    Editor().Close(false);
+  }
+}
+
+TEST_F(MapObjectPopupTest, TheRadiusIsRefusedBelowTenAndOutsideTheCircle) {
+  struct Case {
+    bool polygon;
+    int radius;
+    bool taken;
+  };
+  const Case cases[] = {{false, 5, false}, {false, 9, false}, {false, 0, true}, {false, 20, true}, {true, 20, false}};
+  for (const Case& c : cases) {
+    Editor().Reset();
+    if (c.polygon) Editor().SetMode(MapObjectPopup::kModePolygon);
+    Editor().SetCenter(29, 41, false);
+    EXPECT_EQ(Editor().SetRadius(c.radius), c.taken) << c.radius;
+    if (c.taken) {
+      EXPECT_EQ(Editor().Edited().GetCircleRadius(), c.radius);
+    }
+  }
+}
+
+TEST_F(MapObjectPopupTest, TheTabsShowThePageAndTheListFollowsTheStore) {
+  AddStored(11, u"Depot", 29.1, 41.1, 250);
+  AddStored(-2, u"Host's own", 29.2, 41.2, 0);
+  AddStored(12, u"Airport", 29.3, 41.3, 0);
+  ASSERT_TRUE(Editor().Open());
+  EXPECT_EQ(SendMessageW(Editor().List(), LVM_GETITEMCOUNT, 0, 0), 2) << "the host's own object is not listed";
+  EXPECT_EQ(Editor().ListTitle(), u"Building / Region List - 2 item(s)");
+  PumpAvailableMessages();
+
+  // The shown tab is white, the other one button face.
+  const RECT tabNew = Editor().TabRect(0);
+  const RECT tabList = Editor().TabRect(1);
+  POINT origin{};
+  HBITMAP surface = GetWindowSurface(Editor().Window(), &origin);
+  int width = 0, height = 0, stride = 0;
+  const std::uint32_t* px = GetBitmapPixels(surface, &width, &height, &stride);
+  ASSERT_NE(px, nullptr);
+  const auto at = [&](int x, int y) { return px[(origin.y + y) * stride + origin.x + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(tabNew.left + 3, tabNew.bottom - 3), 0xFFFFFFu);
+  EXPECT_NE(at(tabList.left + 3, tabList.bottom - 3), 0xFFFFFFu);
+
+  // The list page: the tool goes back to drag, the list and its buttons show.
+  events_.Clear();
+  Click(Editor().Window(), tabList.left + 5, tabList.top + 5);
+  EXPECT_FALSE(Editor().OnNewPage());
+  EXPECT_TRUE(IsWindowVisible(Editor().List()));
+  EXPECT_FALSE(IsWindowVisible(Editor().SaveButton()));
+  EXPECT_EQ(events_.Texts("UpdateCurrentTabMaps"), (std::vector<std::string>{"UpdateCurrentTabMaps(0)"}));
+
+  // Sorted by name: Airport (index 2) first. A click selects it; a double click selects it again.
+  const int row = GetListViewHeaderHeight(Editor().List()) + GetListViewRowHeight(Editor().List()) / 2;
+  Click(Editor().List(), 30, row);
+  Click(Editor().List(), 30, row, true);
+  EXPECT_EQ(events_.Texts("FireSelectedMapObjectChanged"),
+            (std::vector<std::string>{"FireSelectedMapObjectChanged(2, false)", "FireSelectedMapObjectChanged(2, true)"}));
+  EXPECT_EQ(Editor().SelectedRecord(), 2);
+
+  // The server removes an object: the session hands the removal to every screen's editor; its row
+  // goes and the title counts one less.
+  const int removed = GetSessionTables().Store.Remove(11, true);
+  Editor().RemoveListRow(removed, true);
+  EXPECT_EQ(SendMessageW(Editor().List(), LVM_GETITEMCOUNT, 0, 0), 1);
+  EXPECT_EQ(Editor().ListTitle(), u"Building / Region List - 1 item(s)");
+
+  // Back on the "New" page the selection is dropped and the host told.
+  events_.Clear();
+  Click(Editor().Window(), tabNew.left + 5, tabNew.top + 5);
+  EXPECT_TRUE(Editor().OnNewPage());
+  EXPECT_EQ(events_.Texts("FireSelectedMapObjectChanged"),
+            (std::vector<std::string>{"FireSelectedMapObjectChanged(-1, false)"}));
+}
+
+TEST_F(MapObjectPopupTest, TheSavedListPageHoldsEverySlotEscaped) {
+  AddStored(11, u"Depot <A&B>", 29.1, 41.1, 250);
+  AddStored(-2, u"Host's \"own\"", 29.2, 41.2, 0);
+  AddStored(12, u"Airport", 29.3, 41.3, 0);
+  ASSERT_TRUE(Editor().Open());
+  EXPECT_EQ(MapObjectPopup::SuggestedListFileName(), u"Building - Region List");
+  const std::string page = ToUtf8(Editor().BuildListPage());
+  std::ifstream golden(std::string(DROVIKAN_SOURCE_DIR) + "/tests/fixtures/mapobjectlist/list.htm", std::ios::binary);
+  ASSERT_TRUE(golden.good());
+  std::stringstream expected;
+  expected << golden.rdbuf();
+  EXPECT_EQ(page, expected.str());
+}
+
+TEST_F(MapObjectPopupTest, TheChooserWithoutPicturesChoosesNothing) {
+  MapObjects::CreateMapObjectImageList();
+  MapObjects::MapObjectImageList* images = MapObjects::GetMapObjectImageList();
+  ASSERT_NE(images, nullptr);
+  char line[] = "C661,Banks,/a.png,,0,Parks,/b.png,,0,Banks,/c.png,,0";
+  ASSERT_TRUE(images->LoadFromServerList(line));
+  ASSERT_TRUE(Editor().Open());
+  PumpAvailableMessages();
+  EXPECT_EQ(SendMessageW(Editor().GroupBox(), CB_GETCOUNT, 0, 0), 4) << "an empty entry and one per run of a group";
+  // No picture could be loaded: nothing can be hit and a click chooses nothing.
+  EXPECT_EQ(Editor().IconAtPoint(20, 20), -1);
+  Click(Editor().Chooser(), 20, 20);
+  EXPECT_EQ(Editor().ChosenIcon(), -1);
+  EXPECT_EQ(std::u16string(Editor().ReadControls().IconName), u"/a.png") << "the first entry's path";
+  // A list row's icon that the list lacks is added and chosen.
+  Editor().SelectIconByName(u"/new.png");
+  EXPECT_EQ(Editor().ChosenIcon(), 3);
+  // Scrolling stays at 0 when the content fits.
+  SendMessageW(Editor().Chooser(), WM_VSCROLL, 1, 0);
+  EXPECT_EQ(Editor().ChooserScroll(), 0);
+  Editor().Close(false);
+  MapObjects::FreeMapObjectImageList();
+}
+
+}  // namespace
