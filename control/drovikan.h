@@ -414,6 +414,23 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT AddToShowMapObjects(LONGLONG RootID, LONG lft, LONG rgt, VARIANT_BOOL ZoomToFit) override;
   HRESULT RemoveFromShowMapObjects(LONGLONG RootID, LONG lft, LONG rgt, VARIANT_BOOL ZoomToFit) override;
   HRESULT ZoomToMapObject(LONGLONG MapObjectID, LONG Zoom, VARIANT_BOOL Selected) override;
+  // The map-object editor (drovikan_editor.cpp).
+  HRESULT PopupMapObjectWindow() override;
+  HRESULT SetNewMapObjectName(BSTR ImageName) override;
+  HRESULT SetNewMapObjectImage(BSTR ImageName) override;
+  HRESULT SetNewMapObjectRadius(LONG Radius) override;
+  HRESULT SetNewMapObjectToPolygon(VARIANT_BOOL bVal) override;
+  HRESULT SetNewMapObjectCoordinates(DOUBLE LongitudeX, DOUBLE LatitudeY) override;
+  HRESULT get_NMOCenterX(DOUBLE* pVal) override;
+  HRESULT put_NMOCenterX(DOUBLE newVal) override;
+  HRESULT get_NMOCenterY(DOUBLE* pVal) override;
+  HRESULT put_NMOCenterY(DOUBLE newVal) override;
+  HRESULT ResetNewMapObjectInfo() override;
+  HRESULT GetNewMapObjectPolygonPoints(BSTR* pVal) override;
+  HRESULT StartMapObjectEdit(LONGLONG MapObjectID) override;
+  HRESULT EndMapObjectEdit() override;
+  HRESULT SetNewMapObjectPresets(const WCHAR* name, const WCHAR* code) override;
+  HRESULT SetNewMapObjectHandled(VARIANT_BOOL flag) override;
   HRESULT get_RouteArraySize(LONG* pVal) override;
   HRESULT GetRouteIndex(BSTR RouteName, LONG* pVal) override;
   HRESULT ShowRoute(LONG RouteIndex, VARIANT_BOOL Visible, VARIANT_BOOL ZoomToFit) override;

@@ -1,8 +1,8 @@
 // The map-object and route members: the process-wide map-object store and route table read and
 // changed by the host, its own objects drawn from encoded polylines, and the routes and objects
 // shown on the current screen's map. Without a current screen the screen members do nothing;
-// every member answers S_OK. The editor members (the map-object popup in host mode) come with
-// the popup.
+// every member answers S_OK. The editor members (the map-object popup in host mode) are in
+// drovikan_editor.cpp.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -276,11 +276,12 @@ HRESULT CDrovikan::RemoveFromShowMapObjects(LONGLONG RootID, LONG lft, LONG rgt,
 HRESULT CDrovikan::ZoomToMapObject(LONGLONG MapObjectID, LONG Zoom, VARIANT_BOOL) {
   CMapView* view = CurrentMapView();
   if (view == nullptr) return S_OK;
-  const MapObject* record = Tables().Store.GetAt(Tables().Store.GetIndexById(MapObjectID));
+  const std::int32_t index = Tables().Store.GetIndexById(MapObjectID);
+  const MapObject* record = Tables().Store.GetAt(index);
   if (record == nullptr) return ZoomInitialScreen();
   view->Screen.PendingDefaultView = false;
+  view->Editor.SetSelectedRecord(index);
   const MapObjects::MapObjectPoints* first = record->Points.First();
-  // The editor's selected record follows the object once the editor exists.
   return ZoomTo(first != nullptr ? first->CentreLongitude : 0, first != nullptr ? first->CentreLatitude : 0, Zoom);
 }
 

@@ -10,6 +10,9 @@
 #include "core/global.h"
 #include "mapobjects/roadroute.h"
 #include "mapobjects/sessionbinding.h"
+#include "mappane/mapobjectpopup.h"
+#include "mappane/mapview.h"
+#include "platform/win/widgets.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/win/module.h"
@@ -98,6 +101,11 @@ class MapObjectMembersTest : public ::testing::Test {
     EXPECT_EQ(object_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
     std::vector<VARIANT> reversed(declared.rbegin(), declared.rend());
     DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    DISPID put = DISPID_PROPERTYPUT;
+    if ((flags & DISPATCH_PROPERTYPUT) != 0) {
+      params.rgdispidNamedArgs = &put;
+      params.cNamedArgs = 1;
+    }
     Variant result;
     EXPECT_EQ(object_->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr), S_OK);
     return result;
@@ -262,6 +270,83 @@ TEST_F(MapObjectMembersTest, RoutesAsTheHostReadsAndShowsThem) {
   EXPECT_EQ(Impl()->SaveAsRoute(static_cast<TypeLib::ROUTE_FROM>(0), name, nullptr, 1, 1, &out), S_OK);
   SysFreeString(name);
   EXPECT_EQ(out, 7);
+}
+
+TEST_F(MapObjectMembersTest, TheHostBuildsTheNewObjectWithoutTheEditorWindow) {
+  MapObjectPopup& editor = Screen().MapPane().Editor;
+  const auto radius = [&] { return editor.Edited().GetCircleRadius(); };
+  Call(u"SetNewMapObjectCoordinates", {Variant::R8(0), Variant::R8(0)});
+  EXPECT_EQ(editor.Edited().Points.First(), nullptr) << "(0, 0) is no place";
+  EXPECT_TRUE(editor.HostMode());
+  Call(u"SetNewMapObjectCoordinates", {Variant::R8(32.5), Variant::R8(39.5)});
+  EXPECT_NEAR(Get(u"NMOCenterX").dblVal, 32.5, 1e-9);
+  EXPECT_NEAR(Screen().GetMapScreen().CenterLat, 39.5, 1e-9);
+  Call(u"SetNewMapObjectRadius", {Variant::I4(5)});
+  EXPECT_EQ(radius(), 0) << "1 to 9 are refused";
+  Call(u"SetNewMapObjectRadius", {Variant::I4(500)});
+  Call(u"NMOCenterX", {Variant::R8(32.6)}, DISPATCH_PROPERTYPUT);
+  EXPECT_EQ(radius(), 500);
+  Call(u"NMOCenterY", {Variant::R8(39.6)}, DISPATCH_PROPERTYPUT);
+  EXPECT_EQ(radius(), 0);
+  EXPECT_NEAR(Get(u"NMOCenterY").dblVal, 39.6, 1e-9);
+  EXPECT_NEAR(Get(u"NMOCenterX").dblVal, 32.6, 1e-9);
+
+  // A polygon: its points as longitude;latitude pairs with six decimals.
+  Call(u"SetNewMapObjectToPolygon", {Variant::Bool(true)});
+  EXPECT_EQ(editor.Edited().Points.First(), nullptr);
+  editor.AddPolygonPoint(32.5, 39.5);
+  editor.AddPolygonPoint(32.25, -39.125);
+  EXPECT_EQ(Text(Call(u"GetNewMapObjectPolygonPoints", {})), u"32.500000;39.500000;32.250000;-39.125000");
+  Call(u"SetNewMapObjectRadius", {Variant::I4(20)});
+  EXPECT_EQ(editor.Edited().Points.First()->Kind, MapObjects::kKindPolygon) << "no radius for a polygon";
+  Call(u"SetNewMapObjectName", {Variant::Text(u"Gate")});
+  Call(u"SetNewMapObjectImage", {Variant::Text(u"gate.png")});
+  EXPECT_EQ(editor.Edited().Name, u"Gate");
+  EXPECT_EQ(editor.Edited().IconName, u"gate.png");
+  Call(u"ResetNewMapObjectInfo", {});
+  EXPECT_EQ(editor.GetMode(), MapObjectPopup::kModeCircle);
+  EXPECT_EQ(editor.Edited().Points.First(), nullptr);
+  EXPECT_EQ(Text(Call(u"GetNewMapObjectPolygonPoints", {})), u"");
+}
+
+TEST_F(MapObjectMembersTest, EditingAStoredObjectAndEndingTheEditRemovesIt) {
+  MapObjects::MapObjectData data;
+  data.Id = 21;
+  data.Name = u"Depot";
+  data.CentreLongitude = 32.85;
+  data.CentreLatitude = 39.92;
+  data.Radius = 250;
+  GetSessionTables().Store.AddOrUpdate(-1, data, MapObjects::PointListArray{}, false);
+  MapObjectPopup& editor = Screen().MapPane().Editor;
+  Call(u"StartMapObjectEdit", {Variant::I8(99)});
+  EXPECT_EQ(editor.Edited().Points.First(), nullptr) << "no such object";
+  Call(u"StartMapObjectEdit", {Variant::I8(21)});
+  EXPECT_EQ(editor.Edited().Name, u"Depot");
+  EXPECT_EQ(editor.Edited().GetCircleRadius(), 250);
+  EXPECT_NEAR(Get(u"NMOCenterY").dblVal, 39.92, 1e-9);
+  EXPECT_EQ(GetSessionTables().Store.EditedId, 21);
+  Call(u"EndMapObjectEdit", {});
+  EXPECT_EQ(GetSessionTables().Store.GetIndexById(21), -1);
+  EXPECT_EQ(Events(kDeletingMapObjectEvent), 1);
+  EXPECT_EQ(Events(kDeletedMapObjectEvent), 1);
+  EXPECT_EQ(GetSessionTables().Store.EditedId, MapObjects::kNoEditedId);
+  EXPECT_EQ(editor.Edited().Points.First(), nullptr);
+}
+
+TEST_F(MapObjectMembersTest, PresetsShowInTheEditorWindowThatTheHostOpens) {
+  EXPECT_EQ(Impl()->SetNewMapObjectPresets(u"Preset name that is longer than fifty characters, so it is cut", u"P1"),
+            S_OK);
+  Call(u"PopupMapObjectWindow", {});
+  MapObjectPopup& editor = Screen().MapPane().Editor;
+  ASSERT_TRUE(editor.IsOpen());
+  WCHAR name[64] = {};
+  GetWindowTextW(editor.NameEdit(), name, 64);
+  EXPECT_EQ(std::u16string(name), u"Preset name that is longer than fifty characters, ");
+  EXPECT_FALSE(IsWindowEnabled(editor.NameEdit()));
+  EXPECT_FALSE(IsWindowEnabled(editor.CodeEdit()));
+  EXPECT_EQ(editor.ReadControls().Code, u"P1");
+  editor.Close(false);
+  Impl()->SetNewMapObjectPresets(nullptr, nullptr);
 }
 
 }  // namespace
