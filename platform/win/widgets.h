@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "platform/win/menu.h"  // WM_COMMAND
 #include "platform/win/window.h"
 
 // ---- Messages shared by the widgets ----------------------------------------------------------
@@ -27,7 +28,6 @@ inline constexpr UINT WM_ENABLE = 0x000A;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_NOTIFY = 0x004E;
-inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 
 inline constexpr DWORD WS_DISABLED = 0x08000000;

@@ -155,13 +155,16 @@ TEST_F(MapObjectPopupTest, PolygonClickedOnTheMapPointByPoint) {
   Editor().GetPolygonPointsText(points);
   EXPECT_EQ(std::count(points.begin(), points.end(), u';'), 5);
 
-  Editor().RemoveLastPoint();
-  Editor().RemoveLastPoint();
+  // The map menu's undo of the last point, twice.
+  for (int i = 0; i < 2; ++i) pane_.OnCommand(MapCommand::kUndoEditorPoint, 0, 0, -1, nullptr, -1, nullptr, 0);
   EXPECT_EQ(First()->Count(), 1);
   EXPECT_EQ(First()->CentreLongitude, 0);
   EXPECT_EQ(First()->CentreLatitude, 0);
   EXPECT_FALSE(Editor().AddPolygonPoint(0, 0));
 
+  pane_.OnCommand(MapCommand::kDeleteEditorPoints, 0, 0, -1, nullptr, -1, nullptr, 0);
+  EXPECT_EQ(First(), nullptr);
+  Editor().AddPolygonPoint(29.5, 41.5);
   // Back to the circle: the clicked points go.
   Click(Editor().CircleRadio(), 5, 13);
   EXPECT_EQ(Editor().GetMode(), MapObjectPopup::kModeCircle);
