@@ -293,8 +293,10 @@ bool ParseTileKey(WCHAR* mapName, int capacity, int* zoom, int* x, int* y, bool*
 int MakeQuadKey(char* out, int capacity, int x, int y, int zoom) {
   if (out == nullptr || capacity < 1) return 0;
   int length = 0;
+  // A level past the int's bits has no bit of x or y: its digit is 0.
+  const auto bit = [](int value, int level) { return level < 32 ? (static_cast<unsigned>(value) >> level) & 1u : 0u; };
   for (int k = zoom; k >= 1 && length < 49 && length < capacity - 1; --k) {
-    const int digit = ((x >> (k - 1)) & 1) + 2 * ((y >> (k - 1)) & 1);
+    const int digit = static_cast<int>(bit(x, k - 1) + 2 * bit(y, k - 1));
     out[length++] = static_cast<char>('0' + digit);
   }
   out[length] = 0;

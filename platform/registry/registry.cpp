@@ -484,7 +484,8 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWO
   std::memcpy(name, value.name.c_str(), (value.name.size() + 1) * sizeof(WCHAR));
   *nameLength = static_cast<DWORD>(value.name.size());
   if (type != nullptr) *type = value.type;
-  if (data != nullptr && size != nullptr) std::memcpy(data, value.data.data(), value.data.size());
+  // An empty value copies nothing (its storage may be null).
+  if (data != nullptr && size != nullptr && !value.data.empty()) std::memcpy(data, value.data.data(), value.data.size());
   if (size != nullptr) *size = static_cast<DWORD>(value.data.size());
   return ERROR_SUCCESS;
 }

@@ -33,6 +33,9 @@ TEST(TileTemplates, QuadKeys) {
   EXPECT_STREQ(quad, "213");
   EXPECT_EQ(MakeQuadKey(quad, 64, 0, 0, 0), 0);
   EXPECT_STREQ(quad, "");
+  // A zoom past the int's bits: the levels above bit 31 are 0, then the digits of x and y.
+  EXPECT_EQ(MakeQuadKey(quad, 64, 3, 5, 40), 40);
+  EXPECT_STREQ(quad, (std::string(37, '0') + "213").c_str());
   EXPECT_EQ(Substitute("/t/<<quad>>?b=<<bing>>", 3, 3, 5), "/t/213?b=213");
 }
 

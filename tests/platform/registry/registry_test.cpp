@@ -170,8 +170,15 @@ TEST_F(RegistryTest, ValuesEnumerateInCreationOrder) {
   size = 2;
   EXPECT_EQ(RegEnumValueW(key, 0, name, &nameLength, nullptr, nullptr, data, &size), kMoreData);
   EXPECT_EQ(size, sizeof text);
+  // An empty value enumerates with size 0 (nothing is copied from its empty storage).
+  ASSERT_EQ(RegSetValueExW(key, u"Empty", 0, REG_BINARY, nullptr, 0), kOk);
   nameLength = 8;
-  EXPECT_EQ(RegEnumValueW(key, 2, name, &nameLength, nullptr, nullptr, nullptr, nullptr), kNoMore);
+  size = 16;
+  ASSERT_EQ(RegEnumValueW(key, 2, name, &nameLength, nullptr, &type, data, &size), kOk);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(type, REG_BINARY);
+  nameLength = 8;
+  EXPECT_EQ(RegEnumValueW(key, 3, name, &nameLength, nullptr, nullptr, nullptr, nullptr), kNoMore);
   RegCloseKey(key);
 }
 
