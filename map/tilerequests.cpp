@@ -18,6 +18,7 @@
 #include "map/mapscreen.h"
 #include "map/projection.h"
 #include "map/tilecachemanager.h"
+#include "platform/file/file.h"
 #include "platform/image/cximage.h"
 
 namespace {
@@ -453,6 +454,13 @@ bool SaveTileToCache(const WCHAR* mapName, int zoom, int x, int y, void* /*conte
     LogWriteConcat(GetDiagnosticLog(), LOG_ERROR, kLogFile, u"SaveTileToCache", __LINE__,
                    u"Tile for an unknown map not stored: ", mapName);
   } else if (!mapsFolder.empty()) {
+    // The source's folder was made when the map was added, under the Maps folder known then; a
+    // data folder set later (or a folder removed since) is given it now, else nothing is stored.
+    const std::u16string folder = mapsFolder + u"/" + source->MapVersion;
+    if (!platform::FolderExists(folder.c_str()) && !platform::CreateFolder(folder.c_str())) {
+      LogWriteConcat(GetDiagnosticLog(), LOG_ERROR, kLogFile, u"SaveTileToCache", __LINE__,
+                     u"Unable to create directory ", folder.c_str());
+    }
     const int p = TileCache::TileCacheManagerPartition::GetPath(mapsFolder.c_str(), source->MapVersion, zoom, x, y);
     TileCache::TileCacheManagerPartition& partition = TileCache::GetPartition(p);
     WriteLockScope hold(&partition.lock, u"TileCache::TileCacheManagerPartition::AddTileToCache");

@@ -30,9 +30,10 @@ namespace {
 
 constexpr unsigned kPumpSliceMs = 100;
 constexpr int kProbeTimeoutMs = 3000;
-// The snapshot is drawn once the vehicles are in, then again after the map had time to fetch the
-// tiles the first drawing asked for (pump slices).
-constexpr int kSnapshotSettleSlices = 30;
+// Once the vehicles are in, the snapshot is drawn on every pump slice for this many slices (a
+// drawing asks for the tiles in view, and the view may still move to its first place) and the
+// last drawing is written.
+constexpr int kSnapshotSettleSlices = 40;
 // The session's watchdog starts a new attempt once no data came for its limit (55 s) and its
 // strikes (10 ticks of 1 s) passed.
 constexpr int kRetrySeconds = 65;
@@ -359,12 +360,11 @@ class Snapshot {
       automation.Call(u"SetPosition", {Variant::I4(0), Variant::I4(0), Variant::I4(width), Variant::I4(height)});
     }
     std::string why;
-    if (slices_ == 0) {
-      const std::string first = path_ + ".first.png";
-      DrawSnapshot(control_, width, height, first, why);  // asks for the tiles in view
-      std::filesystem::remove(first);
+    if (++slices_ < kSnapshotSettleSlices) {
+      // Without a window nothing else paints the control: these drawings ask for the tiles.
+      if (window_ == nullptr) DrawSnapshot(control_, width, height, "", why);
+      return;
     }
-    if (++slices_ < kSnapshotSettleSlices) return;
     done_ = true;
     if (DrawSnapshot(control_, width, height, path_, why)) {
       console_.Print("map snapshot written to " + path_);

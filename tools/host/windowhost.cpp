@@ -173,7 +173,9 @@ bool DrawSnapshot(IUnknown* control, int width, int height, const std::string& p
   SelectObject(dc, previous);
   DeleteDC(dc);
   bool saved = false;
-  if (SUCCEEDED(drawn)) {
+  if (SUCCEEDED(drawn) && path.empty()) {
+    saved = true;
+  } else if (SUCCEEDED(drawn)) {
     CxImage image;
     saved = image.CreateFromHBITMAP(bitmap) && image.Save(FromUtf8(path).c_str(), CXIMAGE_FORMAT_PNG);
     if (!saved) why = "the file could not be written";

@@ -40,6 +40,7 @@ class HostWindow {
   bool embedded_ = false;
 };
 
-// Draws the control (width x height) through its IViewObject::Draw and writes the PNG file;
-// false, with why, when the control cannot draw or the file cannot be written.
+// Draws the control (width x height) through its IViewObject::Draw and writes the PNG file (an
+// empty path writes nothing); false, with why, when the control cannot draw or the file cannot be
+// written.
 bool DrawSnapshot(IUnknown* control, int width, int height, const std::string& path, std::string& why);

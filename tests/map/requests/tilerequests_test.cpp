@@ -268,6 +268,25 @@ TEST_F(TileRequestTest, AFailedDownloadIsHeldBackForThirtySeconds) {
   SetTileServices(previous);
 }
 
+TEST_F(TileRequestTest, ATileIsStoredAlsoWhenTheMapsFolderChangedAfterTheMapWasAdded) {
+  // The host sets its data folder after the map list came in: the new Maps folder has no folder
+  // for the source yet.
+  MapSource* s = Add(u"osm", u"http://t.test/<<z>>/<<x>>/<<y>>.png");
+  std::filesystem::create_directories(temp_.Utf8("Later/Maps"));
+  GetPathManager().SetMapsFolder(temp_.Wide("Later/Maps").c_str());
+  RequestTile(s, 3, 1, 2, 0);
+  std::vector<BYTE> png = tiles::SolidPng(0x336699);
+  StoreReceivedTile(u"osm,3,1,2,0", nullptr, png.data(), static_cast<int>(png.size()));
+  EXPECT_EQ(UsedEntries(), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(temp_.Utf8("Later/Maps/osm")));
+  const std::u16string maps = temp_.Wide("Later/Maps");
+  TileCache::TileCacheManagerPartition& p =
+      TileCache::GetPartition(TileCache::TileCacheManagerPartition::GetPath(maps.c_str(), u"osm", 3, 1, 2));
+  TileCache::TileCacheFile* file = p.GetCacheFile(maps.c_str(), u"osm", 3, 1, 2, true);
+  ASSERT_NE(file, nullptr) << "the tile's cache file was written";
+  EXPECT_TRUE(file->HasTile(1, 2));
+}
+
 TEST_F(TileRequestTest, TileOfAnUnknownMapIsNotStoredButItsEntryGoes) {
   MapSource* s = Add(u"osm", u"http://t.test/<<z>>/<<x>>/<<y>>.png");
   RequestTile(s, 3, 1, 2, 0);
