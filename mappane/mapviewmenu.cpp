@@ -422,8 +422,13 @@ void CMapView::RunFixedCommand(int command, int nodeIndex, const RouteRecord* ro
       if (node != nullptr) tables.SendU415(node->VehicleId.c_str());
       break;
     case MapCommand::kShowInList:
-      if (OnlineMode && vehicles != nullptr) vehicles->ExportHtml();
+      if (!OnlineMode) {
+        RouteHistoryDraw.SaveHtmlReport();
+      } else if (vehicles != nullptr) {
+        vehicles->ExportHtml();
+      }
       break;
+    case MapCommand::kSaveScreen: SaveImageAs(); break;
     case MapCommand::kMoveToStock:
       if (node != nullptr) tables.SendU450(node->VehicleId.c_str());
       break;

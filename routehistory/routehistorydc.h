@@ -56,6 +56,8 @@ class IRouteHistoryList {
   virtual bool SelectListRow(int row) = 0;
   virtual bool IsListRowFullyVisible(int row) = 0;
   virtual void ScrollListRowToTop(int row) = 0;
+  // Writes the list as the route-history report and opens it.
+  virtual void SaveHtmlReport() = 0;
 
  protected:
   ~IRouteHistoryList() = default;
@@ -107,6 +109,11 @@ class RouteHistoryDC final : public IRouteHistoryDrawing {
                  bool highlight);
   int HitTestPoints(int x, int y, int halfSize, RouteHistoryRow** out, int maximum, const MapScreen& screen);
   void SelectPointAt(int x, int y);
+  // The screen's route history as its list shows it, as an HTML report (through the list);
+  // nothing without a list.
+  void SaveHtmlReport() {
+    if (List != nullptr) List->SaveHtmlReport();
+  }
   // ",lon1,lat1,lon2,lat2" per pair of consecutive positioned rows of a single-vehicle history.
   void BuildTrackSegmentsText(std::string& buffer) const;
 

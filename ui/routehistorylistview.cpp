@@ -315,7 +315,7 @@ void RouteHistoryListView::ExecuteMenuCommand(int command) {
     return;
   }
   if (command == kCommandShowInList) {
-    if (RouteHistoryDownload* history = History()) SaveRouteHistoryReport(*this, *history);
+    SaveHtmlReport();
     return;
   }
   if (command != kCommandDetailedList && command != kCommandFilterStopping) return;
@@ -323,6 +323,10 @@ void RouteHistoryListView::ExecuteMenuCommand(int command) {
   SetRouteHistoryFilter(stopping ? RHF_FILTER_STOPPING : RHF_NO_FILTER, false);
   if (events != nullptr) events->FireRefreshRouteHistory(stopping ? VARIANT_TRUE : VARIANT_FALSE);
   if (RouteHistoryDownload* history = History()) history->Repeat();
+}
+
+void RouteHistoryListView::SaveHtmlReport() {
+  if (RouteHistoryDownload* history = History()) SaveRouteHistoryReport(*this, *history);
 }
 
 void RouteHistoryListView::Invalidate(const RECT& rect) {

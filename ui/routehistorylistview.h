@@ -79,6 +79,7 @@ class RouteHistoryListView : public CListView, public RouteHistory::IRouteHistor
   bool SelectListRow(int row) override { return SelectRow(row); }
   bool IsListRowFullyVisible(int row) override { return IsRowFullyVisible(row); }
   void ScrollListRowToTop(int row) override { ScrollRowToTop(row); }
+  void SaveHtmlReport() override;
 
   // IListViewEvents
   bool IsRowShown(int) override { return true; }

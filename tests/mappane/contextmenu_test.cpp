@@ -10,6 +10,7 @@
 #include "mappane_fixture.h"
 #include "platform/win/clock.h"
 #include "session/vehicletables.h"
+#include "support/recordingsavefile.h"
 #include "vehicledata/node.h"
 #include "vehicles/vehiclesonmap.h"
 
@@ -291,6 +292,32 @@ TEST(AddSecondsToDateTimeTest, ShiftsWithinTheCalendarAndRefusesBadRecords) {
     EXPECT_EQ(t.wSecond, c.out.wSecond);
     EXPECT_EQ(t.wMilliseconds, c.out.wMilliseconds);
   }
+}
+
+// "Save Screen" asks the save dialog; "Show In List" on a route-history screen writes the list's
+// report, and on a live screen does not.
+TEST_F(MapMenuTest, SaveScreenAndShowInListReachTheDialogAndTheRouteHistoryReport) {
+  RecordingSaveFile dialog;
+  dialog.Cancel = true;
+  pane_.OnCommand(MapCommand::kSaveScreen, 0, 0, -1, nullptr, -1, items_, kUserMenuItemCount);
+  EXPECT_EQ(dialog.Requests.size(), 1u);
+
+  struct ReportList : RouteHistory::IRouteHistoryList {
+    void RebuildTable(const RouteHistory::UnitTitleArray&) override {}
+    bool SelectListRow(int) override { return false; }
+    bool IsListRowFullyVisible(int) override { return false; }
+    void ScrollListRowToTop(int) override {}
+    void SaveHtmlReport() override { ++reports; }
+    int reports = 0;
+  } list;
+  pane_.RouteHistoryDraw.List = &list;
+  pane_.OnCommand(MapCommand::kShowInList, 0, 0, -1, nullptr, -1, items_, kUserMenuItemCount);
+  EXPECT_EQ(list.reports, 0);
+  pane_.OnlineMode = false;
+  pane_.OnCommand(MapCommand::kShowInList, 0, 0, -1, nullptr, -1, items_, kUserMenuItemCount);
+  EXPECT_EQ(list.reports, 1);
+  pane_.RouteHistoryDraw.List = nullptr;
+  pane_.OnlineMode = true;
 }
 
 }  // namespace
