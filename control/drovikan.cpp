@@ -1,4 +1,5 @@
 #include "control/drovikan.h"
+#include "control/fullscreen.h"
 
 #include <algorithm>
 #include <new>
@@ -53,6 +54,7 @@ CDrovikan* CDrovikan::FromInterface(IDrovikan* control) {
 }
 
 HRESULT CDrovikan::FinalConstruct() {
+  FullScreen::InstallPaneHooks();
   LiveControls().push_back(this);
   ownContainer_ = new (std::nothrow) TabManager();
   // Every creation counts once, also without a container: the release balances it.
@@ -80,6 +82,7 @@ HRESULT CDrovikan::FinalConstruct() {
 }
 
 void CDrovikan::FinalRelease() {
+  FullScreen::CloseForOwner(this);
   DestroyControlWindow();
   if (ownContainer_ != nullptr) {
     if (TabScreen* screen = ownContainer_->CurrentScreen()) GetIniSettings().LVAlign = screen->ListAlignment();

@@ -12,6 +12,7 @@
 #include "core/uifonts.h"
 #include "mapobjects/sessionbinding.h"
 #include "mapobjects/sessiontables.h"
+#include "mappane/fullscreenhooks.h"
 #include "mappane/mappaneoptions.h"
 #include "platform/com/bstr.h"
 #include "platform/win/cursor.h"
@@ -33,6 +34,11 @@ bool SameRect(const RECT& a, const RECT& b) {
 }
 
 }  // namespace
+
+FullScreenHooks& GetFullScreenHooks() {
+  static FullScreenHooks* hooks = new FullScreenHooks;
+  return *hooks;
+}
 
 MapPaneOptions& GetMapPaneOptions() {
   static MapPaneOptions* options = new MapPaneOptions;

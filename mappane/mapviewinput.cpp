@@ -7,6 +7,7 @@
 #include "core/inisettings.h"
 #include "mapobjects/sessionbinding.h"
 #include "mapobjects/sessiontables.h"
+#include "mappane/fullscreenhooks.h"
 #include "mappane/mappaneoptions.h"
 #include "mappane/mapview.h"
 #include "platform/win/cursor.h"
@@ -54,7 +55,7 @@ bool CMapView::OnTitleIconDown(int x, int y) {
     if (events->GetCurrentTabScreenCount() > 1) {
       events->CloseScreen(Link != nullptr ? Link->Tab : nullptr);
     } else if (events->IsFullScreen()) {
-      // Closing the full-screen window belongs to the map commands.
+      if (GetFullScreenHooks().Close != nullptr) GetFullScreenHooks().Close();
     } else {
       events->SetViewModeList();
     }

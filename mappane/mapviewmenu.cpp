@@ -14,6 +14,7 @@
 #include "mapobjects/sessiontables.h"
 #include "mappane/mapcontextmenu.h"
 #include "mappane/mapview.h"
+#include "mappane/fullscreenhooks.h"
 #include "platform/dialog/messagebox.h"
 #include "platform/win/clock.h"
 #include "session/alarmservices.h"
@@ -429,6 +430,12 @@ void CMapView::RunFixedCommand(int command, int nodeIndex, const RouteRecord* ro
       }
       break;
     case MapCommand::kSaveScreen: SaveImageAs(); break;
+    case MapCommand::kShowFullScreen:
+      if (GetFullScreenHooks().Open != nullptr && events != nullptr) GetFullScreenHooks().Open(events);
+      break;
+    case MapCommand::kCloseFullScreen:
+      if (GetFullScreenHooks().Close != nullptr) GetFullScreenHooks().Close();
+      break;
     case MapCommand::kMoveToStock:
       if (node != nullptr) tables.SendU450(node->VehicleId.c_str());
       break;

@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/codepage.h"
 #include "platform/win/cursor.h"
+#include "platform/win/metrics.h"
 #include "platform/win/sync.h"
 #include "platform/win/window.h"
 #include "platform/x11/keymap.h"
@@ -393,6 +394,8 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
   impl->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   impl->protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   impl->xdnd = std::make_unique<XdndTarget>(display);
+  platform::SetScreenMetrics(DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)),
+                             1);
   // The hidden cursor: an empty 1x1 bitmap.
   char empty = 0;
   Pixmap pixmap = XCreateBitmapFromData(display, DefaultRootWindow(display), &empty, 1, 1);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "control/drovikan.h"
+#include "control/fullscreen.h"
+#include "mappane/mapcontextmenu.h"
+#include "platform/win/metrics.h"
 #include "core/global.h"
 #include "core/texttable.h"
 #include "mapobjects/sessionbinding.h"
@@ -353,4 +356,52 @@ TEST_F(ControlWindowTest, TextDroppedOnTheMapNamesTheVehiclesUnderIt) {
   EXPECT_EQ(platform::DropOnWindow(top, text.Get(), onScreen, 0, DROPEFFECT_COPY), DROPEFFECT_NONE);
   point->Unadvise(cookie);
   nodes.Reset(0);
+}
+
+// The full-screen round trip: the window takes the owner's tabs in a second control, a second
+// request is refused, Escape gives the tabs back and offers the full-screen items again; a close
+// for another window or with none open is ignored.
+TEST_F(ControlWindowTest, TheFullScreenWindowTakesTheTabsAndEscapeGivesThemBack) {
+  Activate();
+  TabManager* tabs = Impl()->GetTabContainer();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(FullScreen::CreateFullScreenWnd(Impl()->GetControlWindow(), Impl()));
+  const HWND window = FullScreen::GetWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(FullScreen::CreateFullScreenWnd(Impl()->GetControlWindow(), Impl()));
+  EXPECT_EQ(GetFullScreenWindow(), window);
+  EXPECT_EQ(FullScreen::GetOwnerControl(), Impl());
+  RECT area{};
+  GetWindowRect(window, &area);
+  EXPECT_EQ(area.right - area.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(area.bottom - area.top, GetSystemMetrics(SM_CYSCREEN));
+  // The same tabs, now held by the full-screen control and laid out over the whole window.
+  EXPECT_FALSE(Impl()->HasOwnContainer());
+  EXPECT_EQ(tabs->CurrentScreen()->ScreenRect.right, area.right - area.left);
+  EXPECT_FALSE(tabs->CurrentScreen()->MapPane().ShowFullScreenItem);
+  EXPECT_TRUE(tabs->CurrentScreen()->Link().EventSource->IsFullScreen());
+
+  PostMessageW(host_, FullScreen::kCloseMessage, 0, 0);  // another window's: ignored
+  PumpAvailableMessages();
+  EXPECT_EQ(FullScreen::GetWindow(), window);
+  PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(window, FullScreen::kCloseMessage, 0, 0);  // a second close queued behind
+  PumpAvailableMessages();
+  EXPECT_EQ(FullScreen::GetWindow(), nullptr);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(GetFullScreenWindow(), nullptr);
+  EXPECT_TRUE(Impl()->HasOwnContainer());
+  EXPECT_EQ(Impl()->GetTabContainer(), tabs);
+  EXPECT_TRUE(tabs->CurrentScreen()->MapPane().ShowFullScreenItem);
+  EXPECT_EQ(tabs->CurrentScreen()->ScreenRect.right, 600);
+
+  // The map menu's commands open and close it through the pane.
+  CMapView& map = tabs->CurrentScreen()->MapPane();
+  map.OnCommand(MapCommand::kShowFullScreen, 0, 0, -1, nullptr, -1, nullptr, 0);
+  ASSERT_NE(FullScreen::GetWindow(), nullptr);
+  Impl()->GetTabContainer()->CurrentScreen()->MapPane().OnCommand(MapCommand::kCloseFullScreen, 0, 0, -1, nullptr, -1,
+                                                                  nullptr, 0);
+  PumpAvailableMessages();
+  EXPECT_EQ(FullScreen::GetWindow(), nullptr);
+  EXPECT_TRUE(Impl()->HasOwnContainer());
 }
