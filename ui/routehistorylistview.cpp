@@ -14,6 +14,7 @@
 #include "session/connection.h"
 #include "session/idrovikaneventsource.h"
 #include "session/vehicletables.h"
+#include "ui/contextmenu.h"
 #include "ui/listsort.h"
 #include "ui/tabscreen.h"
 #include "vehicledata/packettypes.h"
@@ -302,10 +303,24 @@ void RouteHistoryListView::OnRowActivate(int row, int, bool doubleClick) {
   }
 }
 
-void RouteHistoryListView::OnContextMenu(HWND, int x, int y) {
+void RouteHistoryListView::OnContextMenu(HWND owner, int x, int y) {
+  IDrovikanEventSource* events = Link != nullptr ? Link->EventSource : nullptr;
+  HWND window = events != nullptr ? events->GetControlWindow() : owner;
   HitTest(x, y);
-  // The column menu over the header and the item menu elsewhere are shown by the window layer's
-  // popup menus; without them no command is chosen and nothing happens.
+  ContextMenu menus;
+  if (HitKind == kListHitHeader) {
+    // The menu toggles the column itself; the choice also becomes the list's saved visibility,
+    // so that the next rebuild and the next start keep it.
+    const int index = menus.MenuRouteHistoryListViewColumns(window, POINT{x, y}, *this);
+    if (index < 0 || index >= Table.ColumnCount) return;
+    const ListViewColumn& column = Table.Columns[static_cast<size_t>(index)];
+    if (column.Column >= 0 && column.Column < kColumnCount) {
+      GetIniSettings().RHListColumns[static_cast<size_t>(column.Column)] = column.Visible ? 1 : 0;
+    }
+    return;
+  }
+  ExecuteMenuCommand(menus.MenuListViewItem(window, POINT{x, y}, nullptr, Alignment, nullptr, 0, true,
+                                            GetRouteHistoryFilter()));
 }
 
 void RouteHistoryListView::ExecuteMenuCommand(int command) {

@@ -62,8 +62,8 @@ class RouteHistoryListView : public CListView, public RouteHistory::IRouteHistor
 
   // Behind the row click and double click: picks the row on the map (see the header comment).
   void OnRowActivate(int row, int column, bool doubleClick);
-  // The screen's right-click over the list (control-window client coordinates). The menus come
-  // from the window layer's popup menus; until they are installed no menu is shown.
+  // The screen's right-click over the list (control-window client coordinates): the column menu
+  // over the header, else the item menu, whose command is carried out.
   void OnContextMenu(HWND owner, int x, int y);
   // Carries out a command of the item menu; other commands do nothing.
   void ExecuteMenuCommand(int command);

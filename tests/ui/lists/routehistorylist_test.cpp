@@ -16,6 +16,9 @@
 #include "platform/shell/shell.h"
 #include "platform/win/codepage.h"
 #include "map/mapmanager.h"
+#include "platform/win/menu.h"
+#include "platform/win/window.h"
+#include "ui/contextmenu.h"
 #include "routehistory/routehistorydownload.h"
 #include "session/connection.h"
 #include "session/vehicletables.h"
@@ -343,4 +346,54 @@ TEST_F(RouteHistoryListTest, ComparatorOrdersByTheColumnsValues) {
   const int a = 0, b = 1;
   RouteHistoryListView empty;
   EXPECT_EQ(RouteHistoryListCompare(&a, &b, &empty), 0);
+}
+
+namespace {
+
+// Chooses the command id the test put into the context (0 cancels).
+UINT_PTR ChooseGiven(HMENU, HWND, void* context) { return *static_cast<UINT_PTR*>(context); }
+bool FilterSwitchesOn(int) { return true; }
+
+}  // namespace
+
+TEST_F(RouteHistoryListTest, RightClickMenusOverTheHeaderAndTheLines) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"RouteHistoryMenuOwner";
+  RegisterClassW(&wc);
+  HWND owner = CreateWindowExW(0, u"RouteHistoryMenuOwner", u"", 0, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  events_.ControlWindow = owner;
+  const MenuSwitchReader previousReader = SetMenuSwitchReader(FilterSwitchesOn);
+  UINT_PTR choice = 0;
+  SetMenuChooser(ChooseGiven, &choice);
+  GetIniSettings().RHListColumns[COL_VEHICLE] = 1;
+  Fill({{}});
+  List().SetRect(RECT{0, 0, 400, 300});
+
+  // Over the header: the column menu toggles the column, and the choice is kept for the next
+  // rebuild.
+  choice = ListCommand::kFirstRouteHistoryColumn + static_cast<UINT_PTR>(List().ColumnIndex(COL_VEHICLE));
+  List().OnContextMenu(owner, 50, 5);
+  EXPECT_FALSE(Column(COL_VEHICLE)->Visible);
+  EXPECT_EQ(GetIniSettings().RHListColumns[COL_VEHICLE], 0);
+  Fill({{}});
+  EXPECT_FALSE(Column(COL_VEHICLE)->Visible);
+
+  // Over the lines: the item menu's command runs.
+  GetIniSettings().RHFilter = RouteHistory::RHF_NO_FILTER;
+  choice = ListCommand::kFilterStopping;
+  List().OnContextMenu(owner, 50, 100);
+  EXPECT_EQ(RouteHistory::GetRouteHistoryFilter(), RouteHistory::RHF_FILTER_STOPPING);
+  EXPECT_EQ(events_.Count("FireRefreshRouteHistory"), 1);
+  choice = 0;  // cancelled: nothing
+  List().OnContextMenu(owner, 50, 100);
+  EXPECT_EQ(events_.Count("FireRefreshRouteHistory"), 1);
+
+  SetMenuChooser(nullptr, nullptr);
+  SetMenuSwitchReader(previousReader);
+  events_.ControlWindow = nullptr;
+  DestroyWindow(owner);
+  UnregisterClassW(u"RouteHistoryMenuOwner", nullptr);
+  EXPECT_EQ(GetLiveMenuCount(), 0u);
 }
