@@ -43,6 +43,8 @@ TEST(DispatchTableTest, ACodeMatchesOnlyWhenFollowedByACommaOrTheEnd) {
       {"PLOG", "PLOG"},       {"PLOG,1,2", "PLOG"}, {"PLOGX,1", nullptr}, {"PLO1,", "PLO1"},
       {"PLO3,a", "PLO3"},     {"C6491", nullptr},   {"C58", nullptr},     {"", nullptr},
       {"C589,x", "C589"},     {"c589", nullptr},    {"ONLN,OK", "ONLN"},  {"ZZZZ", nullptr},
+      {"PLO", nullptr},       {"P", nullptr},       {"PLO1", "PLO1"},     {"PLOG1", nullptr},
+      {"PLO2,", "PLO2"},
   };
   for (const Case& c : cases) {
     const Packets::DispatchEntry* entry = Packets::FindDispatchEntry(c.line);
