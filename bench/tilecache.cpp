@@ -1,9 +1,16 @@
 // Tile cache: random tile reads and writes through the ".c01" block files against the same tiles
-// in an SQLite table keyed by (z, x, y) (the kind of cache peer map controls keep), both in a
-// temporary folder, without syncing to disk. Prints the rates and the ratios at the end.
+// in two peers: an SQLite table keyed by (z, x, y) tuned for reads (WAL, a 64 MB page cache, the
+// database mapped), and one file per tile (z/x/y.png). All in a temporary folder, without syncing
+// to disk; every store holds every tile before the runs, and each read lands in a buffer reused
+// as the decoder's input. Prints the rates and the ratios tile_vs_sqlite and tile_vs_files (our
+// reads a second over the peer's) and tile_write_vs_sqlite.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +23,7 @@
 #include "map/tilecachemanager.h"
 #include "net/recvbuf.h"
 #include "platform/win/codepage.h"
+#include "bench/support/ratioreporter.h"
 
 namespace {
 
@@ -52,6 +60,7 @@ struct Fixture {
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
   sqlite3_stmt* select = nullptr;
+  bool filled = true;
 
   Fixture() {
     std::string pattern = (std::filesystem::temp_directory_path() / "drovikan-bench-XXXXXX").string();
@@ -64,11 +73,14 @@ struct Fixture {
     }
     sqlite3_open((root + "/tiles.db").c_str(), &db);
     sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; PRAGMA cache_size=-65536;"
+                 "PRAGMA mmap_size=268435456;"
                  "CREATE TABLE tiles (z INTEGER, x INTEGER, y INTEGER, data BLOB, PRIMARY KEY (z, x, y));",
                  nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO tiles (z, x, y, data) VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
     sqlite3_prepare_v2(db, "SELECT data FROM tiles WHERE z = ? AND x = ? AND y = ?", -1, &select, nullptr);
+    for (int x = 0; x < kSpan; ++x) std::filesystem::create_directories(root + "/files/" + std::to_string(x));
+    for (const Tile& t : tiles) filled = WriteC01(t) && WriteSqlite(t) && WriteFile(t) && filled;
   }
   ~Fixture() {
     sqlite3_finalize(insert);
@@ -102,6 +114,29 @@ struct Fixture {
     sqlite3_bind_blob(insert, 4, t.data.data(), static_cast<int>(t.data.size()), SQLITE_STATIC);
     return sqlite3_step(insert) == SQLITE_DONE;
   }
+  std::string FilePath(const Tile& t) const {
+    return root + "/files/" + std::to_string(t.x) + "/" + std::to_string(t.y) + ".png";
+  }
+  bool WriteFile(const Tile& t) {
+    const std::string path = FilePath(t);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, t.data.data(), t.data.size()) == static_cast<ssize_t>(t.data.size());
+    return ::close(fd) == 0 && ok;
+  }
+  long long ReadFile(const Tile& t, std::vector<BYTE>* out) {
+    const std::string path = FilePath(t);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return -1;
+    struct stat status {};
+    long long size = -1;
+    if (::fstat(fd, &status) == 0) {
+      out->resize(static_cast<std::size_t>(status.st_size));
+      if (::read(fd, out->data(), out->size()) == static_cast<ssize_t>(out->size())) size = status.st_size;
+    }
+    ::close(fd);
+    return size;
+  }
   long long ReadSqlite(const Tile& t, std::vector<BYTE>* out) {
     sqlite3_reset(select);
     sqlite3_bind_int(select, 1, kZoom);
@@ -115,8 +150,9 @@ struct Fixture {
   }
 };
 
-Fixture& Shared() {
+Fixture& Shared(benchmark::State& state) {
   static Fixture fixture;
+  if (!fixture.filled) state.SkipWithError("the stores could not be filled");
   return fixture;
 }
 
@@ -125,7 +161,7 @@ void Rate(benchmark::State& state, long long count) {
 }
 
 void BM_C01Write(benchmark::State& state) {
-  Fixture& f = Shared();
+  Fixture& f = Shared(state);
   std::size_t i = 0;
   long long count = 0;
   for (auto _ : state) {
@@ -137,7 +173,7 @@ void BM_C01Write(benchmark::State& state) {
 BENCHMARK(BM_C01Write)->Iterations(kTiles);
 
 void BM_SqliteWrite(benchmark::State& state) {
-  Fixture& f = Shared();
+  Fixture& f = Shared(state);
   std::size_t i = 0;
   long long count = 0;
   for (auto _ : state) {
@@ -149,7 +185,7 @@ void BM_SqliteWrite(benchmark::State& state) {
 BENCHMARK(BM_SqliteWrite)->Iterations(kTiles);
 
 void BM_C01Read(benchmark::State& state) {
-  Fixture& f = Shared();
+  Fixture& f = Shared(state);
   std::mt19937 random(9);
   RecvBuf buffer{};
   long long count = 0;
@@ -163,7 +199,7 @@ void BM_C01Read(benchmark::State& state) {
 BENCHMARK(BM_C01Read);
 
 void BM_SqliteRead(benchmark::State& state) {
-  Fixture& f = Shared();
+  Fixture& f = Shared(state);
   std::mt19937 random(9);
   std::vector<BYTE> out;
   long long count = 0;
@@ -175,42 +211,36 @@ void BM_SqliteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteRead);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      const auto it = run.counters.find("tiles/s");
-      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
+void BM_FileRead(benchmark::State& state) {
+  Fixture& f = Shared(state);
+  std::mt19937 random(9);
+  std::vector<BYTE> out;
+  long long count = 0;
+  for (auto _ : state) {
+    if (f.ReadFile(f.tiles[random() % f.tiles.size()], &out) < 0) state.SkipWithError("file read failed");
+    ++count;
   }
-  void PrintRatio(const char* what, const char* ratioName, const std::string& ours, const std::string& peer) const {
-    const auto a = Find(ours);
-    const auto b = Find(peer);
-    if (a <= 0 || b <= 0) return;
-    std::printf("%s: .c01 %.0f tiles/s; SQLite %.0f tiles/s (above 1: .c01 faster)\n", what, a, b);
-    std::printf("ratio %s %.3f\n", ratioName, a / b);
-  }
-
- private:
-  double Find(const std::string& prefix) const {
-    for (const auto& [name, rate] : rates_) {
-      if (name.rfind(prefix, 0) == 0) return rate;
-    }
-    return 0;
-  }
-  std::map<std::string, double> rates_;
-};
+  Rate(state, count);
+}
+BENCHMARK(BM_FileRead);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("random reads", "tile_vs_sqlite", "BM_C01Read", "BM_SqliteRead");
-  reporter.PrintRatio("writes", "tile_write_vs_sqlite", "BM_C01Write", "BM_SqliteWrite");
-  benchmark::Shutdown();
-  return 0;
+  BenchSupport::RatioReporter reporter("tiles/s");
+  return BenchSupport::RunWithSummary(argc, argv, reporter, [](const BenchSupport::RatioReporter& r) {
+    const auto sqlite = r.Pair("BM_C01Read", "BM_SqliteRead");
+    const auto files = r.Pair("BM_C01Read", "BM_FileRead");
+    const auto writes = r.Pair("BM_C01Write/iterations:4000", "BM_SqliteWrite/iterations:4000");
+    if (sqlite && files) {
+      std::printf("random reads: .c01 %.0f tiles/s; SQLite %.0f tiles/s; one file per tile %.0f tiles/s\n",
+                  sqlite->first, sqlite->second, files->second);
+      BenchSupport::PrintRatio("tile_vs_sqlite", sqlite->first / sqlite->second);
+      BenchSupport::PrintRatio("tile_vs_files", files->first / files->second);
+    }
+    if (writes) {
+      std::printf("writes: .c01 %.0f tiles/s; SQLite %.0f tiles/s\n", writes->first, writes->second);
+      BenchSupport::PrintRatio("tile_write_vs_sqlite", writes->first / writes->second);
+    }
+  });
 }
