@@ -1,6 +1,7 @@
-// The online list as a person sees it: the control in a host window shown on a private Xvfb,
-// the list under the map with a row per vehicle, a real click on a header title that reverses the
-// rows on screen, and a real click on a row that marks it and has the status bar show its vehicle.
+// The online list and the information balloon as a person sees them: the control in a host window
+// shown on a private Xvfb, the list under the map with a row per vehicle, a real click on a header
+// title that reverses the rows on screen, a real click on a row that marks it and has the status
+// bar show its vehicle, and a real click on a vehicle on the map that opens its balloon.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,8 +29,9 @@ const WCHAR* const kHostClass = u"OnlineListXHost";
 constexpr int kWidth = 640;
 constexpr int kHeight = 800;
 constexpr std::uint32_t kSelectedRow = 0x0476BC;  // the list's selected-row colour as the X server shows it
+constexpr std::uint32_t kBalloonPale = 0xFFFFE6;  // the balloon's background likewise
 
-class OnlineListOnXTest : public ::testing::Test {
+class ControlOnXTest : public ::testing::Test {
  protected:
   // The process as the library sets it up, for this suite only (the presenter tests of this
   // binary run without it).
@@ -154,7 +156,7 @@ class OnlineListOnXTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(OnlineListOnXTest, AHeaderClickReversesTheRowsAndARowClickSelectsItsVehicle) {
+TEST_F(ControlOnXTest, AHeaderClickReversesTheRowsAndARowClickSelectsItsVehicle) {
   ASSERT_TRUE(List().Visible);
   ASSERT_GT(List().Rect.top, 0);  // under the map
   ASSERT_EQ(List().Table.RowCount, 3);
@@ -189,4 +191,31 @@ TEST_F(OnlineListOnXTest, AHeaderClickReversesTheRowsAndARowClickSelectsItsVehic
   ASSERT_TRUE(PumpUntil([&] {
     return server_.ReadWindow(shown_).CountDifferent(statusBefore, bar.left, bar.top, bar.right, bar.bottom) > 50;
   })) << "the status bar did not show the vehicle";
+}
+
+TEST_F(ControlOnXTest, AClickOnAVehicleOnTheMapOpensItsBalloon) {
+  MapScreen& map = Screen().GetMapScreen();
+  map.SetView(14, 27.1, 38.4);
+  Screen().MapPane().Invalidate();
+  const CPLOG& report = GetVehicleTables().Nodes.Get(0)->State.LatestReport;
+  const int x = map.LongitudeToX(report.Longitude);
+  const int y = map.LatitudeToY(report.Latitude);
+  ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < Screen().MapPane().Rect.bottom);
+  ASSERT_TRUE(Click(x, y));
+  MapObjects::MapBalloon& balloon = Screen().MapPane().Balloon;
+  ASSERT_TRUE(PumpUntil([&] { return balloon.Main.HasRows(); })) << "no balloon after the click";
+  EXPECT_EQ(balloon.Main.Kind, kBalloonVehicles);
+  const RECT box = balloon.Main.Box;
+  // The pale yellow box with the vehicle's details appears on screen.
+  ASSERT_TRUE(PumpUntil([&] {
+    const XvfbPixels now = server_.ReadWindow(shown_);
+    int pale = 0;
+    for (int py = box.top + 2; py < box.bottom - 2; ++py) {
+      for (int px = box.left + 2; px < box.right - 2; ++px) pale += now.At(px, py) == kBalloonPale ? 1 : 0;
+    }
+    return pale > (box.right - box.left) * (box.bottom - box.top) / 2;
+  })) << "the balloon is not drawn";
+  bool plate = false;
+  for (int r = 0; r < balloon.Main.Rows; ++r) plate = plate || balloon.Main.Cell(r, 1).Text == u"35 KL 1";
+  EXPECT_TRUE(plate);
 }
