@@ -4,6 +4,8 @@
 #include "control/drovikan.h"
 
 #include "core/inisettings.h"
+#include "mapobjects/sessionbinding.h"
+#include "mapobjects/sessiontables.h"
 #include "session/vehicletables.h"
 #include "ui/tabmanager.h"
 #include "platform/win/window.h"
@@ -35,6 +37,9 @@ TabScreen* SelectionTarget(TabManager* container, TabScreen* current, bool* sele
   return screen;
 }
 
+// Choosing vehicles shows every map object again: the ShowMapObjects list is released.
+void ReleaseShownMapObjects() { MapObjects::GetSessionTables().Store.SetVisibleFromList(nullptr, 0); }
+
 template <typename Change>
 void ChangeSelection(TabManager* container, TabScreen* current, Change change) {
   bool selectFirst = false;
@@ -50,6 +55,7 @@ void ChangeSelection(TabManager* container, TabScreen* current, Change change) {
 HRESULT CDrovikan::ShowVehicles(TypeLib::VEHICLES_ON_MAP kind, LONGLONG param1, LONG param2, LONG param3,
                                 VARIANT_BOOL zoomToFit) {
   ChangeSelection(GetTabContainer(), CurrentScreen(), [&](VehiclesOnMap& vehicles) {
+    ReleaseShownMapObjects();
     vehicles.ShowVehicles(kind, param1, param2, param3, IsTrue(zoomToFit));
   });
   return S_OK;
@@ -88,6 +94,7 @@ HRESULT CDrovikan::AddToShowVehicles(TypeLib::VEHICLES_ON_MAP kind, LONG node, L
                                      TypeLib::VEHICLES_ON_MAP subgroup, VARIANT_BOOL zoomToFit) {
   TabScreen* screen = CurrentScreen();
   if (screen == nullptr) return S_OK;
+  ReleaseShownMapObjects();
   VehiclesOnMap& vehicles = screen->Vehicles();
   vehicles.AddEntry(kind, node, rootId, lft, rgt);
   vehicles.SetSubgroup(subgroup);

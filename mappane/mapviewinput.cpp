@@ -299,6 +299,7 @@ bool CMapView::OnKeyDown(int virtualKey, int) {
   switch (virtualKey) {
     case kVkEscape:
       if (Tool.Tool == MT_DRAG) return false;
+      Balloon.CloseOnContextChange();  // a tool change; the next paint shows both
       Tool.SetTool(MT_DRAG);
       return true;
     case kVkHome:

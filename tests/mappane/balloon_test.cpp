@@ -77,4 +77,10 @@ TEST_F(PaneBalloonTest, ZoomingAndChangingTheToolCloseTheBalloon) {
   pane_.Balloon.ShowText(100, 100, u"An address");
   pane_.SetMapTool(MapTools::MT_ZOOM_IN);
   EXPECT_FALSE(pane_.Balloon.Main.HasRows());
+
+  // Escape back to the drag tool is a tool change as well.
+  pane_.Balloon.ShowText(100, 100, u"An address");
+  EXPECT_TRUE(pane_.OnKeyDown(0x1B, 0));
+  EXPECT_EQ(pane_.Tool.Tool, MapTools::MT_DRAG);
+  EXPECT_FALSE(pane_.Balloon.Main.HasRows());
 }

@@ -14,6 +14,7 @@
 #include "platform/com/variant.h"
 #include "platform/win/module.h"
 #include "mapobjects/sessionbinding.h"
+#include "mapobjects/sessiontables.h"
 #include "session/connection.h"
 #include "session/sessiontest.h"
 #include "session/vehicletables.h"
@@ -252,6 +253,40 @@ TEST_F(VehicleMembersTest, ARouteHistoryColumnSwitchShowsOrHidesTheListsColumn) 
   EXPECT_TRUE(list.Table.Columns[static_cast<size_t>(speed)].Visible);
   GetIniSettings().RHListColumns = before.RHListColumns;
   GetIniSettings().RHListColumnsSetByHost = before.RHListColumnsSetByHost;
+}
+
+// Choosing vehicles (ShowVehicles, AddToShowVehicles) shows every map object again; ShowNodes
+// leaves the host's ShowMapObjects list alone.
+TEST_F(VehicleMembersTest, ChoosingVehiclesReleasesTheShownMapObjectsList) {
+  MapObjects::MapObjectStore& store = MapObjects::GetSessionTables().Store;
+  MapObjects::MapObjectData data;
+  data.Name = u"Depot";
+  data.CentreLongitude = 29.0;
+  data.CentreLatitude = 41.0;
+  data.Id = 10;
+  const int depot = store.AddOrUpdate(-1, data, MapObjects::PointListArray{}, false);
+  data.Id = 11;
+  data.Name = u"Yard";
+  const int yard = store.AddOrUpdate(-1, data, MapObjects::PointListArray{}, false);
+  ASSERT_GE(depot, 0);
+  ASSERT_GE(yard, 0);
+  auto showOnlyDepot = [&] {
+    const LONGLONG ids[] = {10};
+    store.SetVisibleFromList(ids, 1);
+    ASSERT_EQ(store.GetAt(yard)->Visible, 0);
+  };
+  showOnlyDepot();
+  ASSERT_EQ(Call(u"ShowNodes", {Variant::Text(u""), Variant::Text(u""), Variant::Text(u"V0"), Variant::Bool(false)}),
+            S_OK);
+  EXPECT_EQ(store.GetAt(yard)->Visible, 0);
+  ASSERT_EQ(Call(u"ShowVehicles", {Variant::I4(IA_ALL_VEHICLES), Variant::I8(0), Variant::I4(0), Variant::I4(0),
+                                   Variant::Bool(false)}),
+            S_OK);
+  EXPECT_EQ(store.GetAt(yard)->Visible, 1);
+  showOnlyDepot();
+  ASSERT_EQ(Call(u"AddToShowVehicles", Criteria(IA_ONE_VEHICLE, 1, 0, 0, 0, 0)), S_OK);
+  EXPECT_EQ(store.GetAt(yard)->Visible, 1);
+  store.FreeAll();
 }
 
 TEST_F(VehicleMembersTest, ViewModeIsTheCurrentScreens) {
