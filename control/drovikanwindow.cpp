@@ -5,6 +5,7 @@
 #include "control/drovikan.h"
 #include "platform/win/cursor.h"
 #include "platform/win/window.h"
+#include "ui/listview.h"
 #include "ui/panecolors.h"
 #include "ui/scrollbarowners.h"
 
@@ -270,16 +271,11 @@ bool CDrovikan::OnKeyDown(int virtualKey, int flags) {
   return handled;
 }
 
-void CDrovikan::OnScroll(UINT /*message*/, WPARAM /*wParam*/, LPARAM lParam) {
+// A scroll bar's message goes to the list that registered the bar (nothing for another window).
+void CDrovikan::OnScroll(UINT message, WPARAM wParam, LPARAM lParam) {
   if (GetTabContainer() == nullptr || lParam == 0) return;
   const auto bar = reinterpret_cast<HWND>(lParam);
-  const ScrollBarOwners& owners = GetListScrollBarRegistry();
-  for (int i = 0; i < owners.Count; ++i) {
-    if (owners.Entries[i].Window == bar) {
-      // The owning list scrolls itself once the list views take scroll messages.
-      return;
-    }
-  }
+  if (CListView* list = GetListScrollBarRegistry().Find(bar)) list->OnScrollMessage(bar, message, wParam);
 }
 
 // ---- Painting --------------------------------------------------------------------------------

@@ -19,6 +19,8 @@
 #include "platform/com/connectionpoint.h"
 #include "platform/win/dragdrop.h"
 #include "vehicles/vehiclesonmap.h"
+#include "ui/listview.h"
+#include "ui/scrollbarowners.h"
 #include "ui/tabmanager.h"
 
 namespace {
@@ -405,3 +407,61 @@ TEST_F(ControlWindowTest, TheFullScreenWindowTakesTheTabsAndEscapeGivesThemBack)
   EXPECT_EQ(FullScreen::GetWindow(), nullptr);
   EXPECT_TRUE(Impl()->HasOwnContainer());
 }
+
+namespace {
+
+// A list of rows 18 px high whose bars live inside the control window.
+class PlainList final : public CListView {
+ public:
+  bool IsRowShown(int) override { return true; }
+  void OnColumnClick(int) override {}
+  void OnRowClick(int, int) override {}
+  void OnRowDoubleClick(int, int) override {}
+  void OnShownRowCountChanged(int) override {}
+  void Invalidate(const RECT&) override {}
+  bool OnKey(int, int) override { return false; }
+  void OnMapButton() override {}
+  void OnToggleMapButton() override {}
+  void OnListAlignChanged(int) override {}
+  bool DrawCell(HDC, int, RECT* rect, bool measure) override {
+    if (measure) {
+      rect->right = rect->left + 30;
+      rect->bottom = rect->top + 16;
+    }
+    return true;
+  }
+  const WCHAR* GetRowText(int) override { return u""; }
+};
+
+TEST_F(ControlWindowTest, ScrollMessagesOfAListsBarReachThatList) {
+  HWND window = Activate();
+  PlainList list;
+  const RECT place{0, 0, 300, 200};
+  list.CreateListPane(window, place);
+  list.SetRect(place);
+  list.Show(true);
+  ASSERT_TRUE(list.Table.Create(40, 1));
+  for (int r = 0; r < 40; ++r) list.Table.GetCell(r, 0)->OwnerDrawn = true;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 300, 200);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  list.Paint(dc);
+  const HWND bar = list.VerticalBar().Window;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(GetListScrollBarRegistry().Find(bar), &list);
+
+  SendMessageW(window, WM_VSCROLL, ListInput::kLineDown, reinterpret_cast<LPARAM>(bar));
+  const int scrolled = list.VerticalBar().Pos;
+  EXPECT_GT(scrolled, 0) << "the list under the bar scrolled one line";
+  // Another window's scroll message, or one without a bar, scrolls nothing.
+  SendMessageW(window, WM_VSCROLL, ListInput::kLineDown, reinterpret_cast<LPARAM>(host_));
+  SendMessageW(window, WM_VSCROLL, ListInput::kLineDown, 0);
+  EXPECT_EQ(list.VerticalBar().Pos, scrolled);
+
+  list.Release();
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+}  // namespace
