@@ -136,6 +136,7 @@ TEST_F(PresenterTest, AWindowAppearsWhereItIsWithWhatItPaints) {
 TEST_F(PresenterTest, PopupsAreOverrideRedirectAndHiddenOrDestroyedWindowsGoAway) {
   HWND popup = MakeWindow(WS_POPUP, u"popup", RECT{10, 10, 60, 60});
   HWND other = MakeWindow(WS_OVERLAPPED, u"other", RECT{100, 10, 160, 60});
+  presenter_->Sync();  // the server has made the windows before this connection asks
   ASSERT_NE(XOf(popup), 0u);
   EXPECT_TRUE(Attributes(XOf(popup)).override_redirect);
 
@@ -193,6 +194,7 @@ TEST_F(PresenterTest, TheServersMouseAndKeysBecomeWindowMessages) {
 TEST_F(PresenterTest, AResizeByTheServerAndACloseRequestReachTheWindow) {
   HWND window = MakeWindow(WS_OVERLAPPED, u"managed", RECT{0, 0, 100, 80});
   const Window shown = XOf(window);
+  presenter_->Sync();
   ASSERT_TRUE(server_.Xdotool({"windowsize", std::to_string(shown), "240", "160"}));
   ASSERT_TRUE(PumpUntil([&] {
     RECT r{};
