@@ -85,8 +85,9 @@ HRESULT CDrovikan::ZoomToFit() {
   if (screen->IsOnline()) {
     const int first = screen->Vehicles().ZoomToFit();
     EventSource()->FireDisplayPLOGForNode(first);
+  } else {
+    screen->MapPane().RouteHistoryDraw.ZoomToFit();
   }
-  // Route history fits its own points once the screen holds route-history data.
   return S_OK;
 }
 
@@ -156,7 +157,13 @@ HRESULT CDrovikan::get_ViewMode(TypeLib::VIEW_MODE* value) {
 }
 
 HRESULT CDrovikan::put_ViewMode(TypeLib::VIEW_MODE mode) {
-  if (TabScreen* screen = CurrentScreen()) screen->SetViewMode(mode);
+  TabScreen* screen = CurrentScreen();
+  if (screen == nullptr) return S_OK;
+  screen->SetViewMode(mode);
+  // The list alone takes the keys: the control window gets the keyboard focus.
+  if (mode == kViewModeList) {
+    if (HWND window = GetControlWindow()) SetFocus(window);
+  }
   return S_OK;
 }
 

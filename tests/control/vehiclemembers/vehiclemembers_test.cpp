@@ -289,6 +289,33 @@ TEST_F(VehicleMembersTest, ChoosingVehiclesReleasesTheShownMapObjectsList) {
   store.FreeAll();
 }
 
+// On a route-history screen ZoomToFit fits the map to the route's points.
+TEST_F(VehicleMembersTest, ZoomToFitOnARouteHistoryScreenFitsTheRoute) {
+  TabScreen* screen = control_->CurrentScreen();
+  screen->SetOnlineMode(0);
+  RouteHistory::RouteHistoryDownload& history = screen->RouteHistoryData();
+  history.BeginUpdate(2);
+  for (int i = 0; i < 2; ++i) {
+    RouteHistory::HostRowValues v;
+    v.RowNumber = i + 1;
+    v.Node = u"V1";
+    v.PacketCode = u"SPD2";
+    v.UtcTime = SYSTEMTIME{2026, 12, 2, 1, 10, static_cast<WORD>(i), 0, 0};
+    v.LocalTime = v.UtcTime;
+    v.Longitude = 33.0 + i * 0.02;
+    v.Latitude = 39.0;
+    history.AddRow(v);
+  }
+  history.EndUpdate();
+  MapScreen& map = screen->GetMapScreen();
+  map.SetClientRect(RECT{0, 0, 600, 400});
+  map.SetView(8, 20.0, 50.0);
+  ASSERT_EQ(Call(u"ZoomToFit", {}), S_OK);
+  EXPECT_NEAR(map.CenterLon, 33.01, 0.01);
+  EXPECT_NEAR(map.CenterLat, 39.0, 0.01);
+  screen->SetOnlineMode(-1);
+}
+
 TEST_F(VehicleMembersTest, ViewModeIsTheCurrentScreens) {
   ASSERT_EQ(Call(u"ViewMode", {Variant::I4(kViewModeHybrid)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
   EXPECT_EQ(GetLong(u"ViewMode"), kViewModeHybrid);

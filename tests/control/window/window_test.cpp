@@ -183,6 +183,16 @@ TEST_F(ControlWindowTest, TheMouseWheelMemberStepsOnceTwoHalfTurnsAddUp) {
   EXPECT_EQ(map.Zoom, zoom);
 }
 
+// The list alone takes the keys: switching to it gives the control window the keyboard focus.
+TEST_F(ControlWindowTest, TheListViewModeTakesTheKeyboardFocus) {
+  HWND window = Activate();
+  SetFocus(host_);
+  ASSERT_EQ(Impl()->put_ViewMode(TypeLib::VM_HYBRID), S_OK);
+  EXPECT_EQ(GetFocus(), host_);
+  ASSERT_EQ(Impl()->put_ViewMode(TypeLib::VM_LIST), S_OK);
+  EXPECT_EQ(GetFocus(), window);
+}
+
 TEST_F(ControlWindowTest, TheSurfaceIsKeptWithinItsFiftyPixelBandAndRemadeOutsideIt) {
   HDC target = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 600, 500);
