@@ -39,6 +39,18 @@ void ParseUserLogoLine(WCHAR* name, WCHAR* stamp, int* number, const char* line)
   *number = LeadingDecimal(fields[3]);
 }
 
+std::u16string UserLogoPicturePath(const WCHAR* name) {
+  if (name == nullptr || name[0] == 0) return {};
+  const std::u16string_view raw(name);
+  for (const WCHAR c : raw) {
+    if (c < 0x20 || c == 0x7F) return {};
+  }
+  if (raw == u"." || raw == u"..") return {};
+  WCHAR safe[kLogoNameCapacity + 1] = {};
+  _File::MakeSafeFileName(safe, kLogoNameCapacity + 1, name, u'_');
+  return GetPathManager().MakeFilePath(PathFolder::Files, safe);
+}
+
 bool ReadUserLogoRecord(WCHAR* name, WCHAR* stamp, int* number) {
   name[0] = 0;
   stamp[0] = 0;
@@ -51,7 +63,7 @@ bool ReadUserLogoRecord(WCHAR* name, WCHAR* stamp, int* number) {
     ParseUserLogoLine(name, stamp, number, text.get());
   }
   if (name[0] != 0) {
-    const std::u16string picture = paths.MakeFilePath(PathFolder::Files, name);
+    const std::u16string picture = UserLogoPicturePath(name);
     if (picture.empty() || !_File::FileExists(picture.c_str())) {
       name[0] = 0;
       stamp[0] = 0;

@@ -5,6 +5,8 @@
 // UI thread only (the packet dispatcher and the panes' paint).
 #pragma once
 
+#include <string>
+
 #include "platform/win/wintypes.h"
 
 inline constexpr int kLogoNameCapacity = 100;
@@ -14,6 +16,10 @@ inline constexpr int kLogoLineBytes = 255;
 // Splits a logo line ("C420,name,stamp,number,...") into its name, stamp and number; a line with
 // fewer than four fields names no logo (all three cleared).
 void ParseUserLogoLine(WCHAR* name, WCHAR* stamp, int* number, const char* line);
+// The path of the logo's picture in the Files folder: the name made safe the way the user-file
+// packet stores its files (each character a file name cannot hold becomes '_'). Empty for a name
+// that cannot be a file (".", "..", control characters) or without a Files folder.
+std::u16string UserLogoPicturePath(const WCHAR* name);
 // Reads the stored logo record. False without a Data or a Files folder. A record whose picture is
 // not in the Files folder yet reads as no logo (name, stamp and number cleared).
 bool ReadUserLogoRecord(WCHAR* name, WCHAR* stamp, int* number);

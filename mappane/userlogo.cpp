@@ -15,7 +15,7 @@ void UserLogo::Load(HDC dc) {
   LoadedOnce = true;
   Image.Destroy();
   if (name[0] == 0) return;
-  const std::u16string path = GetPathManager().MakeFilePath(PathFolder::Files, name);
+  const std::u16string path = UserLogoPicturePath(name);
   CxImage picture;
   if (path.empty() || !picture.Load(path.c_str(), CXIMAGE_FORMAT_BMP)) return;
   HDC memory = CreateCompatibleDC(dc);

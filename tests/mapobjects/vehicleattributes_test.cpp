@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/global.h"
+#include "mapobjects/userlogorecord.h"
 #include "tablesfixture.h"
 
 namespace MapObjects {
@@ -253,6 +254,19 @@ TEST_F(AttributesTest, CompanyLogoAnnouncements) {
   EXPECT_EQ(port.Screens[0].Pane->Calls, (std::vector<std::string>{"RemoveLogo"}));
   EXPECT_FALSE(std::filesystem::exists(record));
   EXPECT_EQ(port.Requests.size(), 3u);
+
+  // A name a file cannot hold as it is: the picture stored under its safe name is found.
+  logo("C420,logo?1.bmp,s,1");
+  ASSERT_EQ(port.Requests.size(), 4u);
+  Run("C421,logo?1.bmp,x,0,2,logo", [&](char* l) { tables.ProcessUserFile(l, picture.data(), 2); });
+  WCHAR name[kLogoNameCapacity + 1];
+  WCHAR stamp[kLogoStampCapacity + 1];
+  int number = 0;
+  ASSERT_TRUE(ReadUserLogoRecord(name, stamp, &number));
+  EXPECT_EQ(std::u16string(name), u"logo?1.bmp");
+  logo("C420,logo?1.bmp,s,1");
+  EXPECT_EQ(port.Requests.size(), 4u);
+  EXPECT_EQ(UserLogoPicturePath(u".."), u"");
 }
 
 TEST_F(AttributesTest, GpsErrorDurations) {
