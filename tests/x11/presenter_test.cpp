@@ -69,9 +69,13 @@ class PresenterTest : public ::testing::Test {
     UnregisterClassW(u"PresenterTestWindow", nullptr);
   }
 
+  // Makes a visible top-level window and waits until the server has its X window, so that the
+  // test's own connection can ask about it.
   HWND MakeWindow(DWORD style, const char16_t* title, RECT r) {
-    return CreateWindowExW(0, u"PresenterTestWindow", title, style | WS_VISIBLE, r.left, r.top, r.right - r.left,
-                           r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, u"PresenterTestWindow", title, style | WS_VISIBLE, r.left, r.top,
+                                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+    presenter_->Sync();
+    return window;
   }
   // Pumps the window layer's messages until done holds (5 s at most).
   bool PumpUntil(const std::function<bool()>& done) {
