@@ -11,4 +11,5 @@ void InstallUiStartupHooks(CG::StartupHooks& hooks) {
   hooks.statics.destroyListScrollBarRegistry = [] { GetListScrollBarRegistry().Free(); };
   hooks.statics.destroyPopupAlarmWindow = [] { GetPopupAlarmWindowList().Dispose(); };
   InstallContextMenus();
+  SetAlarmServices(&GetPopupAlarmServices());
 }
