@@ -343,6 +343,13 @@ void InstallContextMenus() {
 
 // ---- Helpers ------------------------------------------------------------------------------
 
+int ContextMenu::OnlineColumnOfCommand(int command) {
+  for (const ColumnEntry& entry : kColumns) {
+    if (entry.ColumnId == command) return entry.Column;
+  }
+  return -1;
+}
+
 bool ContextMenu::IsRightToLeftLayout() {
   const int language = GetUserLanguage();
   return language == ARABIC || language == PERSIAN;

@@ -83,6 +83,8 @@ class ContextMenu {
   static void SetRightToLeft(HMENU popup);
   // Shows the popup at a point of the owner's client area and returns the chosen id (0: none).
   static int Track(HMENU popup, HWND owner, POINT point);
+  // The COLUMN an online-list column-menu command toggles, -1 for another id.
+  static int OnlineColumnOfCommand(int command);
   // True for the languages written right to left.
   static bool IsRightToLeftLayout();
 

@@ -17,7 +17,10 @@
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "ui/contextmenu.h"
+#include "support/recordingeventsource.h"
 #include "ui/listview.h"
+#include "ui/tabmanager.h"
+#include "ui/tabscreen.h"
 #include "vehicledata/node.h"
 
 #define TEST_UI_ENUMERATOR(name, value) name = value,
@@ -397,6 +400,39 @@ TEST_F(ContextMenuTest, VehicleTitlesAreCutToTheirBuffer) {
   vehicle_.DisplayName = u"34ABC";
   ContextMenu::FormatVehicleTitle(title, 8, vehicle_);
   EXPECT_EQ(std::u16string(title), u"34ABC");
+}
+
+// The screen's right click over its online list: the column menu over the header, the item menu
+// below it, each command run by the screen.
+TEST_F(ContextMenuTest, TheScreenRunsTheOnlineListsMenus) {
+  RecordingEventSource source;
+  source.ControlWindow = owner_;
+  TabManager tabs;
+  tabs.SetEventSource(&source);
+  TabScreen* screen = tabs.AddTab(&source, nullptr, u"All Vehicles");
+  ASSERT_NE(screen, nullptr);
+  screen->AttachListPanes(&screen->OnlineListPane(), &screen->RouteHistoryListPane(), &screen->StatusBarPane());
+  screen->ScreenRect = RECT{0, 0, 606, 400};
+  screen->SetViewMode(kViewModeHybrid);
+  const RECT list = screen->OnlineListPane().Rect;
+  ASSERT_TRUE(screen->OnlineListPane().Visible);
+
+  IniSettings& settings = GetIniSettings();
+  const BYTE shown = settings.OnlineColumns[COL_SPEED];
+  g_seen.choice = 32788;  // Speed
+  screen->OnContextMenu(list.left + 10, list.top + 5);
+  ASSERT_FALSE(g_seen.lines.empty());
+  EXPECT_EQ(g_seen.lines.front(), "32785 Icon [x]") << "the column menu";
+  EXPECT_NE(settings.OnlineColumns[COL_SPEED], shown);
+  EXPECT_EQ(settings.OnlineColumnsSetByHost[COL_SPEED], 1);
+  settings.OnlineColumns[COL_SPEED] = shown;
+
+  source.Clear();
+  g_seen.choice = ListCommand::kAlignBottom;
+  screen->OnContextMenu(list.left + 10, list.bottom - 10);
+  ASSERT_FALSE(g_seen.lines.empty());
+  EXPECT_EQ(g_seen.lines.front(), "> Align List") << "the item menu, without a vehicle";
+  EXPECT_EQ(source.Texts("SetListAlign"), (std::vector<std::string>{"SetListAlign(4, 1)"}));
 }
 
 }  // namespace
