@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -224,6 +225,8 @@ class ControlSink final : public EventSink {
       if (console_.State() == "connected") console_.PrintNotConnected();
     } else if (name == "InitLastInfo") {
       console_.Print("vehicles: " + std::to_string(CountVehicles()));
+    } else if (name == "PastLocationDownloadComplete") {
+      console_.Print("route history: " + std::to_string(control_.Get(u"NumberOfPastLocationPackets").lVal) + " rows");
     } else if (name == "DefinitionsUpdatedOnline") {
       console_.Print("definitions updated");
     } else if (name == "ReceivePLOG" && args.size() == 2) {
@@ -340,6 +343,32 @@ void StartControlSession(Automation& control, const HostOptions& options) {
                                  Variant::Bool(false)});
 }
 
+// Once the vehicles are in: the screen leaves the live view for the vehicle's route history of
+// today (00:00 to 23:59 local time), shown with its list beside the map.
+class RouteHistoryView {
+ public:
+  explicit RouteHistoryView(const std::string& vehicle, Console& console) : vehicle_(vehicle), console_(console) {}
+  void Step(Automation& control) {
+    if (vehicle_.empty() || done_ || control.Get(u"NodeCount").lVal == 0) return;
+    done_ = true;
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    const LONG year = today.tm_year + 1900, month = today.tm_mon + 1, day = today.tm_mday;
+    control.Put(u"Online", Variant::Bool(false));
+    control.Put(u"ViewMode", Variant::I4(TypeLib::VM_HYBRID));
+    control.Call(u"NodeRouteHistory", {Variant::Text(FromUtf8(vehicle_)), Variant::I4(year), Variant::I4(month),
+                                       Variant::I4(day), Variant::I4(0), Variant::I4(0), Variant::I4(year),
+                                       Variant::I4(month), Variant::I4(day), Variant::I4(23), Variant::I4(59)});
+    console_.Print("route history asked for " + vehicle_);
+  }
+
+ private:
+  std::string vehicle_;
+  Console& console_;
+  bool done_ = false;
+};
+
 // Draws the control through IViewObject::Draw once the vehicles are in and the map had time to
 // fetch its tiles, and writes the PNG file. Without a window the control is given the window's
 // size first, as a container would place it.
@@ -433,8 +462,10 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
       StartControlSession(control, options);
     }
     Snapshot snapshot(options.Snapshot, console, controlObject.Get(), window.get());
+    RouteHistoryView routeHistory(options.RouteHistory, console);
     while (!stop.load() && (!window || window->Window() != nullptr)) {
       PumpMessagesFor(kPumpSliceMs);
+      routeHistory.Step(control);
       snapshot.Step(control);
     }
     console.Print("stopping");

@@ -21,6 +21,7 @@ struct HostOptions {
   std::string Snapshot;    // a PNG file of the control, drawn through IViewObject::Draw; empty: none
   bool Windowed = false;   // shows the control in a window on the display ($DISPLAY)
   bool AllReports = false; // every position report; else a vehicle's only when it changed
+  std::string RouteHistory; // a vehicle id whose route history of today is shown; empty: none
 };
 
 // Runs until stop becomes true; prints to out. Returns the process exit code.
