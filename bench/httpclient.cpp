@@ -1,12 +1,17 @@
 // Keep-alive requests per second on loopback: the HTTP client (its worker thread draining a
 // queue of requests over one connection) against libcurl (one easy handle reused, so its
 // connection is kept alive too), both talking to the same server with the same small reply.
-// Prints both rates and their ratio at the end.
+// Beside the rates, the latency of one request at a time (sent, answered, handed back) as its
+// 99th percentile. Prints the rates, http_rate (ours over libcurl's) and http_p99 (our p99 over
+// libcurl's).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <vector>
 #include <mutex>
 #include <string>
 
@@ -109,6 +114,58 @@ void BM_Libcurl(benchmark::State& state) {
 }
 BENCHMARK(BM_Libcurl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The 99th percentile of the latencies, in microseconds.
+double P99(std::vector<double> micros) {
+  if (micros.empty()) return 0;
+  std::sort(micros.begin(), micros.end());
+  return micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+
+double MicrosSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_HttpClientOneAtATime(benchmark::State& state) {
+  const int port = TheServer().Port();
+  Counter counter;
+  auto* client = new Http::CHttpClient();
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    counter.Expect(1);
+    CHttpRequest request;
+    std::snprintf(request.Path, sizeof request.Path, "/one");
+    client->Get(u"127.0.0.1", port, false, &counter, request, false, false);
+    counter.Wait();
+    micros.push_back(MicrosSince(start));
+  }
+  client->ExitThread();
+  if (counter.Failed()) state.SkipWithError("a request failed");
+  state.counters["p99_us"] = P99(micros);
+}
+BENCHMARK(BM_HttpClientOneAtATime)->UseRealTime();
+
+void BM_LibcurlOneAtATime(benchmark::State& state) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(TheServer().Port()) + "/one";
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+  curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
+  curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  bool failed = false;
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    failed |= curl_easy_perform(curl) != CURLE_OK;
+    micros.push_back(MicrosSince(start));
+  }
+  curl_easy_cleanup(curl);
+  if (failed) state.SkipWithError("a request failed");
+  state.counters["p99_us"] = P99(micros);
+}
+BENCHMARK(BM_LibcurlOneAtATime)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +177,12 @@ int main(int argc, char** argv) {
     std::printf("HTTP client: %.0f requests/s; libcurl: %.0f requests/s; ratio %.3f (1 is parity)\n", rates->first,
                 rates->second, rates->first / rates->second);
     BenchSupport::PrintRatio("http_rate", rates->first / rates->second);
+    const auto ours = r.CounterValue("BM_HttpClientOneAtATime/real_time", "p99_us");
+    const auto peer = r.CounterValue("BM_LibcurlOneAtATime/real_time", "p99_us");
+    if (ours && peer && *peer > 0) {
+      std::printf("one request at a time, p99: %.1f us; libcurl: %.1f us\n", *ours, *peer);
+      BenchSupport::PrintRatio("http_p99", *ours / *peer);
+    }
   });
   curl_global_cleanup();
   return code;

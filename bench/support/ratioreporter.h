@@ -33,6 +33,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       const auto it = run.counters.find(counter_);
       if (it != run.counters.end()) values_[run.benchmark_name()].push_back(it->second);
+      for (const auto& [name, counter] : run.counters) counters_[run.benchmark_name()][name].push_back(counter);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -40,11 +41,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // The median of a benchmark's repetitions, when it ran.
   std::optional<double> Value(const std::string& name) const {
     const auto it = values_.find(name);
-    if (it == values_.end() || it->second.empty()) return std::nullopt;
-    std::vector<double> sorted = it->second;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t n = sorted.size();
-    return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    if (it == values_.end()) return std::nullopt;
+    return Median(it->second);
+  }
+  // The median of another counter of a benchmark's repetitions, when it ran.
+  std::optional<double> CounterValue(const std::string& name, const std::string& counter) const {
+    const auto it = counters_.find(name);
+    if (it == counters_.end()) return std::nullopt;
+    const auto c = it->second.find(counter);
+    if (c == it->second.end()) return std::nullopt;
+    return Median(c->second);
   }
 
   // The medians of ours and of the peer, when both ran and the peer's is above zero.
@@ -56,8 +62,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  static std::optional<double> Median(std::vector<double> values) {
+    if (values.empty()) return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  }
+
   std::string counter_;
   std::map<std::string, std::vector<double>> values_;
+  std::map<std::string, std::map<std::string, std::vector<double>>> counters_;
 };
 
 // One figure in the form scripts read: "ratio NAME VALUE".
