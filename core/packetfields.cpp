@@ -135,20 +135,7 @@ int CountFieldsByString(const char* text, const char* delimiter) {
 }
 
 int SplitFields(char** fields, int maxFields, char* text, char delimiter) {
-  if (fields == nullptr || text == nullptr || maxFields < 1) return 0;
-  if (delimiter == 0) {
-    fields[0] = text;
-    return 1;
-  }
-  int count = 1;
-  fields[0] = text;
-  for (char* p = text; count < maxFields;) {
-    p = std::strchr(p, delimiter);
-    if (p == nullptr) break;
-    *p++ = 0;
-    fields[count++] = p;
-  }
-  return count;
+  return SplitFieldsT(fields, maxFields, text, delimiter);
 }
 
 int SplitFieldsW(WCHAR** fields, int maxFields, WCHAR* text, WCHAR delimiter) {
@@ -185,9 +172,10 @@ int EscapeFieldW(WCHAR* dest, int capacity, const WCHAR* source) {
 
 int UnescapeField(char* text) {
   if (text == nullptr) return 0;
-  const char* escape = std::strchr(text, '\\');
-  if (escape == nullptr) return static_cast<int>(std::strlen(text));  // nothing to unescape
-  const int start = static_cast<int>(escape - text);
+  // Fields are short: a plain scan finds the first escape sooner than a library search.
+  int start = 0;
+  while (text[start] != 0 && text[start] != '\\') ++start;
+  if (text[start] == 0) return start;  // nothing to unescape
   return start + UnescapeFieldT(text + start);
 }
 int UnescapeFieldW(WCHAR* text) { return UnescapeFieldT(text); }
