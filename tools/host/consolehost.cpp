@@ -21,6 +21,7 @@
 #include "control/idrovikan.h"
 #include "platform/com/connectionpoint.h"
 #include "platform/com/creation.h"
+#include "platform/dialog/windowedmessagebox.h"
 #include "platform/registry/registry.h"
 #include "platform/win/codepage.h"
 #include "platform/win/window.h"
@@ -439,11 +440,17 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     // Windowed: the presenter shows the host's window with the control in place.
     std::unique_ptr<X11Presenter> presenter;
     std::unique_ptr<HostWindow> window;
+    // With a window, the control's questions and warnings come up as boxes on the display.
+    platform::WindowedMessageBox messageBox;
+    platform::IMessageBoxService* previousMessageBox = nullptr;
+    bool messageBoxInstalled = false;
     if (options.Windowed) {
       presenter = X11Presenter::Open(nullptr);
       if (presenter) window = std::make_unique<HostWindow>(controlObject.Get());
       if (window && window->Open()) {
         console.Print("window shown on display " + std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""));
+        previousMessageBox = platform::SetMessageBoxService(&messageBox);
+        messageBoxInstalled = true;
       } else {
         console.Print("no window could be shown; running without one");
         window.reset();
@@ -468,6 +475,7 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
       routeHistory.Step(control);
       snapshot.Step(control);
     }
+    if (messageBoxInstalled) platform::SetMessageBoxService(previousMessageBox);
     console.Print("stopping");
     control.Call(u"StopSession", {});
     control.Unadvise(controlCookie);
