@@ -16,6 +16,7 @@
 #include "platform/win/cursor.h"
 #include "platform/win/metrics.h"
 #include "platform/win/sync.h"
+#include "platform/win/widgets.h"
 #include "platform/win/window.h"
 #include "platform/x11/keymap.h"
 #include "platform/x11/xdnd.h"
@@ -38,6 +39,35 @@ int LogXError(Display* display, XErrorEvent* error) {
   XGetErrorText(display, error->error_code, text, sizeof text);
   std::fprintf(stderr, "x11: request %d failed: %s (dropped)\n", error->request_code, text);
   return 0;
+}
+
+// The character a key press types (its keysym with the modifiers applied): Latin-1 keysyms are
+// their characters, 0x01000000 + code point keysyms the code point, Backspace 8; 0 for keys that type nothing
+// and for presses with Ctrl or Alt held, which are commands.
+char32_t TypedCharacter(XKeyEvent& e) {
+  if ((e.state & (ControlMask | Mod1Mask)) != 0) return 0;
+  KeySym sym = NoSymbol;
+  char bytes[8];
+  XLookupString(&e, bytes, sizeof bytes, &sym, nullptr);
+  if (sym == XK_BackSpace) return 0x08;  // as a translated Backspace
+  if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) return static_cast<char32_t>(sym);
+  if ((sym & 0xFF000000) == 0x01000000) {
+    const auto code = static_cast<char32_t>(sym & 0x00FFFFFF);
+    return code >= 0x20 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) ? code : 0;
+  }
+  return 0;
+}
+
+// The typed character as WM_CHAR (two for a character beyond the basic plane).
+void InjectTyped(HWND topLevel, char32_t character) {
+  if (character == 0) return;
+  if (character < 0x10000) {
+    InjectCharInput(topLevel, static_cast<WCHAR>(character));
+    return;
+  }
+  const char32_t v = character - 0x10000;
+  InjectCharInput(topLevel, static_cast<WCHAR>(0xD800 + (v >> 10)));
+  InjectCharInput(topLevel, static_cast<WCHAR>(0xDC00 + (v & 0x3FF)));
 }
 
 WPARAM KeysFromState(unsigned state) {
@@ -308,14 +338,20 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
     case KeyRelease: {
       XKeyEvent e = event.xkey;
       const UINT key = VirtualKeyFromKeysym(XLookupKeysym(&e, 0));
-      if (key == 0) break;
       const bool down = event.type == KeyPress;
+      const char32_t typed = down ? TypedCharacter(e) : 0;
+      if (key == 0) {
+        // A character without a virtual key (a letter of another script) is still typed.
+        InjectTyped(topLevel, typed);
+        break;
+      }
       const bool alt = (e.state & Mod1Mask) != 0 || key == VK_MENU;
       const UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
       // Repeat count 1 and the scan code; a release also has the previous-state and transition bits.
       LPARAM flags = 1 | (static_cast<LPARAM>(e.keycode & 0xFF) << 16);
       if (!down) flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
       InjectKeyInput(topLevel, message, key, flags);
+      InjectTyped(topLevel, typed);  // after its key, as a translated key message comes
       break;
     }
     case FocusIn:

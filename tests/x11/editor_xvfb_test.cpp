@@ -1,0 +1,97 @@
+// What a person sees of the map-object editor under Xvfb: its window shown by the presenter, a
+// name typed and a mode chosen through the X server, and the warning box that Save without a
+// location brings up, answered with a click.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/texttable.h"
+#include "mappane/mapobjectpopup.h"
+#include "mappane/mapview.h"
+#include "platform/dialog/windowedmessagebox.h"
+#include "platform/win/widgets.h"
+#include "platform/x11/presenter.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+class EditorXvfbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server_.Running()) GTEST_SKIP() << server_.Problem();
+    presenter_ = X11Presenter::Open(server_.Name().c_str());
+    ASSERT_NE(presenter_, nullptr);
+    previousBox_ = platform::SetMessageBoxService(&box_);
+    previousLanguage_ = GetUserLanguage();
+    SetUserLanguage(ENGLISH);
+  }
+  void TearDown() override {
+    if (!presenter_) return;
+    pane_.Editor.Close(false);
+    platform::SetMessageBoxService(previousBox_);
+    SetUserLanguage(previousLanguage_);
+    presenter_.reset();
+  }
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 250; ++i) {
+      PumpMessagesFor(20);
+      presenter_->Sync();
+      if (done()) return true;
+    }
+    return false;
+  }
+  // A click at a point of the popup's client area, through the X server.
+  bool ClickAt(Window window, int x, int y) {
+    return server_.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
+                            "click", "1"});
+  }
+
+  XvfbServer server_;
+  std::unique_ptr<X11Presenter> presenter_;
+  platform::WindowedMessageBox box_;
+  platform::IMessageBoxService* previousBox_ = nullptr;
+  int previousLanguage_ = 0;
+  CMapView pane_;
+};
+
+TEST_F(EditorXvfbTest, ANameTypedAModeChosenAndTheWarningOfSaveWithoutALocation) {
+  ASSERT_TRUE(pane_.Editor.Open());
+  const Window shown = server_.WaitForWindow("Add Building / Region", 5000);
+  ASSERT_NE(shown, 0u);
+  ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).Width == kMapObjectPopupWidth; }));
+
+  // The name: clicked, then typed on the server's keyboard.
+  ASSERT_TRUE(ClickAt(shown, 200, 38));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == pane_.Editor.NameEdit(); }));
+  ASSERT_TRUE(server_.Xdotool({"type", "--delay", "20", "Depot 7"}));
+  ASSERT_TRUE(PumpUntil([&] {
+    WCHAR text[32] = {};
+    GetWindowTextW(pane_.Editor.NameEdit(), text, 32);
+    return std::u16string(text) == u"Depot 7";
+  }));
+
+  // The polygon radio: checked, and its dot seen in the X window.
+  ASSERT_TRUE(ClickAt(shown, 22, 181));
+  ASSERT_TRUE(PumpUntil([&] { return pane_.Editor.GetMode() == MapObjectPopup::kModePolygon; }));
+  EXPECT_TRUE(PumpUntil([&] { return (server_.ReadWindow(shown).At(23, 181) & 0xFFFFFF) == 0; }))
+      << "the dot of the checked radio";
+  EXPECT_TRUE(PumpUntil([&] { return (server_.ReadWindow(shown).At(23, 153) & 0xFFFFFF) == 0xFFFFFF; }))
+      << "the circle radio unchecked";
+
+  // Save without a location: the warning box comes up as its own window; its OK button closes it.
+  bool boxSeen = false;
+  box_.OnShown = [&](HWND box) {
+    const Window boxShown = static_cast<Window>(presenter_->XWindowOf(box));
+    boxSeen = boxShown != 0 && PumpUntil([&] { return server_.MappedTopWindows().size() == 2; });
+    RECT boxRect{}, okRect{};
+    GetWindowRect(box, &boxRect);
+    GetWindowRect(GetDlgItem(box, IDOK), &okRect);
+    ClickAt(boxShown, okRect.left - boxRect.left + 10, okRect.top - boxRect.top + 10);
+  };
+  ASSERT_TRUE(ClickAt(shown, 380, 38));
+  ASSERT_TRUE(PumpUntil([&] { return boxSeen; }));
+  EXPECT_TRUE(PumpUntil([&] { return server_.MappedTopWindows().size() == 1; })) << "the box is gone";
+  EXPECT_TRUE(pane_.Editor.IsOpen());
+}
+
+}  // namespace
