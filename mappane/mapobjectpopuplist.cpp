@@ -11,6 +11,7 @@
 #include "mapobjects/sessionbinding.h"
 #include "mapobjects/sessiontables.h"
 #include "mappane/mapobjectpopup.h"
+#include "platform/dialog/savefile.h"
 #include "session/idrovikaneventsource.h"
 #include "vehicles/htmlpage.h"
 
@@ -202,7 +203,16 @@ void MapObjectPopup::SaveList() {
   WriteHtmlPage(path, BuildListPage());  // a failed write is logged, not shown
 }
 
-bool MapObjectPopup::AskListFile(const std::u16string&, std::u16string&) {
-  // The Save-As box comes with the dialog service; until it is installed the box is cancelled.
-  return false;
+bool MapObjectPopup::AskListFile(const std::u16string& suggested, std::u16string& path) {
+  platform::SaveFileRequest request;
+  request.Owner = window_;
+  request.Filters = {{u"HTML", u"*.htm"}};
+  request.DefaultExtension = u"htm";
+  request.FileName = suggested;
+  request.PromptOverwrite = true;
+  request.MaxPathLength = 259;
+  platform::SaveFileAnswer answer;
+  if (!platform::ShowSaveFileDialog(request, &answer)) return false;
+  path = answer.Path;
+  return true;
 }

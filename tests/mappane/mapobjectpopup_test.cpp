@@ -3,7 +3,10 @@
 // objects that come out; the list page and its saved page; the icon chooser without pictures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +20,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/widgets.h"
 #include "support/recordingmessagebox.h"
+#include "support/recordingsavefile.h"
 
 namespace {
 
@@ -353,6 +357,28 @@ TEST_F(MapObjectPopupTest, TheSavedListPageHoldsEverySlotEscaped) {
   std::stringstream expected;
   expected << golden.rdbuf();
   EXPECT_EQ(page, expected.str());
+
+  // "Save the List": the Save-As box proposes the name; the page lands whole where it points, and
+  // a cancelled box writes nothing.
+  RecordingSaveFile dialog;
+  const std::string folder = ::testing::TempDir() + "mapobjectlist-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  const std::string target = folder + "/list.htm";
+  dialog.Path = std::u16string(target.begin(), target.end());
+  Editor().SaveList();
+  ASSERT_EQ(dialog.Requests.size(), 1u);
+  EXPECT_EQ(dialog.Requests[0].FileName, u"Building - Region List");
+  EXPECT_EQ(dialog.Requests[0].DefaultExtension, u"htm");
+  EXPECT_TRUE(dialog.Requests[0].PromptOverwrite);
+  std::ifstream written(target, std::ios::binary);
+  std::stringstream bytes;
+  bytes << written.rdbuf();
+  EXPECT_EQ(bytes.str(), expected.str());
+  std::filesystem::remove(target);
+  dialog.Cancel = true;
+  Editor().SaveList();
+  EXPECT_FALSE(std::filesystem::exists(target));
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(MapObjectPopupTest, TheChooserWithoutPicturesChoosesNothing) {
