@@ -22,6 +22,7 @@
 #include "platform/com/connectionpoint.h"
 #include "platform/com/creation.h"
 #include "platform/dialog/windowedmessagebox.h"
+#include "platform/dialog/windowedsavefile.h"
 #include "platform/registry/registry.h"
 #include "platform/win/codepage.h"
 #include "platform/win/window.h"
@@ -440,9 +441,11 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     // Windowed: the presenter shows the host's window with the control in place.
     std::unique_ptr<X11Presenter> presenter;
     std::unique_ptr<HostWindow> window;
-    // With a window, the control's questions and warnings come up as boxes on the display.
+    // With a window, the control's questions, warnings and Save-As boxes come up on the display.
     platform::WindowedMessageBox messageBox;
+    platform::WindowedSaveFileBox saveFileBox;
     platform::IMessageBoxService* previousMessageBox = nullptr;
+    platform::ISaveFileService* previousSaveFileBox = nullptr;
     bool messageBoxInstalled = false;
     if (options.Windowed) {
       presenter = X11Presenter::Open(nullptr);
@@ -450,6 +453,7 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
       if (window && window->Open()) {
         console.Print("window shown on display " + std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""));
         previousMessageBox = platform::SetMessageBoxService(&messageBox);
+        previousSaveFileBox = platform::SetSaveFileService(&saveFileBox);
         messageBoxInstalled = true;
       } else {
         console.Print("no window could be shown; running without one");
@@ -475,7 +479,10 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
       routeHistory.Step(control);
       snapshot.Step(control);
     }
-    if (messageBoxInstalled) platform::SetMessageBoxService(previousMessageBox);
+    if (messageBoxInstalled) {
+      platform::SetMessageBoxService(previousMessageBox);
+      platform::SetSaveFileService(previousSaveFileBox);
+    }
     console.Print("stopping");
     control.Call(u"StopSession", {});
     control.Unadvise(controlCookie);

@@ -1,0 +1,137 @@
+// The windowed Save-As box: a name typed and taken with its default extension, the refusals of an
+// over-long path and of an existing file the user does not replace, the type chosen, and the ways
+// to cancel.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/dialog/windowedsavefile.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/codepage.h"
+#include "platform/win/widgets.h"
+#include "support/platformleaks.h"
+#include "support/recordingmessagebox.h"
+
+namespace {
+
+using platform::SaveFileAnswer;
+using platform::SaveFileRequest;
+using platform::WindowedSaveFileBox;
+
+class WindowedSaveFileTest : public PlatformLeakCheck {
+ protected:
+  void SetUp() override {
+    previous_ = SetTextMeasurer(&measurer_);
+    folder_ = std::filesystem::path(::testing::TempDir()) / ("savebox-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    request_.Filters = {{u"HTML", u"*.htm"}, {u"Text", u"*.txt"}};
+    request_.DefaultExtension = u"htm";
+    request_.PromptOverwrite = true;
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    SetTextMeasurer(previous_);
+    PlatformLeakCheck::TearDown();
+  }
+  static void Click(HWND box, int id) {
+    HWND control = GetDlgItem(box, id);
+    ASSERT_NE(control, nullptr);
+    RECT boxRect{}, rect{};
+    GetWindowRect(box, &boxRect);
+    GetWindowRect(control, &rect);
+    const POINT at{rect.left - boxRect.left + 8, rect.top - boxRect.top + 8};
+    InjectMouseInput(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PumpAvailableMessages();
+    InjectMouseInput(box, WM_LBUTTONUP, 0, at);
+    PumpAvailableMessages();
+  }
+  // Replaces the name with typed text.
+  static void TypeName(HWND box, const std::u16string& text) {
+    HWND name = GetDlgItem(box, platform::kSaveFileNameId);
+    SetWindowTextW(name, u"");
+    SetFocus(name);
+    for (char16_t c : text) InjectCharInput(box, c);
+    PumpAvailableMessages();
+  }
+  std::u16string In(const std::string& leaf) const { return FromUtf8((folder_ / leaf).string()); }
+
+  FixedTextMeasurer measurer_;
+  ITextMeasurer* previous_ = nullptr;
+  std::filesystem::path folder_;
+  SaveFileRequest request_;
+};
+
+TEST_F(WindowedSaveFileTest, ATypedNameIsTakenWithTheDefaultExtensionAndTheChosenType) {
+  WindowedSaveFileBox box;
+  std::u16string proposed;
+  box.OnShown = [&](HWND window) {
+    WCHAR text[300] = {};
+    GetWindowTextW(GetDlgItem(window, platform::kSaveFileNameId), text, 300);
+    proposed = text;
+    TypeName(window, In("list"));
+    SendMessageW(GetDlgItem(window, platform::kSaveFileTypeId), CB_SETCURSEL, 1, 0);
+    Click(window, platform::kSaveFileSaveId);
+  };
+  request_.FileName = u"Building - Region List";
+  SaveFileAnswer answer;
+  ASSERT_TRUE(box.Show(request_, &answer));
+  EXPECT_EQ(proposed, u"Building - Region List");
+  EXPECT_EQ(answer.Path, In("list.htm"));
+  EXPECT_EQ(answer.FilterIndex, 2);
+}
+
+TEST_F(WindowedSaveFileTest, AnExistingFileIsReplacedOnlyAfterYesAndALongPathIsRefused) {
+  std::ofstream(folder_ / "old.htm") << "kept";
+  RecordingMessageBox boxes;
+  boxes.Answer = IDNO;
+  WindowedSaveFileBox box;
+  int questions = 0;
+  bool stayedAfterNo = false;
+  bool stayedAfterLong = false;
+  box.OnShown = [&](HWND window) {
+    TypeName(window, std::u16string(300, u'a'));
+    Click(window, platform::kSaveFileSaveId);
+    stayedAfterLong = IsWindow(window) && boxes.Boxes.size() == 1;
+    TypeName(window, In("old.htm"));
+    Click(window, platform::kSaveFileSaveId);
+    questions = static_cast<int>(boxes.Boxes.size());
+    stayedAfterNo = IsWindow(window);
+    boxes.Answer = IDYES;
+    InjectKeyInput(window, WM_KEYDOWN, VK_RETURN, 0);
+  };
+  request_.MaxPathLength = 259;
+  SaveFileAnswer answer;
+  ASSERT_TRUE(box.Show(request_, &answer));
+  EXPECT_TRUE(stayedAfterLong);
+  EXPECT_TRUE(stayedAfterNo);
+  EXPECT_EQ(questions, 2);
+  ASSERT_EQ(boxes.Boxes.size(), 3u);
+  EXPECT_EQ(boxes.Boxes[1].Type & MB_BUTTONS_MASK, MB_YESNO);
+  EXPECT_EQ(answer.Path, In("old.htm"));
+}
+
+TEST_F(WindowedSaveFileTest, CancelEscClosingAndTheEndOfTheLoopChooseNothing) {
+  const std::function<void(HWND)> cancels[] = {
+      [](HWND w) { Click(w, platform::kSaveFileCancelId); },
+      [](HWND w) { InjectKeyInput(w, WM_KEYDOWN, VK_ESCAPE, 0); },
+      [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); },
+      [](HWND) { PostQuitMessage(0); },
+      [](HWND w) { TypeName(w, u"   "); Click(w, platform::kSaveFileSaveId); PostMessageW(w, WM_CLOSE, 0, 0); },
+  };
+  for (const auto& cancel : cancels) {
+    WindowedSaveFileBox box;
+    box.OnShown = cancel;
+    SaveFileAnswer answer;
+    answer.Path = u"untouched";
+    EXPECT_FALSE(box.Show(request_, &answer));
+    EXPECT_EQ(answer.Path, u"untouched");
+  }
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, WM_QUIT);
+}
+
+}  // namespace
