@@ -172,4 +172,47 @@ TEST_F(HostWindowTest, APushedReportMovesTheVehicleOnTheScreen) {
   EXPECT_GT(before.CountDifferent(after, 0, 0, before.Width, before.Height), 100);
 }
 
+// The leftmost run of columns at least 20 wide that are white from row y - 2 to y + 2 (the face
+// of the current tab in the tab bar, not a one-pixel line of a tile); {-1, -1} when there is none.
+std::pair<int, int> WhiteRun(const XvfbPixels& picture, int y) {
+  const auto white = [&](int x) {
+    for (int dy = -2; dy <= 2; ++dy) {
+      if (picture.At(x, y + dy) != 0xFFFFFF) return false;
+    }
+    return true;
+  };
+  for (int x = 0; x < picture.Width;) {
+    int end = x;
+    while (end < picture.Width && white(end)) ++end;
+    if (end - x >= 20) return {x, end};
+    x = end + 1;
+  }
+  return {-1, -1};
+}
+
+TEST_F(HostWindowTest, ANewTabFromTheMapMenuBringsTheTabBarAndAClickOnATabSelectsIt) {
+  const XvfbPixels before = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
+  EXPECT_EQ(WhiteRun(before, 17).first, -1) << "one tab: no tab bar";
+  // A right click on an empty spot of the map opens the map menu in a popup window of its own.
+  ASSERT_TRUE(Mouse({"mousemove", "--window", W(), "900", "700", "click", "3"}));
+  Window menu = 0;
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] {
+    for (Window w : server_.MappedTopWindows()) {
+      XWindowAttributes a{};
+      if (w != window_ && XGetWindowAttributes(server_.Connection(), w, &a) && a.override_redirect) menu = w;
+    }
+    return menu != 0;
+  }, kLimitMs));
+  // The map menu of an empty spot: Map, then Show Full Screen, then Open New Tab.
+  ASSERT_TRUE(server_.Xdotool({"key", "Down", "key", "Down", "key", "Down", "key", "Return"}));
+  const XvfbPixels twoTabs = Settled([](const XvfbPixels& p) { return WhiteRun(p, 17).first >= 0; });
+  const std::pair<int, int> first = WhiteRun(twoTabs, 17);
+  ASSERT_GE(first.first, 0) << "the tab bar with the current tab's white face";
+
+  // A real click on the second tab makes it the current one: the white face moves right.
+  ASSERT_TRUE(Mouse({"mousemove", "--window", W(), std::to_string(first.second + 30), "11", "click", "1"}));
+  const XvfbPixels switched = Settled([&](const XvfbPixels& p) { return WhiteRun(p, 17).first > first.second; });
+  EXPECT_GT(WhiteRun(switched, 17).first, first.second) << "the second tab is the current one";
+}
+
 }  // namespace
