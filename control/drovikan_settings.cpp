@@ -593,8 +593,8 @@ void CDrovikan::ForEachScreen(const std::function<void(TabScreen&)>& visit) {
 }
 
 void CDrovikan::RefreshLists() {
-  // The lists of the control's screens are refreshed through the tab container.
-  if (IDrovikanEventSource* source = OwnEventSource()) source->RefreshCurrentScreenLists();
+  // Every online list takes the new unit titles and lays itself out again.
+  if (TabManager* container = GetTabContainer()) container->RefreshOnlineLists();
 }
 
 bool CDrovikan::HasEmailAddress() const { return MapObjects::GetSessionTables().HasEmailAddress != 0; }

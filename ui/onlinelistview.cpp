@@ -244,6 +244,14 @@ void OnlineListView::SetAltitudeTitle() {
   MakeTitle(altitudeTitle_, GetText(892), GetDistanceUnitName(CG::Units.altitudeUnit), u")");
 }
 
+void OnlineListView::RebuildUnitTitles() {
+  SetSpeedTitle();
+  SetDailyDistanceTitle();
+  SetOdometerTitle();
+  SetAltitudeTitle();
+  Table.LayoutDirty = true;
+}
+
 void OnlineListView::MakeTitles() {
   SetSpeedTitle();
   SetDailyDistanceTitle();

@@ -76,6 +76,9 @@ class OnlineListView : public CListView {
   void SetDailyDistanceTitle();
   void SetOdometerTitle();
   void SetAltitudeTitle();
+  // After a unit change: the four unit titles again (the cells already point at the vehicles'
+  // re-formatted texts); the next paint lays the list out anew.
+  void RebuildUnitTitles();
 
   ScreenLink* Link = nullptr;
 

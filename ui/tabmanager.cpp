@@ -360,8 +360,12 @@ void TabManager::SetLargeIcons(bool large) {
 void TabManager::RefreshOnlineLists() {
   for (int i = 0; i < count_; ++i) {
     for (TabScreen& screen : tabs_[i].Screens()) {
+      screen.OnlineListPane().RebuildUnitTitles();
       IRectWnd* list = screen.OnlineList();
-      if (list != nullptr && list->Visible) list->SetRect(list->Rect);
+      if (list != nullptr && list->Visible) {
+        list->SetRect(list->Rect);
+        screen.Invalidate();
+      }
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "core/global.h"
 #include "core/inisettings.h"
 #include "core/texttable.h"
+#include "core/units.h"
 #include "map/mapmanager.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
@@ -314,6 +315,30 @@ TEST_F(VehicleMembersTest, ZoomToFitOnARouteHistoryScreenFitsTheRoute) {
   EXPECT_NEAR(map.CenterLon, 33.01, 0.01);
   EXPECT_NEAR(map.CenterLat, 39.0, 0.01);
   screen->SetOnlineMode(-1);
+}
+
+// A new speed or distance unit reaches the online list's column titles.
+TEST_F(VehicleMembersTest, AUnitChangeRetitlesTheOnlineListsColumns) {
+  const IniSettings before = GetIniSettings();
+  const UnitSettings units = CG::Units;
+  IniSettings::Columns columns{};
+  columns[COL_VEHICLE] = columns[COL_SPEED] = columns[COL_ODOMETER] = 1;
+  GetIniSettings().OnlineColumns = columns;
+  OnlineListView& list = control_->CurrentScreen()->OnlineListPane();
+  list.Refresh();
+  auto title = [&](int column) {
+    return std::u16string(list.Table.Columns[static_cast<size_t>(list.ColumnIndex(column))].Title);
+  };
+  const std::u16string kmTitle = title(COL_ODOMETER);
+  for (int unit : {1, 2}) {
+    ASSERT_EQ(Call(u"SpeedUnit", {Variant::I4(unit)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+    EXPECT_EQ(title(COL_SPEED), std::u16string(GetText(358)) + u" (" + GetSpeedUnitName(unit) + u")");
+  }
+  ASSERT_EQ(Call(u"DistanceUnit", {Variant::I4(units.distanceUnit == 2 ? 1 : 2)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+  EXPECT_NE(title(COL_ODOMETER), kmTitle);
+  EXPECT_TRUE(list.Table.LayoutDirty);
+  CG::Units = units;
+  GetIniSettings().OnlineColumns = before.OnlineColumns;
 }
 
 TEST_F(VehicleMembersTest, ViewModeIsTheCurrentScreens) {
