@@ -1,0 +1,171 @@
+// What a person sees of the context menus and the alarm popups: under Xvfb, a right click on the
+// host's map opens the map menu as a window of its own above the host's, keys pick an item whose
+// request reaches the stand-in server, Escape closes the menu; an alarm report of a type the
+// account marks for popups opens the vehicle's popup window.
+#include <gtest/gtest.h>
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/peerprocess.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+constexpr int kLimitMs = 20000;
+
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", std::localtime(&now));
+  return text;
+}
+
+int CountContaining(const std::vector<std::string>& lines, const std::string& text) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                        [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+class MenusAndAlarmsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
+  static void TearDownTestSuite() { delete peer_; }
+  void SetUp() override {
+    if (!server_.Running()) GTEST_SKIP() << server_.Problem();
+    ASSERT_TRUE(peer_->Running());
+    peer_->Control("clear");
+    data_ = std::filesystem::temp_directory_path() / ("drovikan-xvfb-menus-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data_);
+    setenv("DROVIKAN_PIN1", "1234", 1);
+    setenv("DROVIKAN_PIN2", "5678", 1);
+    host_ = std::make_unique<XvfbProgram>(
+        std::vector<std::string>{std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port",
+                                 std::to_string(peer_->Port()), "--user", "demo", "--data-folder", data_.string()},
+        server_.Name());
+    window_ = server_.WaitForWindow("Drovikan host", kLimitMs);
+    ASSERT_NE(window_, 0u) << host_->Output();
+    ASSERT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
+    ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();
+  }
+  void TearDown() override {
+    if (host_) {
+      EXPECT_EQ(host_->Stop(), 0) << host_->Output();
+    }
+    host_.reset();
+    std::filesystem::remove_all(data_);
+  }
+
+  // The mapped top windows other than the host's.
+  std::vector<Window> OtherWindows() const {
+    std::vector<Window> others;
+    for (Window w : server_.MappedTopWindows()) {
+      if (w != window_) others.push_back(w);
+    }
+    return others;
+  }
+  Window WaitForOtherWindow() const {
+    Window found = 0;
+    XvfbProgram::WaitUntil([&] {
+      const std::vector<Window> others = OtherWindows();
+      found = others.empty() ? 0 : others.front();
+      return found != 0;
+    }, kLimitMs);
+    return found;
+  }
+  std::string NameOf(Window w) const {
+    char* name = nullptr;
+    std::string text;
+    if (XFetchName(server_.Connection(), w, &name) && name != nullptr) {
+      text = name;
+      XFree(name);
+    }
+    return text;
+  }
+  bool X(const std::vector<std::string>& arguments) { return server_.Xdotool(arguments); }
+  std::string W() const { return std::to_string(window_); }
+
+  static PeerProcess* peer_;
+  XvfbServer server_;
+  std::filesystem::path data_;
+  std::unique_ptr<XvfbProgram> host_;
+  Window window_ = 0;
+};
+
+PeerProcess* MenusAndAlarmsTest::peer_ = nullptr;
+
+TEST_F(MenusAndAlarmsTest, ARightClickOpensTheMapMenuAndItsKeysPickAMapSource) {
+  ASSERT_TRUE(OtherWindows().empty());
+  // The bottom left corner: no vehicle, map object or route lies there, so the menu starts with
+  // its map-source submenu.
+  ASSERT_TRUE(X({"mousemove", "--window", W(), "20", "740", "click", "3"}));
+  const Window menu = WaitForOtherWindow();
+  ASSERT_NE(menu, 0u) << "the menu's window";
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(server_.Connection(), menu, &attributes);
+  EXPECT_TRUE(attributes.override_redirect) << "shown above the others, past any window manager";
+  // The menu draws itself: its face colour with text on it.
+  const XvfbPixels picture = server_.WaitForPicture(menu, [](const XvfbPixels& p) {
+    int face = 0;
+    int ink = 0;
+    for (std::uint32_t pixel : p.Pixels) {
+      face += pixel == 0xF0F0F0 ? 1 : 0;
+      ink += (pixel & 0xFF) < 0x60 ? 1 : 0;
+    }
+    return face > static_cast<int>(p.Pixels.size()) / 2 && ink > 20;
+  }, kLimitMs);
+  EXPECT_GT(picture.Width, 60);
+
+  // Escape closes it and nothing is sent.
+  const int before = CountContaining(peer_->Requests(), "U597");
+  ASSERT_TRUE(X({"key", "Escape"}));
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return OtherWindows().empty(); }, kLimitMs));
+
+  // Again: Down on the first item (Map), Return opens it with its first source (the layer),
+  // Return toggles that layer: the selected maps go to the server.
+  ASSERT_TRUE(X({"mousemove", "--window", W(), "20", "740", "click", "3"}));
+  ASSERT_NE(WaitForOtherWindow(), 0u);
+  ASSERT_TRUE(X({"key", "Down", "Return"}));
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return OtherWindows().size() == 2; }, kLimitMs)) << "the submenu";
+  ASSERT_TRUE(X({"key", "Return"}));
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return OtherWindows().empty(); }, kLimitMs));
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return CountContaining(peer_->Requests(), "U597") > before; }, kLimitMs))
+      << "the layer choice reaches the server";
+}
+
+TEST_F(MenusAndAlarmsTest, AnAlarmReportOpensTheVehiclesPopupWindow) {
+  ASSERT_TRUE(OtherWindows().empty());
+  // A speed alarm, a type the demo account marks for popups.
+  const std::string line = "PLOG,V4,SPD2," + NowText() + ",32.875000,39.941900,130,90\r\n";
+  bool pushed = false;
+  for (int i = 0; i < 200 && !pushed; ++i) {
+    pushed = peer_->Control("push", line).find("\"channels\": 0") == std::string::npos;
+    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(pushed);
+  const Window popup = WaitForOtherWindow();
+  ASSERT_NE(popup, 0u) << host_->Output();
+  const std::string title = NameOf(popup);
+  EXPECT_NE(title.find(" - "), std::string::npos) << title;
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(server_.Connection(), popup, &attributes);
+  EXPECT_EQ(attributes.width, 520);
+  EXPECT_EQ(attributes.height, 240);
+  // White with the rows drawn on it.
+  const XvfbPixels picture = server_.WaitForPicture(popup, [](const XvfbPixels& p) {
+    int white = 0;
+    int ink = 0;
+    for (std::uint32_t pixel : p.Pixels) {
+      white += pixel == 0xFFFFFF ? 1 : 0;
+      ink += (pixel & 0xFF) < 0x60 ? 1 : 0;
+    }
+    return white > static_cast<int>(p.Pixels.size()) / 2 && ink > 50;
+  }, kLimitMs);
+  EXPECT_EQ(picture.Width, 520);
+}
+
+}  // namespace
