@@ -17,6 +17,7 @@
 
 #include "routehistory/routehistorydc.h"
 #include "session/screenlink.h"
+#include "ui/contextmenu.h"
 #include "ui/listview.h"
 
 namespace RouteHistory {
@@ -42,12 +43,12 @@ inline constexpr COLORREF kAlarmRowColor = 0x000000FF;
 // True for the packet types whose rows the list draws in red.
 bool IsRouteHistoryAlarmType(int packetType);
 
-// The commands of the list's item menu.
-inline constexpr int kCommandShowInList = 32784;
-inline constexpr int kCommandAlignLeft = 32820;
-inline constexpr int kCommandAlignBottom = 32823;
-inline constexpr int kCommandDetailedList = 32944;
-inline constexpr int kCommandFilterStopping = 32946;
+// The commands of the list's item menu (the context menus' ids).
+inline constexpr int kCommandShowInList = MapCommand::kShowInList;
+inline constexpr int kCommandAlignLeft = ListCommand::kAlignLeft;
+inline constexpr int kCommandAlignBottom = ListCommand::kAlignBottom;
+inline constexpr int kCommandDetailedList = ListCommand::kDetailedList;
+inline constexpr int kCommandFilterStopping = ListCommand::kFilterStopping;
 
 class RouteHistoryListView : public CListView, public RouteHistory::IRouteHistoryList {
  public:

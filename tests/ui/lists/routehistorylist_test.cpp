@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/inisettings.h"
+#include "core/texttable.h"
+#include "core/units.h"
 #include "core/pathmanager.h"
 #include "platform/shell/shell.h"
 #include "platform/win/codepage.h"
@@ -396,4 +398,18 @@ TEST_F(RouteHistoryListTest, RightClickMenusOverTheHeaderAndTheLines) {
   DestroyWindow(owner);
   UnregisterClassW(u"RouteHistoryMenuOwner", nullptr);
   EXPECT_EQ(GetLiveMenuCount(), 0u);
+}
+
+TEST_F(RouteHistoryListTest, UnitColumnsCarryTheCurrentUnitsInTheirTitles) {
+  const UnitSettings saved = CG::Units;
+  CG::Units.speedUnit = SPEED_UNIT_KNOT;
+  CG::Units.distanceUnit = DISTANCE_UNIT_MILE;
+  Fill({{}});
+  const auto title = [this](int column) { return std::u16string(Column(column)->Title); };
+  EXPECT_EQ(title(COL_SPEED), std::u16string(GetText(358)) + u" (" + GetSpeedUnitName(SPEED_UNIT_KNOT) + u")");
+  EXPECT_EQ(title(COL_DISTANCE), std::u16string(GetText(502)) + u" (" + GetDistanceUnitName(DISTANCE_UNIT_MILE) + u")");
+  EXPECT_EQ(title(COL_CHARGE_PERCENT), std::u16string(GetText(574)) + u" (%)");
+  EXPECT_EQ(title(COL_NO), std::u16string(GetText(540)));
+  EXPECT_EQ(title(COL_RFID), u"RFID");
+  CG::Units = saved;
 }
