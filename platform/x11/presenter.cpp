@@ -1,5 +1,6 @@
 #include "platform/x11/presenter.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -141,6 +142,7 @@ struct X11Presenter::Impl {
   bool armed = true;
   bool stopping = false;
   int wake[2] = {-1, -1};
+  int connection = -1;  // the X connection's descriptor, read once on the UI thread
 
   void ShowIfVisible(HWND topLevel);
   void Hide(HWND topLevel);
@@ -389,7 +391,6 @@ void X11Presenter::Impl::SignalIfQueued() {
 }
 
 void X11Presenter::Impl::Watch() {
-  const int connection = ConnectionNumber(display);
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex);
@@ -420,13 +421,14 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
   }
   auto impl = std::make_unique<Impl>();
   impl->display = display;
-  if (::pipe(impl->wake) != 0) {
+  if (::pipe2(impl->wake, O_CLOEXEC) != 0) {
     XCloseDisplay(display);
     std::fprintf(stderr, "x11: cannot make the watcher's pipe\n");
     return nullptr;
   }
   XSetErrorHandler(&LogXError);
   impl->uiThread = GetCurrentThreadId();
+  impl->connection = ConnectionNumber(display);
   impl->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   impl->protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   impl->xdnd = std::make_unique<XdndTarget>(display);
