@@ -12,11 +12,13 @@
 #include <string>
 
 #include "core/numbertext.h"
+#include "core/pathmanager.h"
 #include "core/texttable.h"
 #include "core/units.h"
 #include "mapobjects/mapobjectimagelist.h"
 #include "mappane/mapobjectpopup.h"
 #include "mappane_fixture.h"
+#include "platform/image/cximage.h"
 #include "platform/win/codepage.h"
 #include "platform/win/widgets.h"
 #include "support/recordingmessagebox.h"
@@ -403,6 +405,122 @@ TEST_F(MapObjectPopupTest, TheChooserWithoutPicturesChoosesNothing) {
   EXPECT_EQ(Editor().ChooserScroll(), 0);
   Editor().Close(false);
   MapObjects::FreeMapObjectImageList();
+}
+
+class TestIdentity : public ISessionIdentity {
+ public:
+  std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
+  std::u16string GetUserName() const override { return u"tester"; }
+};
+
+// The chooser with pictures: three 20 x 16 icons in the map-object image folder, in the groups
+// Banks, Parks, Banks.
+class IconChooserTest : public MapObjectPopupTest {
+ protected:
+  void SetUp() override {
+    MapObjectPopupTest::SetUp();
+    char pattern[] = "/tmp/drovikan-chooser-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    const std::u16string base = FromUtf8(root_ + "/data");
+    GetPathManager().SetBaseFolder(base.c_str());
+    GetPathManager().SetSessionIdentity(&identity_);
+    ASSERT_TRUE(GetPathManager().BuildPaths());
+    CxImage icon(20, 16);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 20; ++x) icon.SetPixel(x, y, 0xFF20A040);
+    }
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+      const std::u16string file = GetPathManager().MakeFilePath(PathFolder::MapObImg, FromUtf8(name).c_str());
+      ASSERT_TRUE(icon.Save(file.c_str(), CXIMAGE_FORMAT_PNG));
+    }
+    MapObjects::CreateMapObjectImageList();
+    char line[] = "C661,Banks,/a.png,,0,Parks,/b.png,,0,Banks,/c.png,,0";
+    ASSERT_TRUE(MapObjects::GetMapObjectImageList()->LoadFromServerList(line));
+    ASSERT_TRUE(Editor().Open());
+    PumpAvailableMessages();
+  }
+  void TearDown() override {
+    Editor().Close(false);
+    MapObjects::FreeMapObjectImageList();
+    GetPathManager().SetSessionIdentity(nullptr);
+    GetPathManager().SetBaseFolder(nullptr);
+    std::filesystem::remove_all(root_);
+    MapObjectPopupTest::TearDown();
+  }
+  // The top-left corner of the cell showing the entry, found by probing the chooser.
+  POINT CellOf(std::int32_t entry) {
+    for (int y = 0; y < 250; ++y) {
+      for (int x = 0; x < 300; ++x) {
+        if (Editor().IconAtPoint(x, y) == entry) return POINT{x, y};
+      }
+    }
+    return POINT{-1, -1};
+  }
+  COLORREF ChooserPixel(int x, int y) {
+    POINT origin{};
+    int width = 0, height = 0, stride = 0;
+    const std::uint32_t* px = GetBitmapPixels(GetWindowSurface(Editor().Chooser(), &origin), &width, &height, &stride);
+    const std::uint32_t p = px[(origin.y + y) * stride + origin.x + x];
+    return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
+  }
+
+  TestIdentity identity_;
+  std::string root_;
+};
+
+TEST_F(IconChooserTest, CellsUnderTheirGroupHeadersAreHoveredAndChosen) {
+  const POINT a = CellOf(0), b = CellOf(1), c = CellOf(2);
+  ASSERT_GE(a.x, 0);
+  ASSERT_GE(b.x, 0);
+  ASSERT_GE(c.x, 0);
+  // One header per run of a group: the three cells lie on three rows, each below its header.
+  EXPECT_LT(a.y, b.y);
+  EXPECT_LT(b.y, c.y);
+  EXPECT_EQ(a.x, 8);
+  EXPECT_EQ(c.x, 8);
+  EXPECT_EQ(Editor().IconAtPoint(a.x + 32, a.y + 5), -1) << "a cell is the icon and 12 pixels";
+  EXPECT_EQ(Editor().IconAtPoint(a.x + 31, a.y + 27), 0);
+
+  // The first icon is chosen until the user clicks: its cell is filled.
+  EXPECT_EQ(ChooserPixel(a.x + 2, a.y + 2), RGB(200, 200, 255));
+  EXPECT_EQ(ChooserPixel(b.x + 2, b.y + 2), RGB(255, 255, 255));
+  Click(Editor().Chooser(), b.x + 3, b.y + 3);
+  EXPECT_EQ(Editor().ChosenIcon(), 1);
+  EXPECT_EQ(ChooserPixel(b.x + 2, b.y + 2), RGB(200, 200, 255));
+  EXPECT_EQ(ChooserPixel(a.x + 2, a.y + 2), RGB(255, 255, 255));
+  EXPECT_EQ(Editor().ReadControls().IconName, u"/b.png");
+  EXPECT_EQ(events_.Texts("UpdateCurrentTabMaps").back(), "UpdateCurrentTabMaps(3)");
+
+  // Hovering marks the cell under the mouse.
+  RECT chooser{}, top{};
+  GetWindowRect(Editor().Chooser(), &chooser);
+  GetWindowRect(Editor().Window(), &top);
+  InjectMouseInput(Editor().Window(), WM_MOUSEMOVE, 0,
+                   POINT{chooser.left - top.left + c.x + 5, chooser.top - top.top + c.y + 5});
+  PumpAvailableMessages();
+  EXPECT_EQ(Editor().HotIcon(), 2);
+}
+
+TEST_F(IconChooserTest, TheGroupBoxLimitsTheCellsToItsGroup) {
+  // Open the group box and pick "Parks" (sorted: "", Banks, Banks, Parks).
+  HWND box = Editor().GroupBox();
+  Click(box, 20, 5);
+  HWND list = GetComboDropList(box);
+  ASSERT_NE(list, nullptr);
+  const int row = 17;
+  Click(list, 20, 1 + 3 * row + row / 2);
+  ASSERT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 3);
+  PumpAvailableMessages();
+  EXPECT_GE(CellOf(1).x, 0);
+  EXPECT_LT(CellOf(0).x, 0);
+  EXPECT_LT(CellOf(2).x, 0);
+  // The empty entry shows every group again.
+  Click(box, 20, 5);
+  Click(GetComboDropList(box), 20, 1 + row / 2);
+  PumpAvailableMessages();
+  EXPECT_GE(CellOf(0).x, 0);
+  EXPECT_GE(CellOf(2).x, 0);
 }
 
 }  // namespace
