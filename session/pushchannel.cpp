@@ -2,6 +2,7 @@
 #include "session/pushchannel.h"
 
 #include <cstring>
+#include <new>
 
 #include "core/boundedtext.h"
 
@@ -229,7 +230,11 @@ ReadOutcome PushChannelReader::Dechunk(int* consumed) {
     }
     const int dataStart = sizeEnd + 2;
     if (static_cast<long long>(dataStart) + size > length) break;  // the unit waits for more data
-    units_.push_back(Unit{dataStart, static_cast<int>(size)});
+    try {
+      units_.push_back(Unit{dataStart, static_cast<int>(size)});
+    } catch (const std::bad_alloc&) {
+      break;  // out of memory: this unit waits in the raw buffer for the next pass
+    }
     pos = dataStart + static_cast<int>(size);
   }
   *consumed = pos;
