@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursor.h"
 #include "platform/win/lasterror.h"
+#include "platform/win/metrics.h"
 #include "platform/win/sync.h"
 #include "platform/win/window.h"
 
@@ -287,9 +288,21 @@ bool IsRightToLeft(const std::vector<Item>& items, UINT flags) {
   return (flags & TPM_LAYOUTRTL) != 0 || (!items.empty() && (items.front().type & MFT_RIGHTORDER) != 0);
 }
 
+// Keeps a popup of that size on the screen: one that would pass the right or the bottom edge
+// moves back inside, one past the left or top edge moves right or down.
+void KeepOnScreen(int* x, int* y, SIZE size) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  if (*x + size.cx > width) *x = width - size.cx;
+  if (*y + size.cy > height) *y = height - size.cy;
+  if (*x < 0) *x = 0;
+  if (*y < 0) *y = 0;
+}
+
 // Opens a popup level at a screen point: it starts at x, or ends there with TPM_RIGHTALIGN
-// (centred with TPM_CENTERALIGN); TPM_BOTTOMALIGN ends it at y.
-bool OpenLevel(HMENU menu, POINT at, UINT alignFlags) {
+// (centred with TPM_CENTERALIGN); TPM_BOTTOMALIGN ends it at y. A submenu (parent: its parent's
+// window rectangle) that does not fit on its side of the parent opens on the other side.
+bool OpenLevel(HMENU menu, POINT at, UINT alignFlags, const RECT* parent = nullptr) {
   Level level;
   level.menu = menu;
   level.items = ItemsOf(menu);
@@ -301,6 +314,11 @@ bool OpenLevel(HMENU menu, POINT at, UINT alignFlags) {
   else if ((alignFlags & TPM_CENTERALIGN) != 0) x -= size.cx / 2;
   if ((alignFlags & TPM_BOTTOMALIGN) != 0) y -= size.cy;
   else if ((alignFlags & TPM_VCENTERALIGN) != 0) y -= size.cy / 2;
+  if (parent != nullptr) {
+    if (x + size.cx > GetSystemMetrics(SM_CXSCREEN)) x = parent->left + kFrame - size.cx;
+    if (x < 0) x = parent->right - kFrame;
+  }
+  KeepOnScreen(&x, &y, size);
   level.window = CreateWindowExW(0, kPopupClass, u"", WS_POPUP | WS_VISIBLE, x, y, size.cx, size.cy, nullptr, nullptr,
                                  nullptr, nullptr);
   if (level.window == nullptr) return false;
@@ -337,7 +355,7 @@ bool OpenHotSubmenu(std::size_t depth, bool highlightFirst) {
   GetWindowRect(level.window, &frame);
   const RECT& box = level.rects[static_cast<std::size_t>(level.hot)];
   POINT at{level.rightToLeft ? frame.left + kFrame : frame.right - kFrame, frame.top + box.top - kFrame};
-  if (!OpenLevel(item.submenu, at, level.rightToLeft ? TPM_RIGHTALIGN : 0)) return false;
+  if (!OpenLevel(item.submenu, at, level.rightToLeft ? TPM_RIGHTALIGN : 0, &frame)) return false;
   if (highlightFirst) {
     const Level& opened = g_tracker->levels.back();
     for (std::size_t i = 0; i < opened.items.size(); ++i) {

@@ -128,7 +128,9 @@ BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO
 
 // ---- Tracking -------------------------------------------------------------------------------
 // Shows the popup at (x, y) in screen coordinates (TPM_RIGHTALIGN/TPM_LAYOUTRTL: x is its right
-// edge, TPM_BOTTOMALIGN: y its bottom) and tracks it. With TPM_RETURNCMD the result is the chosen
+// edge, TPM_BOTTOMALIGN: y its bottom) and tracks it. Popups are kept on the screen
+// (GetSystemMetrics): one that would pass an edge moves inside, and a submenu that does not fit
+// beside its parent opens on the parent's other side. With TPM_RETURNCMD the result is the chosen
 // command id, 0 when cancelled; otherwise the choice is posted to the owner as WM_COMMAND (wParam
 // the id, lParam 0) and the result is TRUE when something was chosen. FALSE (0) with
 // ERROR_INVALID_MENU_HANDLE, ERROR_INVALID_WINDOW_HANDLE, ERROR_ACCESS_DENIED (owner of another

@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/menu.h"
+#include "platform/win/metrics.h"
 #include "platform/win/window.h"
 #include "support/platformleaks.h"
 
@@ -71,7 +72,8 @@ class MenuTest : public PlatformLeakCheck {
 
   // Tracks the menu with each chooser call running the next step of a script (input a presenter
   // would inject); a script that runs out cancels, so no test can hang.
-  UINT TrackScripted(HMENU menu, std::vector<std::function<void()>> steps, UINT flags = TPM_RETURNCMD) {
+  UINT TrackScripted(HMENU menu, std::vector<std::function<void()>> steps, UINT flags = TPM_RETURNCMD,
+                     POINT at = POINT{150, 150}) {
     script_ = std::move(steps);
     next_ = 0;
     SetMenuChooser(
@@ -82,7 +84,7 @@ class MenuTest : public PlatformLeakCheck {
           return kMenuKeepTracking;
         },
         this);
-    return static_cast<UINT>(TrackPopupMenuEx(menu, flags, 150, 150, owner_, nullptr));
+    return static_cast<UINT>(TrackPopupMenuEx(menu, flags, at.x, at.y, owner_, nullptr));
   }
 
   static void Inject(int depth, UINT message, POINT at) {
@@ -325,11 +327,39 @@ TEST_F(MenuTest, ARightToLeftPopupEndsAtThePointAndOpensItsSubmenusToTheLeft) {
                          ASSERT_NE(GetTrackedMenuWindow(1), nullptr);
                          GetWindowRect(GetTrackedMenuWindow(1), &sub);
                          Key(VK_ESCAPE);
-                       }});
-  EXPECT_EQ(first.right, 150);
+                       }},
+                TPM_RETURNCMD, POINT{600, 150});
+  EXPECT_EQ(first.right, 600);
   EXPECT_EQ(first.top, 150);
   EXPECT_LT(sub.left, first.left);
   EXPECT_GT(sub.right, first.left - 5);
+  DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, PopupsStayOnTheScreenAndSubmenusOpenOnTheSideThatFits) {
+  platform::SetScreenMetrics(800, 600, 1);
+  HMENU menu = BuildSample();
+  RECT first{};
+  RECT sub{};
+  // Opened at the bottom right corner: the popup moves inside; More opens to its left.
+  TrackScripted(menu,
+                {[&] {
+                   GetWindowRect(GetTrackedMenuWindow(0), &first);
+                   Key(VK_UP);
+                 },
+                 [] { Key(VK_UP); }, [] { Key(VK_RIGHT); },
+                 [&] {
+                   ASSERT_NE(GetTrackedMenuWindow(1), nullptr);
+                   GetWindowRect(GetTrackedMenuWindow(1), &sub);
+                   Key(VK_ESCAPE);
+                 }},
+                TPM_RETURNCMD, POINT{790, 590});
+  platform::SetScreenMetrics(1024, 768, 1);
+  EXPECT_LE(first.right, 800);
+  EXPECT_LE(first.bottom, 600);
+  EXPECT_GE(first.left, 0);
+  EXPECT_LE(sub.right, first.left + kFrame);
+  EXPECT_LE(sub.bottom, 600);
   DestroyMenu(menu);
 }
 

@@ -9,7 +9,9 @@
 #include "core/texttable.h"
 #include "platform/sound/playsound.h"
 #include "platform/win/window.h"
+#include "session/connection.h"
 #include "session/vehicletables.h"
+#include "support/recordingeventsource.h"
 #include "ui/popupalarmwindow.h"
 #include "vehicledata/cplog.h"
 #include "vehicledata/node.h"
@@ -157,6 +159,33 @@ TEST_F(PopupAlarmTest, AddRowSkipsEmptyValuesAndStopsAtTwentyFour) {
   EXPECT_FALSE(record.AddRow(u"Row", u"one too many"));
   EXPECT_EQ(record.RowCount, kPopupAlarmRowCount);
   EXPECT_EQ(record.Rows[0].Label, u"Row:");
+}
+
+TEST_F(PopupAlarmTest, ShowOnMapCentresTheLiveScreensOnTheAlarm) {
+  CreateConnection();
+  CConnection* connection = GetConnection();
+  ASSERT_NE(connection, nullptr);
+  RecordingEventSource events;
+  events.OnlineScreen = true;
+  ScreenLink link;
+  link.EventSource = &events;
+  connection->AddScreen(&link);
+  CPLOG report = Report(kSpeedingType);
+  report.Longitude = 30.25;
+  report.Latitude = 40.75;
+  ASSERT_TRUE(PopupAlarmWindow::Show(0, report));
+  PopupAlarmWindow* record = Record(0);
+  UpdateWindow(record->Window);
+  ASSERT_TRUE(record->LaidOut);
+  const RECT linkRect = record->LinkRect;
+  // Beside the link nothing happens; on it every live screen is asked to centre there.
+  SendMessageW(record->Window, WM_LBUTTONUP, 0, MAKELPARAM(linkRect.left - 1, linkRect.top + 1));
+  EXPECT_EQ(events.Count("ShowBalloonAt"), 0);
+  SendMessageW(record->Window, WM_LBUTTONUP, 0, MAKELPARAM(linkRect.left + 1, linkRect.top + 1));
+  const std::vector<std::string> shown = events.Texts("ShowBalloonAt");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("ShowBalloonAt(1000, 30.25, 40.75, \"Car V0 ", 0), 0u) << shown[0];
+  connection->RemoveScreen(&link);
 }
 
 TEST(AlarmSoundTest, ALoopingAlarmKeepsAPlayOnceAlarmSilentUntilStopped) {
