@@ -362,6 +362,14 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
       InjectFocusChange(topLevel, event.type == FocusIn);
       break;
     case SelectionNotify: xdnd->Handle(event, topLevel); break;
+    case DestroyNotify: {
+      // Destroyed by another client: the window is gone from the display, which closes it.
+      SetWindowPresentHook(topLevel, nullptr, nullptr);
+      shown.erase(topLevel);
+      byXWindow.erase(found);
+      PostMessageW(topLevel, WM_CLOSE, 0, 0);
+      break;
+    }
     case ClientMessage:
       if (xdnd->Handle(event, topLevel)) break;
       if (static_cast<Atom>(event.xclient.message_type) == protocols &&

@@ -7,7 +7,8 @@
 // hook (the changed rectangle of the backing surface, copied with XPutImage); an expose copies the
 // exposed part again. Buttons, motion, the wheel (buttons 4 and 5, WHEEL_DELTA a notch), keys
 // (keysyms as VK codes), focus, a move or resize by the window manager and a close request become
-// the window layer's input (the Inject functions, SetWindowPos, WM_CLOSE). The current cursor
+// the window layer's input (the Inject functions, SetWindowPos, WM_CLOSE; an X window destroyed by
+// another client closes its window too). The current cursor
 // (SetCursor) is shown as the matching X cursor. Text and file lists dragged from other X clients
 // are dropped through the window layer's drop entry point (XdndTarget).
 //

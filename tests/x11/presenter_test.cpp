@@ -218,6 +218,14 @@ TEST_F(PresenterTest, AResizeByTheServerAndACloseRequestReachTheWindow) {
   XFlush(x);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
   EXPECT_TRUE(SawMessage(WM_CLOSE));
+
+  // An X window destroyed by another client closes its window as well.
+  g_seen.clear();
+  HWND second = MakeWindow(WS_OVERLAPPED, u"destroyed", RECT{0, 0, 100, 80});
+  presenter_->Sync();
+  ASSERT_TRUE(server_.Xdotool({"windowclose", std::to_string(XOf(second))}));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(second); }));
+  EXPECT_TRUE(SawMessage(WM_CLOSE));
 }
 
 TEST(Keymap, KeysymsBecomeVirtualKeys) {
