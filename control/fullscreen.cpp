@@ -1,6 +1,7 @@
 #include "control/fullscreen.h"
 
 #include "control/drovikan.h"
+#include "control/embedactivex.h"
 #include "core/diagnosticlog.h"
 #include "core/hiddenwindow.h"
 #include "mappane/fullscreenhooks.h"
@@ -23,7 +24,7 @@ constexpr DWORD kFrameStyles = WS_CHILD | 0x00C00000 /* caption */ | 0x00080000 
 // The open window and what it holds.
 struct FULLSCREEN {
   HWND Window = nullptr;
-  ComPtr<IDrovikan> Embedded;  // the second control, in Window
+  Ax::CEmbedActiveX Container;  // holds the second control, in place in Window
   CDrovikan* Owner = nullptr;  // the control that opened it; null once given back
 
   ~FULLSCREEN() { Dispose(); }
@@ -42,14 +43,10 @@ void LogWindowFailure(const WCHAR* function, int line) {
   LogWriteError(GetDiagnosticLog(), u"fullscreen", function, line, GetLastError());
 }
 
-CDrovikan* Impl(const ComPtr<IDrovikan>& control) { return control ? CDrovikan::FromInterface(control.Get()) : nullptr; }
-
-// The second control in the window, placed as its in-place activation would place it.
-ComPtr<IDrovikan> Embed(HWND window, int width, int height) {
+// The embedded control's IDrovikan; null when there is none or it does not answer.
+ComPtr<IDrovikan> EmbeddedControl(const Ax::CEmbedActiveX& container) {
   ComPtr<IDrovikan> control;
-  if (FAILED(CreateComInstance<CDrovikan>(IDrovikan::kIid, control.PutVoid()))) return {};
-  CDrovikan* impl = Impl(control);
-  if (impl == nullptr || impl->CreateControlWindow(window, RECT{0, 0, width, height}) == nullptr) return {};
+  if (IOleObject* object = container.Object()) object->QueryInterface(IDrovikan::kIid, control.PutVoid());
   return control;
 }
 
@@ -97,12 +94,12 @@ void FULLSCREEN::Dispose() {
     // The owner takes its tabs back and offers the full-screen items again.
     CDrovikan* owner = Owner;
     Owner = nullptr;
-    owner->Attach(Embedded.Get());
+    const ComPtr<IDrovikan> embedded = EmbeddedControl(Container);
+    owner->Attach(embedded.Get());
     owner->SetBooleanValue(TypeLib::BV_FULL_SCREEN, VARIANT_FALSE);
     SetMenuSwitches(*owner, true);
   }
-  if (CDrovikan* embedded = Impl(Embedded)) embedded->DestroyControlWindow();
-  Embedded.Reset();
+  Container.Close();
   PumpAvailableMessages();
   if (Window != nullptr && !DestroyWindow(Window)) LogWindowFailure(u"FullScreen::FULLSCREEN::Dispose", __LINE__);
   if (GetFullScreenWindow() == Window) SetFullScreenWindow(nullptr);
@@ -130,8 +127,9 @@ bool CreateFullScreenWnd(HWND ownerWindow, CDrovikan* owner) {
     delete record;
     return false;
   }
-  record->Embedded = Embed(record->Window, width, height);
-  CDrovikan* embedded = Impl(record->Embedded);
+  record->Container.Create(&CreateComInstance<CDrovikan>, record->Window, 0, 0, width, height);
+  const ComPtr<IDrovikan> control = EmbeddedControl(record->Container);
+  CDrovikan* embedded = control ? CDrovikan::FromInterface(control.Get()) : nullptr;
   if (embedded == nullptr) {
     delete record;
     return false;

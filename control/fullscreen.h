@@ -4,8 +4,7 @@
 // command, closes the window (message WM_USER + 1 to it) and gives the container back. One
 // full-screen window at most per process.
 //
-// The second control is created in the window directly, as its in-place activation would place
-// it; the minimal OLE container that hosts it goes here once the control has its in-place side.
+// The second control is embedded in place through a minimal container (Ax::CEmbedActiveX).
 //
 // UI thread only. Closing pumps the thread's queue once; a close message for another window, or
 // when none is open, is ignored.
