@@ -523,4 +523,27 @@ TEST_F(IconChooserTest, TheGroupBoxLimitsTheCellsToItsGroup) {
   EXPECT_GE(CellOf(2).x, 0);
 }
 
+TEST_F(IconChooserTest, ASmallerWindowScrollsTheCellsWithinTheContent) {
+  // The chooser follows the window's size; 70 pixels are less than the three rows need.
+  SetWindowPos(Editor().Window(), nullptr, 0, 0, kMapObjectPopupWidth, kChooserTop + 70, SWP_NOMOVE | SWP_NOZORDER);
+  PumpAvailableMessages();
+  RECT client{};
+  GetClientRect(Editor().Chooser(), &client);
+  ASSERT_EQ(client.bottom, 70);
+  const int content = Editor().ChooserContentHeight();
+  ASSERT_GT(content, 70);
+  const POINT before = CellOf(0);
+  SendMessageW(Editor().Chooser(), WM_VSCROLL, 1, 0);  // a line down
+  PumpAvailableMessages();
+  EXPECT_EQ(Editor().ChooserScroll(), 16);
+  EXPECT_EQ(CellOf(0).y, before.y - 16);
+  for (int i = 0; i < 20; ++i) SendMessageW(Editor().Chooser(), WM_VSCROLL, 3, 0);  // pages down
+  EXPECT_EQ(Editor().ChooserScroll(), content) << "stops at the content height";
+  InjectMouseWheel(Editor().Window(), WHEEL_DELTA, 0, POINT{50, kChooserTop + 20});
+  PumpAvailableMessages();
+  EXPECT_EQ(Editor().ChooserScroll(), content - 20);
+  for (int i = 0; i < 20; ++i) SendMessageW(Editor().Chooser(), WM_VSCROLL, 0, 0);  // lines up
+  EXPECT_EQ(Editor().ChooserScroll(), 0);
+}
+
 }  // namespace
