@@ -15,10 +15,12 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/codepage.h"
 #include "platform/win/cursor.h"
+#include "platform/win/resource.h"
 #include "platform/win/metrics.h"
 #include "platform/win/sync.h"
 #include "platform/win/widgets.h"
 #include "platform/win/window.h"
+#include "platform/x11/cursorimage.h"
 #include "platform/x11/keymap.h"
 #include "platform/x11/xdnd.h"
 
@@ -130,6 +132,7 @@ struct X11Presenter::Impl {
   std::map<HWND, ShownWindow> shown;
   std::map<Window, HWND> byXWindow;
   std::map<unsigned, Cursor> cursors;  // X cursor shape -> cursor
+  std::map<int, Cursor> moduleCursors;  // cursor resource id -> cursor (0: not made)
   Cursor blank = 0;
   HCURSOR lastCursor = reinterpret_cast<HCURSOR>(-1);
   TopLevelWindowObserver previousObserver = nullptr;
@@ -151,6 +154,7 @@ struct X11Presenter::Impl {
   void Pull();
   void Handle(const XEvent& event);
   void UpdateCursor();
+  Cursor ModuleCursor(int resourceId);
   void Watch();
   void SignalIfQueued();
 };
@@ -280,12 +284,43 @@ void X11Presenter::Impl::UpdateCursor() {
   lastCursor = cursor;
   Cursor shape = blank;
   if (cursor != nullptr) {
-    const unsigned id = XCursorShape(StandardCursorId(cursor));
-    auto found = cursors.find(id);
-    if (found == cursors.end()) found = cursors.emplace(id, XCreateFontCursor(display, id)).first;
-    shape = found->second;
+    const int resource = CursorResourceId(cursor);
+    shape = resource != 0 ? ModuleCursor(resource) : 0;
+    if (shape == 0) {
+      const unsigned id = XCursorShape(StandardCursorId(cursor));
+      auto found = cursors.find(id);
+      if (found == cursors.end()) found = cursors.emplace(id, XCreateFontCursor(display, id)).first;
+      shape = found->second;
+    }
   }
   for (const auto& [topLevel, window] : shown) XDefineCursor(display, window.window, shape);
+}
+
+// The module cursor resource as a two-colour X cursor (black where the picture is dark, white
+// elsewhere inside it); 0 when the resource cannot be read (the font cursor is used then).
+Cursor X11Presenter::Impl::ModuleCursor(int resourceId) {
+  if (auto found = moduleCursors.find(resourceId); found != moduleCursors.end()) return found->second;
+  Cursor made = 0;
+  HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(resourceId), RT_GROUP_CURSOR);
+  const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, resource)));
+  CursorPlanes planes;
+  if (bytes != nullptr && CursorPlanesFromResource(bytes, SizeofResource(nullptr, resource), &planes)) {
+    const Window root = DefaultRootWindow(display);
+    Pixmap source = XCreateBitmapFromData(display, root, reinterpret_cast<const char*>(planes.Source.data()),
+                                          planes.Width, planes.Height);
+    Pixmap mask = XCreateBitmapFromData(display, root, reinterpret_cast<const char*>(planes.Mask.data()),
+                                        planes.Width, planes.Height);
+    XColor black{};
+    XColor white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    made = XCreatePixmapCursor(display, source, mask, &black, &white, planes.HotX, planes.HotY);
+    XFreePixmap(display, source);
+    XFreePixmap(display, mask);
+  } else {
+    std::fprintf(stderr, "x11: cursor resource %d cannot be read; the arrow stands in\n", resourceId);
+  }
+  moduleCursors[resourceId] = made;
+  return made;
 }
 
 void X11Presenter::Impl::Handle(const XEvent& event) {
@@ -476,6 +511,9 @@ X11Presenter::~X11Presenter() {
   SetThreadInputSource(nullptr, nullptr);
   while (!impl.shown.empty()) impl.Hide(impl.shown.begin()->first);
   for (const auto& [id, cursor] : impl.cursors) XFreeCursor(impl.display, cursor);
+  for (const auto& [id, cursor] : impl.moduleCursors) {
+    if (cursor != 0) XFreeCursor(impl.display, cursor);
+  }
   XFreeCursor(impl.display, impl.blank);
   impl.xdnd.reset();
   XCloseDisplay(impl.display);

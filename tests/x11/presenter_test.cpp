@@ -8,6 +8,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/window.h"
+#include "platform/image/cximage.h"
+#include "platform/x11/cursorimage.h"
 #include "platform/x11/keymap.h"
 #include "tests/support/xvfb.h"
 
@@ -239,6 +241,64 @@ TEST(Keymap, KeysymsBecomeVirtualKeys) {
       {XK_Shift_R, VK_SHIFT}, {XK_Return, VK_RETURN}, {XK_adiaeresis, 0},  {XK_F13, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromKeysym(c.keysym), c.key) << std::hex << c.keysym;
+}
+
+}  // namespace
+
+namespace {
+
+// A cursor directory of one PNG image with the hot spot given.
+std::vector<BYTE> CursorDirectory(const CxImage& picture, int hotX, int hotY) {
+  std::vector<BYTE> png;
+  EXPECT_TRUE(picture.Encode(CXIMAGE_FORMAT_PNG, png));
+  std::vector<BYTE> out;
+  out.reserve(22 + png.size());
+  const auto put16 = [&](unsigned v) {
+    out.push_back(static_cast<BYTE>(v));
+    out.push_back(static_cast<BYTE>(v >> 8));
+  };
+  put16(0);
+  put16(2);  // a cursor directory
+  put16(1);  // of one image
+  out.push_back(static_cast<BYTE>(picture.GetWidth()));
+  out.push_back(static_cast<BYTE>(picture.GetHeight()));
+  put16(0);
+  put16(static_cast<unsigned>(hotX));
+  put16(static_cast<unsigned>(hotY));
+  put16(static_cast<unsigned>(png.size()));
+  put16(0);
+  put16(22);  // the image right after the directory
+  put16(0);
+  for (BYTE b : png) out.push_back(b);
+  return out;
+}
+
+TEST(CursorPlanes, DarkPixelsAreTheForegroundAndTransparentOnesLieOutside) {
+  CxImage picture(10, 2);
+  for (int x = 0; x < 10; ++x) {
+    picture.SetPixel(x, 0, 0xFF000000);  // opaque black
+    picture.SetPixel(x, 1, 0xFFFFFFFF);  // opaque white
+  }
+  picture.SetPixel(9, 0, 0x00000000);  // transparent
+  CursorPlanes planes;
+  const std::vector<BYTE> data = CursorDirectory(picture, 3, 1);
+  ASSERT_TRUE(CursorPlanesFromResource(data.data(), data.size(), &planes));
+  EXPECT_EQ(planes.Width, 10);
+  EXPECT_EQ(planes.HotX, 3);
+  EXPECT_EQ(planes.HotY, 1);
+  // Two bytes a row, least significant bit first.
+  EXPECT_EQ(planes.Mask, (std::vector<std::uint8_t>{0xFF, 0x01, 0xFF, 0x03}));
+  EXPECT_EQ(planes.Source, (std::vector<std::uint8_t>{0xFF, 0x01, 0x00, 0x00}));
+
+  // A hot spot outside the picture, a cut or foreign directory: refused, planes empty.
+  const std::vector<BYTE> outside = CursorDirectory(picture, 10, 0);
+  EXPECT_FALSE(CursorPlanesFromResource(outside.data(), outside.size(), &planes));
+  EXPECT_TRUE(planes.Mask.empty());
+  EXPECT_FALSE(CursorPlanesFromResource(data.data(), data.size() - 10, &planes));
+  std::vector<BYTE> icon = data;
+  icon[2] = 1;  // an icon directory
+  EXPECT_FALSE(CursorPlanesFromResource(icon.data(), icon.size(), &planes));
+  EXPECT_FALSE(CursorPlanesFromResource(data.data(), 8, &planes));
 }
 
 }  // namespace
