@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/drovikan.h"
+#include "support/controlfixture.h"
 #include "core/global.h"
 #include "map/mapscreen.h"
 #include "mapobjects/sessionbinding.h"
@@ -29,42 +30,19 @@ using MapObjects::GetSessionTables;
 
 constexpr DISPID kAddressFindReplyEvent = 64;
 
-class ControlEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    previous_ = SetSessionTransport(&transport);
-    CG::StartupHooks& hooks = CG::GetStartupHooks();
-    InstallSessionStartupHooks(hooks);
-    MapObjects::InstallPacketHandlers();
-    hooks.dispose.saveSettings = [] {};
-    InitProcessGlobals(GetOwnModuleHandle());
-  }
-  void TearDown() override {
-    FreeProcessGlobals();
-    SetSessionTransport(previous_);
-  }
-  SessionTest::RecordingTransport transport;
-
- private:
-  ISessionTransport* previous_ = nullptr;
-};
-ControlEnvironment* g_environment =
-    static_cast<ControlEnvironment*>(::testing::AddGlobalTestEnvironment(new ControlEnvironment));
+ControlFixture::Environment* g_environment = ControlFixture::AddEnvironment();
 
 class AddressMembersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(CreateComInstance<CDrovikan>(IDrovikan::kIid, object_.PutVoid()), S_OK);
-    ComPtr<IConnectionPointContainer> container = object_.As<IConnectionPointContainer>();
-    container->FindConnectionPoint(TypeLib::DIID__IDrovikanEvents, point_.Put());
-    point_->Advise(&sink_, &cookie_);
+    events_.Connect(*object_.Get(), TypeLib::DIID__IDrovikanEvents, sink_);
     g_environment->transport.Requests.clear();
     GetSessionTables().WordSearch.Clear();
     GetSessionTables().ListQuery.Clear();
   }
   void TearDown() override {
-    point_->Unadvise(cookie_);
-    point_.Reset();
+    events_.Disconnect();
     object_.Reset();
     GetSessionTables().Store.FreeAll();
     GetSessionTables().WordSearch.Clear();
@@ -74,14 +52,8 @@ class AddressMembersTest : public ::testing::Test {
   int ViewId() { return Impl()->EventSource()->GetCurrentScreenId(); }
 
   Variant Call(const char16_t* name, std::vector<Variant> declared) {
-    std::u16string text(name);
-    LPOLESTR names[] = {text.data()};
-    DISPID id = DISPID_UNKNOWN;
-    EXPECT_EQ(object_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
-    std::vector<VARIANT> reversed(declared.rbegin(), declared.rend());
-    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
     Variant result;
-    EXPECT_EQ(object_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ControlFixture::CallByName(*object_.Get(), name, DISPATCH_METHOD, std::move(declared), &result), S_OK);
     return result;
   }
   static std::u16string Text(const Variant& v) {
@@ -106,9 +78,8 @@ class AddressMembersTest : public ::testing::Test {
   static Variant T(const char16_t* text) { return Variant::Text(text); }
 
   ComPtr<IDrovikan> object_;
-  ComPtr<IConnectionPoint> point_;
   RecordingSink sink_;
-  DWORD cookie_ = 0;
+  ControlFixture::EventConnection events_;
 };
 
 TEST_F(AddressMembersTest, RequestLinesCarryTheScreenAndTheContext) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "control/drovikan.h"
+#include "support/controlfixture.h"
 #include "control/ilogin.h"
 #include "core/global.h"
 #include "core/inisettings.h"
@@ -14,37 +15,14 @@
 
 namespace {
 
-using SessionTest::RecordingTransport;
-
 int g_settingsSaves = 0;
 int g_savedAlignment = 0;
 
-// The process as the library sets it up, over the recording transport; the settings file is not
-// written, its writes are counted.
-class ControlEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    previous_ = SetSessionTransport(&transport);
-    CG::StartupHooks& hooks = CG::GetStartupHooks();
-    InstallSessionStartupHooks(hooks);
-    MapObjects::InstallPacketHandlers();
-    hooks.dispose.saveSettings = [] {
-      ++g_settingsSaves;
-      g_savedAlignment = GetIniSettings().LVAlign;
-    };
-    InitProcessGlobals(GetOwnModuleHandle());
-  }
-  void TearDown() override {
-    FreeProcessGlobals();
-    SetSessionTransport(previous_);
-  }
-  RecordingTransport transport;
-
- private:
-  ISessionTransport* previous_ = nullptr;
-};
-[[maybe_unused]] ControlEnvironment* g_environment =
-    static_cast<ControlEnvironment*>(::testing::AddGlobalTestEnvironment(new ControlEnvironment));
+// The settings file is not written; its writes are counted.
+[[maybe_unused]] ControlFixture::Environment* g_environment = ControlFixture::AddEnvironment([] {
+  ++g_settingsSaves;
+  g_savedAlignment = GetIniSettings().LVAlign;
+});
 
 struct Control {
   Control() {

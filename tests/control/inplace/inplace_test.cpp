@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/drovikan.h"
+#include "support/controlfixture.h"
 #include "core/global.h"
 #include "mapobjects/sessionbinding.h"
 #include "platform/com/ole.h"
@@ -17,29 +18,7 @@
 
 namespace {
 
-using SessionTest::RecordingTransport;
-
-class ControlEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    previous_ = SetSessionTransport(&transport);
-    CG::StartupHooks& hooks = CG::GetStartupHooks();
-    InstallSessionStartupHooks(hooks);
-    MapObjects::InstallPacketHandlers();
-    hooks.dispose.saveSettings = [] {};
-    InitProcessGlobals(GetOwnModuleHandle());
-  }
-  void TearDown() override {
-    FreeProcessGlobals();
-    SetSessionTransport(previous_);
-  }
-  RecordingTransport transport;
-
- private:
-  ISessionTransport* previous_ = nullptr;
-};
-[[maybe_unused]] ControlEnvironment* g_environment =
-    static_cast<ControlEnvironment*>(::testing::AddGlobalTestEnvironment(new ControlEnvironment));
+[[maybe_unused]] ControlFixture::Environment* g_environment = ControlFixture::AddEnvironment();
 
 // A container's site: client site, in-place site and frame in one object, recording each call.
 class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "control/login.h"
+#include "support/controlfixture.h"
 #include "core/global.h"
 #include "mapobjects/sessionbinding.h"
 #include "platform/win/window.h"
@@ -11,44 +12,17 @@
 
 namespace {
 
-using SessionTest::RecordingTransport;
-
-// The process as the library sets it up, over the recording transport.
-class LoginEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    previous_ = SetSessionTransport(&transport);
-    InstallSessionStartupHooks(CG::GetStartupHooks());
-    MapObjects::InstallPacketHandlers();
-    InitProcessGlobals(GetOwnModuleHandle());
-  }
-  void TearDown() override {
-    FreeProcessGlobals();
-    SetSessionTransport(previous_);
-  }
-  RecordingTransport transport;
-
- private:
-  ISessionTransport* previous_ = nullptr;
-};
-LoginEnvironment* g_environment =
-    static_cast<LoginEnvironment*>(::testing::AddGlobalTestEnvironment(new LoginEnvironment));
+ControlFixture::Environment* g_environment = ControlFixture::AddEnvironment();
 
 struct Login {
   Login() {
     EXPECT_EQ(CreateComInstance<CLogin>(ILogin::kIid, object.PutVoid()), S_OK);
-    ComPtr<IConnectionPointContainer> container = object.As<IConnectionPointContainer>();
-    container->FindConnectionPoint(TypeLib::DIID__ILoginEvents, point.Put());
-    point->Advise(&sink, &cookie);
-  }
-  ~Login() {
-    if (point) point->Unadvise(cookie);
+    events.Connect(*object.Get(), TypeLib::DIID__ILoginEvents, sink);
   }
   CLogin* Impl() { return static_cast<CLogin*>(object.Get()); }
   ComPtr<ILogin> object;
-  ComPtr<IConnectionPoint> point;
   RecordingSink sink{TypeLib::DIID__ILoginEvents};
-  DWORD cookie = 0;
+  ControlFixture::EventConnection events;
 };
 
 class LoginTest : public ::testing::Test {

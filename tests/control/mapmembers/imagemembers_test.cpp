@@ -11,6 +11,7 @@
 #include <string>
 
 #include "control/drovikan.h"
+#include "support/controlfixture.h"
 #include "core/boundedtext.h"
 #include "core/pathmanager.h"
 #include "core/texttable.h"
@@ -43,14 +44,10 @@ class DrovikanImageMembersTest : public ::testing::Test {
   // SaveImage by name; the BOOL it answers.
   bool SaveImage(const std::string& name) {
     const std::string path = folder_ + "/" + name;
-    std::u16string text(u"SaveImage");
-    LPOLESTR names[] = {text.data()};
-    DISPID id = DISPID_UNKNOWN;
-    EXPECT_EQ(object_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
-    Variant argument = Variant::Text(std::u16string(path.begin(), path.end()).c_str());
-    DISPPARAMS params{&argument, nullptr, 1, 0};
     Variant result;
-    EXPECT_EQ(object_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ControlFixture::CallByName(*object_.Get(), u"SaveImage", DISPATCH_METHOD,
+                                         {Variant::Text(std::u16string(path.begin(), path.end()).c_str())}, &result),
+              S_OK);
     EXPECT_EQ(result.vt, VT_BOOL);
     EXPECT_EQ(Impl()->PendingImage().Path[0], 0);  // the request is cleared when the call ends
     return result.boolVal != VARIANT_FALSE;

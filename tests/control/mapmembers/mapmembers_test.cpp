@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/drovikan.h"
+#include "support/controlfixture.h"
 #include "core/global.h"
 #include "map/mapmanager.h"
 #include "mapobjects/sessionbinding.h"
@@ -20,30 +21,7 @@
 
 namespace {
 
-using SessionTest::RecordingTransport;
-
-// The process as the library sets it up, over the recording transport.
-class ControlEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    previous_ = SetSessionTransport(&transport);
-    CG::StartupHooks& hooks = CG::GetStartupHooks();
-    InstallSessionStartupHooks(hooks);
-    MapObjects::InstallPacketHandlers();
-    hooks.dispose.saveSettings = [] {};
-    InitProcessGlobals(GetOwnModuleHandle());
-  }
-  void TearDown() override {
-    FreeProcessGlobals();
-    SetSessionTransport(previous_);
-  }
-  RecordingTransport transport;
-
- private:
-  ISessionTransport* previous_ = nullptr;
-};
-ControlEnvironment* g_environment =
-    static_cast<ControlEnvironment*>(::testing::AddGlobalTestEnvironment(new ControlEnvironment));
+ControlFixture::Environment* g_environment = ControlFixture::AddEnvironment();
 
 Variant Long(LONG v) { return Variant::I4(v); }
 Variant Bool(bool v) { return Variant::Bool(v); }
@@ -57,14 +35,11 @@ class DrovikanMapMembersTest : public ::testing::Test {
   void SetUp() override {
     GetMapManager().ClearAll();
     ASSERT_EQ(CreateComInstance<CDrovikan>(IDrovikan::kIid, object_.PutVoid()), S_OK);
-    ComPtr<IConnectionPointContainer> container = object_.As<IConnectionPointContainer>();
-    container->FindConnectionPoint(TypeLib::DIID__IDrovikanEvents, point_.Put());
-    point_->Advise(&sink_, &cookie_);
+    events_.Connect(*object_.Get(), TypeLib::DIID__IDrovikanEvents, sink_);
     Pane().SetRect(RECT{0, 0, 800, 600});
   }
   void TearDown() override {
-    point_->Unadvise(cookie_);
-    point_.Reset();
+    events_.Disconnect();
     object_.Reset();
     GetMapManager().ClearAll();
   }
@@ -74,18 +49,7 @@ class DrovikanMapMembersTest : public ::testing::Test {
   CMapView& Pane() { return Source()->GetCurrentScreen()->MapPane(); }
 
   HRESULT Call(const char16_t* name, WORD flags, std::vector<Variant> declared, VARIANT* result = nullptr) {
-    std::u16string text(name);
-    LPOLESTR names[] = {text.data()};
-    DISPID id = DISPID_UNKNOWN;
-    EXPECT_EQ(object_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
-    std::vector<VARIANT> reversed(declared.rbegin(), declared.rend());
-    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    DISPID put = DISPID_PROPERTYPUT;
-    if (flags & DISPATCH_PROPERTYPUT) {
-      params.rgdispidNamedArgs = &put;
-      params.cNamedArgs = 1;
-    }
-    return object_->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
+    return ControlFixture::CallByName(*object_.Get(), name, flags, std::move(declared), result);
   }
   LONG GetLong(const char16_t* name) {
     Variant v;
@@ -100,9 +64,8 @@ class DrovikanMapMembersTest : public ::testing::Test {
   }
 
   ComPtr<IDrovikan> object_;
-  ComPtr<IConnectionPoint> point_;
   RecordingSink sink_{TypeLib::DIID__IDrovikanEvents};
-  DWORD cookie_ = 0;
+  ControlFixture::EventConnection events_;
 };
 
 TEST_F(DrovikanMapMembersTest, HostMapSourcesReachTheScreenAndTheirHighestZoom) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/drovikan.h"
+#include "support/controlfixture.h"
 #include "core/global.h"
 #include "mapobjects/roadroute.h"
 #include "mapobjects/sessionbinding.h"
@@ -30,27 +31,7 @@ constexpr DISPID kDeletingMapObjectEvent = 23;
 constexpr DISPID kDeletedMapObjectEvent = 24;
 constexpr DISPID kNumberOfMapObjectsOnMapChanged = 57;
 
-class ControlEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    previous_ = SetSessionTransport(&transport);
-    CG::StartupHooks& hooks = CG::GetStartupHooks();
-    InstallSessionStartupHooks(hooks);
-    MapObjects::InstallPacketHandlers();
-    hooks.dispose.saveSettings = [] {};
-    InitProcessGlobals(GetOwnModuleHandle());
-  }
-  void TearDown() override {
-    FreeProcessGlobals();
-    SetSessionTransport(previous_);
-  }
-  SessionTest::RecordingTransport transport;
-
- private:
-  ISessionTransport* previous_ = nullptr;
-};
-[[maybe_unused]] ControlEnvironment* g_environment =
-    static_cast<ControlEnvironment*>(::testing::AddGlobalTestEnvironment(new ControlEnvironment));
+[[maybe_unused]] ControlFixture::Environment* g_environment = ControlFixture::AddEnvironment();
 
 // A polyline value as the host encodes it (1e-6 degrees).
 std::u16string Encode(std::initializer_list<std::pair<double, double>> lonLat) {
@@ -78,14 +59,11 @@ class MapObjectMembersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(CreateComInstance<CDrovikan>(IDrovikan::kIid, object_.PutVoid()), S_OK);
-    ComPtr<IConnectionPointContainer> container = object_.As<IConnectionPointContainer>();
-    container->FindConnectionPoint(TypeLib::DIID__IDrovikanEvents, point_.Put());
-    point_->Advise(&sink_, &cookie_);
+    events_.Connect(*object_.Get(), TypeLib::DIID__IDrovikanEvents, sink_);
     GetSessionTables().NextCustomMapObjectId = -2;
   }
   void TearDown() override {
-    point_->Unadvise(cookie_);
-    point_.Reset();
+    events_.Disconnect();
     object_.Reset();
     GetSessionTables().Store.FreeAll();
     GetSessionTables().Routes.Clear();
@@ -95,19 +73,8 @@ class MapObjectMembersTest : public ::testing::Test {
   TabScreen& Screen() { return *Impl()->EventSource()->GetCurrentScreen(); }
 
   Variant Call(const char16_t* name, std::vector<Variant> declared, WORD flags = DISPATCH_METHOD) {
-    std::u16string text(name);
-    LPOLESTR names[] = {text.data()};
-    DISPID id = DISPID_UNKNOWN;
-    EXPECT_EQ(object_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
-    std::vector<VARIANT> reversed(declared.rbegin(), declared.rend());
-    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    DISPID put = DISPID_PROPERTYPUT;
-    if ((flags & DISPATCH_PROPERTYPUT) != 0) {
-      params.rgdispidNamedArgs = &put;
-      params.cNamedArgs = 1;
-    }
     Variant result;
-    EXPECT_EQ(object_->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(ControlFixture::CallByName(*object_.Get(), name, flags, std::move(declared), &result), S_OK);
     return result;
   }
   Variant Get(const char16_t* name) { return Call(name, {}, DISPATCH_PROPERTYGET); }
@@ -127,9 +94,8 @@ class MapObjectMembersTest : public ::testing::Test {
   }
 
   ComPtr<IDrovikan> object_;
-  ComPtr<IConnectionPoint> point_;
   RecordingSink sink_{TypeLib::DIID__IDrovikanEvents};
-  DWORD cookie_ = 0;
+  ControlFixture::EventConnection events_;
 };
 
 TEST_F(MapObjectMembersTest, CustomObjectsFromEncodedPolylines) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/drovikan.h"
+#include "support/controlfixture.h"
 #include "core/global.h"
 #include "core/inisettings.h"
 #include "core/texttable.h"
@@ -24,29 +25,7 @@
 
 namespace {
 
-// The process as the library sets it up, over a recording transport; the settings file is not
-// written.
-class ControlEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    previous_ = SetSessionTransport(&transport);
-    CG::StartupHooks& hooks = CG::GetStartupHooks();
-    InstallSessionStartupHooks(hooks);
-    MapObjects::InstallPacketHandlers();
-    hooks.dispose.saveSettings = [] {};
-    InitProcessGlobals(GetOwnModuleHandle());
-  }
-  void TearDown() override {
-    FreeProcessGlobals();
-    SetSessionTransport(previous_);
-  }
-  SessionTest::RecordingTransport transport;
-
- private:
-  ISessionTransport* previous_ = nullptr;
-};
-[[maybe_unused]] ControlEnvironment* g_environment =
-    static_cast<ControlEnvironment*>(::testing::AddGlobalTestEnvironment(new ControlEnvironment));
+[[maybe_unused]] ControlFixture::Environment* g_environment = ControlFixture::AddEnvironment();
 
 class VehicleMembersTest : public ::testing::Test {
  protected:
@@ -83,18 +62,7 @@ class VehicleMembersTest : public ::testing::Test {
 
   HRESULT Call(const char16_t* name, std::vector<Variant> declared, VARIANT* result = nullptr,
                WORD flags = DISPATCH_METHOD) {
-    std::u16string text(name);
-    LPOLESTR names[] = {text.data()};
-    DISPID id = DISPID_UNKNOWN;
-    EXPECT_EQ(control_->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
-    std::vector<VARIANT> reversed(declared.rbegin(), declared.rend());
-    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    DISPID put = DISPID_PROPERTYPUT;
-    if (flags & DISPATCH_PROPERTYPUT) {
-      params.rgdispidNamedArgs = &put;
-      params.cNamedArgs = 1;
-    }
-    return control_->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
+    return ControlFixture::CallByName(*control_, name, flags, std::move(declared), result);
   }
   LONG GetLong(const char16_t* name) {
     Variant result;

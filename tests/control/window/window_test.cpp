@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control/drovikan.h"
+#include "support/controlfixture.h"
 #include "control/fullscreen.h"
 #include "mappane/mapcontextmenu.h"
 #include "platform/win/metrics.h"
@@ -25,29 +26,7 @@
 
 namespace {
 
-using SessionTest::RecordingTransport;
-
-class ControlEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    previous_ = SetSessionTransport(&transport);
-    CG::StartupHooks& hooks = CG::GetStartupHooks();
-    InstallSessionStartupHooks(hooks);
-    MapObjects::InstallPacketHandlers();
-    hooks.dispose.saveSettings = [] {};
-    InitProcessGlobals(GetOwnModuleHandle());
-  }
-  void TearDown() override {
-    FreeProcessGlobals();
-    SetSessionTransport(previous_);
-  }
-  RecordingTransport transport;
-
- private:
-  ISessionTransport* previous_ = nullptr;
-};
-[[maybe_unused]] ControlEnvironment* g_environment =
-    static_cast<ControlEnvironment*>(::testing::AddGlobalTestEnvironment(new ControlEnvironment));
+[[maybe_unused]] ControlFixture::Environment* g_environment = ControlFixture::AddEnvironment();
 
 const RECT kPlace{0, 0, 300, 200};
 const WCHAR* const kHostClass = u"ControlWindowTestHost";
