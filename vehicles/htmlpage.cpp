@@ -6,6 +6,7 @@
 #include "core/openurl.h"
 #include "platform/file/file.h"
 #include "platform/win/codepage.h"
+#include "platform/win/lasterror.h"
 
 namespace {
 
@@ -87,11 +88,22 @@ std::string FileUrlForPath(std::u16string_view path) {
   return url;
 }
 
+// Opens the temporary file as a new file: whatever lies at its name (a stale file, a link, a second
+// name of another file) is removed first, never opened, so no other file is written through it.
+// A name that comes back between the removal and the open makes the write fail.
+static bool OpenNewTemporary(platform::File& file, const std::u16string& temporary) {
+  constexpr auto kNew = platform::FileDisposition::CreateNew;
+  const platform::FileStatus first = file.Open(temporary.c_str(), platform::FileAccess::Write, kNew);
+  if (first.ok()) return true;
+  if (first.error != ERROR_FILE_EXISTS || !platform::DeleteFile(temporary.c_str()).ok()) return false;
+  return file.Open(temporary.c_str(), platform::FileAccess::Write, kNew).ok();
+}
+
 bool WriteHtmlFile(const std::u16string& path, std::string_view bytes) {
   if (path.empty()) return false;
   const std::u16string temporary = path + u".part";
   platform::File file;
-  bool written = file.Open(temporary.c_str(), platform::FileAccess::Write, platform::FileDisposition::CreateAlways).ok();
+  bool written = OpenNewTemporary(file, temporary);
   std::size_t done = 0;
   if (written) written = file.Write(bytes.data(), bytes.size(), &done).ok() && done == bytes.size();
   file.Close();

@@ -76,6 +76,37 @@ TEST(HtmlPage, AFailedWriteLeavesNothingBehind) {
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+// Whatever lies at the temporary name beforehand is never written through: a link to another
+// file, a link to a file not yet there (which would be created), or a second name of another file.
+TEST(HtmlPage, TheTemporaryFileIsAlwaysANewFile) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("htmlpage-part-" + std::to_string(getpid()));
+  enum class Before { LinkToFile, LinkToNothing, SecondName };
+  for (Before before : {Before::LinkToFile, Before::LinkToNothing, Before::SecondName}) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path page = folder / "page.htm";
+    const fs::path part = folder / "page.htm.part";
+    const fs::path other = folder / "other.txt";
+    if (before != Before::LinkToNothing) std::ofstream(other, std::ios::binary) << "keep me";
+    if (before == Before::SecondName) {
+      fs::create_hard_link(other, part);
+    } else {
+      fs::create_symlink(other, part);
+    }
+    EXPECT_TRUE(WriteHtmlPage(FromUtf8(page.string()), u"<html>new</html>")) << static_cast<int>(before);
+    EXPECT_EQ(ReadBytes(page), "<html>new</html>");
+    EXPECT_FALSE(fs::is_symlink(page));
+    if (before == Before::LinkToNothing) {
+      EXPECT_FALSE(fs::exists(other)) << "the link's target was created";
+    } else {
+      EXPECT_EQ(ReadBytes(other), "keep me") << static_cast<int>(before);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+  }
+  fs::remove_all(folder);
+}
+
 // What a reader sees: the grey title row, the count sentence, and the driver's markup as text.
 TEST(ShownVehiclesPage, TheBrowserShowsTheTableAndTheMarkupAsText) {
   HeadlessBrowser browser;
