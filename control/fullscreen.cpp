@@ -10,6 +10,7 @@
 #include "platform/win/lasterror.h"
 #include "platform/win/metrics.h"
 #include "platform/win/module.h"
+#include "platform/win/monitor.h"
 #include "platform/win/window.h"
 
 namespace FullScreen {
@@ -78,6 +79,16 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The whole screen; with more monitors, the whole monitor nearest to the owner window.
+RECT FullScreenArea(HWND ownerWindow) {
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (GetSystemMetrics(SM_CMONITORS) > 1) {
+    MONITORINFO info{sizeof(MONITORINFO), {}, {}, 0};
+    if (GetMonitorInfoW(MonitorFromWindow(ownerWindow, MONITOR_DEFAULTTONEAREST), &info)) area = info.rcMonitor;
+  }
+  return area;
+}
+
 bool RegisterWindowClass() {
   WNDCLASSW existing{};
   if (GetClassInfoW(GetOwnModuleHandle(), ClassName(), &existing)) return true;
@@ -111,10 +122,11 @@ void FULLSCREEN::Dispose() {
 bool CreateFullScreenWnd(HWND ownerWindow, CDrovikan* owner) {
   if (g_current != nullptr || owner == nullptr || !RegisterWindowClass()) return false;
   auto* record = new FULLSCREEN();
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  record->Window = CreateWindowExW(0, ClassName(), u"", WS_VISIBLE | kMaximize, 0, 0, width, height, ownerWindow,
-                                   nullptr, GetOwnModuleHandle(), nullptr);
+  const RECT area = FullScreenArea(ownerWindow);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  record->Window = CreateWindowExW(0, ClassName(), u"", WS_VISIBLE | kMaximize, area.left, area.top, width, height,
+                                   ownerWindow, nullptr, GetOwnModuleHandle(), nullptr);
   if (record->Window == nullptr) {
     LogWindowFailure(u"FullScreen::CreateFullScreenWnd", __LINE__);
     delete record;
@@ -122,7 +134,7 @@ bool CreateFullScreenWnd(HWND ownerWindow, CDrovikan* owner) {
   }
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(record->Window, GWL_STYLE));
   SetWindowLongPtrW(record->Window, GWL_STYLE, static_cast<LONG_PTR>(style & ~kFrameStyles));
-  if (!SetWindowPos(record->Window, nullptr, 0, 0, width, height, SWP_SHOWWINDOW)) {
+  if (!SetWindowPos(record->Window, nullptr, area.left, area.top, width, height, SWP_SHOWWINDOW)) {
     LogWindowFailure(u"FullScreen::CreateFullScreenWnd", __LINE__);
     delete record;
     return false;

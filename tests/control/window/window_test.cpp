@@ -7,6 +7,7 @@
 #include "control/fullscreen.h"
 #include "mappane/mapcontextmenu.h"
 #include "platform/win/metrics.h"
+#include "platform/win/monitor.h"
 #include "core/global.h"
 #include "core/texttable.h"
 #include "mapobjects/sessionbinding.h"
@@ -395,6 +396,31 @@ TEST_F(ControlWindowTest, TheFullScreenWindowTakesTheTabsAndEscapeGivesThemBack)
   PumpAvailableMessages();
   EXPECT_EQ(FullScreen::GetWindow(), nullptr);
   EXPECT_TRUE(Impl()->HasOwnContainer());
+}
+
+// With two monitors the window covers the whole monitor nearest to the control, also when that
+// is not the primary one.
+TEST_F(ControlWindowTest, WithTwoMonitorsTheFullScreenWindowCoversTheControlsMonitor) {
+  const RECT monitors[] = {{0, 0, 1024, 768}, {1024, 0, 2944, 1080}};
+  platform::SetMonitors(monitors);
+  for (const int left : {1500, 100}) {
+    SetWindowPos(host_, nullptr, left, 100, 640, 480, SWP_NOZORDER);
+    Activate();
+    ASSERT_TRUE(FullScreen::CreateFullScreenWnd(Impl()->GetControlWindow(), Impl()));
+    RECT area{};
+    GetWindowRect(FullScreen::GetWindow(), &area);
+    const RECT& expected = monitors[left > 1024 ? 1 : 0];
+    EXPECT_EQ(area.left, expected.left) << left;
+    EXPECT_EQ(area.top, expected.top) << left;
+    EXPECT_EQ(area.right, expected.right) << left;
+    EXPECT_EQ(area.bottom, expected.bottom) << left;
+    EXPECT_EQ(Impl()->GetTabContainer()->CurrentScreen()->ScreenRect.right, expected.right - expected.left);
+    FullScreen::CloseFullScreen();
+    PumpAvailableMessages();
+    ASSERT_EQ(FullScreen::GetWindow(), nullptr);
+    Impl()->DestroyControlWindow();
+  }
+  platform::SetMonitors({});
 }
 
 namespace {
