@@ -7,6 +7,7 @@
 
 #include "control/drovikan.h"
 #include "support/controlfixture.h"
+#include "support/hostwindow.h"
 #include "core/global.h"
 #include "mapobjects/sessionbinding.h"
 #include "platform/com/ole.h"
@@ -103,20 +104,10 @@ class TestSite final : public IOleClientSite, public IOleInPlaceSite, public IOl
   ULONG refs_ = 0;
 };
 
-const WCHAR* const kHostClass = u"InPlaceTestHost";
-
-LRESULT HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 class InPlaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSW info{};
-    info.lpfnWndProc = HostProc;
-    info.lpszClassName = kHostClass;
-    RegisterClassW(&info);
-    host_ = CreateWindowExW(0, kHostClass, u"host", WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    host_ = hostWindow_.Create(RECT{0, 0, 640, 480});
     site_ = std::make_unique<TestSite>(host_);
     ASSERT_EQ(CreateComInstance<CDrovikan>(IOleObject::kIid, object_.PutVoid()), S_OK);
   }
@@ -124,8 +115,7 @@ class InPlaceTest : public ::testing::Test {
     object_->Close(OLECLOSE_NOSAVE);
     object_->SetClientSite(nullptr);
     object_ = nullptr;
-    DestroyWindow(host_);
-    UnregisterClassW(kHostClass, nullptr);
+    hostWindow_.Destroy();
   }
   // What a container does: client site, extent, then the in-place verb at the site's place.
   HRESULT Embed() {
@@ -140,6 +130,7 @@ class InPlaceTest : public ::testing::Test {
     return inPlace && SUCCEEDED(inPlace->GetWindow(&window)) ? window : nullptr;
   }
 
+  TestHostWindow hostWindow_{u"InPlaceTestHost"};
   HWND host_ = nullptr;
   std::unique_ptr<TestSite> site_;
   ComPtr<IOleObject> object_;

@@ -6,14 +6,9 @@
 #include "control/drovikan.h"
 #include "control/embedactivex.h"
 #include "platform/win/window.h"
+#include "support/hostwindow.h"
 
 namespace {
-
-constexpr WCHAR kContainerHostClass[] = u"EmbedActiveXTestHost";
-
-LRESULT PlainHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
 
 HRESULT MakeNothing(REFIID, void** out) {
   *out = nullptr;
@@ -23,17 +18,11 @@ HRESULT MakeNothing(REFIID, void** out) {
 class EmbedActiveXTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSW info{};
-    info.lpfnWndProc = PlainHostProc;
-    info.lpszClassName = kContainerHostClass;
-    RegisterClassW(&info);
-    host_ = CreateWindowExW(0, kContainerHostClass, u"host", WS_VISIBLE, 50, 40, 500, 400, nullptr, nullptr, nullptr,
-                            nullptr);
+    host_ = hostWindow_.Create(RECT{50, 40, 550, 440});
   }
   void TearDown() override {
     container_.Close();
-    DestroyWindow(host_);
-    UnregisterClassW(kContainerHostClass, nullptr);
+    hostWindow_.Destroy();
   }
   HWND ControlWindow() {
     HWND window = nullptr;
@@ -50,6 +39,7 @@ class EmbedActiveXTest : public ::testing::Test {
     return RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
   }
 
+  TestHostWindow hostWindow_{u"EmbedActiveXTestHost"};
   HWND host_ = nullptr;
   Ax::CEmbedActiveX container_;
 };

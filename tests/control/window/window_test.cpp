@@ -4,6 +4,7 @@
 
 #include "control/drovikan.h"
 #include "support/controlfixture.h"
+#include "support/hostwindow.h"
 #include "control/fullscreen.h"
 #include "mappane/mapcontextmenu.h"
 #include "platform/win/metrics.h"
@@ -30,7 +31,6 @@ namespace {
 [[maybe_unused]] ControlFixture::Environment* g_environment = ControlFixture::AddEnvironment();
 
 const RECT kPlace{0, 0, 300, 200};
-const WCHAR* const kHostClass = u"ControlWindowTestHost";
 std::vector<UINT> g_hostMessages;
 
 LRESULT HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -49,19 +49,14 @@ COLORREF SurfacePixel(HWND window, int x, int y) {
 class ControlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSW info{};
-    info.lpfnWndProc = HostProc;
-    info.lpszClassName = kHostClass;
-    RegisterClassW(&info);
     g_hostMessages.clear();
     ASSERT_EQ(CreateComInstance<CDrovikan>(IDrovikan::kIid, object_.PutVoid()), S_OK);
-    host_ = CreateWindowExW(0, kHostClass, u"host", WS_VISIBLE, 100, 100, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    host_ = hostWindow_.Create(RECT{100, 100, 740, 580});
   }
   void TearDown() override {
     Impl()->DestroyControlWindow();
     object_ = nullptr;
-    DestroyWindow(host_);
-    UnregisterClassW(kHostClass, nullptr);
+    hostWindow_.Destroy();
     SetFullScreenWindow(nullptr);
   }
   CDrovikan* Impl() { return static_cast<CDrovikan*>(object_.Get()); }
@@ -83,6 +78,7 @@ class ControlWindowTest : public ::testing::Test {
   }
 
   ComPtr<IDrovikan> object_;
+  TestHostWindow hostWindow_{u"ControlWindowTestHost", HostProc};
   HWND host_ = nullptr;
 };
 
