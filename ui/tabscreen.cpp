@@ -351,13 +351,20 @@ bool TabScreen::IsCapturingMouse() const {
   return map_.Capture || (list != nullptr && list->Capture) || listBar_.Dragging || statusDivider_.Dragging;
 }
 
+bool TabScreen::FocusedPaneKey(IRectWnd* pane, int virtualKey, int flags) {
+  // A list takes its own keys first and leaves the rest to the map pane.
+  if (pane == &onlineListPane_) return onlineListPane_.OnKey(virtualKey, flags);
+  if (pane == &routeHistoryListPane_) return routeHistoryListPane_.OnKey(virtualKey, flags);
+  return pane->OnKeyDown(virtualKey, flags);
+}
+
 bool TabScreen::OnKeyDown(int virtualKey, int flags) {
   int focused = -1;
   for (int i = 0; i < 2; ++i) {
     if (focusable_[i] != nullptr && focusable_[i]->Focus) focused = i;
   }
   if (focused < 0) return false;
-  if (virtualKey != kVirtualKeyTab) return focusable_[focused]->OnKeyDown(virtualKey, flags);
+  if (virtualKey != kVirtualKeyTab) return FocusedPaneKey(focusable_[focused], virtualKey, flags);
   focusable_[focused]->Focus = false;
   IRectWnd* next = focusable_[1 - focused];
   if (next != nullptr) next->Focus = true;

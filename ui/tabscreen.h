@@ -91,7 +91,8 @@ class TabScreen final : public IVehicleSelectionScreen {
   // one of them leaves both cleared.
   void SetFocusedPane(IRectWnd* pane);
   bool IsCapturingMouse() const;
-  // Tab moves the focus to the next focusable pane; other keys go to the focused pane.
+  // Tab moves the focus to the next focusable pane; other keys go to the focused pane (a list
+  // passes the keys it does not take on to the map pane).
   bool OnKeyDown(int virtualKey, int flags);
   // The control's mouse messages for this screen (tabscreeninput.cpp): each goes to the bar or
   // the pane that is visible and holds the point; handled reports whether one took it.
@@ -151,6 +152,7 @@ class TabScreen final : public IVehicleSelectionScreen {
   int TabIndex = -1;
 
  private:
+  bool FocusedPaneKey(IRectWnd* pane, int virtualKey, int flags);
   void ClearLists();
   void ShowPane(IRectWnd* pane, bool shown);
   void SetStatusPanes(bool shown);

@@ -165,14 +165,19 @@ TEST_F(OnlineListScreenTest, AClickCentresTheHiddenMapADoubleClickAlsoShowsIt) {
 }
 
 TEST_F(OnlineListScreenTest, KeysTheListDoesNotTakeGoToTheMap) {
+  // The keys arrive as the control passes them: to the screen, whose focused pane is the list.
+  ASSERT_TRUE(List().Focus);
   MapScreen& map = screen_.GetMapScreen();
   const int zoom = map.Zoom;
-  EXPECT_TRUE(List().OnKey(kKeyAdd, 0));
+  EXPECT_TRUE(screen_.OnKeyDown(kKeyAdd, 0));
   EXPECT_EQ(map.Zoom, zoom + 1);
   // Home is the list's own: the first row is selected, the map does not return to its start.
   map.SetView(12, 30.0, 40.0);
-  EXPECT_TRUE(List().OnKey(ListInput::kKeyHome, 0));
+  EXPECT_TRUE(screen_.OnKeyDown(ListInput::kKeyHome, 0));
   EXPECT_EQ(List().SelectedRow, RowAt(0));
+  EXPECT_EQ(map.Zoom, 12);
+  // Escape with the drag tool: neither the list nor the map takes it, so the control may use it.
+  EXPECT_FALSE(screen_.OnKeyDown(27, 0));
 }
 
 TEST_F(OnlineListScreenTest, TheSelectionDecidesWhichRowsTheListShows) {

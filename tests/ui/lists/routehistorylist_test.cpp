@@ -413,3 +413,18 @@ TEST_F(RouteHistoryListTest, UnitColumnsCarryTheCurrentUnitsInTheirTitles) {
   EXPECT_EQ(title(COL_RFID), u"RFID");
   CG::Units = saved;
 }
+
+TEST_F(RouteHistoryListTest, KeysTheListDoesNotTakeGoToTheMap) {
+  screen_.SetOnlineMode(0);
+  Fill({{}, {.Minute = 1}});
+  screen_.ScreenRect = RECT{0, 0, 640, 480};
+  screen_.SetViewMode(kViewModeHybrid);
+  screen_.SetFocusedPane(&List());
+  ASSERT_TRUE(List().Focus);
+  MapScreen& map = screen_.GetMapScreen();
+  const int zoom = map.Zoom;
+  EXPECT_TRUE(screen_.OnKeyDown(0x6D, 0));  // numeric keypad -: the map's
+  EXPECT_EQ(map.Zoom, zoom - 1);
+  EXPECT_TRUE(screen_.OnKeyDown(0x23, 0));  // End: the list's last line, the map stays
+  EXPECT_EQ(List().SelectedRow, List().Table.Order.back());
+}
