@@ -257,6 +257,13 @@ TEST_F(MapObjectMembersTest, TheHostBuildsTheNewObjectWithoutTheEditorWindow) {
   EXPECT_NEAR(Get(u"NMOCenterY").dblVal, 39.6, 1e-9);
   EXPECT_NEAR(Get(u"NMOCenterX").dblVal, 32.6, 1e-9);
 
+  // A point clicked onto the host's circle turns it into a polygon; the name the host gave stays.
+  Call(u"SetNewMapObjectName", {Variant::Text(u"Gate")});
+  EXPECT_TRUE(editor.AddPolygonPoint(32.7, 39.7));
+  EXPECT_EQ(editor.Edited().Points.First()->Kind, MapObjects::kKindPolygon);
+  EXPECT_EQ(editor.Edited().Points.First()->Count(), 1);
+  EXPECT_EQ(editor.Edited().Name, u"Gate");
+
   // A polygon: its points as longitude;latitude pairs with six decimals.
   Call(u"SetNewMapObjectToPolygon", {Variant::Bool(true)});
   EXPECT_EQ(editor.Edited().Points.First(), nullptr);
