@@ -1,12 +1,14 @@
 // What a person sees of the context menus and the alarm popups: under Xvfb, a right click on the
 // host's map opens the map menu as a window of its own above the host's, keys pick an item whose
-// request reaches the stand-in server, Escape closes the menu; an alarm report of a type the
-// account marks for popups opens the vehicle's popup window.
+// request reaches the stand-in server, Escape closes the menu; a right click on a vehicle opens
+// that vehicle's menu, whose request reaches the server for that vehicle; an alarm report of a
+// type the account marks for popups opens the vehicle's popup window.
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -43,10 +45,10 @@ class MenusAndAlarmsTest : public ::testing::Test {
     std::filesystem::remove_all(data_);
     setenv("DROVIKAN_PIN1", "1234", 1);
     setenv("DROVIKAN_PIN2", "5678", 1);
-    host_ = std::make_unique<XvfbProgram>(
-        std::vector<std::string>{std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port",
-                                 std::to_string(peer_->Port()), "--user", "demo", "--data-folder", data_.string()},
-        server_.Name());
+    std::vector<std::string> arguments{std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port",
+                                       std::to_string(peer_->Port()), "--user", "demo", "--data-folder", data_.string()};
+    for (const std::string& extra : ExtraArguments()) arguments.push_back(extra);
+    host_ = std::make_unique<XvfbProgram>(arguments, server_.Name());
     window_ = server_.WaitForWindow("Drovikan host", kLimitMs);
     ASSERT_NE(window_, 0u) << host_->Output();
     ASSERT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
@@ -58,6 +60,16 @@ class MenusAndAlarmsTest : public ::testing::Test {
     }
     host_.reset();
     std::filesystem::remove_all(data_);
+  }
+
+  virtual std::vector<std::string> ExtraArguments() const { return {}; }
+  // Sends the line on the host's push channel once the channel is open.
+  bool Push(const std::string& line) {
+    for (int i = 0; i < 200; ++i) {
+      if (peer_->Control("push", line).find("\"channels\": 0") == std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
 
   // The mapped top windows other than the host's.
@@ -140,13 +152,7 @@ TEST_F(MenusAndAlarmsTest, ARightClickOpensTheMapMenuAndItsKeysPickAMapSource) {
 TEST_F(MenusAndAlarmsTest, AnAlarmReportOpensTheVehiclesPopupWindow) {
   ASSERT_TRUE(OtherWindows().empty());
   // A speed alarm, a type the demo account marks for popups.
-  const std::string line = "PLOG,V4,SPD2," + NowText() + ",32.875000,39.941900,130,90\r\n";
-  bool pushed = false;
-  for (int i = 0; i < 200 && !pushed; ++i) {
-    pushed = peer_->Control("push", line).find("\"channels\": 0") == std::string::npos;
-    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(pushed);
+  ASSERT_TRUE(Push("PLOG,V4,SPD2," + NowText() + ",32.875000,39.941900,130,90\r\n"));
   const Window popup = WaitForOtherWindow();
   ASSERT_NE(popup, 0u) << host_->Output();
   const std::string title = NameOf(popup);
@@ -166,6 +172,49 @@ TEST_F(MenusAndAlarmsTest, AnAlarmReportOpensTheVehiclesPopupWindow) {
     return white > static_cast<int>(p.Pixels.size()) / 2 && ink > 50;
   }, kLimitMs);
   EXPECT_EQ(picture.Width, 520);
+}
+
+// The host centres the map on V3 (500 m across, where V4, its nearest neighbour, is some 50
+// pixels away), so the vehicle lies under the window's centre.
+class VehicleMenuTest : public MenusAndAlarmsTest {
+ protected:
+  std::vector<std::string> ExtraArguments() const override { return {"--centre-on", "V3"}; }
+};
+
+TEST_F(VehicleMenuTest, ARightClickOnAVehicleOpensItsMenuAndItsCommandReachesTheServerForIt) {
+  ASSERT_TRUE(host_->WaitForOutput("map centred on V3", kLimitMs)) << host_->Output();
+  const std::string output = host_->Output();
+  double lon = 0;
+  double lat = 0;
+  ASSERT_EQ(std::sscanf(output.c_str() + output.find("map centred on V3"), "map centred on V3 at lon %lf lat %lf", &lon,
+                        &lat),
+            2)
+      << output;
+  // The account gains the right to ask for a current location (the 32nd field of its rights),
+  // then V3 reports where it stands: once that report is in, so is the right.
+  std::string rights = "C532,1,1,1,0,1";
+  for (int field = 6; field <= 32; ++field) rights += field == 32 ? ",1" : ",0";
+  ASSERT_TRUE(Push(rights + "\r\n"));
+  char report[128];
+  std::snprintf(report, sizeof report, "PLOG,V3,MARK,%s,%.6f,%.6f,0,0\r\n", NowText().c_str(), lon, lat);
+  ASSERT_TRUE(Push(report));
+  ASSERT_TRUE(host_->WaitForOutput("ReceivePLOG V3", kLimitMs)) << host_->Output();
+
+  XWindowAttributes host{};
+  XGetWindowAttributes(server_.Connection(), window_, &host);
+  const std::string x = std::to_string(host.width / 2), y = std::to_string(host.height / 2);
+  ASSERT_TRUE(X({"mousemove", "--window", W(), x, y, "click", "3"}));
+  ASSERT_NE(WaitForOtherWindow(), 0u) << "the vehicle's menu";
+  // Its first item is the vehicle's submenu; Return opens it on its first command, Get Current
+  // Location, and Return chooses that.
+  const int before = CountContaining(peer_->Requests(), "U466");
+  ASSERT_TRUE(X({"key", "Down", "Return"}));
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return OtherWindows().size() == 2; }, kLimitMs)) << "the submenu";
+  ASSERT_TRUE(X({"key", "Return"}));
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return OtherWindows().empty(); }, kLimitMs));
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return CountContaining(peer_->Requests(), "U466") > before; }, kLimitMs))
+      << "the request reaches the server";
+  EXPECT_GT(CountContaining(peer_->Requests(), "U466,V3"), 0) << "for the vehicle under the pointer";
 }
 
 }  // namespace

@@ -371,6 +371,32 @@ class RouteHistoryView {
   bool done_ = false;
 };
 
+// Once the vehicle's position is known: the map is centred on it, 500 m across, through the
+// control's members.
+class CentreOnVehicle {
+ public:
+  CentreOnVehicle(const std::string& vehicle, Console& console) : vehicle_(vehicle), console_(console) {}
+  void Step(Automation& control) {
+    if (vehicle_.empty() || done_) return;
+    const LONG index = control.Call(u"GetNodeIndex", {Variant::Text(FromUtf8(vehicle_))}).lVal;
+    if (index < 0) return;
+    const double lon = control.Call(u"GetLongitudeX", {Variant::I4(index)}).dblVal;
+    const double lat = control.Call(u"GetLatitudeY", {Variant::I4(index)}).dblVal;
+    if (lon == 0 && lat == 0) return;
+    done_ = true;
+    control.Call(u"ZoomTo", {Variant::R8(lon), Variant::R8(lat), Variant::I4(kWidthMetres)});
+    char text[96];
+    std::snprintf(text, sizeof text, " at lon %.4f lat %.4f", lon, lat);
+    console_.Print("map centred on " + vehicle_ + text);
+  }
+
+ private:
+  static constexpr LONG kWidthMetres = 500;
+  std::string vehicle_;
+  Console& console_;
+  bool done_ = false;
+};
+
 // Draws the control through IViewObject::Draw once the vehicles are in and the map had time to
 // fetch its tiles, and writes the PNG file. Without a window the control is given the window's
 // size first, as a container would place it.
@@ -474,9 +500,11 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     }
     Snapshot snapshot(options.Snapshot, console, controlObject.Get(), window.get());
     RouteHistoryView routeHistory(options.RouteHistory, console);
+    CentreOnVehicle centre(options.CentreOn, console);
     while (!stop.load() && (!window || window->Window() != nullptr)) {
       PumpMessagesFor(kPumpSliceMs);
       routeHistory.Step(control);
+      centre.Step(control);
       snapshot.Step(control);
     }
     if (messageBoxInstalled) {

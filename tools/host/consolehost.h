@@ -22,6 +22,7 @@ struct HostOptions {
   bool Windowed = false;   // shows the control in a window on the display ($DISPLAY)
   bool AllReports = false; // every position report; else a vehicle's only when it changed
   std::string RouteHistory; // a vehicle id whose route history of today is shown; empty: none
+  std::string CentreOn;     // a vehicle id the map is centred on once its position is known; empty: none
 };
 
 // Runs until stop becomes true; prints to out. Returns the process exit code.

@@ -19,13 +19,14 @@ void Usage() {
   std::fprintf(stderr,
                "usage: host --user NAME [--server HOST] [--port N] [--tls] [--ca-file FILE.pem]\n"
                "            [--data-folder DIR] [--pin1 PIN] [--pin2 PIN] [--snapshot FILE.png] [--all-reports]\n"
-               "            [--headless] [--route-history VEHICLE]\n"
+               "            [--headless] [--route-history VEHICLE] [--centre-on VEHICLE]\n"
                "With a display (DISPLAY set) the control is shown in a window until it is closed; --headless\n"
                "runs without one. --snapshot draws the control into FILE.png once the vehicles are in.\n"
                "--ca-file adds the CA certificates a TLS server is checked against (as DROVIKAN_CA_FILE does).\n"
                "The PINs may also come from DROVIKAN_PIN1 and DROVIKAN_PIN2. A vehicle's report is printed\n"
                "when something in it changed; --all-reports prints every one. --route-history shows the\n"
-               "vehicle's route history of today beside the map once the vehicles are in. Ctrl-C stops.\n");
+               "vehicle's route history of today beside the map once the vehicles are in. --centre-on centres\n"
+               "the map on the vehicle, 500 m across, once its position is known. Ctrl-C stops.\n");
 }
 
 // Reads the option's value and blanks it in the argument vector, so that a PIN given on the
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
       options.AllReports = true;
     } else if (arg == "--route-history") {
       ok = TakeValue(argc, argv, i, options.RouteHistory, false) && !options.RouteHistory.empty();
+    } else if (arg == "--centre-on") {
+      ok = TakeValue(argc, argv, i, options.CentreOn, false) && !options.CentreOn.empty();
     } else {
       ok = false;
     }
