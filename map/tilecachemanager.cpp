@@ -255,7 +255,7 @@ bool TileCacheFile::_LoadTileFromCache(int x, int y, RecvBuf* buffer, bool* inva
   if (offset == 0 || size == 0) return false;
   bool bad = offset < kIndexBytes || size < 0;
   if (!bad) {
-    const bool read = reader.IsOpen() ? buffer->AppendFileRange(reader.Handle(), path, offset, size)
+    const bool read = reader.IsOpen() ? buffer->AppendFileRange(reader.Handle(), path, offset, size, sizeAtCheck)
                                       : buffer->AppendFileRange(path, offset, size);
     bad = !read;
   }
@@ -430,9 +430,14 @@ void TileCacheFile::_ForgetIfNot(const platform::FileIdentity& onDisk) {
   headerLoaded = false;
 }
 
-void TileCacheManagerPartition::_KeepOpen(TileCacheFile* file, const platform::FileIdentity& onDisk) {
+void TileCacheManagerPartition::_KeepOpen(TileCacheFile* file, const platform::FileIdentity& onDisk,
+                                          std::uint64_t sizeOnDisk) {
   file->_ForgetIfNot(onDisk);
-  if (file->reader.IsOpen()) return;
+  file->sizeAtCheck = 0;
+  if (file->reader.IsOpen()) {
+    file->sizeAtCheck = sizeOnDisk;
+    return;
+  }
   const double now = GetUptimeSeconds();
   int open = 0;
   TileCacheFile* oldest = nullptr;
@@ -459,6 +464,7 @@ void TileCacheManagerPartition::_KeepOpen(TileCacheFile* file, const platform::F
   // The path may have changed hands between the check and the open.
   if (opened != file->fileId) file->headerLoaded = false;
   file->fileId = opened;
+  if (opened == onDisk) file->sizeAtCheck = sizeOnDisk;
 }
 
 TileCacheFile* TileCacheManagerPartition::GetCacheFile(const WCHAR* mapsFolder, const WCHAR* version, int z, int x,
@@ -466,11 +472,12 @@ TileCacheFile* TileCacheManagerPartition::GetCacheFile(const WCHAR* mapsFolder, 
   WCHAR path[MAX_PATH];
   if (MakeCacheFilePath(path, MAX_PATH, mapsFolder, version, z, x, y) < 0) return nullptr;
   platform::FileIdentity onDisk;
-  if (mustExist && !platform::GetFileIdentity(path, &onDisk)) return nullptr;
+  std::uint64_t sizeOnDisk = 0;
+  if (mustExist && !platform::GetFileIdentity(path, &onDisk, &sizeOnDisk)) return nullptr;
   for (TileCacheFile* file : files) {
     if (file != nullptr && WcsCompareSafe(file->path, path) == 0) {
       file->lastUse = GetUptimeSeconds();
-      if (mustExist) _KeepOpen(file, onDisk);
+      if (mustExist) _KeepOpen(file, onDisk, sizeOnDisk);
       return file;
     }
   }
@@ -484,8 +491,9 @@ TileCacheFile* TileCacheManagerPartition::GetCacheFile(const WCHAR* mapsFolder, 
   file->blockY = y - BlockRemainder(y);
   std::memset(file->header, 0, sizeof file->header);
   file->headerLoaded = false;
+  file->sizeAtCheck = 0;
   file->lastUse = 0;
-  if (mustExist) _KeepOpen(file, onDisk);
+  if (mustExist) _KeepOpen(file, onDisk, sizeOnDisk);
   return file;
 }
 

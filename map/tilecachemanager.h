@@ -105,6 +105,9 @@ struct TileCacheFile {
   // identity of the file that reader and the loaded header belong to.
   FileApi reader;
   platform::FileIdentity fileId;
+  // The size the last existence check saw the reader's file at (0 when unknown): a tile inside
+  // it is read without asking the file's size again.
+  std::uint64_t sizeAtCheck;
 
   // Appends the image and points the tile's entry at it (the whole index is written for a new
   // or truncated file). An empty or invalid image changes nothing. Any file failure deletes the
@@ -135,7 +138,7 @@ struct TileCacheManagerPartition {
   TileCacheFile* _GetFreeCache();
   // Opens the record's reader on the file identified as onDisk, closing the least recently used
   // other reader when the partition already holds kReadersPerPartition.
-  void _KeepOpen(TileCacheFile* file, const platform::FileIdentity& onDisk);
+  void _KeepOpen(TileCacheFile* file, const platform::FileIdentity& onDisk, std::uint64_t sizeOnDisk);
   // Frees every record.
   void FreeFiles();
 };

@@ -4,6 +4,8 @@
 // Not thread-safe: one owner at a time.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win/wintypes.h"
 
 namespace platform {
@@ -33,8 +35,11 @@ struct RecvBuf {
   // or shorter than offset + count (checked before the buffer grows), or the read comes short;
   // the failure is logged. A failed growth frees the buffer as Reserve does.
   bool AppendFileRange(const WCHAR* path, long long offset, int count);
-  // The same from a file already open for reading; path only names it in the log.
-  bool AppendFileRange(platform::File& file, const WCHAR* path, long long offset, int count);
+  // The same from a file already open for reading; path only names it in the log. knownSize is
+  // a size the caller saw this file at (0 for none): a range inside it is read without asking
+  // the file's size again (a file cut shorter since reads short and fails as above).
+  bool AppendFileRange(platform::File& file, const WCHAR* path, long long offset, int count,
+                       std::uint64_t knownSize = 0);
 
   // A heap-made buffer (reply bodies): New gives a zeroed one or null; Delete frees block and object.
   static RecvBuf* New();

@@ -25,16 +25,19 @@ bool RecvBuf::AppendFileRange(const WCHAR* path, long long offset, int count) {
   return AppendFileRange(file, path, offset, count);
 }
 
-bool RecvBuf::AppendFileRange(platform::File& file, const WCHAR* path, long long offset, int count) {
+bool RecvBuf::AppendFileRange(platform::File& file, const WCHAR* path, long long offset, int count,
+                              std::uint64_t knownSize) {
   if (!file.IsOpen() || offset < 0 || count < 0) return false;
   if (count == 0) return true;
   // The range must lie inside the file before anything is reserved: a corrupt count (a cache
   // index entry near 2 GiB) must not allocate what the file cannot hold.
-  std::uint64_t fileSize = 0;
-  if (platform::FileStatus status = file.Size(&fileSize); !status || fileSize == 0 ||
-                                                         static_cast<std::uint64_t>(offset) + count > fileSize) {
-    LogFailure(path, status.error);
-    return false;
+  const std::uint64_t end = static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(count);
+  if (end > knownSize) {
+    std::uint64_t fileSize = 0;
+    if (platform::FileStatus status = file.Size(&fileSize); !status || fileSize == 0 || end > fileSize) {
+      LogFailure(path, status.error);
+      return false;
+    }
   }
   // A file cut shorter since reads short, which fails below.
   const int oldLength = data == nullptr ? 0 : length;

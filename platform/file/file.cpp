@@ -352,13 +352,20 @@ FileStatus GetFileInfo(const WCHAR* path, FileFindData* info) {
 bool PathExists(const WCHAR* path) { return GetFileInfo(path, nullptr).ok(); }
 
 FileStatus GetFileIdentity(const WCHAR* path, FileIdentity* identity) {
+  std::uint64_t size = 0;
+  return GetFileIdentity(path, identity, &size);
+}
+
+FileStatus GetFileIdentity(const WCHAR* path, FileIdentity* identity, std::uint64_t* size) {
   *identity = {};
+  *size = 0;
   FileStatus status;
   std::string systemPath;
   if (!SystemPath(path, &systemPath, &status)) return status;
   struct stat st;
   if (stat(systemPath.c_str(), &st) != 0) return FailErrno();
   *identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  *size = static_cast<std::uint64_t>(st.st_size);
   return {};
 }
 

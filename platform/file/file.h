@@ -104,6 +104,8 @@ FileStatus GetFileInfo(const WCHAR* path, FileFindData* info);
 bool PathExists(const WCHAR* path);
 // The identity of the file at path (a symbolic link is followed).
 FileStatus GetFileIdentity(const WCHAR* path, FileIdentity* identity);
+// The same with the file's size in bytes at that moment (0 on failure).
+FileStatus GetFileIdentity(const WCHAR* path, FileIdentity* identity, std::uint64_t* size);
 bool FolderExists(const WCHAR* path);
 
 // Creates one folder; its parent must exist. ERROR_ALREADY_EXISTS when the path exists.

@@ -422,6 +422,27 @@ TEST_F(TileCacheTest, FileDeletedWhileOpenIsGoneAndMadeAgainOnWrite) {
   EXPECT_FALSE(old.invalid);
 }
 
+// A read uses the size the last lookup saw; a tile written after it lies beyond that size and
+// must still be read.
+TEST_F(TileCacheTest, TileAddedAfterTheLookupIsReadThroughTheOpenReader) {
+  Bytes a = Png(1);
+  Bytes b = Png(2);
+  ASSERT_TRUE(Add(7, 0, 0, a));
+  ASSERT_TRUE(ReadThroughLookup(partition_, maps_, 7, 0, 0).read);
+  TileCacheFile* file = File(7, 0, 0, true);
+  ASSERT_TRUE(file->reader.IsOpen());
+
+  ASSERT_TRUE(file->_AddTileToCache(0, 1, b.data(), static_cast<int>(b.size()), nullptr));
+  ASSERT_TRUE(file->reader.IsOpen());
+  RecvBuf buffer{};
+  bool invalid = false;
+  EXPECT_TRUE(file->_LoadTileFromCache(0, 1, &buffer, &invalid));
+  EXPECT_FALSE(invalid);
+  EXPECT_EQ(Bytes(buffer.data, buffer.data + buffer.length), b);
+  buffer.Free();
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, a);
+}
+
 TEST_F(TileCacheTest, FileCutShortWhileOpenGivesAnInvalidTile) {
   Bytes a = Png(1);
   Bytes b = Png(2);
@@ -537,6 +558,39 @@ TEST(RecvBufFileRange, AppendsBehindTheContentOrChangesNothing) {
   EXPECT_FALSE(buffer.AppendFileRange(open, u"f", 9, 2));
   EXPECT_STREQ(buffer.data, "ab345601");
   buffer.Free();
+}
+
+// A size the caller saw the file at only spares the size query: a range beyond it is still
+// checked against the file, and a file cut below it reads short; a failure changes nothing.
+TEST(RecvBufFileRange, AKnownSizeGivesWhatTheFileHolds) {
+  struct Case {
+    long long offset;
+    int count;
+    std::uint64_t knownSize;
+    const char* expected;  // null: the append fails
+  };
+  const Case cases[] = {
+      {0, 4, 10, "0123"},  // inside the known size
+      {6, 4, 10, "6789"},  // up to its end
+      {6, 4, 8, "6789"},   // beyond a stale known size, inside the file
+      {8, 3, 8, nullptr},  // beyond both
+      {8, 4, 20, nullptr}, // the file is shorter than the size once seen
+      {0, 0, 10, ""},
+  };
+  TempFolder temp;
+  std::ofstream(temp.Utf8("f"), std::ios::binary) << "0123456789";
+  platform::File open;
+  ASSERT_TRUE(open.Open(temp.Wide("f").c_str(), platform::FileAccess::Read, platform::FileDisposition::OpenExisting));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset << "+" << c.count << " known " << c.knownSize);
+    RecvBuf buffer{};
+    ASSERT_TRUE(buffer.Append("ab", 2));
+    EXPECT_EQ(buffer.AppendFileRange(open, u"f", c.offset, c.count, c.knownSize), c.expected != nullptr);
+    EXPECT_EQ(std::string(buffer.data, static_cast<std::size_t>(buffer.length)),
+              std::string("ab") + (c.expected != nullptr ? c.expected : ""));
+    EXPECT_EQ(buffer.data[buffer.length], 0);
+    buffer.Free();
+  }
 }
 
 }  // namespace
