@@ -4,25 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/support/peerprocess.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/xvfbhost.h"
 
 namespace {
 
 constexpr int kLimitMs = 20000;  // well under the watchdog's 55 s no-data limit plus its strikes
-
-std::string NowText() {
-  const std::time_t now = std::time(nullptr);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", std::localtime(&now));
-  return text;
-}
 
 // The rightmost pure red, green or blue pixel: the vehicle markers and labels (the map shows its
 // placeholder, which holds none of them). The navigation panel's corner is left out.
@@ -46,15 +36,8 @@ TEST(FaultsWindowTest, AfterADroppedChannelAPushedReportStillMovesTheVehicleOnSc
   if (!server.Running()) GTEST_SKIP() << server.Problem();
   PeerProcess peer({"--no-simulation"});
   ASSERT_TRUE(peer.Running());
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("drovikan-xvfb-faults-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  setenv("DROVIKAN_PIN1", "1234", 1);
-  setenv("DROVIKAN_PIN2", "5678", 1);
-  XvfbProgram host({std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port", std::to_string(peer.Port()),
-                    "--user", "demo", "--data-folder", data.string()},
-                   server.Name());
-  const Window window = server.WaitForWindow("Drovikan host", kLimitMs);
+  XvfbHostProgram host(server, peer.Port(), "drovikan-xvfb-faults");
+  const Window window = server.WaitForWindow(kXvfbHostTitle, kLimitMs);
   ASSERT_NE(window, 0u) << host.Output();
   ASSERT_TRUE(host.WaitForOutput("connected", kLimitMs)) << host.Output();
   int start = -1;
@@ -64,20 +47,14 @@ TEST(FaultsWindowTest, AfterADroppedChannelAPushedReportStillMovesTheVehicleOnSc
   peer.Control("drop");
   ASSERT_TRUE(host.WaitForOutput("not connected", kLimitMs)) << host.Output();
   // V4 drives east of the others; the push reaches the host once its channel is open again.
-  const std::string line = "PLOG,V4,SPD2," + NowText() + ",32.875000,39.941900,30,90\r\n";
-  const auto dropped = std::chrono::steady_clock::now();
-  bool pushed = false;
-  while (!pushed && std::chrono::steady_clock::now() - dropped < std::chrono::milliseconds(kLimitMs)) {
-    pushed = peer.Control("push", line).find("\"channels\": 0") == std::string::npos;
-    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(pushed) << "the channel was not opened again in time\n" << host.Output();
+  const std::string line = "PLOG,V4,SPD2," + ReportTimeNow() + ",32.875000,39.941900,30,90\r\n";
+  ASSERT_TRUE(PushWhenChannelOpen(peer, line, kLimitMs)) << "the channel was not opened again in time\n"
+                                                          << host.Output();
   ASSERT_TRUE(host.WaitForOutput("ReceivePLOG V4", kLimitMs)) << host.Output();
   int moved = -1;
   server.WaitForPicture(window, [&](const XvfbPixels& p) { return (moved = RightmostMark(p)) > start + 40; }, kLimitMs);
   EXPECT_GT(moved, start + 40) << "the marker is drawn further east";
   EXPECT_EQ(host.Stop(), 0) << host.Output();
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

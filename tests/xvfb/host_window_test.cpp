@@ -4,24 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/support/peerprocess.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/xvfbhost.h"
 
 namespace {
 
 constexpr int kLimitMs = 20000;
-
-std::string NowText() {
-  const std::time_t now = std::time(nullptr);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", std::localtime(&now));
-  return text;
-}
 
 // The pixels of the vehicle markers, their labels and the map objects: pure reds, greens and
 // blues, which neither the tile placeholder nor the stand-in's tiles (whose red channel is never
@@ -61,33 +51,14 @@ Marks MarksOf(const XvfbPixels& picture) {
   return marks;
 }
 
-class HostWindowTest : public ::testing::Test {
+// No tile server: the map shows its placeholder, so that the only strong colours in the window
+// are the vehicles' and the map objects'.
+class HostWindowTest : public XvfbHostTest {
  protected:
-  // No tile server: the map shows its placeholder, so that the only strong colours in the
-  // window are the vehicles' and the map objects'.
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() { delete peer_; }
   void SetUp() override {
     if (!server_.Running()) GTEST_SKIP() << server_.Problem();
-    ASSERT_TRUE(peer_->Running());
-    data_ = std::filesystem::temp_directory_path() / ("drovikan-xvfb-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data_);
-    setenv("DROVIKAN_PIN1", "1234", 1);
-    setenv("DROVIKAN_PIN2", "5678", 1);
-    host_ = std::make_unique<XvfbProgram>(
-        std::vector<std::string>{std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port",
-                                 std::to_string(peer_->Port()), "--user", "demo", "--data-folder", data_.string()},
-        server_.Name());
-    window_ = server_.WaitForWindow("Drovikan host", kLimitMs);
-    ASSERT_NE(window_, 0u) << host_->Output();
+    ASSERT_NO_FATAL_FAILURE(StartHost("drovikan-xvfb"));
     ASSERT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
-  }
-  void TearDown() override {
-    if (host_) {
-      EXPECT_EQ(host_->Stop(), 0) << host_->Output();
-    }
-    host_.reset();
-    std::filesystem::remove_all(data_);
   }
 
   // The window's picture once two reads a moment apart agree (painting has settled) and check
@@ -106,16 +77,7 @@ class HostWindowTest : public ::testing::Test {
     for (const std::string& step : steps) arguments.push_back(step);
     return server_.Xdotool(arguments);
   }
-  std::string W() const { return std::to_string(window_); }
-
-  static PeerProcess* peer_;
-  XvfbServer server_;
-  std::filesystem::path data_;
-  std::unique_ptr<XvfbProgram> host_;
-  Window window_ = 0;
 };
-
-PeerProcess* HostWindowTest::peer_ = nullptr;
 
 TEST_F(HostWindowTest, TheControlFillsTheWindowWithTheMapAndItsVehicles) {
   XWindowAttributes attributes{};
@@ -158,13 +120,8 @@ TEST_F(HostWindowTest, APushedReportMovesTheVehicleOnTheScreen) {
   const XvfbPixels before = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
   const Marks start = MarksOf(before);
   // V4 drives east of the others: the coloured pixels' centroid moves right, their box widens.
-  const std::string line = "PLOG,V4,SPD2," + NowText() + ",32.875000,39.941900,30,90\r\n";
-  bool pushed = false;
-  for (int i = 0; i < 200 && !pushed; ++i) {
-    pushed = peer_->Control("push", line).find("\"channels\": 0") == std::string::npos;
-    if (!pushed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(pushed);
+  const std::string line = "PLOG,V4,SPD2," + ReportTimeNow() + ",32.875000,39.941900,30,90\r\n";
+  ASSERT_TRUE(PushWhenChannelOpen(*peer_, line, 10000));
   ASSERT_TRUE(host_->WaitForOutput("ReceivePLOG V4", kLimitMs)) << host_->Output();
   const XvfbPixels after = Settled([&](const XvfbPixels& p) { return MarksOf(p).Right > start.Right + 40; });
   const Marks moved = MarksOf(after);

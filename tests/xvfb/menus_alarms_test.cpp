@@ -9,68 +9,33 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/support/peerprocess.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/xvfbhost.h"
 
 namespace {
 
 constexpr int kLimitMs = 20000;
-
-std::string NowText() {
-  const std::time_t now = std::time(nullptr);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", std::localtime(&now));
-  return text;
-}
 
 int CountContaining(const std::vector<std::string>& lines, const std::string& text) {
   return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                         [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
-class MenusAndAlarmsTest : public ::testing::Test {
+class MenusAndAlarmsTest : public XvfbHostTest {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() { delete peer_; }
   void SetUp() override {
     if (!server_.Running()) GTEST_SKIP() << server_.Problem();
-    ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
-    data_ = std::filesystem::temp_directory_path() / ("drovikan-xvfb-menus-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data_);
-    setenv("DROVIKAN_PIN1", "1234", 1);
-    setenv("DROVIKAN_PIN2", "5678", 1);
-    std::vector<std::string> arguments{std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port",
-                                       std::to_string(peer_->Port()), "--user", "demo", "--data-folder", data_.string()};
-    for (const std::string& extra : ExtraArguments()) arguments.push_back(extra);
-    host_ = std::make_unique<XvfbProgram>(arguments, server_.Name());
-    window_ = server_.WaitForWindow("Drovikan host", kLimitMs);
-    ASSERT_NE(window_, 0u) << host_->Output();
+    ASSERT_NO_FATAL_FAILURE(StartHost("drovikan-xvfb-menus", ExtraArguments()));
     ASSERT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
     ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();
-  }
-  void TearDown() override {
-    if (host_) {
-      EXPECT_EQ(host_->Stop(), 0) << host_->Output();
-    }
-    host_.reset();
-    std::filesystem::remove_all(data_);
   }
 
   virtual std::vector<std::string> ExtraArguments() const { return {}; }
   // Sends the line on the host's push channel once the channel is open.
-  bool Push(const std::string& line) {
-    for (int i = 0; i < 200; ++i) {
-      if (peer_->Control("push", line).find("\"channels\": 0") == std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  bool Push(const std::string& line) { return PushWhenChannelOpen(*peer_, line, 10000); }
 
   // The mapped top windows other than the host's.
   std::vector<Window> OtherWindows() const {
@@ -99,16 +64,7 @@ class MenusAndAlarmsTest : public ::testing::Test {
     return text;
   }
   bool X(const std::vector<std::string>& arguments) { return server_.Xdotool(arguments); }
-  std::string W() const { return std::to_string(window_); }
-
-  static PeerProcess* peer_;
-  XvfbServer server_;
-  std::filesystem::path data_;
-  std::unique_ptr<XvfbProgram> host_;
-  Window window_ = 0;
 };
-
-PeerProcess* MenusAndAlarmsTest::peer_ = nullptr;
 
 TEST_F(MenusAndAlarmsTest, ARightClickOpensTheMapMenuAndItsKeysPickAMapSource) {
   ASSERT_TRUE(OtherWindows().empty());
@@ -152,7 +108,7 @@ TEST_F(MenusAndAlarmsTest, ARightClickOpensTheMapMenuAndItsKeysPickAMapSource) {
 TEST_F(MenusAndAlarmsTest, AnAlarmReportOpensTheVehiclesPopupWindow) {
   ASSERT_TRUE(OtherWindows().empty());
   // A speed alarm, a type the demo account marks for popups.
-  ASSERT_TRUE(Push("PLOG,V4,SPD2," + NowText() + ",32.875000,39.941900,130,90\r\n"));
+  ASSERT_TRUE(Push("PLOG,V4,SPD2," + ReportTimeNow() + ",32.875000,39.941900,130,90\r\n"));
   const Window popup = WaitForOtherWindow();
   ASSERT_NE(popup, 0u) << host_->Output();
   const std::string title = NameOf(popup);
@@ -196,7 +152,7 @@ TEST_F(VehicleMenuTest, ARightClickOnAVehicleOpensItsMenuAndItsCommandReachesThe
   for (int field = 6; field <= 32; ++field) rights += field == 32 ? ",1" : ",0";
   ASSERT_TRUE(Push(rights + "\r\n"));
   char report[128];
-  std::snprintf(report, sizeof report, "PLOG,V3,MARK,%s,%.6f,%.6f,0,0\r\n", NowText().c_str(), lon, lat);
+  std::snprintf(report, sizeof report, "PLOG,V3,MARK,%s,%.6f,%.6f,0,0\r\n", ReportTimeNow().c_str(), lon, lat);
   ASSERT_TRUE(Push(report));
   ASSERT_TRUE(host_->WaitForOutput("ReceivePLOG V3", kLimitMs)) << host_->Output();
 

@@ -4,12 +4,10 @@
 // map.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/support/peerprocess.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/xvfbhost.h"
 
 namespace {
 
@@ -28,41 +26,13 @@ int CountIn(const XvfbPixels& p, int left, int right, std::uint32_t colour) {
   return count;
 }
 
-class RouteHistoryWindowTest : public ::testing::Test {
+class RouteHistoryWindowTest : public XvfbHostTest {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() { delete peer_; }
   void SetUp() override {
     if (!server_.Running()) GTEST_SKIP() << server_.Problem();
-    ASSERT_TRUE(peer_->Running());
-    data_ = std::filesystem::temp_directory_path() / ("drovikan-xvfb-rh-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data_);
-    setenv("DROVIKAN_PIN1", "1234", 1);
-    setenv("DROVIKAN_PIN2", "5678", 1);
-    host_ = std::make_unique<XvfbProgram>(
-        std::vector<std::string>{std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--port",
-                                 std::to_string(peer_->Port()), "--user", "demo", "--data-folder", data_.string(),
-                                 "--route-history", "V1"},
-        server_.Name());
-    window_ = server_.WaitForWindow("Drovikan host", kLimitMs);
-    ASSERT_NE(window_, 0u) << host_->Output();
+    ASSERT_NO_FATAL_FAILURE(StartHost("drovikan-xvfb-rh", {"--route-history", "V1"}));
   }
-  void TearDown() override {
-    if (host_) {
-      EXPECT_EQ(host_->Stop(), 0) << host_->Output();
-    }
-    host_.reset();
-    std::filesystem::remove_all(data_);
-  }
-
-  static PeerProcess* peer_;
-  XvfbServer server_;
-  std::filesystem::path data_;
-  std::unique_ptr<XvfbProgram> host_;
-  Window window_ = 0;
 };
-
-PeerProcess* RouteHistoryWindowTest::peer_ = nullptr;
 
 TEST_F(RouteHistoryWindowTest, TheReportsAreListedBesideTheMapAndAClickedLineIsSelected) {
   ASSERT_TRUE(host_->WaitForOutput("route history: ", kLimitMs)) << host_->Output();
