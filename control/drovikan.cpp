@@ -95,8 +95,10 @@ void CDrovikan::FinalRelease() {
 }
 
 HRESULT CDrovikan::InternalQueryInterface(REFIID iid, void** out) {
-  return QueryInterfaces<IDrovikan, IDispatch, IViewObject2, Via<IViewObject, IViewObject2>, IOleInPlaceObject,
-                         Via<IOleWindow, IOleInPlaceObject>, IOleInPlaceActiveObject, IOleControl, IOleObject,
+  return QueryInterfaces<IDrovikan, IDispatch, IViewObjectEx, Via<IViewObject2, IViewObjectEx>,
+                         Via<IViewObject, IViewObjectEx>, IOleInPlaceObjectWindowless,
+                         Via<IOleInPlaceObject, IOleInPlaceObjectWindowless>,
+                         Via<IOleWindow, IOleInPlaceObjectWindowless>, IOleInPlaceActiveObject, IOleControl, IOleObject,
                          IPersistStreamInit, Via<IPersist, IPersistStreamInit>,
                          ISupportErrorInfo, IConnectionPointContainer, Via<IProvideClassInfo, IProvideClassInfo2>,
                          IProvideClassInfo2, IObjectSafety>(this, iid, out);

@@ -3,8 +3,9 @@
 // shares the process-wide services (the session, the caches, the hidden window) with the other
 // controls and login objects.
 //
-// Interfaces, as QueryInterface answers them: IDrovikan, IDispatch, IPersistStreamInit, IPersist,
-// ISupportErrorInfo, IConnectionPointContainer, IProvideClassInfo, IProvideClassInfo2,
+// Interfaces, as QueryInterface answers them: IDrovikan, IDispatch, IViewObjectEx, IViewObject2,
+// IViewObject, IOleInPlaceObjectWindowless, IOleInPlaceObject, IOleWindow, IOleInPlaceActiveObject,
+// IOleControl, IOleObject, IPersistStreamInit, IPersist, ISupportErrorInfo, IConnectionPointContainer, IProvideClassInfo, IProvideClassInfo2,
 // IObjectSafety. The control's internal interfaces are never handed out: IRectWndContainer,
 // through which its panes pass the keyboard focus, and IDrovikanEventSource, through which every
 // part of the system reaches its control (a member object, DrovikanEventSource, since a few of
@@ -69,9 +70,9 @@ HWND GetFullScreenWindow();
 class CDrovikan : public DrovikanMemberDefaults,
                   public IPersistStreamInit,
                   public IOleObject,
-                  public IOleInPlaceObject,
+                  public IOleInPlaceObjectWindowless,
                   public IOleInPlaceActiveObject,
-                  public IViewObject2,
+                  public IViewObjectEx,
                   public IOleControl,
                   public ISupportErrorInfo,
                   public IConnectionPointContainer,
@@ -179,6 +180,11 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT InPlaceDeactivate() override;
   HRESULT UIDeactivate() override;
   HRESULT ReactivateAndUndo() override;
+  // IOleInPlaceObjectWindowless: the control is window-only, so a message a container hands over
+  // goes to the control window (S_FALSE while there is none), and there is no windowless drop
+  // target (the control window registers its own).
+  HRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  HRESULT GetDropTarget(IDropTarget** target) override;
   // IOleInPlaceActiveObject: translates nothing (S_FALSE), so every key reaches the control
   // window through the container's dispatch.
   HRESULT TranslateAccelerator(MSG* message) override;
@@ -197,6 +203,14 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
   HRESULT GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
   HRESULT GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, SIZEL* size) override;
+  // IViewObjectEx: the control paints every pixel of its bounds (opaque, solid background), so
+  // every point and rectangle inside the bounds hits it; its natural extent is 5080 x 5080.
+  HRESULT GetRect(DWORD aspect, RECTL* rect) override;
+  HRESULT GetViewStatus(DWORD* status) override;
+  HRESULT QueryHitPoint(DWORD aspect, const RECT* bounds, POINT location, LONG closeHint, DWORD* hit) override;
+  HRESULT QueryHitRect(DWORD aspect, const RECT* bounds, const RECT* location, LONG closeHint, DWORD* hit) override;
+  HRESULT GetNaturalExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, HDC targetInfo, DVEXTENTINFO* info,
+                           SIZEL* size) override;
   // IOleControl: no mnemonics; FreezeEvents is counted (the events are raised all the same).
   HRESULT GetControlInfo(CONTROLINFO* info) override;
   HRESULT OnMnemonic(MSG* message) override;

@@ -205,6 +205,22 @@ HRESULT CDrovikan::UIDeactivate() {
 
 HRESULT CDrovikan::ReactivateAndUndo() { return E_NOTIMPL; }
 
+// ---- IOleInPlaceObjectWindowless ------------------------------------------------------------
+
+HRESULT CDrovikan::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (result == nullptr) return E_POINTER;
+  *result = 0;
+  if (window_ == nullptr) return S_FALSE;
+  *result = SendMessageW(window_, message, wParam, lParam);
+  return S_OK;
+}
+
+HRESULT CDrovikan::GetDropTarget(IDropTarget** target) {
+  if (target == nullptr) return E_POINTER;
+  *target = nullptr;
+  return E_NOTIMPL;
+}
+
 // ---- IOleInPlaceActiveObject ------------------------------------------------------------------
 
 HRESULT CDrovikan::TranslateAccelerator(MSG*) { return S_FALSE; }
@@ -244,6 +260,44 @@ HRESULT CDrovikan::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {
 
 HRESULT CDrovikan::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, SIZEL* size) {
   return GetExtent(aspect, size);
+}
+
+// ---- IViewObjectEx ---------------------------------------------------------------------------
+
+HRESULT CDrovikan::GetRect(DWORD, RECTL* rect) {
+  if (rect == nullptr) return E_POINTER;
+  return E_NOTIMPL;  // one drawing for the whole content, no aspect of its own size
+}
+
+HRESULT CDrovikan::GetViewStatus(DWORD* status) {
+  if (status == nullptr) return E_POINTER;
+  *status = VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND;
+  return S_OK;
+}
+
+HRESULT CDrovikan::QueryHitPoint(DWORD aspect, const RECT* bounds, POINT location, LONG, DWORD* hit) {
+  if (hit == nullptr || bounds == nullptr) return E_POINTER;
+  *hit = HITRESULT_OUTSIDE;
+  if (aspect != DVASPECT_CONTENT) return E_FAIL;
+  if (PtInRect(bounds, location)) *hit = HITRESULT_HIT;
+  return S_OK;
+}
+
+HRESULT CDrovikan::QueryHitRect(DWORD aspect, const RECT* bounds, const RECT* location, LONG, DWORD* hit) {
+  if (hit == nullptr || bounds == nullptr || location == nullptr) return E_POINTER;
+  *hit = HITRESULT_OUTSIDE;
+  if (aspect != DVASPECT_CONTENT) return E_FAIL;
+  RECT common{};
+  if (IntersectRect(&common, bounds, location)) *hit = HITRESULT_HIT;
+  return S_OK;
+}
+
+HRESULT CDrovikan::GetNaturalExtent(DWORD aspect, LONG, DVTARGETDEVICE*, HDC, DVEXTENTINFO* info, SIZEL* size) {
+  if (info == nullptr || size == nullptr) return E_POINTER;
+  if (aspect != DVASPECT_CONTENT || info->dwExtentMode != DVEXTENT_CONTENT) return E_NOTIMPL;
+  size->cx = static_cast<LONG>(kNaturalExtent);
+  size->cy = static_cast<LONG>(kNaturalExtent);
+  return S_OK;
 }
 
 // ---- IOleControl ----------------------------------------------------------------------------

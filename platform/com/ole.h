@@ -1,6 +1,7 @@
 // The interfaces between an embedded control and its container: the container's sites
 // (IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame) and the control's side (IOleObject,
-// IOleInPlaceObject, IOleInPlaceActiveObject, IViewObject2, IOleControl), with the verbs, aspects
+// IOleInPlaceObject, IOleInPlaceObjectWindowless, IOleInPlaceActiveObject, IViewObject2,
+// IViewObjectEx, IOleControl), with the verbs, aspects
 // and flags they take. Slots are in the order the component model fixes; the interfaces passed
 // along but never called here (monikers, data objects, advise sinks, verb enumerators) are only
 // named.
@@ -17,6 +18,7 @@ struct IDataObject;
 struct IEnumOLEVERB;
 struct IAdviseSink;
 struct IEnumSTATDATA;
+struct IDropTarget;
 struct LOGPALETTE;
 struct DVTARGETDEVICE;
 struct HACCEL__;
@@ -62,6 +64,26 @@ inline constexpr HRESULT OLEOBJ_E_NOVERBS = MakeHresult(0x80040180u);
 inline constexpr HRESULT OLEOBJ_S_INVALIDVERB = MakeHresult(0x00040180u);
 inline constexpr HRESULT DV_E_DVASPECT = MakeHresult(0x8004006Bu);
 inline constexpr HRESULT VIEW_E_DRAW = MakeHresult(0x80040140u);
+
+// What a view says of its drawing (IViewObjectEx::GetViewStatus).
+inline constexpr DWORD VIEWSTATUS_OPAQUE = 0x1;
+inline constexpr DWORD VIEWSTATUS_SOLIDBKGND = 0x2;
+
+// Answers of IViewObjectEx's hit tests.
+inline constexpr DWORD HITRESULT_OUTSIDE = 0;
+inline constexpr DWORD HITRESULT_TRANSPARENT = 1;
+inline constexpr DWORD HITRESULT_CLOSE = 2;
+inline constexpr DWORD HITRESULT_HIT = 3;
+
+// The sizing mode a container asks IViewObjectEx::GetNaturalExtent for.
+inline constexpr DWORD DVEXTENT_CONTENT = 0;
+inline constexpr DWORD DVEXTENT_INTEGRAL = 1;
+
+struct DVEXTENTINFO {
+  ULONG cb;
+  DWORD dwExtentMode;
+  SIZEL sizelProposed;
+};
 
 struct OLEINPLACEFRAMEINFO {
   UINT cb;
@@ -186,6 +208,18 @@ struct IOleInPlaceObject : IOleWindow {
   ~IOleInPlaceObject() = default;
 };
 
+struct IOleInPlaceObjectWindowless : IOleInPlaceObject {
+  static constexpr IID kIid = MakeGuid("1C2056CC-5EF4-101B-8BC8-00AA003E3B29");
+  // S_OK when the object handled the message (its answer in *result), S_FALSE when the container
+  // handles it.
+  virtual HRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) = 0;
+  // The drop target of a windowless object (one reference), or null.
+  virtual HRESULT GetDropTarget(IDropTarget** target) = 0;
+
+ protected:
+  ~IOleInPlaceObjectWindowless() = default;
+};
+
 struct IOleInPlaceActiveObject : IOleWindow {
   static constexpr IID kIid = MakeGuid("00000117-0000-0000-C000-000000000046");
   // S_OK when the object translated the message, S_FALSE when the container dispatches it.
@@ -223,6 +257,21 @@ struct IViewObject2 : IViewObject {
 
  protected:
   ~IViewObject2() = default;
+};
+
+struct IViewObjectEx : IViewObject2 {
+  static constexpr IID kIid = MakeGuid("3AF24292-0C96-11CE-A0CF-00AA00600AB8");
+  virtual HRESULT GetRect(DWORD aspect, RECTL* rect) = 0;
+  virtual HRESULT GetViewStatus(DWORD* status) = 0;
+  // The point or rectangle in the coordinates of bounds; *hit is one of HITRESULT_*.
+  virtual HRESULT QueryHitPoint(DWORD aspect, const RECT* bounds, POINT location, LONG closeHint, DWORD* hit) = 0;
+  virtual HRESULT QueryHitRect(DWORD aspect, const RECT* bounds, const RECT* location, LONG closeHint, DWORD* hit) = 0;
+  // The size in HIMETRIC the object would like for the mode and proposal in info.
+  virtual HRESULT GetNaturalExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, HDC targetInfo,
+                                   DVEXTENTINFO* info, SIZEL* size) = 0;
+
+ protected:
+  ~IViewObjectEx() = default;
 };
 
 struct IOleControl : IUnknown {

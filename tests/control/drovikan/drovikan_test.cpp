@@ -49,9 +49,24 @@ struct Control {
 
 TEST(ControlTest, QueryInterfaceAnswersTheControlsInterfacesOnly) {
   Control control;
-  const IID answered[] = {IDrovikan::kIid,        IDispatch::kIid,         IPersistStreamInit::kIid,
-                          IPersist::kIid,         ISupportErrorInfo::kIid, IConnectionPointContainer::kIid,
-                          IProvideClassInfo::kIid, IProvideClassInfo2::kIid, IObjectSafety::kIid};
+  const IID answered[] = {IDrovikan::kIid,
+                          IDispatch::kIid,
+                          IViewObjectEx::kIid,
+                          IViewObject2::kIid,
+                          IViewObject::kIid,
+                          IOleInPlaceObjectWindowless::kIid,
+                          IOleInPlaceObject::kIid,
+                          IOleWindow::kIid,
+                          IOleInPlaceActiveObject::kIid,
+                          IOleControl::kIid,
+                          IOleObject::kIid,
+                          IPersistStreamInit::kIid,
+                          IPersist::kIid,
+                          ISupportErrorInfo::kIid,
+                          IConnectionPointContainer::kIid,
+                          IProvideClassInfo::kIid,
+                          IProvideClassInfo2::kIid,
+                          IObjectSafety::kIid};
   for (const IID& iid : answered) {
     ComPtr<IUnknown> out;
     EXPECT_EQ(control.object->QueryInterface(iid, out.PutVoid()), S_OK);

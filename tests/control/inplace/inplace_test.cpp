@@ -241,4 +241,82 @@ TEST_F(InPlaceTest, DrawPaintsIntoTheContainersDcAtTheBoundsOnly) {
   DeleteDC(dc);
 }
 
+TEST_F(InPlaceTest, AViewObjectExIsOpaqueAndHitInsideItsBoundsOnly) {
+  ComPtr<IViewObjectEx> view = object_.As<IViewObjectEx>();
+  ASSERT_TRUE(view);
+  DWORD status = 0;
+  EXPECT_EQ(view->GetViewStatus(&status), S_OK);
+  EXPECT_EQ(status, VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND) << "the container need not paint beneath";
+
+  const RECT bounds{10, 20, 110, 70};
+  struct PointCase {
+    POINT point;
+    DWORD hit;
+  };
+  const PointCase points[] = {{{10, 20}, HITRESULT_HIT},     {{109, 69}, HITRESULT_HIT}, {{60, 45}, HITRESULT_HIT},
+                              {{110, 45}, HITRESULT_OUTSIDE}, {{60, 70}, HITRESULT_OUTSIDE},
+                              {{9, 20}, HITRESULT_OUTSIDE},  {{-500, -500}, HITRESULT_OUTSIDE}};
+  for (const PointCase& c : points) {
+    DWORD hit = 99;
+    EXPECT_EQ(view->QueryHitPoint(DVASPECT_CONTENT, &bounds, c.point, 0, &hit), S_OK);
+    EXPECT_EQ(hit, c.hit) << c.point.x << "," << c.point.y;
+  }
+  struct RectCase {
+    RECT location;
+    DWORD hit;
+  };
+  const RectCase rects[] = {{{0, 0, 11, 21}, HITRESULT_HIT},
+                            {{50, 30, 60, 40}, HITRESULT_HIT},
+                            {{0, 0, 500, 500}, HITRESULT_HIT},
+                            {{110, 20, 200, 70}, HITRESULT_OUTSIDE},
+                            {{0, 0, 10, 20}, HITRESULT_OUTSIDE},
+                            {{200, 200, 300, 300}, HITRESULT_OUTSIDE}};
+  for (const RectCase& c : rects) {
+    DWORD hit = 99;
+    EXPECT_EQ(view->QueryHitRect(DVASPECT_CONTENT, &bounds, &c.location, 0, &hit), S_OK);
+    EXPECT_EQ(hit, c.hit) << c.location.left << "," << c.location.top << " " << c.location.right << ","
+                          << c.location.bottom;
+  }
+  DWORD hit = 99;
+  EXPECT_EQ(view->QueryHitPoint(2, &bounds, POINT{60, 45}, 0, &hit), E_FAIL);
+  EXPECT_EQ(hit, HITRESULT_OUTSIDE);
+  EXPECT_EQ(view->QueryHitPoint(DVASPECT_CONTENT, nullptr, POINT{60, 45}, 0, &hit), E_POINTER);
+}
+
+TEST_F(InPlaceTest, TheNaturalExtentIsTwoInchesWhateverTheCurrentExtent) {
+  ComPtr<IViewObjectEx> view = object_.As<IViewObjectEx>();
+  ASSERT_TRUE(view);
+  SIZEL extent{1234, 567};
+  object_->SetExtent(DVASPECT_CONTENT, &extent);
+  DVEXTENTINFO info{sizeof(DVEXTENTINFO), DVEXTENT_CONTENT, {100, 100}};
+  SIZEL natural{};
+  EXPECT_EQ(view->GetNaturalExtent(DVASPECT_CONTENT, -1, nullptr, nullptr, &info, &natural), S_OK);
+  EXPECT_EQ(natural.cx, 5080);
+  EXPECT_EQ(natural.cy, 5080);
+  info.dwExtentMode = DVEXTENT_INTEGRAL;
+  EXPECT_EQ(view->GetNaturalExtent(DVASPECT_CONTENT, -1, nullptr, nullptr, &info, &natural), E_NOTIMPL)
+      << "no integral sizes: the container keeps its proposal";
+  EXPECT_EQ(view->GetNaturalExtent(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, &natural), E_POINTER);
+}
+
+TEST_F(InPlaceTest, TheWindowlessSideHandsMessagesToTheControlWindowAndHasNoDropTargetOfItsOwn) {
+  ComPtr<IOleInPlaceObjectWindowless> windowless = object_.As<IOleInPlaceObjectWindowless>();
+  ASSERT_TRUE(windowless);
+  LRESULT result = 99;
+  EXPECT_EQ(windowless->OnWindowMessage(WM_GETDLGCODE, 0, 0, &result), S_FALSE) << "no window yet";
+  EXPECT_EQ(result, 0);
+
+  ASSERT_EQ(Embed(), S_OK);
+  EXPECT_EQ(windowless->OnWindowMessage(WM_GETDLGCODE, 0, 0, &result), S_OK);
+  EXPECT_EQ(result, DLGC_WANTALLKEYS) << "the control window's own answer";
+  EXPECT_EQ(windowless->OnWindowMessage(WM_GETDLGCODE, 0, 0, nullptr), E_POINTER);
+
+  IDropTarget* target = reinterpret_cast<IDropTarget*>(this);
+  EXPECT_EQ(windowless->GetDropTarget(&target), E_NOTIMPL);
+  EXPECT_EQ(target, nullptr);
+  HWND window = nullptr;
+  EXPECT_EQ(windowless->GetWindow(&window), S_OK);
+  EXPECT_EQ(window, ControlWindow()) << "one control window whichever interface asks";
+}
+
 }  // namespace
