@@ -22,6 +22,7 @@
 #include "platform/win/window.h"
 #include "platform/x11/cursorimage.h"
 #include "platform/x11/keymap.h"
+#include "platform/x11/monitors.h"
 #include "platform/x11/xdnd.h"
 
 // Xlib last: its macros (None, Bool, Status, True, False) stay out of our headers.
@@ -475,8 +476,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
   impl->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   impl->protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   impl->xdnd = std::make_unique<XdndTarget>(display);
-  platform::SetScreenMetrics(DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)),
-                             1);
+  x11::PublishScreen(display);
   // The hidden cursor: an empty 1x1 bitmap.
   char empty = 0;
   Pixmap pixmap = XCreateBitmapFromData(display, DefaultRootWindow(display), &empty, 1, 1);
