@@ -1,6 +1,7 @@
 // The online list inside a real screen: the vehicle marker in its icon cell, the header buttons,
 // a click and a double click on a row (the map, the balloon and the status bar follow), keys the
-// list leaves to the map, and the vehicle selection setting the list's rows.
+// list leaves to the map, the vehicle selection setting the list's rows, and the item menu of a
+// right click on a row.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "core/hiddenwindow.h"
 #include "core/texttable.h"
 #include "map/mapmanager.h"
+#include "mappane/mapcontextmenu.h"
+#include "platform/win/menu.h"
 #include "platform/win/window.h"
 #include "session/vehicletables.h"
 #include "support/gdicalllog.h"
@@ -109,6 +112,20 @@ class OnlineListScreenTest : public ::testing::Test {
   TabScreen screen_;
   RecordingDc dc_{800, 600};
 };
+
+// What the menu chooser saw: the title of the menu's first item; it chooses `Choice`.
+struct SeenMenu {
+  std::u16string FirstTitle;
+  UINT_PTR Choice = 0;
+};
+
+UINT_PTR RecordMenu(HMENU menu, HWND, void* context) {
+  auto* seen = static_cast<SeenMenu*>(context);
+  WCHAR text[128] = {};
+  GetMenuStringW(menu, 0, text, 128, MF_BYPOSITION);
+  seen->FirstTitle = text;
+  return seen->Choice;
+}
 
 }  // namespace
 
@@ -234,4 +251,39 @@ TEST_F(OnlineListScreenTest, TheScreenRoutesTheMouseOverTheListToIt) {
   ASSERT_NE(events_.Last("SetViewMode"), nullptr);
   screen_.OnMouseWheel(row.x, row.y, -1, &handled);
   EXPECT_TRUE(handled);
+}
+
+TEST_F(OnlineListScreenTest, ARightClickOnARowOffersThatRowsVehicleWhicheverCellIsHit) {
+  events_.ControlWindow = parent_;
+  SeenMenu seen;
+  seen.Choice = MapCommand::kShowInNewTab;
+  SetMenuChooser(RecordMenu, &seen);
+  const int iconWidth = List().Table.Columns[0].Width;
+  struct Case {
+    const char* where;
+    int position;
+    int x;  // from the list's left edge
+  };
+  const Case cases[] = {
+      {"the icon cell", 1, iconWidth / 2},
+      {"the name cell", 2, iconWidth + 20},
+      {"right of the last column", 0, List().Rect.right - List().Rect.left - 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    events_.Clear();
+    seen.FirstTitle.clear();
+    const int node = RowAt(c.position);
+    const CNode& vehicle = *GetVehicleTables().Nodes.Get(node);
+    screen_.OnContextMenu(List().Rect.left + c.x, RowPoint(c.position).y);
+    EXPECT_EQ(seen.FirstTitle, vehicle.DisplayName + u" (" + vehicle.VehicleId + u")");
+    const std::vector<std::string> shown = events_.Texts("ShowNodeInNewScreen");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("ShowNodeInNewScreen(2, " + std::to_string(node) + ", ", 0), 0u) << shown[0];
+  }
+  // Below the rows the menu has no vehicle.
+  seen.Choice = 0;
+  screen_.OnContextMenu(List().Rect.left + 20, List().Rect.bottom - 5);
+  EXPECT_EQ(seen.FirstTitle, std::u16string(GetText(TextKey::LISTEYI_YASLA)));
+  SetMenuChooser(nullptr, nullptr);
 }
