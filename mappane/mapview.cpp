@@ -175,8 +175,8 @@ void CMapView::Paint(HDC dc) {
 
   GeoRect bounds{};
   if (!Screen.PaintTiles(dc, &bounds)) {
-    // Without tiles the overlays still have the view's bounds.
-    if (!Screen.GetViewBounds(&bounds)) bounds = GeoRect{};
+    // No view or a zoom outside the levels: the overlays get empty bounds on a white pane.
+    bounds = GeoRect{};
     if (HBRUSH white = CreateSolidBrush(RGB(255, 255, 255))) {
       FillRect(dc, &Rect, white);
       DeleteObject(white);

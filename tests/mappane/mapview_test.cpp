@@ -4,6 +4,9 @@
 #include "platform/com/bstr.h"
 #include "platform/win/window.h"
 #include "mappane_fixture.h"
+#include "session/vehicletables.h"
+#include "vehicledata/node.h"
+#include "vehicles/vehiclesonmap.h"
 
 namespace {
 
@@ -113,6 +116,34 @@ TEST_F(MapViewTest, PaintDrawsTheLayersInTheirOrderInsideThePaneClip) {
   EXPECT_EQ(text.Bounds.right, 62);
   EXPECT_EQ(text.Bounds.top, 300);
   EXPECT_EQ(text.Bounds.bottom, 350);
+}
+
+TEST_F(MapViewTest, AZoomPastTheMapsLevelsPaintsTheWholePaneWhiteWithNoVehicleOnIt) {
+  GetVehicleTables().Reset();
+  VehiclesOnMap selection;
+  selection.SetLink(&link_);
+  link_.Vehicles = &selection;
+  NodeTable& nodes = GetVehicleTables().Nodes;
+  ASSERT_TRUE(nodes.Reset(1));
+  CNode& node = *nodes.Get(0);
+  node.VehicleId = node.DisplayName = u"V0";
+  node.State.LatestReport.Longitude = pane_.Screen.CenterLon;
+  node.State.LatestReport.Latitude = pane_.Screen.CenterLat;
+  selection.ShowVehicles(IA_ALL_VEHICLES, 0, 0, 0, false);
+
+  // Past the levels of the selected maps no tile can be painted: the pane is filled white and
+  // the overlays get empty bounds, so the vehicle at the centre is not drawn over it either.
+  pane_.Screen.Zoom = pane_.Screen.GetZoomLevelCount();
+  RecordingDc dc(800, 600);
+  pane_.Paint(dc.dc());
+  int marked = 0;
+  for (int y = 200; y < 400; y += 2) {  // the middle, away from the panel and the title icons
+    for (int x = 300; x < 500; x += 2) marked += dc.At(x, y) != RGB(255, 255, 255) ? 1 : 0;
+  }
+  EXPECT_EQ(marked, 0);
+  EXPECT_NE(dc.Find([](const GdiCallRecord& c) { return c.Name == "FillRect" && c.Bounds.right == 800; }), -1);
+  link_.Vehicles = nullptr;
+  GetVehicleTables().Reset();
 }
 
 TEST_F(MapViewTest, PaintKeepsAClipTheDcAlreadyHad) {
