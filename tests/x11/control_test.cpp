@@ -13,11 +13,11 @@
 #include "mapobjects/sessionbinding.h"
 #include "platform/win/module.h"
 #include "platform/win/window.h"
-#include "platform/x11/presenter.h"
 #include "session/connection.h"
 #include "session/sessiontest.h"
 #include "session/vehicletables.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/hostwindow.h"
+#include "tests/support/xvfbpresenter.h"
 #include "ui/tabmanager.h"
 #include "ui/tabscreen.h"
 #include "vehicledata/node.h"
@@ -31,7 +31,7 @@ constexpr int kHeight = 800;
 constexpr std::uint32_t kSelectedRow = 0x0476BC;  // the list's selected-row colour as the X server shows it
 constexpr std::uint32_t kBalloonPale = 0xFFFFE6;  // the balloon's background likewise
 
-class ControlOnXTest : public ::testing::Test {
+class ControlOnXTest : public XvfbPresenterTest {
  protected:
   // The process as the library sets it up, for this suite only (the presenter tests of this
   // binary run without it).
@@ -51,22 +51,16 @@ class ControlOnXTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!server_.Running()) GTEST_SKIP() << server_.Problem();
-    presenter_ = X11Presenter::Open(server_.Name().c_str());
-    ASSERT_NE(presenter_, nullptr);
+    XvfbPresenterTest::SetUp();
+    if (NotStarted()) return;
     savedColumns_ = GetIniSettings().OnlineColumns;
     IniSettings::Columns columns{};
     columns[COL_ICON] = columns[COL_VEHICLE] = 1;
     GetIniSettings().OnlineColumns = columns;
     MakeVehicles();
 
-    WNDCLASSW info{};
-    info.lpfnWndProc = DefWindowProcW;
-    info.lpszClassName = kHostClass;
-    RegisterClassW(&info);
     ASSERT_EQ(CreateComInstance<CDrovikan>(IDrovikan::kIid, object_.PutVoid()), S_OK);
-    host_ = CreateWindowExW(0, kHostClass, u"Drovikan list", WS_OVERLAPPED | WS_VISIBLE, 0, 0, kWidth, kHeight,
-                            nullptr, nullptr, nullptr, nullptr);
+    host_ = hostWindow_.Create(RECT{0, 0, kWidth, kHeight}, u"Drovikan list", WS_OVERLAPPED | WS_VISIBLE);
     ASSERT_NE(host_, nullptr);
     ASSERT_NE(Control()->CreateControlWindow(host_, RECT{0, 0, kWidth, kHeight}), nullptr);
     TabScreen& screen = Screen();
@@ -81,9 +75,8 @@ class ControlOnXTest : public ::testing::Test {
   void TearDown() override {
     if (object_.Get() != nullptr) Control()->DestroyControlWindow();
     object_ = nullptr;
-    if (host_ != nullptr) DestroyWindow(host_);
-    UnregisterClassW(kHostClass, nullptr);
-    presenter_.reset();
+    hostWindow_.Destroy();
+    XvfbPresenterTest::TearDown();
     GetIniSettings().OnlineColumns = savedColumns_;
     GetVehicleTables().Reset();
   }
@@ -112,19 +105,7 @@ class ControlOnXTest : public ::testing::Test {
   TabScreen& Screen() { return *Control()->GetTabContainer()->CurrentScreen(); }
   OnlineListView& List() { return Screen().OnlineListPane(); }
 
-  // Pumps the window layer until done holds (5 s at most).
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 250; ++i) {
-      PumpMessagesFor(20);
-      presenter_->Sync();
-      if (done()) return true;
-    }
-    return false;
-  }
-  bool Click(int x, int y) {
-    return server_.Xdotool({"mousemove", "--window", std::to_string(shown_), std::to_string(x), std::to_string(y),
-                            "click", "1"});
-  }
+  bool Click(int x, int y) { return ClickAt(shown_, x, y); }
   // The top of the row at display position p, in the control's (and the X window's) coordinates.
   int RowTop(int p) {
     int y = List().Rect.top + List().Table.HeaderHeight;
@@ -146,10 +127,9 @@ class ControlOnXTest : public ::testing::Test {
 
   inline static SessionTest::RecordingTransport transport_;
   inline static ISessionTransport* previous_ = nullptr;
-  XvfbServer server_;
-  std::unique_ptr<X11Presenter> presenter_;
   IniSettings::Columns savedColumns_{};
   ComPtr<IDrovikan> object_;
+  TestHostWindow hostWindow_{kHostClass};
   HWND host_ = nullptr;
   Window shown_ = 0;
 };

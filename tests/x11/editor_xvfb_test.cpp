@@ -10,17 +10,15 @@
 #include "mappane/mapview.h"
 #include "platform/dialog/windowedmessagebox.h"
 #include "platform/win/widgets.h"
-#include "platform/x11/presenter.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/xvfbpresenter.h"
 
 namespace {
 
-class EditorXvfbTest : public ::testing::Test {
+class EditorXvfbTest : public XvfbPresenterTest {
  protected:
   void SetUp() override {
-    if (!server_.Running()) GTEST_SKIP() << server_.Problem();
-    presenter_ = X11Presenter::Open(server_.Name().c_str());
-    ASSERT_NE(presenter_, nullptr);
+    XvfbPresenterTest::SetUp();
+    if (NotStarted()) return;
     previousBox_ = platform::SetMessageBoxService(&box_);
     previousLanguage_ = GetUserLanguage();
     SetUserLanguage(ENGLISH);
@@ -30,24 +28,9 @@ class EditorXvfbTest : public ::testing::Test {
     pane_.Editor.Close(false);
     platform::SetMessageBoxService(previousBox_);
     SetUserLanguage(previousLanguage_);
-    presenter_.reset();
-  }
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 250; ++i) {
-      PumpMessagesFor(20);
-      presenter_->Sync();
-      if (done()) return true;
-    }
-    return false;
-  }
-  // A click at a point of the popup's client area, through the X server.
-  bool ClickAt(Window window, int x, int y) {
-    return server_.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
-                            "click", "1"});
+    XvfbPresenterTest::TearDown();
   }
 
-  XvfbServer server_;
-  std::unique_ptr<X11Presenter> presenter_;
   platform::WindowedMessageBox box_;
   platform::IMessageBoxService* previousBox_ = nullptr;
   int previousLanguage_ = 0;

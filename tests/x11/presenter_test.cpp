@@ -11,7 +11,7 @@
 #include "platform/image/cximage.h"
 #include "platform/x11/cursorimage.h"
 #include "platform/x11/keymap.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/xvfbpresenter.h"
 
 #include <X11/keysym.h>
 
@@ -52,12 +52,11 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-class PresenterTest : public ::testing::Test {
+class PresenterTest : public XvfbPresenterTest {
  protected:
   void SetUp() override {
-    if (!server_.Running()) GTEST_SKIP() << server_.Problem();
-    presenter_ = X11Presenter::Open(server_.Name().c_str());
-    ASSERT_NE(presenter_, nullptr);
+    XvfbPresenterTest::SetUp();
+    if (NotStarted()) return;
     WNDCLASSW info{};
     info.lpfnWndProc = RecordingProc;
     info.lpszClassName = u"PresenterTestWindow";
@@ -67,7 +66,7 @@ class PresenterTest : public ::testing::Test {
   }
   void TearDown() override {
     for (HWND w : GetTopLevelWindows()) DestroyWindow(w);
-    presenter_.reset();
+    XvfbPresenterTest::TearDown();
     UnregisterClassW(u"PresenterTestWindow", nullptr);
   }
 
@@ -78,15 +77,6 @@ class PresenterTest : public ::testing::Test {
                                   r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
     presenter_->Sync();
     return window;
-  }
-  // Pumps the window layer's messages until done holds (5 s at most).
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 250; ++i) {
-      PumpMessagesFor(20);
-      presenter_->Sync();
-      if (done()) return true;
-    }
-    return false;
   }
   bool SawMessage(UINT message) {
     for (const Seen& s : g_seen) {
@@ -106,9 +96,6 @@ class PresenterTest : public ::testing::Test {
     XGetWindowAttributes(server_.Connection(), w, &attributes);
     return attributes;
   }
-
-  XvfbServer server_;
-  std::unique_ptr<X11Presenter> presenter_;
 };
 
 TEST_F(PresenterTest, AWindowAppearsWhereItIsWithWhatItPaints) {

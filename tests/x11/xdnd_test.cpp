@@ -12,15 +12,12 @@
 #include "platform/win/dragdrop.h"
 #include "platform/win/window.h"
 #include "platform/x11/presenter.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/hostwindow.h"
+#include "tests/support/xvfbpresenter.h"
 
 #include <X11/Xatom.h>
 
 namespace {
-
-LRESULT PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
 
 class RecordingTarget final : public IDropTarget {
  public:
@@ -57,18 +54,12 @@ TEST(UriList, FileEntriesBecomePathsAndTheRestIsSkipped) {
   EXPECT_TRUE(PathsFromUriList("").empty());
 }
 
-class XdndTest : public ::testing::Test {
+class XdndTest : public XvfbPresenterTest {
  protected:
   void SetUp() override {
-    if (!server_.Running()) GTEST_SKIP() << server_.Problem();
-    presenter_ = X11Presenter::Open(server_.Name().c_str());
-    ASSERT_NE(presenter_, nullptr);
-    WNDCLASSW info{};
-    info.lpfnWndProc = PlainProc;
-    info.lpszClassName = u"XdndTestWindow";
-    RegisterClassW(&info);
-    window_ = CreateWindowExW(0, u"XdndTestWindow", u"drop here", WS_OVERLAPPED | WS_VISIBLE, 20, 30, 200, 100,
-                              nullptr, nullptr, nullptr, nullptr);
+    XvfbPresenterTest::SetUp();
+    if (NotStarted()) return;
+    window_ = hostWindow_.Create(RECT{20, 30, 220, 130}, u"drop here", WS_OVERLAPPED | WS_VISIBLE);
     ASSERT_EQ(RegisterDragDrop(window_, &target_), S_OK);
     x_ = server_.Connection();
     shown_ = static_cast<Window>(presenter_->XWindowOf(window_));
@@ -80,11 +71,10 @@ class XdndTest : public ::testing::Test {
   void TearDown() override {
     if (window_ != nullptr) {
       RevokeDragDrop(window_);
-      DestroyWindow(window_);
+      hostWindow_.Destroy();
     }
     if (source_ != 0) XDestroyWindow(x_, source_);
-    presenter_.reset();
-    UnregisterClassW(u"XdndTestWindow", nullptr);
+    XvfbPresenterTest::TearDown();
   }
 
   Atom Intern(const char* name) { return XInternAtom(x_, name, False); }
@@ -150,9 +140,8 @@ class XdndTest : public ::testing::Test {
   }
 
   std::vector<std::string> Heard;  // the client messages the source received, in order
-  XvfbServer server_;
-  std::unique_ptr<X11Presenter> presenter_;
   RecordingTarget target_;
+  TestHostWindow hostWindow_{u"XdndTestWindow"};
   HWND window_ = nullptr;
   Display* x_ = nullptr;
   Window shown_ = 0;
