@@ -1,7 +1,7 @@
 // What a person sees of the context menus and the alarm popups: under Xvfb, a right click on the
 // host's map opens the map menu as a window of its own above the host's, keys pick an item whose
 // request reaches the stand-in server, Escape closes the menu; a right click on a vehicle opens
-// that vehicle's menu, whose request reaches the server for that vehicle; an alarm report of a
+// that vehicle's menu, and real clicks on its items send their request for that vehicle; an alarm report of a
 // type the account marks for popups opens the vehicle's popup window.
 #include <gtest/gtest.h>
 
@@ -160,13 +160,19 @@ TEST_F(VehicleMenuTest, ARightClickOnAVehicleOpensItsMenuAndItsCommandReachesThe
   XGetWindowAttributes(server_.Connection(), window_, &host);
   const std::string x = std::to_string(host.width / 2), y = std::to_string(host.height / 2);
   ASSERT_TRUE(X({"mousemove", "--window", W(), x, y, "click", "3"}));
-  ASSERT_NE(WaitForOtherWindow(), 0u) << "the vehicle's menu";
-  // Its first item is the vehicle's submenu; Return opens it on its first command, Get Current
-  // Location, and Return chooses that.
+  const Window menu = WaitForOtherWindow();
+  ASSERT_NE(menu, 0u) << "the vehicle's menu";
+  // Its first item (22 pixels high under a 2-pixel frame) is the vehicle's submenu: a click opens
+  // it, and a click on the submenu's first command, Get Current Location, chooses that.
   const int before = CountContaining(peer_->Requests(), "U466");
-  ASSERT_TRUE(X({"key", "Down", "Return"}));
-  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return OtherWindows().size() == 2; }, kLimitMs)) << "the submenu";
-  ASSERT_TRUE(X({"key", "Return"}));
+  const std::string firstItem = "13";
+  ASSERT_TRUE(X({"mousemove", "--window", std::to_string(menu), "30", firstItem, "click", "1"}));
+  Window submenu = 0;
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] {
+    for (Window w : OtherWindows()) submenu = w != menu ? w : submenu;
+    return submenu != 0;
+  }, kLimitMs)) << "the submenu";
+  ASSERT_TRUE(X({"mousemove", "--window", std::to_string(submenu), "30", firstItem, "click", "1"}));
   ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return OtherWindows().empty(); }, kLimitMs));
   ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return CountContaining(peer_->Requests(), "U466") > before; }, kLimitMs))
       << "the request reaches the server";
