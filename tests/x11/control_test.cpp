@@ -1,7 +1,8 @@
 // The online list and the information balloon as a person sees them: the control in a host window
 // shown on a private Xvfb, the list under the map with a row per vehicle, a real click on a header
 // title that reverses the rows on screen, a real click on a row that marks it and has the status
-// bar show its vehicle, and a real click on a vehicle on the map that opens its balloon.
+// bar show its vehicle, a real click on a vehicle on the map that opens its balloon, and a real
+// drag of the bar between the map and the list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -198,4 +199,36 @@ TEST_F(ControlOnXTest, AClickOnAVehicleOnTheMapOpensItsBalloon) {
   bool plate = false;
   for (int r = 0; r < balloon.Main.Rows; ++r) plate = plate || balloon.Main.Cell(r, 1).Text == u"35 KL 1";
   EXPECT_TRUE(plate);
+}
+
+// The list bar between the map and the list, dragged with the real mouse: the bar follows the
+// pointer, the map ends and the list starts at its new place, and the bar is painted there.
+TEST_F(ControlOnXTest, ARealDragOfTheListBarResizesTheMapAndTheList) {
+  Splitter& bar = Screen().ListBar();
+  ASSERT_TRUE(bar.Shown);
+  ASSERT_FALSE(bar.Vertical);  // the list lies under the map
+  const RECT before = bar.Rect;
+  const int listBottom = List().Rect.bottom;
+  const int x = kWidth / 2;
+  const int from = (before.top + before.bottom) / 2;
+  const int to = from - 150;
+  const std::string window = std::to_string(shown_);
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(from), "mousedown",
+                               "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return bar.Dragging; })) << "the press did not start a drag";
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(from - 60)}));
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(to), "mouseup",
+                               "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return !bar.Dragging && bar.Rect.top != before.top; }));
+  EXPECT_EQ(bar.Rect.top, to);
+  EXPECT_EQ(bar.Rect.bottom - bar.Rect.top, before.bottom - before.top);
+  EXPECT_EQ(Screen().MapPane().Rect.bottom, bar.Rect.top);
+  EXPECT_EQ(List().Rect.top, bar.Rect.bottom);
+  EXPECT_EQ(List().Rect.bottom, listBottom);
+  // On screen: the bar's colour at its new place, no longer at its old one.
+  const std::uint32_t barColour = (GetRValue(bar.Color) << 16) | (GetGValue(bar.Color) << 8) | GetBValue(bar.Color);
+  ASSERT_TRUE(PumpUntil([&] {
+    const XvfbPixels now = server_.ReadWindow(shown_);
+    return now.At(x, to + 2) == barColour && now.At(x, from) != barColour;
+  })) << "the bar is not painted at its new place";
 }
