@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/gdi/gdiinternal.h"
 
 using namespace gdi_internal;
@@ -63,28 +67,74 @@ void Convert(SourceBlock& block, bool sourceMono, const DcObject* source, bool d
   }
 }
 
+// Calls visit(y0, y1, x0, x1) for every rectangle of dest's drawable region inside the device
+// rectangle [left, right) x [top, bottom). Without a clip region that is one rectangle, found
+// without building regions.
+template <typename Visit>
+void ForEachDrawableRect(const DcObject& dest, const BitmapObject& target, int left, int top, int right, int bottom,
+                         Visit&& visit) {
+  if (!dest.state.clip) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, target.width);
+    bottom = std::min(bottom, target.height);
+    if (left < right && top < bottom) visit(top, bottom, left, right);
+    return;
+  }
+  const Region area =
+      Region::Combine(DrawableRegion(dest), Region::FromRect(left, top, right, bottom), RegionOp::And);
+  area.ForEachRect(visit);
+}
+
+// The rows of block combined into px through Rop (a constant, so the switch folds away).
+// Loops without branches, so the compiler may use vector instructions (see OverRow).
+template <DWORD Rop>
+__attribute__((optimize("vect-cost-model=dynamic"))) void CombineRows(std::uint32_t* px, int stride, int x, int y,
+                                                                       const SourceBlock& block, std::uint32_t pattern,
+                                                                       int y0, int y1, int x0, int x1) {
+  const int n = x1 - x0;
+  for (int yy = y0; yy < y1; ++yy) {
+    std::uint32_t* __restrict d = px + yy * stride + x0;
+    if (block.pixels.empty()) {
+      for (int i = 0; i < n; ++i) d[i] = Combine(Rop, 0, d[i], pattern);
+    } else {
+      const std::uint32_t* __restrict s = block.pixels.data() + (yy - y) * block.width + (x0 - x);
+      for (int i = 0; i < n; ++i) d[i] = Combine(Rop, s[i], d[i], pattern);
+    }
+  }
+}
+
+template <DWORD Rop>
+void ApplyWith(const DcObject& dest, BitmapObject& target, int x, int y, const SourceBlock& block,
+               std::uint32_t pattern) {
+  std::uint32_t* px = target.Pixels();
+  const int stride = target.Stride();
+  ForEachDrawableRect(dest, target, x, y, x + block.width, y + block.height, [&](int y0, int y1, int x0, int x1) {
+    CombineRows<Rop>(px, stride, x, y, block, pattern, y0, y1, x0, x1);
+  });
+}
+
 // Writes block at device (x, y) of dest through rop, inside dest's drawable region.
 void Apply(const DcObject& dest, int x, int y, const SourceBlock& block, DWORD rop) {
   BitmapObject* target = TargetOf(dest);
   if (target == nullptr) return;
-  const Region area = Region::Combine(DrawableRegion(dest), Region::FromRect(x, y, x + block.width, y + block.height),
-                                      RegionOp::And);
   std::uint32_t pattern = kBlack;
   if (const BrushObject* brush = FindBrush(dest.state.brush); brush != nullptr && brush->style != BS_NULL) {
     pattern = PixelOf(brush->color);
   }
   target->BeginAccess();
-  std::uint32_t* px = target->Pixels();
-  const int stride = target->Stride();
-  area.ForEachRect([&](int y0, int y1, int x0, int x1) {
-    for (int yy = y0; yy < y1; ++yy) {
-      for (int xx = x0; xx < x1; ++xx) {
-        const std::uint32_t s = block.pixels.empty() ? 0 : block.pixels[(yy - y) * block.width + (xx - x)];
-        std::uint32_t& d = px[yy * stride + xx];
-        d = Combine(rop, s, d, pattern);
-      }
-    }
-  });
+  switch (rop) {
+    case SRCCOPY: ApplyWith<SRCCOPY>(dest, *target, x, y, block, pattern); break;
+    case SRCPAINT: ApplyWith<SRCPAINT>(dest, *target, x, y, block, pattern); break;
+    case SRCAND: ApplyWith<SRCAND>(dest, *target, x, y, block, pattern); break;
+    case SRCINVERT: ApplyWith<SRCINVERT>(dest, *target, x, y, block, pattern); break;
+    case NOTSRCCOPY: ApplyWith<NOTSRCCOPY>(dest, *target, x, y, block, pattern); break;
+    case DSTINVERT: ApplyWith<DSTINVERT>(dest, *target, x, y, block, pattern); break;
+    case PATCOPY: ApplyWith<PATCOPY>(dest, *target, x, y, block, pattern); break;
+    case BLACKNESS: ApplyWith<BLACKNESS>(dest, *target, x, y, block, pattern); break;
+    case WHITENESS: ApplyWith<WHITENESS>(dest, *target, x, y, block, pattern); break;
+    default: break;
+  }
   target->EndAccess();
   if (target->mono) target->NormaliseMono();
 }
@@ -103,6 +153,70 @@ void CopyRows(const DcObject& dest, BitmapObject& target, int x, int y, int widt
   area.ForEachRect([&](int y0, int y1, int x0, int x1) {
     for (int yy = y0; yy < y1; ++yy) {
       std::copy_n(spx + (sy + yy - y) * sstride + sx + (x0 - x), x1 - x0, px + yy * stride + x0);
+    }
+  });
+  target.EndAccess();
+}
+
+// Two 8-bit channels packed as 0x00XX00YY: each times a / 255 rounded to nearest (exact), plus
+// the matching channel of add, saturated at 255.
+inline std::uint32_t MulAddPair(std::uint32_t pair, std::uint32_t a, std::uint32_t add) {
+  constexpr std::uint32_t kMask = 0x00FF00FFu;
+  std::uint32_t t = pair * a + 0x00800080u;
+  t = ((t + ((t >> 8) & kMask)) >> 8) & kMask;
+  t += add;
+  t |= 0x10000100u - ((t >> 8) & kMask);
+  return t & kMask;
+}
+
+// Source-over of n pixels: per channel d * (255 - sa) / 255 rounded, plus s, saturated at 255
+// (an opaque source pixel gives s and a zero one d exactly). Four pixels at a time in 16-bit lanes
+// where SSE2 exists, with the same arithmetic as the scalar form.
+void OverRow(const std::uint32_t* s, std::uint32_t* d, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(0x80);
+  const __m128i full = _mm_set1_epi16(0xFF);
+  // Two pixels' channels (16-bit lanes) times their own 255 - alpha, / 255 rounded.
+  const auto scale = [&](__m128i source, __m128i dest) {
+    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(dest, _mm_sub_epi16(full, alpha)), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i lo = scale(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+    const __m128i hi = scale(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(_mm_packus_epi16(lo, hi), sp));
+  }
+#endif
+  constexpr std::uint32_t kMask = 0x00FF00FFu;
+  for (; i < n; ++i) {
+    const std::uint32_t sp = s[i], dp = d[i];
+    const std::uint32_t ia = 0xFF - (sp >> 24);
+    d[i] = MulAddPair(dp & kMask, ia, sp & kMask) | (MulAddPair((dp >> 8) & kMask, ia, (sp >> 8) & kMask) << 8);
+  }
+}
+
+// The unscaled, fully opaque-constant AlphaBlend: the source rectangle at (sx, sy) composed over
+// dest at device (x, y), inside dest's drawable region. Draws the same pixels as the general
+// path through cairo's source-over (its rounding and saturation), without building surfaces.
+void BlendRows(const DcObject& dest, BitmapObject& target, int x, int y, int width, int height,
+               const std::uint32_t* spx, int sstride, int sx, int sy, bool sourceAlpha) {
+  target.BeginAccess();
+  std::uint32_t* px = target.Pixels();
+  const int stride = target.Stride();
+  ForEachDrawableRect(dest, target, x, y, x + width, y + height, [&](int y0, int y1, int x0, int x1) {
+    for (int yy = y0; yy < y1; ++yy) {
+      const std::uint32_t* s = spx + (sy + yy - y) * sstride + sx + (x0 - x);
+      std::uint32_t* d = px + yy * stride + x0;
+      if (!sourceAlpha) {
+        for (int n = x1 - x0; n > 0; --n) *d++ = *s++ | 0xFF000000u;
+      } else {
+        OverRow(s, d, x1 - x0);
+      }
     }
   });
   target.EndAccess();
@@ -225,6 +339,13 @@ BOOL AlphaBlend(HDC destHandle, int x, int y, int width, int height, HDC sourceH
   const int ay = sy + source->state.origin.y;
   if (ax < 0 || ay < 0 || ax + sourceWidth > src->width || ay + sourceHeight > src->height) return FALSE;
   const bool same = width == sourceWidth && height == sourceHeight;
+  if (BitmapObject* target = TargetOf(*dest);
+      same && blend.SourceConstantAlpha == 255 && !target->mono && !src->mono && target != src) {
+    src->BeginAccess();
+    BlendRows(*dest, *target, x + dest->state.origin.x, y + dest->state.origin.y, width, height, src->Pixels(),
+              src->Stride(), ax, ay, (blend.AlphaFormat & AC_SRC_ALPHA) != 0);
+    return TRUE;
+  }
   cairo_surface_t* scaled =
       Scaled(*src, ax, ay, sourceWidth, sourceHeight, width, height, same ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   if ((blend.AlphaFormat & AC_SRC_ALPHA) == 0) {
@@ -244,5 +365,41 @@ BOOL AlphaBlend(HDC destHandle, int x, int y, int width, int height, HDC sourceH
     EndCairo(cr, *dest);
   }
   cairo_surface_destroy(scaled);
+  return cr != nullptr ? TRUE : FALSE;
+}
+
+BOOL AlphaBlendPixels(HDC destHandle, int x, int y, const std::uint32_t* pixels, int width, int height,
+                      int strideInPixels, bool sourceAlpha) {
+  DcObject* dest = FindDc(destHandle);
+  if (dest == nullptr || pixels == nullptr) return FALSE;
+  LogCall(*dest, "AlphaBlend", RECT{x, y, x + width, y + height});
+  if (width <= 0 || height <= 0 || strideInPixels < width) return FALSE;
+  BitmapObject* target = TargetOf(*dest);
+  if (target == nullptr) return FALSE;
+  if (!target->mono) {
+    BlendRows(*dest, *target, x + dest->state.origin.x, y + dest->state.origin.y, width, height, pixels,
+              strideInPixels, 0, 0, sourceAlpha);
+    return TRUE;
+  }
+  // A mono target takes the general path's conversion: blend through a bitmap holding the block.
+  cairo_surface_t* block = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(block));
+  const int stride = cairo_image_surface_get_stride(block) / 4;
+  for (int row = 0; row < height; ++row) std::copy_n(pixels + row * strideInPixels, width, data + row * stride);
+  if (!sourceAlpha) {
+    for (int row = 0; row < height; ++row) {
+      for (int col = 0; col < width; ++col) data[row * stride + col] |= 0xFF000000u;
+    }
+  }
+  cairo_surface_mark_dirty(block);
+  cairo_t* cr = BeginCairo(*dest, false);
+  if (cr != nullptr) {
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, block, x, y);
+    cairo_paint(cr);
+    EndCairo(cr, *dest);
+  }
+  cairo_surface_destroy(block);
   return cr != nullptr ? TRUE : FALSE;
 }

@@ -395,6 +395,11 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
 // Source over: with AC_SRC_ALPHA the source's premultiplied alpha, times the constant alpha.
 BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
                 int sourceHeight, BLENDFUNCTION blend);
+// AlphaBlend of a caller's pixel block (rows of width premultiplied BGRA pixels, stride apart) at
+// its own size with constant alpha 255, for the imaging layer: the same pixels and call log as
+// blending it from a bitmap, without building one. The pixels are only read during the call.
+BOOL AlphaBlendPixels(HDC dest, int x, int y, const std::uint32_t* pixels, int width, int height, int strideInPixels,
+                      bool sourceAlpha);
 
 // ---- fonts and text ----
 // Faces that are not installed (Tahoma, Verdana, Arial, ...) fall back through fontconfig to an

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "platform/image/codecs.h"
 #include "platform/win/codepage.h"
@@ -208,6 +209,18 @@ long CxImage::Draw(HDC dc, long x, long y, long cx, long cy, const RECT* clip, b
   if (!IsValid() || GetObjectType(dc) == 0) return 0;
   if (cx <= 0) cx = width_;
   if (cy <= 0) cy = height_;
+  if (cx == width_ && cy == height_) {
+    // At its own size the picture blends straight from its pixels.
+    std::optional<DcStateGuard> guard;
+    if (clip != nullptr) {
+      guard.emplace(dc);
+      IntersectClipRect(dc, clip->left, clip->top, clip->right, clip->bottom);
+    }
+    return AlphaBlendPixels(dc, static_cast<int>(x), static_cast<int>(y), pixels_.data(), width_, height_, width_,
+                            alpha_)
+               ? 1
+               : 0;
+  }
   HBITMAP bitmap = MakeBitmap();
   HDC source = CreateDCOnBitmap(bitmap);
   long drawn = 0;
