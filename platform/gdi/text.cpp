@@ -55,16 +55,15 @@ FaceCache& Faces() {
   return *cache;
 }
 
-// A scaled font for the LOGFONT (the caller destroys it). Positive heights are cell heights.
-cairo_scaled_font_t* ScaledFont(const LOGFONTW& lf) {
-  cairo_font_face_t* face = Faces().Get(lf);
+// A new scaled font for the face at the LOGFONT's height. Positive heights are cell heights.
+cairo_scaled_font_t* CreateScaledFont(cairo_font_face_t* face, LONG height) {
   cairo_matrix_t identity;
   cairo_matrix_init_identity(&identity);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-  double em = lf.lfHeight < 0 ? -static_cast<double>(lf.lfHeight) : 0;
-  if (lf.lfHeight >= 0) {
-    const double cell = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
+  double em = height < 0 ? -static_cast<double>(height) : 0;
+  if (height >= 0) {
+    const double cell = height == 0 ? kDefaultCellHeight : height;
     cairo_scaled_font_t* unit = cairo_scaled_font_create(face, &identity, &identity, options);
     cairo_font_extents_t e;
     cairo_scaled_font_extents(unit, &e);
@@ -78,6 +77,40 @@ cairo_scaled_font_t* ScaledFont(const LOGFONTW& lf) {
   cairo_font_options_destroy(options);
   return font;
 }
+
+// Scaled fonts by (face, height), each holding one reference; a font is built once instead of for
+// every measure and write. Bounded: past kMaxScaledFonts the cache drops its references and starts
+// again (fonts in use stay alive through their callers' references).
+class ScaledFontCache {
+ public:
+  cairo_scaled_font_t* Get(cairo_font_face_t* face, LONG height) {
+    std::lock_guard lock(mutex_);
+    const auto key = std::make_pair(face, height);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+      if (fonts_.size() >= kMaxScaledFonts) Clear();
+      it = fonts_.emplace(key, CreateScaledFont(face, height)).first;
+    }
+    return cairo_scaled_font_reference(it->second);
+  }
+
+ private:
+  static constexpr size_t kMaxScaledFonts = 256;
+  void Clear() {
+    for (auto& entry : fonts_) cairo_scaled_font_destroy(entry.second);
+    fonts_.clear();
+  }
+  std::mutex mutex_;
+  std::map<std::pair<cairo_font_face_t*, LONG>, cairo_scaled_font_t*> fonts_;  // kept to process end
+};
+
+ScaledFontCache& ScaledFonts() {
+  static ScaledFontCache* cache = new ScaledFontCache;
+  return *cache;
+}
+
+// A scaled font for the LOGFONT (the caller destroys its reference).
+cairo_scaled_font_t* ScaledFont(const LOGFONTW& lf) { return ScaledFonts().Get(Faces().Get(lf), lf.lfHeight); }
 
 class CairoTextMeasurer : public ITextMeasurer {
  public:
