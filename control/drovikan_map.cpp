@@ -176,6 +176,7 @@ HRESULT CDrovikan::SelectMap(BSTR MapID, VARIANT_BOOL Selected) {
   if (MapID == nullptr || MapID[0] == 0) return S_OK;
   if (CMapView* view = CurrentMapView()) view->Screen.SelectMap(MapID, IsTrue(Selected));
   // The control then takes the keyboard focus, once it has a window.
+  if (HWND window = GetControlWindow()) SetFocus(window);
   return S_OK;
 }
 

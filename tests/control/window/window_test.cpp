@@ -169,6 +169,20 @@ TEST_F(ControlWindowTest, TheListViewModeTakesTheKeyboardFocus) {
   EXPECT_EQ(GetFocus(), window);
 }
 
+// Choosing a map by its id also gives the control the keys; an empty id changes nothing.
+TEST_F(ControlWindowTest, SelectingAMapByItsIdTakesTheKeyboardFocus) {
+  HWND window = Activate();
+  SetFocus(host_);
+  BSTR empty = SysAllocString(u"");
+  ASSERT_EQ(Impl()->SelectMap(empty, VARIANT_TRUE), S_OK);
+  SysFreeString(empty);
+  EXPECT_EQ(GetFocus(), host_);
+  BSTR id = SysAllocString(u"no-such-map");
+  ASSERT_EQ(Impl()->SelectMap(id, VARIANT_TRUE), S_OK);
+  SysFreeString(id);
+  EXPECT_EQ(GetFocus(), window);
+}
+
 TEST_F(ControlWindowTest, TheSurfaceIsKeptWithinItsFiftyPixelBandAndRemadeOutsideIt) {
   HDC target = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 600, 500);
