@@ -202,6 +202,9 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT Unfreeze(DWORD freeze) override;
   HRESULT SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
   HRESULT GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
+  // Tells the view sink (SetAdvise, one reference held until it is replaced or the control goes)
+  // that the content changed; nothing without a sink for DVASPECT_CONTENT.
+  void NotifyViewChange();
   HRESULT GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, SIZEL* size) override;
   // IViewObjectEx: the control paints every pixel of its bounds (opaque, solid background), so
   // every point and rectangle inside the bounds hits it; its natural extent is 5080 x 5080.
@@ -647,6 +650,9 @@ class CDrovikan : public DrovikanMemberDefaults,
   // The window's drop target (BV_DRAG_DROP): registered on the control window while the host
   // wants drops and the window exists; a wish made before the window exists is kept for it.
   CDropTarget dropTarget_{&eventSource_};
+  ComPtr<IAdviseSink> viewSink_;
+  DWORD viewAspects_ = 0;
+  DWORD viewFlags_ = 0;
   bool dropWanted_ = false;
   HWND dropWindow_ = nullptr;  // the window the target is registered on; null: none
   void RegisterDropTarget();

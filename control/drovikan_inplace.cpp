@@ -250,12 +250,25 @@ HRESULT CDrovikan::Freeze(DWORD, LONG, void*, DWORD* freeze) {
   return E_NOTIMPL;
 }
 HRESULT CDrovikan::Unfreeze(DWORD) { return E_NOTIMPL; }
-HRESULT CDrovikan::SetAdvise(DWORD, DWORD, IAdviseSink*) { return OLE_E_ADVISENOTSUPPORTED; }
-HRESULT CDrovikan::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {
-  if (aspects != nullptr) *aspects = 0;
-  if (flags != nullptr) *flags = 0;
-  if (sink != nullptr) *sink = nullptr;
+HRESULT CDrovikan::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) {
+  viewSink_ = sink;
+  viewAspects_ = sink != nullptr ? aspects : 0;
+  viewFlags_ = sink != nullptr ? flags : 0;
   return S_OK;
+}
+
+HRESULT CDrovikan::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {
+  if (aspects != nullptr) *aspects = viewAspects_;
+  if (flags != nullptr) *flags = viewFlags_;
+  if (sink != nullptr) {
+    *sink = viewSink_.Get();
+    if (*sink != nullptr) (*sink)->AddRef();
+  }
+  return S_OK;
+}
+
+void CDrovikan::NotifyViewChange() {
+  if (viewSink_ && (viewAspects_ & DVASPECT_CONTENT) != 0) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
 }
 
 HRESULT CDrovikan::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, SIZEL* size) {

@@ -59,8 +59,12 @@ void DrovikanEventSource::FireNumberOfMapObjectsOnMapChanged(int mapObjectCount)
 void DrovikanEventSource::UpdateLayout() { control_.Layout(); }
 
 void DrovikanEventSource::InvalidateRect(const RECT* rect) {
-  // Before in-place activation there is nothing on screen to repaint.
-  if (control_.window_ != nullptr) ::InvalidateRect(control_.window_, rect, FALSE);
+  // Without a window (before in-place activation) the container redraws on the view sink's word.
+  if (control_.window_ != nullptr) {
+    ::InvalidateRect(control_.window_, rect, FALSE);
+  } else {
+    control_.NotifyViewChange();
+  }
 }
 
 void DrovikanEventSource::FireMapClick(double longitude, double latitude) {

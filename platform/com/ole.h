@@ -16,7 +16,8 @@ struct IMoniker;
 struct IOleContainer;
 struct IDataObject;
 struct IEnumOLEVERB;
-struct IAdviseSink;
+struct FORMATETC;
+struct STGMEDIUM;
 struct IEnumSTATDATA;
 struct IDropTarget;
 struct LOGPALETTE;
@@ -27,6 +28,20 @@ using HOLEMENU = void*;
 using USHORT = unsigned short;
 using ULONG_PTR = std::uintptr_t;
 struct OLEMENUGROUPWIDTHS;
+
+// A container's sink for an object's changes; the control sends only OnViewChange, when its
+// picture changed while it has no window to repaint.
+struct IAdviseSink : IUnknown {
+  static constexpr IID kIid = MakeGuid("0000010F-0000-0000-C000-000000000046");
+  virtual void OnDataChange(FORMATETC* format, STGMEDIUM* medium) = 0;
+  virtual void OnViewChange(DWORD aspect, LONG index) = 0;
+  virtual void OnRename(IMoniker* moniker) = 0;
+  virtual void OnSave() = 0;
+  virtual void OnClose() = 0;
+
+ protected:
+  ~IAdviseSink() = default;
+};
 
 // Sizes in HIMETRIC (0.01 mm) or, where a caller says so, pixels.
 struct SIZEL {

@@ -319,4 +319,60 @@ TEST_F(InPlaceTest, TheWindowlessSideHandsMessagesToTheControlWindowAndHasNoDrop
   EXPECT_EQ(window, ControlWindow()) << "one control window whichever interface asks";
 }
 
+// A container's view sink, counting the view changes it is told of.
+class ViewSink final : public IAdviseSink {
+ public:
+  int viewChanges = 0;
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    *out = iid == IUnknown::kIid || iid == IAdviseSink::kIid ? this : nullptr;
+    if (*out == nullptr) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override { return --refs_; }
+  ULONG References() const { return refs_; }
+  void OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+  void OnViewChange(DWORD aspect, LONG index) override {
+    EXPECT_EQ(aspect, DVASPECT_CONTENT);
+    EXPECT_EQ(index, -1);
+    ++viewChanges;
+  }
+  void OnRename(IMoniker*) override {}
+  void OnSave() override {}
+  void OnClose() override {}
+
+ private:
+  ULONG refs_ = 0;
+};
+
+TEST_F(InPlaceTest, WithoutAWindowARepaintIsAViewChangeForTheAdvisedSink) {
+  ComPtr<IViewObject2> view = object_.As<IViewObject2>();
+  ComPtr<IDrovikan> control = object_.As<IDrovikan>();
+  ASSERT_TRUE(view && control);
+  IDrovikanEventSource* source = CDrovikan::FromInterface(control.Get())->EventSource();
+  ViewSink sink;
+  ASSERT_EQ(view->SetAdvise(DVASPECT_CONTENT, 0, &sink), S_OK);
+  DWORD aspects = 0;
+  DWORD flags = 7;
+  IAdviseSink* back = nullptr;
+  EXPECT_EQ(view->GetAdvise(&aspects, &flags, &back), S_OK);
+  EXPECT_EQ(back, &sink);
+  EXPECT_EQ(aspects, DVASPECT_CONTENT);
+  EXPECT_EQ(flags, 0u);
+  back->Release();
+
+  source->InvalidateRect(nullptr);
+  EXPECT_EQ(sink.viewChanges, 1) << "not in place: the container redraws on the sink's word";
+  ASSERT_EQ(Embed(), S_OK);
+  source->InvalidateRect(nullptr);
+  EXPECT_EQ(sink.viewChanges, 1) << "in place: the control window repaints itself";
+  object_->Close(OLECLOSE_NOSAVE);
+
+  EXPECT_EQ(view->SetAdvise(DVASPECT_CONTENT, 0, nullptr), S_OK);
+  source->InvalidateRect(nullptr);
+  EXPECT_EQ(sink.viewChanges, 1);
+  EXPECT_EQ(sink.References(), 0u) << "the control keeps no sink once it is taken back";
+}
+
 }  // namespace
