@@ -145,13 +145,12 @@ void DrovikanEventSource::ShowNodeInNewScreen(int kind, LONGLONG param1, int par
                                               double longitude, double latitude, const bool* selectedMaps) {
   TabManager* container = control_.GetTabContainer();
   if (container == nullptr) return;
-  const int current = container->CurrentTab();
   WCHAR caption[kScreenCaptionCapacity] = {};
   VehiclesOnMap().DescribeEntry(caption, kScreenCaptionCapacity, kind, param1, param2, param3);
   TabScreen* screen = container->AddTab(this, &control_, caption);
   if (screen == nullptr) return;
   ShowSelection(*screen, kind, param1, param2, param3, zoom, longitude, latitude, selectedMaps);
-  container->SelectTab(current);
+  container->SelectTab(container->CurrentTab());  // the new tab, which AddTab made current
 }
 
 TabScreen* DrovikanEventSource::AddScreenInCurrentTab(TabManager& container) {

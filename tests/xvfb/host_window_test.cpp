@@ -147,7 +147,7 @@ std::pair<int, int> WhiteRun(const XvfbPixels& picture, int y) {
   return {-1, -1};
 }
 
-TEST_F(HostWindowTest, ANewTabFromTheMapMenuBringsTheTabBarAndAClickOnATabSelectsIt) {
+TEST_F(HostWindowTest, ANewTabFromTheMapMenuBringsTheTabBarAndShowsItAndAClickOnATabSelectsIt) {
   const XvfbPixels before = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
   EXPECT_EQ(WhiteRun(before, 17).first, -1) << "one tab: no tab bar";
   // A right click on an empty spot of the map opens the map menu in a popup window of its own.
@@ -162,14 +162,19 @@ TEST_F(HostWindowTest, ANewTabFromTheMapMenuBringsTheTabBarAndAClickOnATabSelect
   }, kLimitMs));
   // The map menu of an empty spot: Map, then Show Full Screen, then Open New Tab.
   ASSERT_TRUE(server_.Xdotool({"key", "Down", "key", "Down", "key", "Down", "key", "Return"}));
-  const XvfbPixels twoTabs = Settled([](const XvfbPixels& p) { return WhiteRun(p, 17).first >= 0; });
-  const std::pair<int, int> first = WhiteRun(twoTabs, 17);
-  ASSERT_GE(first.first, 0) << "the tab bar with the current tab's white face";
+  const XvfbPixels twoTabs = Settled([](const XvfbPixels& p) { return WhiteRun(p, 17).first >= 20; });
+  const std::pair<int, int> opened = WhiteRun(twoTabs, 17);
+  ASSERT_GE(opened.first, 20) << "the tab bar, with the new second tab's white face as the current one";
 
-  // A real click on the second tab makes it the current one: the white face moves right.
-  ASSERT_TRUE(Mouse({"mousemove", "--window", W(), std::to_string(first.second + 30), "11", "click", "1"}));
-  const XvfbPixels switched = Settled([&](const XvfbPixels& p) { return WhiteRun(p, 17).first > first.second; });
-  EXPECT_GT(WhiteRun(switched, 17).first, first.second) << "the second tab is the current one";
+  // A real click on the first tab makes it the current one: the white face moves left.
+  ASSERT_TRUE(Mouse({"mousemove", "--window", W(), "20", "11", "click", "1"}));
+  const XvfbPixels switched = Settled([&](const XvfbPixels& p) {
+    const int left = WhiteRun(p, 17).first;
+    return left >= 0 && left < opened.first;
+  });
+  const int left = WhiteRun(switched, 17).first;
+  EXPECT_GE(left, 0);
+  EXPECT_LT(left, opened.first) << "the first tab is the current one";
 }
 
 }  // namespace

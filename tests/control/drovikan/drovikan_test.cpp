@@ -204,7 +204,7 @@ TEST(ControlTest, NewTabsFromTheServicesAndTheTabLimit) {
   if (expected.size() >= static_cast<std::size_t>(kTabCaptionCapacity)) expected.resize(kTabCaptionCapacity - 4);
   EXPECT_EQ(std::u16string(tabs->Caption(1).Caption).substr(0, expected.size()), expected);
   EXPECT_EQ(tabs->Count(), kMaxTabs);
-  EXPECT_EQ(tabs->CurrentTab(), 0);  // the services show the tab that was current
+  EXPECT_EQ(tabs->CurrentTab(), kMaxTabs - 1) << "each new tab is shown as it opens";
   source->ShowNodeInNewScreen(TypeLib::IA_ALL_VEHICLES, 0, 0, 0, 5, 0, 0, nullptr);
   EXPECT_EQ(tabs->Count(), kMaxTabs);
 }
