@@ -16,8 +16,15 @@
 
 class XvfbPresenterTest : public ::testing::Test {
  protected:
+  explicit XvfbPresenterTest(int screenWidth = 1280, int screenHeight = 1024) : server_(screenWidth, screenHeight) {}
+
   void SetUp() override {
     if (!server_.Running()) GTEST_SKIP() << server_.Problem();
+    OpenPresenter();
+  }
+  // For a derived SetUp that prepares the server (its monitors, ...) before the presenter
+  // connects: it checks server_.Running() itself, prepares, then calls this.
+  void OpenPresenter() {
     presenter_ = X11Presenter::Open(server_.Name().c_str());
     ASSERT_NE(presenter_, nullptr);
   }

@@ -16,7 +16,6 @@
 #include "platform/win/module.h"
 #include "platform/win/monitor.h"
 #include "platform/win/window.h"
-#include "platform/x11/presenter.h"
 #include "session/connection.h"
 #include "session/sessiontest.h"
 #include "ui/tabmanager.h"
@@ -24,7 +23,8 @@
 
 // X last: its macros (Bool, Success) would clash with the names above.
 #include "platform/x11/monitors.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/hostwindow.h"
+#include "tests/support/xvfbpresenter.h"
 
 #include <X11/extensions/Xrandr.h>
 
@@ -54,8 +54,9 @@ void AddRightMonitor(Display* display) {
   XSync(display, False);
 }
 
-class FullScreenOnXTest : public ::testing::Test {
+class FullScreenOnXTest : public XvfbPresenterTest {
  protected:
+  FullScreenOnXTest() : XvfbPresenterTest(kScreenWidth, kScreenHeight) {}
   static void SetUpTestSuite() {
     previous_ = SetSessionTransport(&transport_);
     CG::StartupHooks& hooks = CG::GetStartupHooks();
@@ -72,31 +73,17 @@ class FullScreenOnXTest : public ::testing::Test {
   void SetUp() override {
     if (!server_.Running()) GTEST_SKIP() << server_.Problem();
     AddRightMonitor(server_.Connection());
-    presenter_ = X11Presenter::Open(server_.Name().c_str());
-    ASSERT_NE(presenter_, nullptr);
-    WNDCLASSW info{};
-    info.lpfnWndProc = DefWindowProcW;
-    info.lpszClassName = kHostClass;
-    RegisterClassW(&info);
+    ASSERT_NO_FATAL_FAILURE(OpenPresenter());
   }
   void TearDown() override {
     if (object_.Get() != nullptr) Control()->DestroyControlWindow();
     object_ = nullptr;
-    if (host_ != nullptr) DestroyWindow(host_);
-    UnregisterClassW(kHostClass, nullptr);
-    presenter_.reset();
+    hostWindow_.Destroy();
+    XvfbPresenterTest::TearDown();
     platform::SetMonitors({});
   }
 
   CDrovikan* Control() { return static_cast<CDrovikan*>(object_.Get()); }
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 250; ++i) {
-      PumpMessagesFor(20);
-      presenter_->Sync();
-      if (done()) return true;
-    }
-    return false;
-  }
   // The X window's place on the screen.
   RECT PlaceOf(Window window) {
     XWindowAttributes attributes{};
@@ -110,9 +97,8 @@ class FullScreenOnXTest : public ::testing::Test {
 
   static inline SessionTest::RecordingTransport transport_;
   static inline ISessionTransport* previous_ = nullptr;
-  XvfbServer server_{kScreenWidth, kScreenHeight};
-  std::unique_ptr<X11Presenter> presenter_;
   ComPtr<IDrovikan> object_;
+  TestHostWindow hostWindow_{kHostClass};
   HWND host_ = nullptr;
 };
 
@@ -137,8 +123,7 @@ TEST_F(FullScreenOnXTest, TheDisplaysMonitorsReachTheWindowLayerPrimaryFirst) {
 
 TEST_F(FullScreenOnXTest, TheWindowCoversTheControlsMonitorAndARealEscapeClosesIt) {
   ASSERT_EQ(CreateComInstance<CDrovikan>(IDrovikan::kIid, object_.PutVoid()), S_OK);
-  host_ = CreateWindowExW(0, kHostClass, u"Drovikan on the right", WS_OVERLAPPED | WS_VISIBLE, 1300, 100, 400, 300,
-                          nullptr, nullptr, nullptr, nullptr);
+  host_ = hostWindow_.Create(RECT{1300, 100, 1700, 400}, u"Drovikan on the right", WS_OVERLAPPED | WS_VISIBLE);
   ASSERT_NE(host_, nullptr);
   ASSERT_NE(Control()->CreateControlWindow(host_, RECT{0, 0, 400, 300}), nullptr);
   const Window shown = server_.WaitForWindow("Drovikan on the right", 5000);
