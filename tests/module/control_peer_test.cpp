@@ -1,8 +1,10 @@
 // The control as a host uses it: created by ProgID from the library, its session set up and
 // started by member name through IDispatch, the vehicles and their report fields read back by
-// name while the stand-in application server on 127.0.0.1 sends them.
+// name while the stand-in application server on 127.0.0.1 sends them; the vehicle commands and
+// address searches arrive at the stand-in as their exact request lines.
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "control/idrovikan.h"
@@ -93,6 +95,43 @@ class ControlPeerTest : public RegistryFixture {
 };
 
 PeerProcess* ControlPeerTest::peer_ = nullptr;
+
+// The JSON string that starts at text[pos] (just past its opening quote), unescaped to UTF-8.
+std::string JsonString(const std::string& text, std::size_t pos) {
+  std::u16string units;
+  for (; pos < text.size() && text[pos] != '"'; ++pos) {
+    if (text[pos] != '\\' || pos + 1 >= text.size()) {
+      units += static_cast<char16_t>(static_cast<unsigned char>(text[pos]));
+      continue;
+    }
+    const char escaped = text[++pos];
+    if (escaped == 'u' && pos + 4 < text.size()) {
+      units += static_cast<char16_t>(std::stoi(text.substr(pos + 1, 4), nullptr, 16));
+      pos += 4;
+    } else {
+      units += escaped == 'r' ? u'\r' : escaped == 'n' ? u'\n' : escaped == 't' ? u'\t' : static_cast<char16_t>(escaped);
+    }
+  }
+  return ToUtf8(units);
+}
+
+// Every line of every packet the stand-in received, in order.
+std::vector<std::string> ReceivedLines(const PeerProcess& peer) {
+  std::vector<std::string> lines;
+  const std::string key = "\"pkt\": \"";
+  for (const std::string& request : peer.Requests()) {
+    const std::size_t at = request.find(key);
+    if (at == std::string::npos) continue;
+    const std::string packet = JsonString(request, at + key.size());
+    for (std::size_t start = 0; start < packet.size();) {
+      std::size_t end = packet.find("\r\n", start);
+      if (end == std::string::npos) end = packet.size();
+      lines.push_back(packet.substr(start, end - start));
+      start = end + 2;
+    }
+  }
+  return lines;
+}
 
 TEST_F(ControlPeerTest, AScriptStartsTheSessionAndReadsTheVehicles) {
   StartSession();
@@ -209,6 +248,62 @@ TEST_F(ControlPeerTest, ARouteHistoryImageHoldsTheRowsOfThePeriod) {
     for (const std::string& request : peer_->Requests()) asked = asked || request.find(c.asked) != std::string::npos;
     EXPECT_TRUE(asked);
   }
+}
+
+// Each vehicle command and address search, called by member name, reaches the stand-in server as
+// its exact line: free texts escaped as packet fields, a node id that would start another field
+// refused.
+TEST_F(ControlPeerTest, CommandsAndAddressSearchesReachTheServerAsTheirExactLines) {
+  StartSession();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Index(u"V1") >= 0; }, kSafetyLimitMs));
+  peer_->Control("clear");
+  struct Case {
+    const char16_t* member;
+    std::vector<Variant> arguments;
+    std::string line;  // empty: nothing is sent
+  };
+  const auto T = [](const char16_t* text) { return Variant::Text(text); };
+  const std::vector<Case> cases = {
+      {u"SendDispTextMessage", {T(u"V1"), T(u"Stop, now"), T(u"Yes"), T(u"No\r\n"), T(u"")},
+       "DISN,V1,0,YES,Yes,No\\r,,Stop\\v now"},
+      {u"SendDispMenu", {T(u"V2"), Variant::I8(-42)}, "U424,V2,-42"},
+      {u"CallRequest", {T(u"V1"), T(u"+90 555")}, "CALR,V1,+90 555"},
+      {u"OdoCountRequest", {T(u"V3")}, "U358,V3"},
+      {u"GetCurrentLocation", {T(u"V1,U497")}, ""},
+      {u"GetCurrentLocation", {T(u"V4")}, "U466,V4"},
+      {u"BlockFuel", {T(u"V1")}, "U495,V1"},
+      {u"UnblockFuel", {T(u"V1")}, "U496,V1"},
+      {u"GetFuelBlockageState", {T(u"V1")}, "U499,V1"},
+      {u"SetEmailAddr", {T(u"a,b@x.test")}, "U505,a\\vb@x.test"},
+      {u"GetEmailAddr", {}, "U506"},
+      {u"SendPacketToUser", {T(u"demo"), T(u"l1\r\nl2,x")}, "U598,demo,l1\\rl2\\vx"},
+      {u"SendPacketToUserGroup", {T(u"all of us")}, "U599,all of us"},
+      {u"SearchAddress", {Variant::R8(32.5), Variant::R8(39.25), Variant::I4(7), T(u"home, sweet"), Variant::I4(1)},
+       "U445,2,32.500000,39.250000,,7,home\\v sweet"},
+      {u"AddrSearchIL", {T(u"TR"), T(u"Ank"), Variant::I4(9)}, "U560,TR,Ank"},
+      {u"AddrSearchILCE", {T(u"TR"), T(u"\u00C7ankaya"), T(u"Ankara"), Variant::I4(9)}, "U561,TR,\xC3\x87" "ankaya,Ankara"},
+      {u"AddrGetListILCE", {T(u"TR"), T(u"a,b"), Variant::I4(10)}, "U565,TR,a\\vb"},
+      {u"AddrSearchYOL", {T(u"TR"), T(u"w"), T(u"a"), T(u"b"), T(u"c"), Variant::I4(9)}, "U563,TR,w,a,b,c"},
+  };
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    Call(c.member, c.arguments);
+    if (!c.line.empty()) expected.push_back(c.line);
+  }
+  // The lines in the order sent, among whatever else the session asked for meanwhile.
+  std::vector<std::string> found;
+  ASSERT_TRUE(PumpMessagesUntil(
+      [&] {
+        found.clear();
+        std::size_t next = 0;
+        for (const std::string& line : ReceivedLines(*peer_)) {
+          if (next < expected.size() && line == expected[next]) found.push_back(expected[next++]);
+        }
+        return found.size() == expected.size();
+      },
+      kSafetyLimitMs))
+      << "received " << found.size() << " of " << expected.size() << "; next: " << expected[found.size()];
+  for (const std::string& line : ReceivedLines(*peer_)) EXPECT_EQ(line.find("U497"), std::string::npos) << line;
 }
 
 }  // namespace

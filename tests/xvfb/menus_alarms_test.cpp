@@ -1,8 +1,8 @@
 // What a person sees of the context menus and the alarm popups: under Xvfb, a right click on the
 // host's map opens the map menu as a window of its own above the host's, keys pick an item whose
 // request reaches the stand-in server, Escape closes the menu; a right click on a vehicle opens
-// that vehicle's menu, and real clicks on its items send their request for that vehicle; an alarm report of a
-// type the account marks for popups opens the vehicle's popup window.
+// that vehicle's menu, and real clicks on its items send their request for that vehicle; an
+// alarm report of a type the account marks for popups opens the vehicle's popup window.
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
