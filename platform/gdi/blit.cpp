@@ -54,6 +54,19 @@ struct SourceBlock {
   std::vector<std::uint32_t> pixels;
 };
 
+// Source pixels a blit combines: width x height, rows stride pixels apart; null pixels for the
+// operations that take none.
+struct SourceView {
+  const std::uint32_t* pixels = nullptr;
+  int stride = 0;
+  int width = 0;
+  int height = 0;
+};
+
+SourceView ViewOf(const SourceBlock& block) {
+  return {block.pixels.empty() ? nullptr : block.pixels.data(), block.width, block.width, block.height};
+}
+
 // Converts pixels between colour and mono by the DCs' colours, in place.
 void Convert(SourceBlock& block, bool sourceMono, const DcObject* source, bool destMono, const DcObject& dest) {
   if (sourceMono == destMono) return;
@@ -90,22 +103,22 @@ void ForEachDrawableRect(const DcObject& dest, const BitmapObject& target, int l
 // Loops without branches, so the compiler may use vector instructions (see OverRow).
 template <DWORD Rop>
 __attribute__((optimize("vect-cost-model=dynamic"))) void CombineRows(std::uint32_t* px, int stride, int x, int y,
-                                                                       const SourceBlock& block, std::uint32_t pattern,
+                                                                       const SourceView& block, std::uint32_t pattern,
                                                                        int y0, int y1, int x0, int x1) {
   const int n = x1 - x0;
   for (int yy = y0; yy < y1; ++yy) {
     std::uint32_t* __restrict d = px + yy * stride + x0;
-    if (block.pixels.empty()) {
+    if (block.pixels == nullptr) {
       for (int i = 0; i < n; ++i) d[i] = Combine(Rop, 0, d[i], pattern);
     } else {
-      const std::uint32_t* __restrict s = block.pixels.data() + (yy - y) * block.width + (x0 - x);
+      const std::uint32_t* __restrict s = block.pixels + (yy - y) * block.stride + (x0 - x);
       for (int i = 0; i < n; ++i) d[i] = Combine(Rop, s[i], d[i], pattern);
     }
   }
 }
 
 template <DWORD Rop>
-void ApplyWith(const DcObject& dest, BitmapObject& target, int x, int y, const SourceBlock& block,
+void ApplyWith(const DcObject& dest, BitmapObject& target, int x, int y, const SourceView& block,
                std::uint32_t pattern) {
   std::uint32_t* px = target.Pixels();
   const int stride = target.Stride();
@@ -115,7 +128,7 @@ void ApplyWith(const DcObject& dest, BitmapObject& target, int x, int y, const S
 }
 
 // Writes block at device (x, y) of dest through rop, inside dest's drawable region.
-void Apply(const DcObject& dest, int x, int y, const SourceBlock& block, DWORD rop) {
+void Apply(const DcObject& dest, int x, int y, const SourceView& block, DWORD rop) {
   BitmapObject* target = TargetOf(dest);
   if (target == nullptr) return;
   std::uint32_t pattern = kBlack;
@@ -264,7 +277,7 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandl
     SourceBlock block;
     block.width = width;
     block.height = height;
-    Apply(*dest, dx, dy, block, rop);
+    Apply(*dest, dx, dy, ViewOf(block), rop);
     return TRUE;
   }
   DcObject* source = FindDc(sourceHandle);
@@ -283,6 +296,12 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandl
     CopyRows(*dest, *target, dx, dy, width, height, *src, ax, ay);
     return TRUE;
   }
+  if (src->mono == target->mono && src != target) {
+    // Nothing to convert: combine straight from the source bitmap.
+    src->BeginAccess();
+    Apply(*dest, dx, dy, SourceView{src->Pixels() + ay * src->Stride() + ax, src->Stride(), width, height}, rop);
+    return TRUE;
+  }
   SourceBlock block;
   block.width = width;
   block.height = height;
@@ -294,7 +313,7 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandl
     std::copy_n(spx + (ay + row) * sstride + ax, width, block.pixels.begin() + row * width);
   }
   Convert(block, src->mono, source, target->mono, *dest);
-  Apply(*dest, dx, dy, block, rop);
+  Apply(*dest, dx, dy, ViewOf(block), rop);
   return TRUE;
 }
 
@@ -322,7 +341,7 @@ BOOL StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceH
     for (std::uint32_t& p : block.pixels) p = (p & 0xFF) >= 128 ? kWhite : kBlack;
   }
   Convert(block, src->mono, source, target->mono, *dest);
-  Apply(*dest, x + dest->state.origin.x, y + dest->state.origin.y, block, rop);
+  Apply(*dest, x + dest->state.origin.x, y + dest->state.origin.y, ViewOf(block), rop);
   return TRUE;
 }
 

@@ -175,10 +175,10 @@ POINT AnchorTopLeft(UINT align, int x, int y, int width, const FontMetrics& m) {
 }
 
 // Writes one line of text with its top-left corner at logical (left, top); clip (logical) if given.
-void WriteText(const DcObject& dc, int left, int top, std::u16string_view text, const RECT* clip) {
+// m and width are the DC font's metrics and the text's width.
+void WriteText(const DcObject& dc, int left, int top, std::u16string_view text, const RECT* clip,
+               const FontMetrics& m, int width) {
   const LOGFONTW& lf = FontOf(dc);
-  const FontMetrics m = Measurer().Metrics(lf);
-  const int width = Measurer().Width(lf, text);
   cairo_t* cr = BeginCairo(dc, true);
   if (cr == nullptr) return;
   if (clip != nullptr) {
@@ -207,8 +207,9 @@ void WriteText(const DcObject& dc, int left, int top, std::u16string_view text, 
 void WriteAnchored(const DcObject& dc, int x, int y, std::u16string_view text, const RECT* clip) {
   const LOGFONTW& lf = FontOf(dc);
   const FontMetrics m = Measurer().Metrics(lf);
-  const POINT p = AnchorTopLeft(dc.state.textAlign, x, y, Measurer().Width(lf, text), m);
-  WriteText(dc, p.x, p.y, text, clip);
+  const int width = Measurer().Width(lf, text);
+  const POINT p = AnchorTopLeft(dc.state.textAlign, x, y, width, m);
+  WriteText(dc, p.x, p.y, text, clip, m, width);
 }
 
 std::u16string StripPrefixes(std::u16string_view text) {
