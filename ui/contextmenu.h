@@ -42,6 +42,7 @@ inline constexpr int kAlignBottom = 32823;
 inline constexpr int kDetailedList = 32944;
 inline constexpr int kFilterStopping = 32946;
 inline constexpr int kFirstRouteHistoryColumn = 32768;
+inline constexpr int kToggleStatusBar = 32866;  // run by the screen
 }  // namespace ListCommand
 
 class ContextMenu {

@@ -106,6 +106,9 @@ class TabScreen final : public IVehicleSelectionScreen {
   void OnSetCursor(int x, int y);
   // A right click: the map pane's menu when the point lies in the shown map pane.
   void OnContextMenu(int x, int y);
+  // Hides a shown status bar (its vehicle kept), or shows it: a bar without a vehicle takes the
+  // online list's first displayed row's vehicle. Lays the screen out again.
+  void ToggleStatusBar();
   // A drop at a point of the control window: the map pane under it takes it.
   void OnDrop(int x, int y);
 

@@ -120,6 +120,28 @@ int OnlineListMenu(TabScreen& screen, OnlineListView& list, HWND owner, int x, i
 
 }  // namespace
 
+void TabScreen::ToggleStatusBar() {
+  auto* bar = dynamic_cast<OnlineStatusBar*>(StatusBar());
+  if (IsStatusBarShown()) {
+    SetStatusBarShown(false);
+    SetStatusPanes(false);
+    Layout();
+    return;
+  }
+  SetStatusBarShown(true);
+  auto* list = dynamic_cast<OnlineListView*>(OnlineList());
+  if (bar != nullptr && bar->NodeIndex() < 0 && list != nullptr) {
+    for (int row : list->Table.Order) {
+      if (!list->DecideRow(row)) continue;
+      const ListViewCell* cell = list->Table.GetCell(row, 0);
+      if (cell != nullptr && GetVehicleTables().Nodes.IsValid(cell->Parameter)) bar->SetNode(cell->Parameter);
+      break;
+    }
+  }
+  SetStatusPanes(true);
+  Layout();
+}
+
 void TabScreen::OnContextMenu(int x, int y) {
   if (RouteHistoryListView* list = RouteHistoryListAt(x, y)) {
     list->OnContextMenu(Window, x, y);
@@ -128,7 +150,8 @@ void TabScreen::OnContextMenu(int x, int y) {
   IDrovikanEventSource* events = Link().EventSource;
   HWND owner = events != nullptr ? events->GetControlWindow() : Window;
   if (IsOnline() && Over(OnlineList(), x, y)) {
-    if (auto* list = dynamic_cast<OnlineListView*>(OnlineList())) OnlineListMenu(*this, *list, owner, x, y);
+    auto* list = dynamic_cast<OnlineListView*>(OnlineList());
+    if (list != nullptr && OnlineListMenu(*this, *list, owner, x, y) == ListCommand::kToggleStatusBar) ToggleStatusBar();
     return;
   }
   CMapView& map = MapPane();

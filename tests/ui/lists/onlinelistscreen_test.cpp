@@ -287,3 +287,25 @@ TEST_F(OnlineListScreenTest, ARightClickOnARowOffersThatRowsVehicleWhicheverCell
   EXPECT_EQ(seen.FirstTitle, std::u16string(GetText(TextKey::LISTEYI_YASLA)));
   SetMenuChooser(nullptr, nullptr);
 }
+
+TEST_F(OnlineListScreenTest, TheStatusBarToggleShowsTheFirstRowsVehicleAndKeepsItWhenHidden) {
+  ASSERT_FALSE(screen_.IsStatusBarShown());
+  ASSERT_LT(screen_.StatusBarPane().NodeIndex(), 0);
+  screen_.ToggleStatusBar();
+  EXPECT_TRUE(screen_.IsStatusBarShown());
+  EXPECT_TRUE(screen_.StatusBarPane().Visible);
+  EXPECT_TRUE(screen_.StatusDivider().Shown);
+  EXPECT_EQ(screen_.StatusBarPane().NodeIndex(), RowAt(0)) << "the first displayed row's vehicle";
+  EXPECT_LT(List().Rect.bottom, screen_.StatusBarPane().Rect.bottom) << "laid out under the list";
+
+  screen_.ToggleStatusBar();
+  EXPECT_FALSE(screen_.IsStatusBarShown());
+  EXPECT_FALSE(screen_.StatusBarPane().Visible);
+  EXPECT_FALSE(screen_.StatusDivider().Shown);
+  EXPECT_EQ(screen_.StatusBarPane().NodeIndex(), RowAt(0)) << "hiding keeps the vehicle";
+
+  // A bar that holds a vehicle shows that one again.
+  screen_.StatusBarPane().SetNode(RowAt(2));
+  screen_.ToggleStatusBar();
+  EXPECT_EQ(screen_.StatusBarPane().NodeIndex(), RowAt(2));
+}
