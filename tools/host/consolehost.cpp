@@ -329,9 +329,6 @@ void StartControlSession(Automation& control, const HostOptions& options) {
   control.Call(u"SetBooleanValue", {Variant::I4(BV_SHOW_POPUP_ALARM_WINDOWS), Variant::Bool(true)});
   control.Call(u"SetBooleanValue", {Variant::I4(BV_ALARM_SOUND), Variant::Bool(true)});
   control.Put(u"UserLanguage", Variant::I4(ENGLISH));
-  if (!options.DataFolder.empty()) {
-    control.Call(u"SetStringValue", {Variant::I4(SV_ROOT_PATH), Variant::Text(FromUtf8(options.DataFolder))});
-  }
   const std::u16string server = FromUtf8(options.Server);
   const std::u16string user = FromUtf8(options.User);
   control.Put(u"ServerAddr", Variant::Text(server));
@@ -489,6 +486,12 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     }
     console.PrintState("connecting", " to " + options.Server + ":" + std::to_string(options.Port) +
                                          (options.Tls ? " (TLS)" : "") + " as " + options.User);
+    // The data folder comes first: the login's session already brings the map list and the first
+    // tiles, which must be read from and stored in this folder, not the user's default one.
+    if (!options.DataFolder.empty()) {
+      control.Call(u"SetStringValue",
+                   {Variant::I4(TypeLib::SV_ROOT_PATH), Variant::Text(FromUtf8(options.DataFolder))});
+    }
     const int result = CheckLogin(login, loginSink, options, stop);
     if (result == TypeLib::LR_INVALID_SERVER_OR_USERNAME_OR_PASSWORD) {
       console.PrintState("not connected", ": the server refused the login of " + options.User +
