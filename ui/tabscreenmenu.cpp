@@ -151,7 +151,8 @@ void TabScreen::OnContextMenu(int x, int y) {
   HWND owner = events != nullptr ? events->GetControlWindow() : Window;
   if (IsOnline() && Over(OnlineList(), x, y)) {
     auto* list = dynamic_cast<OnlineListView*>(OnlineList());
-    if (list != nullptr && OnlineListMenu(*this, *list, owner, x, y) == ListCommand::kToggleStatusBar) ToggleStatusBar();
+    const int command = list != nullptr ? OnlineListMenu(*this, *list, owner, x, y) : 0;
+    if (command == ListCommand::kToggleStatusBar) ToggleStatusBar();
     return;
   }
   CMapView& map = MapPane();

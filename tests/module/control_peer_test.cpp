@@ -281,7 +281,8 @@ TEST_F(ControlPeerTest, CommandsAndAddressSearchesReachTheServerAsTheirExactLine
       {u"SearchAddress", {Variant::R8(32.5), Variant::R8(39.25), Variant::I4(7), T(u"home, sweet"), Variant::I4(1)},
        "U445,2,32.500000,39.250000,,7,home\\v sweet"},
       {u"AddrSearchIL", {T(u"TR"), T(u"Ank"), Variant::I4(9)}, "U560,TR,Ank"},
-      {u"AddrSearchILCE", {T(u"TR"), T(u"\u00C7ankaya"), T(u"Ankara"), Variant::I4(9)}, "U561,TR,\xC3\x87" "ankaya,Ankara"},
+      {u"AddrSearchILCE", {T(u"TR"), T(u"\u00C7ankaya"), T(u"Ankara"), Variant::I4(9)},
+       "U561,TR,\xC3\x87" "ankaya,Ankara"},
       {u"AddrGetListILCE", {T(u"TR"), T(u"a,b"), Variant::I4(10)}, "U565,TR,a\\vb"},
       {u"AddrSearchYOL", {T(u"TR"), T(u"w"), T(u"a"), T(u"b"), T(u"c"), Variant::I4(9)}, "U563,TR,w,a,b,c"},
   };
