@@ -90,6 +90,29 @@ inline constexpr int kFirstIgnored = 34200;
 inline constexpr int kLastIgnored = 34299;
 }  // namespace MapCommand
 
+// The route-history periods of the vehicle menu: seconds added to now, and whether the start
+// keeps its time of day (the hour ranges) or starts at midnight (the day ranges).
+struct RouteHistoryPeriod {
+  int Command;
+  int Seconds;
+  bool Hours;
+};
+inline constexpr RouteHistoryPeriod kRouteHistoryPeriods[] = {
+    {MapCommand::kToday, 0, false},           {MapCommand::kYesterdayAndToday, -86400, false},
+    {MapCommand::kLast3Days, -172800, false}, {MapCommand::kLast4Days, -259200, false},
+    {MapCommand::kLast5Days, -345600, false}, {MapCommand::kLast6Days, -432000, false},
+    {MapCommand::kLast7Days, -518400, false}, {MapCommand::kLast1Hour, -3600, true},
+    {MapCommand::kLast3Hours, -10800, true},  {MapCommand::kLast5Hours, -18000, true},
+    {MapCommand::kLast10Hours, -36000, true},
+};
+
+// The period a menu command opens; null for a command that opens none.
+constexpr const RouteHistoryPeriod* FindRouteHistoryPeriod(int command) {
+  for (const RouteHistoryPeriod& period : kRouteHistoryPeriods)
+    if (period.Command == command) return &period;
+  return nullptr;
+}
+
 // Everything the map menu depends on, in the order the pane collects it.
 struct MapMenuRequest {
   HWND Owner = nullptr;

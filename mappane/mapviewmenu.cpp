@@ -70,21 +70,6 @@ constexpr LabelCommand kLabelCommands[] = {
     {33000, COL_SIGNAL_LEVEL}, {33002, COL_RADIO_STATUS},
 };
 
-// The route-history periods: seconds added to now, and whether the start keeps its time of day.
-struct Period {
-  int Command;
-  int Seconds;
-  bool Hours;
-};
-constexpr Period kPeriods[] = {
-    {MapCommand::kToday, 0, false},           {MapCommand::kYesterdayAndToday, -86400, false},
-    {MapCommand::kLast3Days, -172800, false}, {MapCommand::kLast4Days, -259200, false},
-    {MapCommand::kLast5Days, -345600, false}, {MapCommand::kLast6Days, -432000, false},
-    {MapCommand::kLast7Days, -518400, false}, {MapCommand::kLast1Hour, -3600, true},
-    {MapCommand::kLast3Hours, -10800, true},  {MapCommand::kLast5Hours, -18000, true},
-    {MapCommand::kLast10Hours, -36000, true},
-};
-
 void Toggle(BYTE& flag) { flag = flag != 0 ? 0 : 1; }
 
 VehiclesOnMap* SelectionOf(ScreenLink* link) {
@@ -380,9 +365,8 @@ void CMapView::OnCommand(int command, int x, int y, int nodeIndex, const RouteRe
     Invalidate();
     return;
   }
-  for (const Period& period : kPeriods) {
-    if (period.Command != command) continue;
-    if (const CNode* node = NodeAt(nodeIndex)) OpenRouteHistoryPeriod(period.Seconds, period.Hours, *node);
+  if (const RouteHistoryPeriod* period = FindRouteHistoryPeriod(command)) {
+    if (const CNode* node = NodeAt(nodeIndex)) OpenRouteHistoryPeriod(period->Seconds, period->Hours, *node);
     return;
   }
   if (OnRoadRouteCommand(command) || OnMeasureCommand(command)) return;

@@ -18,45 +18,27 @@ constexpr int kOneVehicle = 2;  // VEHICLES_ON_MAP IA_ONE_VEHICLE
 
 bool Over(const IRectWnd* pane, int x, int y) { return pane != nullptr && pane->Visible && PointInRect(pane->Rect, x, y); }
 
-// The route-history periods of the item menu: seconds back from now, and whether the start
-// keeps the time of day (the hour ranges) or starts at midnight (the day ranges).
-struct Period {
-  int Command;
-  int Seconds;
-  bool Hours;
-};
-constexpr Period kPeriods[] = {
-    {MapCommand::kToday, 0, false},           {MapCommand::kYesterdayAndToday, -86400, false},
-    {MapCommand::kLast3Days, -172800, false}, {MapCommand::kLast4Days, -259200, false},
-    {MapCommand::kLast5Days, -345600, false}, {MapCommand::kLast6Days, -432000, false},
-    {MapCommand::kLast7Days, -518400, false}, {MapCommand::kLast1Hour, -3600, true},
-    {MapCommand::kLast3Hours, -10800, true},  {MapCommand::kLast5Hours, -18000, true},
-    {MapCommand::kLast10Hours, -36000, true},
-};
-
 void SelectedMapsOf(const MapScreen& screen, bool flags[kMapSourceCount]) {
   for (int i = 0; i < kMapSourceCount; ++i) flags[i] = screen.IsSlotSelected(i);
 }
 
 bool OpenPeriod(int command, const CNode& vehicle, const MapScreen& screen, IDrovikanEventSource* events) {
-  for (const Period& period : kPeriods) {
-    if (period.Command != command) continue;
-    if (vehicle.VehicleId.empty() || events == nullptr) return true;
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    SYSTEMTIME start = now;
-    if (period.Seconds != 0 && !AddSecondsToDateTime(&start, period.Seconds)) start = now;
-    if (!period.Hours) {
-      start.wHour = 0;
-      start.wMinute = 0;
-    }
-    bool flags[kMapSourceCount];
-    SelectedMapsOf(screen, flags);
-    events->OpenRouteHistoryScreen(vehicle.VehicleId.c_str(), start.wYear, start.wMonth, start.wDay, start.wHour,
-                                   start.wMinute, now.wYear, now.wMonth, now.wDay, 23, 59, flags);
-    return true;
+  const RouteHistoryPeriod* period = FindRouteHistoryPeriod(command);
+  if (period == nullptr) return false;
+  if (vehicle.VehicleId.empty() || events == nullptr) return true;
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  SYSTEMTIME start = now;
+  if (period->Seconds != 0 && !AddSecondsToDateTime(&start, period->Seconds)) start = now;
+  if (!period->Hours) {
+    start.wHour = 0;
+    start.wMinute = 0;
   }
-  return false;
+  bool flags[kMapSourceCount];
+  SelectedMapsOf(screen, flags);
+  events->OpenRouteHistoryScreen(vehicle.VehicleId.c_str(), start.wYear, start.wMonth, start.wDay, start.wHour,
+                                 start.wMinute, now.wYear, now.wMonth, now.wDay, 23, 59, flags);
+  return true;
 }
 
 // The online list's right click: the column menu over its header, the item menu elsewhere, and
