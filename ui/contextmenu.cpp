@@ -380,12 +380,23 @@ void ContextMenu::SetRightToLeft(HMENU popup) {
   SetMenuItemInfoW(popup, 0, TRUE, &info);
 }
 
+// The class of the hidden window that owns a menu tracked on a thread other than its owner's.
+constexpr WCHAR kTrackOwnerClass[] = u"DrovikanMenuOwner";
+
+bool EnsureTrackOwnerClass() {
+  WNDCLASSW info{};
+  if (GetClassInfoW(nullptr, kTrackOwnerClass, &info)) return true;
+  info.lpfnWndProc = DefWindowProcW;
+  info.lpszClassName = kTrackOwnerClass;
+  return RegisterClassW(&info) != 0 || GetClassInfoW(nullptr, kTrackOwnerClass, &info);
+}
+
 int ContextMenu::Track(HMENU popup, HWND owner, POINT point) {
   HWND trackOwner = owner;
   HWND temporary = nullptr;
-  if (GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId()) {
+  if (GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId() && EnsureTrackOwnerClass()) {
     // A window of this thread must own the menu.
-    temporary = CreateWindowExW(0, u"BUTTON", u"", WS_CHILD, 0, 0, 0, 0, owner, nullptr, nullptr, nullptr);
+    temporary = CreateWindowExW(0, kTrackOwnerClass, u"", WS_CHILD, 0, 0, 0, 0, owner, nullptr, nullptr, nullptr);
     if (temporary != nullptr) trackOwner = temporary;
   }
   ClientToScreen(owner, &point);

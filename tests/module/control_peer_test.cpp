@@ -109,7 +109,8 @@ std::string JsonString(const std::string& text, std::size_t pos) {
       units += static_cast<char16_t>(std::stoi(text.substr(pos + 1, 4), nullptr, 16));
       pos += 4;
     } else {
-      units += escaped == 'r' ? u'\r' : escaped == 'n' ? u'\n' : escaped == 't' ? u'\t' : static_cast<char16_t>(escaped);
+      const char16_t plain = static_cast<char16_t>(escaped);
+      units += escaped == 'r' ? u'\r' : escaped == 'n' ? u'\n' : escaped == 't' ? u'\t' : plain;
     }
   }
   return ToUtf8(units);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,28 @@ TEST_F(ContextMenuTest, TheScreenRunsTheOnlineListsMenus) {
   ASSERT_FALSE(g_seen.lines.empty());
   EXPECT_EQ(g_seen.lines.front(), "> Align List") << "the item menu, without a vehicle";
   EXPECT_EQ(source.Texts("SetListAlign"), (std::vector<std::string>{"SetListAlign(4, 1)"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A menu tracked on a thread that does not own the owner window is still decided there, and the
+// owner the thread made for it goes away with the menu.
+TEST_F(ContextMenuTest, AMenuTrackedOnAnotherThreadReturnsTheChoice) {
+  g_seen.choice = 4711;
+  const std::size_t windows = GetLiveWindowCount();
+  int chosen = -1;
+  std::thread other([&] {
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING, 4711, u"Item");
+    chosen = ContextMenu::Track(popup, owner_, POINT{5, 5});
+    DestroyMenu(popup);
+  });
+  other.join();
+  EXPECT_EQ(chosen, 4711);
+  EXPECT_EQ(g_seen.lines, (std::vector<std::string>{"4711 Item"}));
+  EXPECT_EQ(GetLiveWindowCount(), windows);
 }
 
 }  // namespace
