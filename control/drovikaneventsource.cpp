@@ -464,8 +464,9 @@ void DrovikanEventSource::FireMapObjectAttrLinkClick(const WCHAR* link, const WC
   target.events_.Fire_MapObjectAttrLinkClick(link, param1, param2);
 }
 
-void DrovikanEventSource::OpenRouteHistoryScreen(const WCHAR* nodeId, int, int, int, int, int, int, int, int, int, int,
-                                                 const bool* selectedMaps) {
+void DrovikanEventSource::OpenRouteHistoryScreen(const WCHAR* nodeId, int startYear, int startMonth, int startDay,
+                                                 int startHour, int startMinute, int endYear, int endMonth, int endDay,
+                                                 int endHour, int endMinute, const bool* selectedMaps) {
   TabManager* container = control_.GetTabContainer();
   if (container == nullptr || nodeId == nullptr || nodeId[0] == 0) return;
   NodeTable& nodes = GetVehicleTables().Nodes;
@@ -486,7 +487,8 @@ void DrovikanEventSource::OpenRouteHistoryScreen(const WCHAR* nodeId, int, int, 
   screen->SetOnlineMode(VARIANT_FALSE);
   SelectMaps(screen->GetMapScreen(), selectedMaps);
   container->SelectTab(container->CurrentTab());
-  // The screen's route-history data requests the period with its own class.
+  screen->RequestRouteHistory(0, nodeId, startYear, startMonth, startDay, startHour, startMinute, endYear, endMonth,
+                              endDay, endHour, endMinute);
 }
 
 void DrovikanEventSource::FireSetVehiclesOnMapText(const WCHAR* groupType, const WCHAR* groupName) {

@@ -335,3 +335,18 @@ TEST_F(VehicleMembersTest, ANewScreenForAVehicleShowsItAndIsNamedAfterIt) {
 }
 
 }  // namespace
+
+// A route history chosen from a vehicle's menu opens its tab and asks for that vehicle's period.
+TEST_F(VehicleMembersTest, ARouteHistoryScreenOpenedForAVehicleAsksForItsPeriod) {
+  control_->EventSource()->OpenRouteHistoryScreen(u"V1", 2026, 12, 28, 9, 30, 2026, 12, 29, 23, 59, nullptr);
+  TabScreen* screen = control_->CurrentScreen();
+  ASSERT_NE(screen, nullptr);
+  const RouteHistory::RouteHistoryDownload& history = screen->RouteHistoryData();
+  EXPECT_EQ(history.GetQueryVehicle(), u"V1");
+  const SYSTEMTIME start = history.GetQueryStart();
+  const SYSTEMTIME end = history.GetQueryEnd();
+  EXPECT_EQ(std::vector<int>({start.wYear, start.wMonth, start.wDay, start.wHour, start.wMinute}),
+            std::vector<int>({2026, 12, 28, 9, 30}));
+  EXPECT_EQ(std::vector<int>({end.wYear, end.wMonth, end.wDay, end.wHour, end.wMinute}),
+            std::vector<int>({2026, 12, 29, 23, 59}));
+}
