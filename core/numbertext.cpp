@@ -9,6 +9,7 @@
 #include "core/boundedtext.h"
 #include "core/geodesy.h"
 #include "core/numbertext_words.h"
+#include "platform/locale/boundedoutput.h"
 #include "platform/locale/locale.h"
 
 namespace {
@@ -279,57 +280,12 @@ int FormatDoubleText(WCHAR* output, int capacity, double value, int decimals, in
 
 namespace {
 
-constexpr ULONGLONG kTens[] = {1ULL,
-                               10ULL,
-                               100ULL,
-                               1000ULL,
-                               10000ULL,
-                               100000ULL,
-                               1000000ULL,
-                               10000000ULL,
-                               100000000ULL,
-                               1000000000ULL,
-                               10000000000ULL,
-                               100000000000ULL,
-                               1000000000000ULL,
-                               10000000000000ULL,
-                               100000000000000ULL,
-                               1000000000000000ULL,
-                               10000000000000000ULL,
-                               100000000000000000ULL};
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
-// Appends to the caller's buffer; a text that does not fit leaves the empty text and gives 0,
-// as the number format does.
-struct LocaleOutput {
-  WCHAR* buffer;
-  int capacity;
-  int length = 0;
-  bool full = false;
-
-  void Put(WCHAR c) {
-    if (length + 1 < capacity) {
-      buffer[length++] = c;
-    } else {
-      full = true;
-    }
-  }
-  void Put(const WCHAR* text) {
-    for (; *text != 0; ++text) Put(*text);
-  }
-  int Finish() {
-    if (full) {
-      buffer[0] = 0;
-      return 0;
-    }
-    buffer[length] = 0;
-    return length + 1;
-  }
-};
 
 // The integer digits with the locale's separators: the group sizes are the digits of the grouping
 // number from the decimal point leftwards, a 0 ending them, the last one repeating otherwise.
-void PutGroupedInteger(LocaleOutput& out, ULONGLONG integer) {
+void PutGroupedInteger(BoundedOutput& out, ULONGLONG integer) {
   char digits[24];
   const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, integer).ptr - digits);
   char grouping[16];
@@ -384,7 +340,7 @@ bool QuickLocaleNumber(WCHAR* output, int capacity, double value, int decimals, 
   if (value != 0.0) {
     integer = static_cast<ULONGLONG>(magnitude);
     if (plainDecimals > 0) {
-      const ULONGLONG scale = kTens[plainDecimals];
+      const ULONGLONG scale = kPowersOfTen[plainDecimals];
       fraction = static_cast<ULONGLONG>(
           RoundHalfAwayFromZero(static_cast<double>(scale) * (magnitude - static_cast<double>(integer))));
       if (fraction >= scale) {
@@ -404,15 +360,15 @@ bool QuickLocaleNumber(WCHAR* output, int capacity, double value, int decimals, 
   const int dropped = plainDecimals - shown;
   ULONGLONG kept = fraction;
   if (dropped > 0) {
-    kept = fraction / kTens[dropped];
-    if (fraction % kTens[dropped] / kTens[dropped - 1] >= 5 && ++kept == kTens[shown]) {
+    kept = fraction / kPowersOfTen[dropped];
+    if (fraction % kPowersOfTen[dropped] / kPowersOfTen[dropped - 1] >= 5 && ++kept == kPowersOfTen[shown]) {
       kept = 0;
       ++integer;
     }
   } else if (dropped < 0) {
-    kept = fraction * kTens[-dropped];  // zero: only the plain text of zero has fewer decimals
+    kept = fraction * kPowersOfTen[-dropped];  // zero: only the plain text of zero has fewer decimals
   }
-  LocaleOutput out{output, capacity};
+  BoundedOutput out{output, capacity};
   auto magnitudeText = [&] {
     if (integer != 0) {
       PutGroupedInteger(out, integer);

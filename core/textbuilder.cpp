@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 
@@ -21,26 +22,7 @@ constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr int kMinReserve = 4000;
 constexpr int kMaxDoublingGrowth = 1000000;
 
-constexpr ULONGLONG kPowersOfTen[kMaxFixedDecimals + 1] = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1000ULL,
-    10000ULL,
-    100000ULL,
-    1000000ULL,
-    10000000ULL,
-    100000000ULL,
-    1000000000ULL,
-    10000000000ULL,
-    100000000000ULL,
-    1000000000000ULL,
-    10000000000000ULL,
-    100000000000000ULL,
-    1000000000000000ULL,
-    10000000000000000ULL,
-    100000000000000000ULL,
-};
+static_assert(std::size(kPowersOfTen) == kMaxFixedDecimals + 1);
 
 int Copy(char* dest, int capacity, const char* source) { return StrCopy(dest, capacity, source); }
 int Copy(WCHAR* dest, int capacity, const WCHAR* source) { return WcsCopy(dest, capacity, source); }

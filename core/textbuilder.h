@@ -5,6 +5,28 @@
 
 #include "platform/win/wintypes.h"
 
+// 10 to the powers 0 to 17, the scales of the fixed-point number writers.
+inline constexpr ULONGLONG kPowersOfTen[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+};
+
 struct FixedDouble {
   double value;
   int decimals;

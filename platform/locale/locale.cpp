@@ -7,6 +7,8 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/locale/boundedoutput.h"
+
 namespace {
 
 // ---- Records -------------------------------------------------------------------------------
@@ -135,34 +137,6 @@ bool RoundPlainNumber(PlainNumber* n, int decimals) {
   return true;
 }
 
-// Appends to a bounded output; records when the text did not fit.
-struct Output {
-  WCHAR* buffer;
-  int capacity;
-  int length = 0;
-  bool full = false;
-
-  void Put(WCHAR c) {
-    if (length + 1 < capacity) {
-      buffer[length++] = c;
-    } else {
-      full = true;
-    }
-  }
-  void Put(const WCHAR* text) {
-    for (int i = 0; text != nullptr && text[i] != 0; ++i) Put(text[i]);
-  }
-  int Finish() {
-    if (capacity <= 0 || buffer == nullptr) return 0;
-    if (full) {
-      buffer[0] = 0;
-      return 0;
-    }
-    buffer[length] = 0;
-    return length + 1;
-  }
-};
-
 // Group sizes of the number form, from the decimal point leftwards; repeatLast when the last
 // size repeats.
 int GroupSizes(UINT grouping, int* sizes, int maxSizes, bool* repeatLast) {
@@ -182,7 +156,7 @@ int GroupSizes(UINT grouping, int* sizes, int maxSizes, bool* repeatLast) {
   return count;
 }
 
-void PutIntegerGrouped(Output& out, const PlainNumber& n, const NUMBERFMT& f) {
+void PutIntegerGrouped(BoundedOutput& out, const PlainNumber& n, const NUMBERFMT& f) {
   if (n.integerCount == 0) {
     if (f.LeadingZero != 0 || f.NumDigits == 0) out.Put(u'0');
     return;
@@ -212,7 +186,7 @@ void PutIntegerGrouped(Output& out, const PlainNumber& n, const NUMBERFMT& f) {
   }
 }
 
-void PutMagnitude(Output& out, const PlainNumber& n, const NUMBERFMT& f) {
+void PutMagnitude(BoundedOutput& out, const PlainNumber& n, const NUMBERFMT& f) {
   PutIntegerGrouped(out, n, f);
   if (f.NumDigits > 0) {
     out.Put(f.lpDecimalSep);
@@ -221,7 +195,7 @@ void PutMagnitude(Output& out, const PlainNumber& n, const NUMBERFMT& f) {
 }
 
 // ---- Date and time patterns ----------------------------------------------------------------
-void PutNumber(Output& out, int value, int minDigits) {
+void PutNumber(BoundedOutput& out, int value, int minDigits) {
   char text[16];
   auto [end, ec] = std::to_chars(text, text + sizeof(text), value);
   (void)ec;
@@ -237,7 +211,7 @@ int RunLength(const WCHAR* p) {
   return n;
 }
 
-void PutDateField(Output& out, const SYSTEMTIME& t, WCHAR letter, int run) {
+void PutDateField(BoundedOutput& out, const SYSTEMTIME& t, WCHAR letter, int run) {
   switch (letter) {
     case u'd':
       PutNumber(out, t.wDay, run >= 2 ? 2 : 1);
@@ -257,7 +231,7 @@ void PutDateField(Output& out, const SYSTEMTIME& t, WCHAR letter, int run) {
   }
 }
 
-void PutTimeField(Output& out, const SYSTEMTIME& t, WCHAR letter, int run, const LocaleRecord& locale) {
+void PutTimeField(BoundedOutput& out, const SYSTEMTIME& t, WCHAR letter, int run, const LocaleRecord& locale) {
   const int width = run >= 2 ? 2 : 1;
   switch (letter) {
     case u'H':
@@ -294,7 +268,7 @@ bool IsPatternLetter(PatternKind kind, WCHAR c) {
 }
 
 int FormatByPattern(PatternKind kind, const SYSTEMTIME* time, const WCHAR* pattern, WCHAR* output, int capacity) {
-  Output out{output, capacity};
+  BoundedOutput out{output, capacity};
   if (time == nullptr || pattern == nullptr) {
     out.full = true;
     return out.Finish();
@@ -524,7 +498,7 @@ NUMBERFMT UserNumberFormat(UINT decimals) {
 }
 
 int GetNumberFormat(const WCHAR* value, const NUMBERFMT* format, WCHAR* output, int capacity) {
-  Output out{output, capacity};
+  BoundedOutput out{output, capacity};
   const NUMBERFMT f = format != nullptr ? *format : UserNumberFormat(2);
   PlainNumber n;
   const bool valid = value != nullptr && f.lpDecimalSep != nullptr && f.lpThousandSep != nullptr &&
