@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/dialog/boxwindow.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursor.h"
 #include "platform/win/widgets.h"
@@ -32,30 +33,12 @@ LRESULT BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       if (state != nullptr) state->answer = SafeMessageBoxAnswer(state->type);
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      HDC dc = BeginPaint(window, &paint);
-      if (dc != nullptr) {
-        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-        FillRect(dc, &paint.rcPaint, face);
-        DeleteObject(face);
-      }
-      EndPaint(window, &paint);
+    case WM_PAINT:
+      PaintBoxFace(window);
       return 0;
-    }
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
-}
-
-bool RegisterBoxClass() {
-  WNDCLASSW existing{};
-  if (GetClassInfoW(nullptr, kBoxClass, &existing)) return true;
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = BoxProc;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kBoxClass;
-  return RegisterClassW(&windowClass) != 0;
 }
 
 // The text's size laid out within the widest line the box allows.
@@ -94,7 +77,7 @@ bool HandleDialogKey(const MSG& message, HWND box, BoxState& state, HWND firstBu
 }  // namespace
 
 int WindowedMessageBox::Show(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type) {
-  if (!RegisterWidgetClasses() || !RegisterBoxClass()) return SafeMessageBoxAnswer(type);
+  if (!RegisterWidgetClasses() || !RegisterBoxWindowClass(kBoxClass, BoxProc)) return SafeMessageBoxAnswer(type);
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   const SIZE textSize = MeasureText(font, text);
   const bool yesNo = (type & MB_BUTTONS_MASK) == MB_YESNO;

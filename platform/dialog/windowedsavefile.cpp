@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/dialog/messagebox.h"
+#include "platform/dialog/boxwindow.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/codepage.h"
 #include "platform/win/cursor.h"
@@ -88,30 +89,12 @@ LRESULT BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       if (state != nullptr) state->outcome = -1;
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      HDC dc = BeginPaint(window, &paint);
-      if (dc != nullptr) {
-        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-        FillRect(dc, &paint.rcPaint, face);
-        DeleteObject(face);
-      }
-      EndPaint(window, &paint);
+    case WM_PAINT:
+      PaintBoxFace(window);
       return 0;
-    }
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
-}
-
-bool RegisterBoxClass() {
-  WNDCLASSW existing{};
-  if (GetClassInfoW(nullptr, kBoxClass, &existing)) return true;
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = BoxProc;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kBoxClass;
-  return RegisterClassW(&windowClass) != 0;
 }
 
 HWND Child(HWND box, const WCHAR* className, const WCHAR* text, DWORD style, DWORD exStyle, RECT r, int id) {
@@ -125,7 +108,7 @@ HWND Child(HWND box, const WCHAR* className, const WCHAR* text, DWORD style, DWO
 }  // namespace
 
 bool WindowedSaveFileBox::Show(const SaveFileRequest& request, SaveFileAnswer* answer) {
-  if (answer == nullptr || !RegisterWidgetClasses() || !RegisterBoxClass()) return false;
+  if (answer == nullptr || !RegisterWidgetClasses() || !RegisterBoxWindowClass(kBoxClass, BoxProc)) return false;
   int x = 200, y = 150;
   RECT ownerRect{};
   if (request.Owner != nullptr && GetWindowRect(request.Owner, &ownerRect)) {
