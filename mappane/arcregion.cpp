@@ -8,6 +8,7 @@
 #include "core/textbuilder.h"
 #include "core/uifonts.h"
 #include "map/mapscreen.h"
+#include "platform/gdi/savedclip.h"
 #include "platform/win/lasterror.h"
 
 namespace {
@@ -202,13 +203,8 @@ void ArcRegion::Draw(HDC dc, const MapScreen& screen) {
 
 // The region is in pane (logical) pixels; the clip takes device pixels.
 void ArcRegion::FillSector(HDC dc) {
-  HRGN saved = CreateRectRgn(0, 0, 0, 0);
-  if (saved != nullptr && GetClipRgn(dc, saved) != 1) {
-    DeleteObject(saved);
-    saved = nullptr;
-  }
-  POINT origin{0, 0};
-  GetViewportOrgEx(dc, &origin);
+  const SavedClip saved(dc);
+  const POINT origin = saved.Origin;
   HRGN clip = CreateRectRgn(0, 0, 0, 0);
   const bool clipped = clip != nullptr && CombineRgn(clip, Region, nullptr, RGN_COPY) != ERROR &&
                        OffsetRgn(clip, origin.x, origin.y) != ERROR && ExtSelectClipRgn(dc, clip, RGN_AND) != ERROR;
@@ -234,8 +230,6 @@ void ArcRegion::FillSector(HDC dc) {
     if (bitmap != nullptr) DeleteObject(bitmap);
     if (memory != nullptr) DeleteDC(memory);
   }
-  SelectClipRgn(dc, saved);
-  if (saved != nullptr) DeleteObject(saved);
 }
 
 void ArcRegion::DrawLabel(HDC dc, const MapScreen& screen) const {

@@ -14,6 +14,7 @@
 #include "core/resourcefile.h"
 #include "core/texttable.h"
 #include "core/units.h"
+#include "platform/gdi/savedclip.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/window.h"
 #include "session/idrovikaneventsource.h"
@@ -287,13 +288,8 @@ void RouteHistoryDC::SelectRow(int index, bool selectInSegment, bool makeVisible
 void RouteHistoryDC::Draw(HDC dc, const GeoRect& bounds, const RECT& paneRect) {
   RouteHistoryDownload* history = History();
   if (dc == nullptr || history == nullptr || Screen() == nullptr) return;
-  HRGN saved = CreateRectRgn(0, 0, 0, 0);
-  if (saved != nullptr && GetClipRgn(dc, saved) != 1) {
-    DeleteObject(saved);
-    saved = nullptr;
-  }
-  POINT origin{0, 0};
-  GetViewportOrgEx(dc, &origin);
+  const SavedClip saved(dc);
+  const POINT origin = saved.Origin;
   if (HRGN pane = CreateRectRgn(paneRect.left + origin.x, paneRect.top + origin.y, paneRect.right + origin.x,
                                 paneRect.bottom + origin.y)) {
     SelectClipRgn(dc, pane);
@@ -324,8 +320,6 @@ void RouteHistoryDC::Draw(HDC dc, const GeoRect& bounds, const RECT& paneRect) {
     if (segment.SelectedRow != nullptr) DrawPoint(dc, segment.SelectedRow, false, dots, lineMode, false, icon, true);
     if (vehicleRow != nullptr) DrawPoint(dc, vehicleRow, true, dots, lineMode, true, icon, false);
   }
-  SelectClipRgn(dc, saved);
-  if (saved != nullptr) DeleteObject(saved);
 }
 
 void RouteHistoryDC::DrawTrackLines(HDC dc, int alpha) {
