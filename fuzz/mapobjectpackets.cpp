@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/pathmanager.h"
+#include "fuzz/lines.h"
 #include "mapobjects/sessionbinding.h"
 #include "session/connection.h"
 #include "session/dispatcher.h"
@@ -120,30 +121,20 @@ void CheckNothingOutside(const World& w) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   World& w = Setup();
   CConnection& connection = *GetConnection();
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  std::size_t start = 0;
-  while (start < input.size()) {
-    std::size_t end = input.find('\n', start);
-    if (end == std::string::npos) end = input.size();
-    const std::string piece = input.substr(start, end - start);
-    start = end + 1;
-    if (piece.empty()) continue;
-    const unsigned char selector = static_cast<unsigned char>(piece[0]);
-    std::string rest = piece.substr(1);
+  ForEachSelectedLine(data, size, [&](unsigned char selector, std::string rest) {
     // A '|' splits the line from a binary payload behind it.
     std::string payload;
     if (const std::size_t bar = rest.find('|'); bar != std::string::npos) {
       payload = rest.substr(bar + 1);
       rest.resize(bar);
     }
-    std::string line = w.codes[selector % w.codes.size()] + rest;
-    if (line.find('\0') != std::string::npos) line.resize(line.find('\0'));
+    const std::string line = CodedLine(w.codes[selector % w.codes.size()], rest);
     std::string body = line + "\r\n" + payload;
     body[line.size()] = 0;
     BYTE keepGoing = 1;
     connection.ProcessPacket(body.data(), (selector & 0x80) == 0, static_cast<int>(body.size()),
                              (selector & 0x40) != 0 ? 2 : 0, 7, 3, &keepGoing);
-  }
+  });
   w.source.Clear();
   CheckNothingOutside(w);
   return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/lines.h"
 #include "map/sessiontiles.h"
 #include "session/connection.h"
 #include "session/screenlink.h"
@@ -44,21 +45,12 @@ World& Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   World& w = Setup();
   CConnection& connection = *GetConnection();
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  std::size_t start = 0;
-  while (start < input.size()) {
-    std::size_t end = input.find('\n', start);
-    if (end == std::string::npos) end = input.size();
-    const std::string piece = input.substr(start, end - start);
-    start = end + 1;
-    if (piece.empty()) continue;
-    const unsigned char selector = static_cast<unsigned char>(piece[0]);
-    std::string line = kCodes[selector % std::size(kCodes)] + piece.substr(1);
-    if (line.find('\0') != std::string::npos) line.resize(line.find('\0'));
+  ForEachSelectedLine(data, size, [&](unsigned char selector, std::string rest) {
+    std::string line = CodedLine(kCodes[selector % std::size(kCodes)], rest);
     BYTE keepGoing = 1;
     connection.ProcessPacket(line.data(), (selector & 0x80) == 0, static_cast<int>(line.size()),
                              (selector & 0x40) != 0 ? Session::kKindSessionBatch : 0, 7, 0, &keepGoing);
-  }
+  });
   w.source.Clear();
   return 0;
 }

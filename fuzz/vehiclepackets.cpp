@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/lines.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "session/vehiclehandlers.h"
@@ -35,19 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   Dispatch(*connection, "C458,2,V1,P1,V2,P2,V3,P3", 0);
   Dispatch(*connection, "C607,4,5,100,1,1,4,Group,g,2,2,3,V1,n", 0);
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  std::size_t start = 0;
-  while (start < input.size()) {
-    std::size_t end = input.find('\n', start);
-    if (end == std::string::npos) end = input.size();
-    const std::string piece = input.substr(start, end - start);
-    start = end + 1;
-    if (piece.empty()) continue;
-    const unsigned char selector = static_cast<unsigned char>(piece[0]);
-    std::string line = std::string(kCodes[selector % std::size(kCodes)]) + piece.substr(1);
-    if (line.find('\0') != std::string::npos) line.resize(line.find('\0'));
+  ForEachSelectedLine(data, size, [&](unsigned char selector, std::string rest) {
+    const std::string line = CodedLine(kCodes[selector % std::size(kCodes)], rest);
     Dispatch(*connection, line, (selector & 0x80) != 0 ? 2 : 0);
-  }
+  });
   GetVehicleTables().Reset();
   return 0;
 }
