@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -34,13 +35,15 @@ inline constexpr int kXvfbHostLimitMs = 20000;
 
 // The host program as a client of an X server, logged in as the demo account (its PINs in the
 // environment) to the stand-in server on 127.0.0.1:port. Its data folder, named after `folder`
-// and this process, is emptied before the start and removed when the object goes (after the
-// program is stopped).
+// and this process, is emptied before the start (then handed to prepare, when given, to put
+// files in before the program starts) and removed when the object goes (after the program is
+// stopped).
 class XvfbHostProgram : public XvfbProgram {
  public:
+  using Prepare = std::function<void(const std::filesystem::path& dataFolder)>;
   XvfbHostProgram(const XvfbServer& server, int port, const std::string& folder,
-                  const std::vector<std::string>& extraArguments = {})
-      : XvfbHostProgram(FreshDataFolder(folder), server, port, extraArguments) {}
+                  const std::vector<std::string>& extraArguments = {}, const Prepare& prepare = {})
+      : XvfbHostProgram(Prepared(FreshDataFolder(folder), prepare), server, port, extraArguments) {}
   ~XvfbHostProgram() {
     Stop();
     std::error_code ignored;
@@ -61,6 +64,10 @@ class XvfbHostProgram : public XvfbProgram {
     std::filesystem::remove_all(data, ignored);
     setenv("DROVIKAN_PIN1", "1234", 1);
     setenv("DROVIKAN_PIN2", "5678", 1);
+    return data;
+  }
+  static std::filesystem::path Prepared(std::filesystem::path data, const Prepare& prepare) {
+    if (prepare) prepare(data);
     return data;
   }
   static std::vector<std::string> Arguments(const std::filesystem::path& data, int port,
@@ -116,10 +123,12 @@ class XvfbHostTest : public ::testing::Test {
   }
 
   // Starts the host program against the suite's stand-in server and waits for its window
-  // (window_); a fatal failure when the server or the window is missing.
-  void StartHost(const std::string& folder, const std::vector<std::string>& extraArguments = {}) {
+  // (window_); a fatal failure when the server or the window is missing. prepare, when given,
+  // fills the fresh data folder before the start.
+  void StartHost(const std::string& folder, const std::vector<std::string>& extraArguments = {},
+                 const XvfbHostProgram::Prepare& prepare = {}) {
     ASSERT_TRUE(peer_->Running());
-    host_ = std::make_unique<XvfbHostProgram>(server_, peer_->Port(), folder, extraArguments);
+    host_ = std::make_unique<XvfbHostProgram>(server_, peer_->Port(), folder, extraArguments, prepare);
     window_ = server_.WaitForWindow(kXvfbHostTitle, kXvfbHostLimitMs);
     ASSERT_NE(window_, 0u) << host_->Output();
   }

@@ -1,0 +1,197 @@
+// What a person sees of the live map: the host program in a real X window with its tiles from
+// the stand-in tile server. Real X input (xdotool) drags, turns the wheel and clicks the
+// navigation panel; the window's pixels show the tiles moved or of the next zoom level, and the
+// tile server's log shows the tiles newly in view asked for.
+//
+// The stand-in's tiles carry their address in their background colour: red 40 + 8 * zoom, green
+// 30 + (x * 37) % 200, blue 30 + (y * 53) % 200, so a pixel of the window tells which tile it
+// shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/pathmanager.h"
+#include "tests/support/tileserverprocess.h"
+#include "tests/support/xvfbhost.h"
+
+namespace {
+
+constexpr int kLimitMs = 20000;
+constexpr int kSampleStep = 8;
+
+// The zoom whose tile background colour covers most sampled pixels of the picture, or -1 when
+// no zoom covers half of them (the tiles are not painted yet). The top-left corner, where the
+// navigation panel may be drawn, is left out.
+int ZoomShown(const XvfbPixels& picture) {
+  std::map<int, int> counts;
+  int samples = 0;
+  for (int y = 0; y < picture.Height; y += kSampleStep) {
+    for (int x = 0; x < picture.Width; x += kSampleStep) {
+      if (x < 100 && y < 260) continue;
+      ++samples;
+      const int red = (picture.At(x, y) >> 16) & 0xFF;
+      if (red >= 40 && (red - 40) % 8 == 0) ++counts[(red - 40) / 8];
+    }
+  }
+  for (const auto& [zoom, count] : counts) {
+    if (count * 2 > samples) return zoom;
+  }
+  return -1;
+}
+
+// The share of sampled pixels of before that after shows moved by (dx, dy), over the part of
+// the window that stays in view.
+double ShareMovedBy(const XvfbPixels& before, const XvfbPixels& after, int dx, int dy) {
+  int same = 0, samples = 0;
+  for (int y = std::max(0, -dy); y < before.Height - std::max(0, dy); y += kSampleStep) {
+    for (int x = std::max(0, -dx); x < before.Width - std::max(0, dx); x += kSampleStep) {
+      ++samples;
+      same += before.At(x, y) == after.At(x + dx, y + dy) ? 1 : 0;
+    }
+  }
+  return samples == 0 ? 0 : static_cast<double>(same) / samples;
+}
+
+struct TileAddress {
+  int Zoom = 0, X = 0, Y = 0;
+  auto operator<=>(const TileAddress&) const = default;
+};
+
+// The tiles of the request paths ("/tile/z/x/y.png", any query left out).
+std::set<TileAddress> TilesOf(const std::vector<std::string>& paths) {
+  std::set<TileAddress> tiles;
+  for (const std::string& path : paths) {
+    TileAddress tile;
+    if (std::sscanf(path.c_str(), "/tile/%d/%d/%d", &tile.Zoom, &tile.X, &tile.Y) == 3) tiles.insert(tile);
+  }
+  return tiles;
+}
+
+// The host against a stand-in server whose map sources point at a stand-in tile server of the
+// suite; each test starts with an empty request log and a fresh data folder.
+class HostTilesTest : public XvfbHostTest {
+ protected:
+  static void SetUpTestSuite() {
+    tiles_ = new TileServerProcess();
+    peer_ = new PeerProcess({"--no-simulation", "--tile-url", "http://127.0.0.1:" + std::to_string(tiles_->Port())});
+  }
+  static void TearDownTestSuite() {
+    XvfbHostTest::TearDownTestSuite();
+    delete tiles_;
+    tiles_ = nullptr;
+  }
+
+  // Starts the host (prepare as StartHost takes it) and waits for the map of zoom 13 to be painted
+  // from the tile server's tiles and settled; that picture.
+  XvfbPixels StartWithTiles(const XvfbHostProgram::Prepare& prepare = {}) {
+    if (!server_.Running()) {
+      skipped_ = true;
+      return {};
+    }
+    EXPECT_TRUE(tiles_->Running());
+    tiles_->Control("clear");
+    StartHost("drovikan-xvfb-tiles", {}, prepare);
+    if (host_ == nullptr || window_ == 0) return {};
+    EXPECT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
+    return Settled([](const XvfbPixels& p) { return ZoomShown(p) == 13; });
+  }
+  // The window's picture once two reads a moment apart agree (painting has settled) and check
+  // accepts it.
+  XvfbPixels Settled(const std::function<bool(const XvfbPixels&)>& check) {
+    XvfbPixels last;
+    return server_.WaitForPicture(window_, [&](const XvfbPixels& now) {
+      const bool same = now.Pixels == last.Pixels;
+      last = now;
+      if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      return same && check(now);
+    }, kLimitMs);
+  }
+  // Whether the tile server has been asked for a tile of zoom (now, or within the limit).
+  static bool HasRequestOfZoom(int zoom) {
+    for (const TileAddress& tile : TilesOf(tiles_->RequestPaths())) {
+      if (tile.Zoom == zoom) return true;
+    }
+    return false;
+  }
+  static bool WaitForRequestOfZoom(int zoom) {
+    return XvfbProgram::WaitUntil([&] { return HasRequestOfZoom(zoom); }, kLimitMs);
+  }
+
+  inline static TileServerProcess* tiles_ = nullptr;
+  bool skipped_ = false;
+};
+
+TEST_F(HostTilesTest, ADragMovesTheTilesWithThePointerAndAsksForTheOnesItUncovers) {
+  const XvfbPixels before = StartWithTiles();
+  if (skipped_) GTEST_SKIP() << server_.Problem();
+  ASSERT_EQ(ZoomShown(before), 13) << "the tile server's tiles fill the window; tiles asked for: "
+                                    << tiles_->RequestPaths().size();
+  const std::set<TileAddress> first = TilesOf(tiles_->RequestPaths());
+  ASSERT_FALSE(first.empty());
+  const int leftColumn = first.begin()->X;
+
+  // 300 px right, 40 down, in steps as a hand moves.
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", W(), "300", "300", "mousedown", "1", "mousemove", "--window",
+                               W(), "400", "310", "mousemove", "--window", W(), "520", "330", "mousemove", "--window",
+                               W(), "600", "340", "mouseup", "1"}));
+  const XvfbPixels panned = Settled([&](const XvfbPixels& p) { return ShareMovedBy(before, p, 300, 40) > 0.95; });
+  EXPECT_GT(ShareMovedBy(before, panned, 300, 40), 0.95) << "what was on screen follows the drag";
+
+  // The column west of the first ones came into view: asked for, then painted in the strip the
+  // drag uncovered.
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] {
+    for (const TileAddress& tile : TilesOf(tiles_->RequestPaths())) {
+      if (tile.Zoom == 13 && tile.X == leftColumn - 1) return true;
+    }
+    return false;
+  }, kLimitMs)) << "no request for the column the drag uncovered";
+  const std::uint32_t newColumn = (40 + 8 * 13) << 16 | (30 + ((leftColumn - 1) * 37) % 200) << 8;
+  const auto showsNewColumn = [&](const XvfbPixels& p) {
+    for (int x = 0; x < 300; ++x) {
+      if ((p.At(x, 500) & 0xFFFF00) == newColumn) return true;
+    }
+    return false;
+  };
+  const XvfbPixels filled = Settled(showsNewColumn);
+  EXPECT_TRUE(showsNewColumn(filled)) << "the uncovered strip shows the new column's tiles";
+  EXPECT_EQ(ZoomShown(filled), 13);
+}
+
+TEST_F(HostTilesTest, AWheelNotchShowsAndAsksForTheTilesOfTheNextZoomLevel) {
+  StartWithTiles();
+  if (skipped_) GTEST_SKIP() << server_.Problem();
+  ASSERT_FALSE(HasRequestOfZoom(14));
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", W(), "512", "384", "click", "4"}));
+  EXPECT_TRUE(WaitForRequestOfZoom(14)) << "no tile of zoom 14 asked for";
+  const XvfbPixels zoomed = Settled([](const XvfbPixels& p) { return ZoomShown(p) == 14; });
+  EXPECT_EQ(ZoomShown(zoomed), 14) << "the window shows the tiles of zoom 14";
+}
+
+TEST_F(HostTilesTest, AClickOnTheNavigationPanelsZoomInButtonShowsTheNextZoomLevel) {
+  // The navigation panel is shown by the user's saved setting.
+  StartWithTiles([](const std::filesystem::path& data) {
+    WCHAR session[kSessionFolderNameCapacity];
+    ASSERT_GT(MakeSessionFolderName(session, kSessionFolderNameCapacity, u"127.0.0.1", u"demo"), 0);
+    const std::filesystem::path folder =
+        data / "Desktop" / std::string(session, session + std::char_traits<char16_t>::length(session)) / "Data";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "drovikan.ini") << "[Settings]\nNavigationBar=1\n";
+  });
+  if (skipped_) GTEST_SKIP() << server_.Problem();
+  ASSERT_FALSE(HasRequestOfZoom(14));
+  // The zoom-in button: 36 px from the pane's left edge, 75 px from its top.
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", W(), "44", "83", "click", "1"}));
+  EXPECT_TRUE(WaitForRequestOfZoom(14)) << "no tile of zoom 14 asked for";
+  const XvfbPixels zoomed = Settled([](const XvfbPixels& p) { return ZoomShown(p) == 14; });
+  EXPECT_EQ(ZoomShown(zoomed), 14) << "the window shows the tiles of zoom 14";
+}
+
+}  // namespace
