@@ -100,7 +100,8 @@ HRESULT CDrovikan::InternalQueryInterface(REFIID iid, void** out) {
                          Via<IOleInPlaceObject, IOleInPlaceObjectWindowless>,
                          Via<IOleWindow, IOleInPlaceObjectWindowless>, IOleInPlaceActiveObject, IOleControl, IOleObject,
                          IPersistStreamInit, Via<IPersist, IPersistStreamInit>,
-                         ISupportErrorInfo, IConnectionPointContainer, Via<IProvideClassInfo, IProvideClassInfo2>,
+                         ISupportErrorInfo, IConnectionPointContainer, ISpecifyPropertyPages, IQuickActivate,
+                         Via<IProvideClassInfo, IProvideClassInfo2>,
                          IProvideClassInfo2, IObjectSafety>(this, iid, out);
 }
 

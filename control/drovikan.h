@@ -5,8 +5,8 @@
 //
 // Interfaces, as QueryInterface answers them: IDrovikan, IDispatch, IViewObjectEx, IViewObject2,
 // IViewObject, IOleInPlaceObjectWindowless, IOleInPlaceObject, IOleWindow, IOleInPlaceActiveObject,
-// IOleControl, IOleObject, IPersistStreamInit, IPersist, ISupportErrorInfo, IConnectionPointContainer, IProvideClassInfo, IProvideClassInfo2,
-// IObjectSafety. The control's internal interfaces are never handed out: IRectWndContainer,
+// IOleControl, IOleObject, IPersistStreamInit, IPersist, ISupportErrorInfo, IConnectionPointContainer,
+// ISpecifyPropertyPages, IQuickActivate, IProvideClassInfo, IProvideClassInfo2, IObjectSafety. The control's internal interfaces are never handed out: IRectWndContainer,
 // through which its panes pass the keyboard focus, and IDrovikanEventSource, through which every
 // part of the system reaches its control (a member object, DrovikanEventSource, since a few of
 // its operations share their names with members of IDrovikan).
@@ -76,6 +76,8 @@ class CDrovikan : public DrovikanMemberDefaults,
                   public IOleControl,
                   public ISupportErrorInfo,
                   public IConnectionPointContainer,
+                  public ISpecifyPropertyPages,
+                  public IQuickActivate,
                   public IRectWndContainer,
                   public IProvideClassInfo2,
                   public IObjectSafety,
@@ -135,6 +137,17 @@ class CDrovikan : public DrovikanMemberDefaults,
   // IConnectionPointContainer: one point, _IDrovikanEvents.
   HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
   HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+  // ISpecifyPropertyPages: the control has no property pages (an empty list).
+  HRESULT GetPages(CAUUID* pages) override;
+  // IQuickActivate: QuickActivate does in one call what a container otherwise does step by step:
+  // sets the client site, advises the event sink (when given) on _IDrovikanEvents and the
+  // view sink (when given) for DVASPECT_CONTENT, and answers the misc and view status and the
+  // event cookie (0: no sink or the sink was refused). There is no property-change point, so the
+  // property-notify cookie is 0. A structure smaller than the one known here is refused
+  // (E_INVALIDARG) before anything is taken. The content extent is the DVASPECT_CONTENT extent.
+  HRESULT QuickActivate(QACONTAINER* container, QACONTROL* control) override;
+  HRESULT SetContentExtent(SIZEL* size) override;
+  HRESULT GetContentExtent(SIZEL* size) override;
   // IProvideClassInfo2: no type information objects; the default source is _IDrovikanEvents.
   HRESULT GetClassInfo(ITypeInfo** info) override;
   HRESULT GetGUID(DWORD kind, GUID* guid) override;

@@ -331,3 +331,29 @@ HRESULT CDrovikan::FreezeEvents(BOOL freeze) {
   eventFreezes_ += freeze ? 1 : (eventFreezes_ > 0 ? -1 : 0);
   return S_OK;
 }
+
+// ---- ISpecifyPropertyPages, IQuickActivate -----------------------------------------------------
+
+HRESULT CDrovikan::GetPages(CAUUID* pages) {
+  if (pages == nullptr) return E_POINTER;
+  *pages = CAUUID{};
+  return S_OK;
+}
+
+HRESULT CDrovikan::QuickActivate(QACONTAINER* container, QACONTROL* control) {
+  if (container == nullptr || control == nullptr) return E_POINTER;
+  if (container->cbSize < sizeof(QACONTAINER) || control->cbSize < sizeof(QACONTROL)) return E_INVALIDARG;
+  *control = QACONTROL{};
+  HRESULT result = SetClientSite(container->pClientSite);
+  if (FAILED(result)) return result;
+  if (container->pAdviseSink != nullptr) SetAdvise(DVASPECT_CONTENT, 0, container->pAdviseSink);
+  if (container->pUnkEventSink != nullptr && FAILED(events_.Point().Advise(container->pUnkEventSink, &control->dwEventCookie)))
+    control->dwEventCookie = 0;
+  GetMiscStatus(DVASPECT_CONTENT, &control->dwMiscStatus);
+  GetViewStatus(&control->dwViewStatus);
+  return S_OK;
+}
+
+HRESULT CDrovikan::SetContentExtent(SIZEL* size) { return SetExtent(DVASPECT_CONTENT, size); }
+
+HRESULT CDrovikan::GetContentExtent(SIZEL* size) { return GetExtent(DVASPECT_CONTENT, size); }

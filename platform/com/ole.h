@@ -1,7 +1,7 @@
 // The interfaces between an embedded control and its container: the container's sites
 // (IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame) and the control's side (IOleObject,
 // IOleInPlaceObject, IOleInPlaceObjectWindowless, IOleInPlaceActiveObject, IViewObject2,
-// IViewObjectEx, IOleControl), with the verbs, aspects
+// IViewObjectEx, IOleControl, ISpecifyPropertyPages, IQuickActivate), with the verbs, aspects
 // and flags they take. Slots are in the order the component model fixes; the interfaces passed
 // along but never called here (monikers, data objects, advise sinks, verb enumerators) are only
 // named.
@@ -298,4 +298,69 @@ struct IOleControl : IUnknown {
 
  protected:
   ~IOleControl() = default;
+};
+
+// A list of GUIDs the callee allocates with CoTaskMemAlloc and the caller frees; the empty list
+// is { 0, nullptr }.
+struct CAUUID {
+  ULONG cElems = 0;
+  GUID* pElems = nullptr;
+};
+
+struct ISpecifyPropertyPages : IUnknown {
+  static constexpr IID kIid = MakeGuid("B196B28B-BAB4-101A-B69C-00AA00341D07");
+  virtual HRESULT GetPages(CAUUID* pages) = 0;
+
+ protected:
+  ~ISpecifyPropertyPages() = default;
+};
+
+// The container's side of a quick activation. The interfaces a control is handed here and does
+// not use are only named.
+struct IPropertyNotifySink;
+struct IFont;
+struct IOleUndoManager;
+struct IBindHost;
+struct IOleControlSite;
+struct IServiceProvider;
+struct HPALETTE__;
+using OLE_COLOR = DWORD;
+
+struct QACONTAINER {
+  ULONG cbSize = sizeof(QACONTAINER);
+  IOleClientSite* pClientSite = nullptr;
+  IAdviseSink* pAdviseSink = nullptr;
+  IPropertyNotifySink* pPropertyNotifySink = nullptr;
+  IUnknown* pUnkEventSink = nullptr;
+  DWORD dwAmbientFlags = 0;
+  OLE_COLOR colorFore = 0;
+  OLE_COLOR colorBack = 0;
+  IFont* pFont = nullptr;
+  IOleUndoManager* pUndoMgr = nullptr;
+  DWORD dwAppearance = 0;
+  LONG lcid = 0;
+  HPALETTE__* hpal = nullptr;
+  IBindHost* pBindHost = nullptr;
+  IOleControlSite* pOleControlSite = nullptr;
+  IServiceProvider* pServiceProvider = nullptr;
+};
+
+// The control's answer to a quick activation.
+struct QACONTROL {
+  ULONG cbSize = sizeof(QACONTROL);
+  DWORD dwMiscStatus = 0;
+  DWORD dwViewStatus = 0;
+  DWORD dwEventCookie = 0;
+  DWORD dwPropNotifyCookie = 0;
+  DWORD dwPointerActivationPolicy = 0;
+};
+
+struct IQuickActivate : IUnknown {
+  static constexpr IID kIid = MakeGuid("CF51ED10-62FE-11CF-BF86-00A0C9034836");
+  virtual HRESULT QuickActivate(QACONTAINER* container, QACONTROL* control) = 0;
+  virtual HRESULT SetContentExtent(SIZEL* size) = 0;
+  virtual HRESULT GetContentExtent(SIZEL* size) = 0;
+
+ protected:
+  ~IQuickActivate() = default;
 };

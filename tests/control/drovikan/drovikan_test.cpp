@@ -64,6 +64,8 @@ TEST(ControlTest, QueryInterfaceAnswersTheControlsInterfacesOnly) {
                           IPersist::kIid,
                           ISupportErrorInfo::kIid,
                           IConnectionPointContainer::kIid,
+                          ISpecifyPropertyPages::kIid,
+                          IQuickActivate::kIid,
                           IProvideClassInfo::kIid,
                           IProvideClassInfo2::kIid,
                           IObjectSafety::kIid};

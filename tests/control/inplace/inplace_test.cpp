@@ -8,6 +8,7 @@
 #include "control/drovikan.h"
 #include "support/controlfixture.h"
 #include "support/hostwindow.h"
+#include "support/recordingsink.h"
 #include "core/global.h"
 #include "mapobjects/sessionbinding.h"
 #include "platform/com/ole.h"
@@ -373,6 +374,79 @@ TEST_F(InPlaceTest, WithoutAWindowARepaintIsAViewChangeForTheAdvisedSink) {
   source->InvalidateRect(nullptr);
   EXPECT_EQ(sink.viewChanges, 1);
   EXPECT_EQ(sink.References(), 0u) << "the control keeps no sink once it is taken back";
+}
+
+// What a container does in one call instead of site, sinks and status one by one; the control is
+// then embedded as usual.
+TEST_F(InPlaceTest, QuickActivationTakesTheSiteAndSinksAndAnswersTheStatus) {
+  ComPtr<IQuickActivate> quick = object_.As<IQuickActivate>();
+  ASSERT_TRUE(quick);
+  RecordingSink events{TypeLib::DIID__IDrovikanEvents};
+  ViewSink view;
+  QACONTAINER container;
+  container.pClientSite = site_.get();
+  container.pAdviseSink = &view;
+  container.pUnkEventSink = &events;
+  QACONTROL answer;
+  answer.dwEventCookie = 99;
+
+  QACONTAINER tooSmall = container;
+  tooSmall.cbSize = sizeof(QACONTAINER) - sizeof(void*);
+  EXPECT_EQ(quick->QuickActivate(&tooSmall, &answer), E_INVALIDARG);
+  EXPECT_EQ(quick->QuickActivate(nullptr, &answer), E_POINTER);
+  ComPtr<IOleClientSite> taken;
+  object_->GetClientSite(taken.Put());
+  EXPECT_EQ(taken.Get(), nullptr) << "a refused call takes nothing";
+  EXPECT_EQ(events.refs, 0u);
+
+  ASSERT_EQ(quick->QuickActivate(&container, &answer), S_OK);
+  object_->GetClientSite(taken.Put());
+  EXPECT_EQ(taken.Get(), static_cast<IOleClientSite*>(site_.get()));
+  taken = nullptr;
+  DWORD misc = 0;
+  object_->GetMiscStatus(DVASPECT_CONTENT, &misc);
+  EXPECT_EQ(answer.dwMiscStatus, misc);
+  EXPECT_EQ(answer.dwViewStatus, static_cast<DWORD>(VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND));
+  EXPECT_EQ(answer.dwPropNotifyCookie, 0u);
+  EXPECT_NE(answer.dwEventCookie, 0u);
+  ComPtr<IDrovikan> control = object_.As<IDrovikan>();
+  CDrovikan::FromInterface(control.Get())->Events().Fire_Connected();
+  ASSERT_EQ(events.calls.size(), 1u);
+  EXPECT_EQ(events.calls[0].dispid, 2);
+  CDrovikan::FromInterface(control.Get())->EventSource()->InvalidateRect(nullptr);
+  EXPECT_EQ(view.viewChanges, 1) << "the view sink is advised for the content";
+
+  SIZEL extent{2540, 1270};
+  EXPECT_EQ(quick->SetContentExtent(&extent), S_OK);
+  SIZEL back{};
+  EXPECT_EQ(quick->GetContentExtent(&back), S_OK);
+  EXPECT_EQ(back.cx, 2540);
+  EXPECT_EQ(back.cy, 1270);
+  EXPECT_EQ(object_->GetExtent(DVASPECT_CONTENT, &back), S_OK);
+  EXPECT_EQ(back.cx, 2540);
+  SIZEL negative{-1, 10};
+  EXPECT_EQ(quick->SetContentExtent(&negative), E_INVALIDARG);
+  EXPECT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, host_, &site_->place), S_OK);
+  EXPECT_NE(ControlWindow(), nullptr);
+
+  ComPtr<IConnectionPointContainer> points = object_.As<IConnectionPointContainer>();
+  ComPtr<IConnectionPoint> point;
+  ASSERT_EQ(points->FindConnectionPoint(TypeLib::DIID__IDrovikanEvents, point.Put()), S_OK);
+  EXPECT_EQ(point->Unadvise(answer.dwEventCookie), S_OK) << "the cookie is the sink's on the event point";
+  ComPtr<IViewObject> viewObject = object_.As<IViewObject>();
+  viewObject->SetAdvise(DVASPECT_CONTENT, 0, nullptr);
+  EXPECT_EQ(events.refs, 0u);
+}
+
+TEST_F(InPlaceTest, TheControlHasNoPropertyPages) {
+  ComPtr<ISpecifyPropertyPages> pages = object_.As<ISpecifyPropertyPages>();
+  ASSERT_TRUE(pages);
+  GUID one{};
+  CAUUID list{3, &one};
+  EXPECT_EQ(pages->GetPages(&list), S_OK);
+  EXPECT_EQ(list.cElems, 0u);
+  EXPECT_EQ(list.pElems, nullptr) << "nothing for the container to free";
+  EXPECT_EQ(pages->GetPages(nullptr), E_POINTER);
 }
 
 }  // namespace
