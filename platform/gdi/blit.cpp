@@ -101,8 +101,15 @@ void ForEachDrawableRect(const DcObject& dest, const BitmapObject& target, int l
 
 // The rows of block combined into px through Rop (a constant, so the switch folds away).
 // Loops without branches, so the compiler may use vector instructions (see OverRow).
+// clang vectorises these loops by its own cost model; the attribute is the other compiler's.
+#if defined(__clang__)
+#define DROVIKAN_VECTORISE_LOOPS
+#else
+#define DROVIKAN_VECTORISE_LOOPS __attribute__((optimize("vect-cost-model=dynamic")))
+#endif
+
 template <DWORD Rop>
-__attribute__((optimize("vect-cost-model=dynamic"))) void CombineRows(std::uint32_t* px, int stride, int x, int y,
+DROVIKAN_VECTORISE_LOOPS void CombineRows(std::uint32_t* px, int stride, int x, int y,
                                                                        const SourceView& block, std::uint32_t pattern,
                                                                        int y0, int y1, int x0, int x1) {
   const int n = x1 - x0;
