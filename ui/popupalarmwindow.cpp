@@ -9,7 +9,9 @@
 #include "core/uifonts.h"
 #include "core/units.h"
 #include "platform/win/cursor.h"
+#include "platform/win/icon.h"
 #include "platform/win/lasterror.h"
+#include "platform/win/metrics.h"
 #include "platform/win/module.h"
 #include "platform/sound/playsound.h"
 #include "platform/win/resource.h"
@@ -60,15 +62,21 @@ PopupAlarmWindow* RecordOf(HWND window) {
 
 bool RegisterPopupClass(PopupAlarmWindowList& list) {
   if (list.ClassRegistered) return true;
-  WNDCLASSW info{};
-  if (!GetClassInfoW(GetOwnModuleHandle(), kPopupAlarmClassName, &info)) {
-    info = WNDCLASSW{};
+  WNDCLASSW existing{};
+  if (!GetClassInfoW(GetOwnModuleHandle(), kPopupAlarmClassName, &existing)) {
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof(info);
     info.lpfnWndProc = &PopupAlarmWindow::WndProc;
     info.hInstance = GetOwnModuleHandle();
+    // Shared icons: they live as long as the process, so as long as the class.
+    info.hIcon = static_cast<HICON>(LoadImageW(info.hInstance, MAKEINTRESOURCEW(kPopupAlarmIconId), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+    info.hIconSm = static_cast<HICON>(LoadImageW(info.hInstance, MAKEINTRESOURCEW(kPopupAlarmIconId), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     info.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     info.lpszClassName = kPopupAlarmClassName;
-    if (RegisterClassW(&info) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    if (RegisterClassExW(&info) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
   }
   list.ClassRegistered = true;
   return true;

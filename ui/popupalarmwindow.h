@@ -29,6 +29,8 @@ inline constexpr int kPopupAlarmRowCount = 24;
 inline constexpr int kPopupVehicleIdCapacity = 51;  // characters with the terminator
 inline constexpr int kPopupMapTextCapacity = 128;
 inline constexpr const WCHAR* kPopupAlarmClassName = u"TesmolyPopupAlarmWindowClassName";
+// The group icon resource the class shows, large and small.
+inline constexpr int kPopupAlarmIconId = 112;
 // The alarm sound: the module's WAVE resource.
 inline constexpr int kAlarmWaveResource = 324;
 

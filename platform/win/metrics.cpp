@@ -16,6 +16,10 @@ int GetSystemMetrics(int index) {
     case SM_CXSCREEN: return g_width.load();
     case SM_CYSCREEN: return g_height.load();
     case SM_CMONITORS: return g_monitors.load();
+    case SM_CXICON:
+    case SM_CYICON: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
     default: return 0;
   }
 }

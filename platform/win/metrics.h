@@ -9,6 +9,10 @@
 
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXICON = 11;  // the large window icon: 32 x 32
+inline constexpr int SM_CYICON = 12;
+inline constexpr int SM_CXSMICON = 49;  // the small window icon: 16 x 16
+inline constexpr int SM_CYSMICON = 50;
 inline constexpr int SM_CMONITORS = 80;
 
 // The metric, 0 for one the layer does not know.

@@ -27,6 +27,7 @@ constexpr ATOM kFirstClassAtom = 0xC000;
 
 struct ClassRecord {
   WNDCLASSW info{};  // lpszClassName points at name
+  HICON smallIcon = nullptr;  // RegisterClassExW's hIconSm (borrowed)
   std::u16string name;
   ATOM atom = 0;
   std::size_t windowCount = 0;
@@ -99,6 +100,8 @@ struct WindowRecord {
   WindowPresentHook presentHook = nullptr;
   void* presentContext = nullptr;
   HWND lastFocus = nullptr;        // top-level windows: the focus inside it when it lost it
+  HICON bigIcon = nullptr;         // WM_SETICON (borrowed)
+  HICON smallIcon = nullptr;
 };
 
 struct State {
@@ -489,6 +492,24 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
   return record->atom;
 }
 
+ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
+  if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXW)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const WNDCLASSW plain{windowClass->style,         windowClass->lpfnWndProc, windowClass->cbClsExtra,
+                        windowClass->cbWndExtra,    windowClass->hInstance,   windowClass->hIcon,
+                        windowClass->hCursor,       windowClass->hbrBackground, windowClass->lpszMenuName,
+                        windowClass->lpszClassName};
+  const ATOM atom = RegisterClassW(&plain);
+  if (atom == 0) return 0;
+  Guard guard(KernelMutex());
+  if (auto record = FindClassLocked(windowClass->hInstance, windowClass->lpszClassName)) {
+    record->smallIcon = windowClass->hIconSm;
+  }
+  return atom;
+}
+
 BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* windowClass) {
   if (className == nullptr || windowClass == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -642,6 +663,17 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   switch (message) {
     case WM_NCCREATE: return TRUE;
     case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_SETICON:
+    case WM_GETICON: {
+      if (wParam != ICON_SMALL && wParam != ICON_BIG) return 0;
+      Guard guard(KernelMutex());
+      auto record = FindWindowLocked(window);
+      if (!record) return 0;
+      HICON& slot = wParam == ICON_BIG ? record->bigIcon : record->smallIcon;
+      HICON previous = slot;
+      if (message == WM_SETICON) slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(previous);
+    }
     case WM_SETTEXT: {
       Guard guard(KernelMutex());
       auto record = FindWindowLocked(window);
@@ -1512,6 +1544,20 @@ HBITMAP GetWindowSurface(HWND window, POINT* originOnSurface) {
   auto top = TopLevelLocked(record);
   if (originOnSurface != nullptr) *originOnSurface = OriginOnTopLocked(*record);
   return top ? top->surface : nullptr;
+}
+
+BOOL GetShownWindowIcons(HWND window, HICON* big, HICON* small) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  HICON large = record->bigIcon != nullptr ? record->bigIcon : record->windowClass->info.hIcon;
+  HICON little = record->smallIcon != nullptr ? record->smallIcon : record->windowClass->smallIcon;
+  if (big != nullptr) *big = large != nullptr ? large : little;
+  if (small != nullptr) *small = little != nullptr ? little : large;
+  return TRUE;
 }
 
 BOOL SetWindowPresentHook(HWND topLevel, WindowPresentHook hook, void* context) {

@@ -82,6 +82,8 @@ inline constexpr UINT WM_GETTEXT = 0x000D;
 inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
+inline constexpr UINT WM_GETICON = 0x007F;
+inline constexpr UINT WM_SETICON = 0x0080;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
@@ -197,6 +199,26 @@ struct WNDCLASSW {
   LPCWSTR lpszClassName;
 };
 
+// The class with its small icon as well; cbSize must be sizeof(WNDCLASSEXW).
+struct WNDCLASSEXW {
+  UINT cbSize;
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCWSTR lpszMenuName;
+  LPCWSTR lpszClassName;
+  HICON hIconSm;
+};
+
+// wParam of WM_SETICON and WM_GETICON.
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
+
 // lParam of WM_NCCREATE and WM_CREATE; valid during those calls only.
 struct CREATESTRUCTW {
   LPVOID lpCreateParams;
@@ -227,6 +249,9 @@ struct MSG {
 // The class extra bytes and window extra bytes are not supported (must be 0).
 // Returns a nonzero atom; 0 with ERROR_CLASS_ALREADY_EXISTS, ERROR_INVALID_PARAMETER.
 ATOM RegisterClassW(const WNDCLASSW* windowClass);
+// As RegisterClassW, keeping the small icon too (the class only borrows both icons: they must
+// outlive it). ERROR_INVALID_PARAMETER also for a wrong cbSize.
+ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);
 // Fills windowClass (name pointer: the caller's) and returns TRUE when the class exists, else
 // FALSE with ERROR_CLASS_DOES_NOT_EXIST.
 BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* windowClass);
@@ -259,7 +284,8 @@ BOOL ClientToScreen(HWND window, POINT* point);
 // lParam the pointer in screen coordinates); WM_CONTEXTMENU and WM_MOUSEWHEEL of a child go on to
 // its parent; WM_SETTEXT replaces the title (lParam the text, null empty; TRUE), WM_GETTEXT copies
 // it like GetWindowTextW (wParam the capacity, lParam the buffer), WM_GETTEXTLENGTH its length;
-// everything else 0.
+// WM_SETICON sets the window's own ICON_SMALL or ICON_BIG icon (lParam, borrowed; null clears it)
+// and returns the one it had, WM_GETICON returns it (0 for another wParam); everything else 0.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Geometry -----------------------------------------------------------------------------
@@ -346,6 +372,9 @@ HBITMAP GetWindowSurface(HWND window, POINT* originOnSurface);
 // children, with the changed area in the top-level window's client coordinates. One per window.
 using WindowPresentHook = void (*)(HWND topLevel, const RECT& changed, void* context);
 BOOL SetWindowPresentHook(HWND topLevel, WindowPresentHook hook, void* context);
+// The icons a top-level window shows: its own (WM_SETICON), else its class's; a missing small
+// icon is the large one and the other way round. FALSE for an invalid window.
+BOOL GetShownWindowIcons(HWND window, HICON* big, HICON* small);
 
 // ---- Capture and focus ---------------------------------------------------------------------
 // The window that gets every mouse message until ReleaseCapture; returns the previous one.

@@ -21,12 +21,14 @@
 #include "platform/win/widgets.h"
 #include "platform/win/window.h"
 #include "platform/x11/cursorimage.h"
+#include "platform/x11/windowicon.h"
 #include "platform/x11/keymap.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/xdnd.h"
 
 // Xlib last: its macros (None, Bool, Status, True, False) stay out of our headers.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
@@ -130,6 +132,7 @@ struct X11Presenter::Impl {
   DWORD uiThread = 0;
   Atom deleteWindow = 0;
   Atom protocols = 0;
+  Atom netWmIcon = 0;
   std::map<HWND, ShownWindow> shown;
   std::map<Window, HWND> byXWindow;
   std::map<unsigned, Cursor> cursors;  // X cursor shape -> cursor
@@ -155,6 +158,7 @@ struct X11Presenter::Impl {
   void Pull();
   void Handle(const XEvent& event);
   void UpdateCursor();
+  void SetIcon(HWND topLevel, Window window);
   Cursor ModuleCursor(int resourceId);
   void Watch();
   void SignalIfQueued();
@@ -207,6 +211,7 @@ void X11Presenter::Impl::ShowIfVisible(HWND topLevel) {
   XClassHint hint{const_cast<char*>("drovikan"), const_cast<char*>("Drovikan")};
   XSetClassHint(display, window, &hint);
   XSetWMProtocols(display, window, &deleteWindow, 1);
+  SetIcon(topLevel, window);
   xdnd->MakeAware(window);
   if (!popup) {
     // Placed where the window layer has it, also under a window manager.
@@ -277,6 +282,17 @@ void X11Presenter::Impl::CopyToX(HWND topLevel, const RECT& area) {
             bottom - top);
   image->data = nullptr;  // the surface's pixels stay the window layer's
   XDestroyImage(image);
+}
+
+// The window's icons (small first) as _NET_WM_ICON; none without an icon.
+void X11Presenter::Impl::SetIcon(HWND topLevel, Window window) {
+  HICON big = nullptr;
+  HICON small = nullptr;
+  if (!GetShownWindowIcons(topLevel, &big, &small)) return;
+  const std::vector<unsigned long> cardinals = NetWmIconCardinals({small, big});
+  if (cardinals.empty()) return;
+  XChangeProperty(display, window, netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(cardinals.data()), static_cast<int>(cardinals.size()));
 }
 
 void X11Presenter::Impl::UpdateCursor() {
@@ -475,6 +491,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
   impl->connection = ConnectionNumber(display);
   impl->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   impl->protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  impl->netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
   impl->xdnd = std::make_unique<XdndTarget>(display);
   x11::PublishScreen(display);
   // The hidden cursor: an empty 1x1 bitmap.

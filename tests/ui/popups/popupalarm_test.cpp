@@ -8,6 +8,7 @@
 
 #include "core/texttable.h"
 #include "platform/sound/playsound.h"
+#include "platform/win/icon.h"
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/vehicletables.h"
@@ -112,6 +113,23 @@ TEST_F(PopupAlarmTest, ARepeatedAlarmRefillsTheVehiclesOneWindow) {
   EXPECT_TRUE(record->LaidOut);
   EXPECT_EQ(record->LinkRect.top, record->Rows[static_cast<std::size_t>(record->RowCount - 1)].ValueRect.top);
   EXPECT_GT(record->LinkRect.right, record->LinkRect.left);
+}
+
+TEST_F(PopupAlarmTest, TheWindowShowsTheModulesWindowIconLargeAndSmall) {
+  ASSERT_TRUE(PopupAlarmWindow::Show(0, Report(kSpeedingType)));
+  ASSERT_NE(Record(0), nullptr);
+  HICON big = nullptr;
+  HICON small = nullptr;
+  ASSERT_TRUE(GetShownWindowIcons(Record(0)->Window, &big, &small));
+  platform::IconImage bigPicture;
+  platform::IconImage smallPicture;
+  ASSERT_TRUE(platform::IconPicture(big, &bigPicture));
+  ASSERT_TRUE(platform::IconPicture(small, &smallPicture));
+  EXPECT_EQ(bigPicture.width, 32);
+  EXPECT_EQ(smallPicture.width, 16);
+  platform::IconImage moduleIcon;
+  ASSERT_TRUE(platform::IconPicture(LoadIconW(nullptr, MAKEINTRESOURCEW(kPopupAlarmIconId)), &moduleIcon));
+  EXPECT_EQ(bigPicture.pixels, moduleIcon.pixels);
 }
 
 TEST_F(PopupAlarmTest, AReportWithoutAPositionPointsAtTheVehiclesLatest) {
