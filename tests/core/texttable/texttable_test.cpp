@@ -72,7 +72,7 @@ TEST(TextTable, SpotKeyNames) {
   EXPECT_EQ(static_cast<int>(TextKey::ZAMAN_PLANLI_BOLGE_TAKIP_RAPORU), 902);
 }
 
-// The keys the documents give no English text; every other key has one.
+// The keys that have no English text; every other key has one.
 const std::set<int> kWithoutEnglish = {8,   58,  59,  86,  100, 137, 271, 275, 357, 462, 478,
                                        687, 827, 828, 209, 496, 497, 726, 727, 728, 729};
 
@@ -99,7 +99,7 @@ TEST(TextTable, EveryKeyAUserCanSeeHasAnEnglishText) {
   }
 }
 
-// The texts the documents quote stay exactly as quoted (tests/fixtures/texttable).
+// The known English texts stay exactly as they are listed in tests/fixtures/texttable.
 TEST(TextTable, QuotedEnglishTextsAreKept) {
   std::ifstream file(std::string(DROVIKAN_FIXTURES_DIR) + "/texttable/quoted_english.tsv");
   ASSERT_TRUE(file.is_open());

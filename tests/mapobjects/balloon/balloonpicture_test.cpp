@@ -171,7 +171,7 @@ TEST_F(BalloonPictureTest, TheFixtureVehiclesDetailsLookAsTheReference) {
   reference.Destroy();
 }
 
-// The rows the documents give no picture for show the balloon's own pictures.
+// Rows with no stock picture show the balloon's own pictures.
 TEST_F(BalloonPictureTest, PictureRowsCarryTheirPictures) {
   Show();
   ASSERT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1);
