@@ -13,7 +13,6 @@
 
 #include "core/global.h"
 #include "core/globalimageset.h"
-#include "core/hiddenwindow.h"
 #include "core/pathmanager.h"
 #include "map/mapmanager.h"
 #include "map/mapscreen.h"
@@ -22,12 +21,12 @@
 #include "mapobjects/roadroute.h"
 #include "mapobjects/savedroutes.h"
 #include "mapobjects/sessionbinding.h"
-#include "platform/win/module.h"
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "support/maprecorders.h"
 #include "support/peerprocess.h"
+#include "support/peersession.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 #include "support/recordingsessionport.h"
@@ -35,8 +34,6 @@
 namespace MapObjects {
 namespace {
 
-constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
-constexpr UINT kTickMs = 20;
 constexpr int kViewId = 7;
 constexpr int kSize = 512;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
@@ -62,21 +59,13 @@ class OnMapPeerTest : public ::testing::Test {
     MapSession::InstallServices();
     InstallPacketHandlers();
     SetSessionTransport(nullptr);
-    CreateConnection();
+    ASSERT_TRUE(session_.Open(peer_->Port()));
     CreateMapObjectImageList();
     CG::CreateGlobalImageSet();
     CG::LoadGlobalImages();
-    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
-    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
-    C().Init();
-    C().put_ServerAddr(u"127.0.0.1");
-    C().put_ServerPort(peer_->Port());
-    C().put_User(u"demo");
-    C().put_PIN1(u"1234");
-    C().put_PIN2(u"5678");
     link_.MapPane = &pane_;
     link_.EventSource = &source_;
-    C().AddScreen(&link_);
+    session_.AddScreen(&link_);
     RegisterMapPaneActions(&pane_, &actions_);
 
     GetMapManager().ClearAll();
@@ -94,12 +83,7 @@ class OnMapPeerTest : public ::testing::Test {
     DeleteDC(dc_);
     view_.Dispose();
     UnregisterMapPaneActions(&pane_);
-    C().RemoveScreen(&link_);
-    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
-    C().Dispose();
-    PumpAvailableMessages();
-    CG::DestroyHiddenWindow();
-    DestroyConnection();
+    session_.Close();
     Packets::ResetPacketTables();
     GetSessionTables().Routes.Clear();
     GetSessionTables().Store.FreeAll();
@@ -112,8 +96,10 @@ class OnMapPeerTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  static CConnection& C() { return *GetConnection(); }
-  static bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
+  CConnection& C() { return session_.C(); }
+  static bool PumpUntil(const std::function<bool()>& done) {
+    return PumpMessagesUntil(done, PeerSession::kSafetyLimitMs);
+  }
 
   // One paint of the pane's layers that come from here: routes, objects, waypoints.
   void Paint(RouteDisplay* slots, int count, RouteDisplay* computed, const RoadRoute* road) {
@@ -150,6 +136,7 @@ class OnMapPeerTest : public ::testing::Test {
 
   static PeerProcess* peer_;
   DemoIdentity identity_;
+  PeerSession session_{PeerSession::Connection::kProcess};
   std::string root_;
   QuietMapPane pane_{kViewId};
   RecordingMapPane actions_{kViewId};

@@ -12,11 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "core/global.h"
-#include "core/hiddenwindow.h"
 #include "core/pathmanager.h"
 #include "map/sessiontiles.h"
 #include "mapobjects/sessionbinding.h"
-#include "platform/win/module.h"
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/definitioncache.h"
@@ -25,26 +23,13 @@
 #include "session/vehiclehandlers.h"
 #include "session/vehicletables.h"
 #include "support/peerprocess.h"
+#include "support/peersession.h"
+#include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 
 namespace {
 
-constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
-constexpr UINT kTickMs = 20;
-
 std::string Utf8(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
-int CountContaining(const std::vector<std::string>& entries, const std::string& text) {
-  int n = 0;
-  for (const std::string& e : entries) n += e.find(text) != std::string::npos ? 1 : 0;
-  return n;
-}
-
-class Identity final : public ISessionIdentity {
- public:
-  std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
-  std::u16string GetUserName() const override { return u"demo"; }
-};
 
 struct Announcement {
   const char* name;
@@ -86,29 +71,13 @@ class DefinitionsPeerTest : public ::testing::TestWithParam<Announcement> {
     MapSession::InstallServices();
     MapObjects::InstallPacketHandlers();
     SetSessionTransport(nullptr);
-    CreateConnection();
-    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
-    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
-    CG::OnlineConnectCount = 0;
-    C().Init();
+    ASSERT_TRUE(session_.Open(peer_->Port()));
     events_.OnlineScreen = true;
     link_.EventSource = &events_;
-    C().AddScreen(&link_);
-    C().put_ServerAddr(u"127.0.0.1");
-    C().put_ServerPort(peer_->Port());
-    C().put_UseSSL(false);
-    C().put_User(u"demo");
-    C().put_PIN1(u"1234");
-    C().put_PIN2(u"5678");
+    session_.AddScreen(&link_);
   }
   void TearDown() override {
-    C().RemoveScreen(&link_);
-    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
-    C().Dispose();
-    C().CloseConnectionThread();
-    PumpAvailableMessages();
-    CG::DestroyHiddenWindow();
-    DestroyConnection();
+    session_.Close();
     Packets::ResetPacketTables();
     GetVehicleTables().Reset();
     MapObjects::GetSessionTables().Store.FreeAll();
@@ -119,22 +88,19 @@ class DefinitionsPeerTest : public ::testing::TestWithParam<Announcement> {
 
   // A whole login: the batches answered, the vehicle lists in, the push channel open at the peer.
   void LogIn() {
-    ASSERT_TRUE(C().StartControlSession(&events_));
-    ASSERT_TRUE(PumpUntil([&] {
-      return C().IsPushSocketOpen() && !C().IsSessionStarting() && PushChannels() == 1 &&
-             GetVehicleTables().FindNode(u"V4") >= 0 && GetVehicleTables().TreeCount == 1;
-    })) << ::testing::PrintToString(events_.Texts());
+    ASSERT_TRUE(session_.LogIn(&events_, [&] {
+      return session_.PushChannels(*peer_) == 1 && GetVehicleTables().FindNode(u"V4") >= 0 && GetVehicleTables().TreeCount == 1;
+    }));
   }
-  int PushChannels() {
-    return PeerProcess::NumberAfter(peer_->Control("channels?sid=" + std::string(C().GetSessionId())),
-                                    "\"channels\": ");
+  CConnection& C() { return session_.C(); }
+  static bool PumpUntil(const std::function<bool()>& done) {
+    return PumpMessagesUntil(done, PeerSession::kSafetyLimitMs);
   }
-  static CConnection& C() { return *GetConnection(); }
-  static bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
   static bool Exists(DefinitionFile file) { return std::filesystem::exists(Utf8(GetDefinitionFilePath(file))); }
 
   static PeerProcess* peer_;
-  Identity identity_;
+  DemoIdentity identity_;
+  PeerSession session_{PeerSession::Connection::kProcess};
   std::string root_;
   RecordingEventSource events_;
   ScreenLink link_;

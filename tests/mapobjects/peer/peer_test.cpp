@@ -10,14 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "core/global.h"
-#include "core/hiddenwindow.h"
 #include "core/pathmanager.h"
 #include "mapobjects/sessionbinding.h"
-#include "platform/win/module.h"
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "support/peerprocess.h"
+#include "support/peersession.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 #include "support/recordingsessionport.h"
@@ -25,8 +24,6 @@
 namespace MapObjects {
 namespace {
 
-constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
-constexpr UINT kTickMs = 20;
 constexpr int kViewId = 7;
 
 class MapObjectsPeerTest : public ::testing::Test {
@@ -49,28 +46,15 @@ class MapObjectsPeerTest : public ::testing::Test {
     Packets::ResetPacketTables();
     InstallPacketHandlers();
     SetSessionTransport(nullptr);
-    CreateConnection();
-    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
-    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
-    C().Init();
-    C().put_ServerAddr(u"127.0.0.1");
-    C().put_ServerPort(peer_->Port());
-    C().put_User(u"demo");
-    C().put_PIN1(u"1234");
-    C().put_PIN2(u"5678");
+    ASSERT_TRUE(session_.Open(peer_->Port()));
     link_.MapPane = &pane_;
     link_.EventSource = &source_;
-    C().AddScreen(&link_);
+    session_.AddScreen(&link_);
     RegisterMapPaneActions(&pane_, &actions_);
   }
   void TearDown() override {
     UnregisterMapPaneActions(&pane_);
-    C().RemoveScreen(&link_);
-    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
-    C().Dispose();
-    PumpAvailableMessages();
-    CG::DestroyHiddenWindow();
-    DestroyConnection();
+    session_.Close();
     Packets::ResetPacketTables();
     GetSessionTables().Routes.Clear();
     GetSessionTables().Store.FreeAll();
@@ -79,8 +63,10 @@ class MapObjectsPeerTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  static CConnection& C() { return *GetConnection(); }
-  static bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
+  CConnection& C() { return session_.C(); }
+  static bool PumpUntil(const std::function<bool()>& done) {
+    return PumpMessagesUntil(done, PeerSession::kSafetyLimitMs);
+  }
   std::string DataFile(const char* name) {
     const std::u16string f = GetPathManager().GetFolder(PathFolder::Data);
     return std::string(f.begin(), f.end()) + "/" + name;
@@ -89,6 +75,7 @@ class MapObjectsPeerTest : public ::testing::Test {
 
   static PeerProcess* peer_;
   DemoIdentity identity_;
+  PeerSession session_{PeerSession::Connection::kProcess};
   std::string root_;
   QuietMapPane pane_{kViewId};
   RecordingMapPane actions_{kViewId};

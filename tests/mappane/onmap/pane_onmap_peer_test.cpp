@@ -13,7 +13,6 @@
 
 #include "core/global.h"
 #include "core/globalimageset.h"
-#include "core/hiddenwindow.h"
 #include "core/pathmanager.h"
 #include "map/mapmanager.h"
 #include "map/mapscreen.h"
@@ -23,19 +22,17 @@
 #include "mapobjects/savedroutes.h"
 #include "mapobjects/sessionbinding.h"
 #include "mappane/mapview.h"
-#include "platform/win/module.h"
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "support/peerprocess.h"
+#include "support/peersession.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 
 namespace MapObjects {
 namespace {
 
-constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
-constexpr UINT kTickMs = 20;
 constexpr int kSize = 512;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
@@ -60,25 +57,17 @@ class PaneOnMapPeerTest : public ::testing::Test {
     MapSession::InstallServices();
     InstallPacketHandlers();
     SetSessionTransport(nullptr);
-    CreateConnection();
+    ASSERT_TRUE(session_.Open(peer_->Port()));
     CreateMapObjectImageList();
     CG::CreateGlobalImageSet();
     CG::LoadGlobalImages();
-    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
-    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
-    C().Init();
-    C().put_ServerAddr(u"127.0.0.1");
-    C().put_ServerPort(peer_->Port());
-    C().put_User(u"demo");
-    C().put_PIN1(u"1234");
-    C().put_PIN2(u"5678");
     GetMapManager().ClearAll();
     link_.EventSource = &source_;
     pane_.Init(&link_);
     pane_.SetRect(RECT{0, 0, kSize, kSize});
     pane_.Screen.SetView(12, 32.85, 39.92);
     pane_.ViewModeIconsVisible = false;
-    C().AddScreen(&link_);
+    session_.AddScreen(&link_);
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateCompatibleBitmap(nullptr, kSize, kSize);
     old_ = SelectObject(dc_, bitmap_);
@@ -87,13 +76,8 @@ class PaneOnMapPeerTest : public ::testing::Test {
     SelectObject(dc_, old_);
     DeleteObject(bitmap_);
     DeleteDC(dc_);
-    C().RemoveScreen(&link_);
+    session_.Close();
     pane_.Dispose();
-    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
-    C().Dispose();
-    PumpAvailableMessages();
-    CG::DestroyHiddenWindow();
-    DestroyConnection();
     Packets::ResetPacketTables();
     GetSessionTables().Routes.Clear();
     GetSessionTables().Store.FreeAll();
@@ -106,8 +90,10 @@ class PaneOnMapPeerTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  static CConnection& C() { return *GetConnection(); }
-  static bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
+  CConnection& C() { return session_.C(); }
+  static bool PumpUntil(const std::function<bool()>& done) {
+    return PumpMessagesUntil(done, PeerSession::kSafetyLimitMs);
+  }
 
   void Paint() {
     const RECT all{0, 0, kSize, kSize};
@@ -138,6 +124,7 @@ class PaneOnMapPeerTest : public ::testing::Test {
 
   static PeerProcess* peer_;
   DemoIdentity identity_;
+  PeerSession session_{PeerSession::Connection::kProcess};
   std::string root_;
   RecordingEventSource source_;
   ScreenLink link_;

@@ -8,13 +8,11 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "core/bmpimg.h"
 #include "core/global.h"
 #include "core/globalimageset.h"
-#include "core/hiddenwindow.h"
 #include "core/inisettings.h"
 #include "core/pathmanager.h"
 #include "core/uifonts.h"
@@ -23,7 +21,6 @@
 #include "mapobjects/sessionbinding.h"
 #include "mappane/mappaneoptions.h"
 #include "mappane/mapview.h"
-#include "platform/win/module.h"
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
@@ -32,6 +29,7 @@
 #include "support/maprecorders.h"
 #include "support/peerprocess.h"
 #include "support/panepeerworld.h"
+#include "support/peersession.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 #include "vehicles/vehicleimages.h"
@@ -42,9 +40,6 @@
 #include "routehistory/routehistorydownload.h"
 
 namespace {
-
-constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
-constexpr UINT kTickMs = 20;
 
 CConnection* g_connection = nullptr;
 
@@ -69,19 +64,14 @@ class RouteHistoryPeerTest : public ::testing::Test {
     image_.Create();
   }
   void TearDown() override {
-    if (connection_ != nullptr) LogOut();
+    if (session_.IsOpen()) LogOut();
     pane_.Dispose();
     image_.Free();
     TearDownPaneWorld(data_);
   }
 
   void LogIn() {
-    connection_ = std::make_unique<CConnection>();
-    CG::SetHiddenWindowSink(connection_.get());
-    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
-    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
-    CG::OnlineConnectCount = 0;
-    connection_->Init();
+    ASSERT_TRUE(session_.Open(peer_->Port()));
     events_.OnlineScreen = true;
     events_.CurrentTabScreenCount = 1;
     link_.EventSource = &events_;
@@ -89,33 +79,17 @@ class RouteHistoryPeerTest : public ::testing::Test {
     pane_.SetRect(RECT{0, 0, 800, 600});
     link_.RouteHistory = &history_;
     events_.ControlWindow = reinterpret_cast<HWND>(1);
-    g_connection = connection_.get();
-    connection_->AddScreen(&link_);
-    connection_->put_ServerAddr(u"127.0.0.1");
-    connection_->put_ServerPort(peer_->Port());
-    connection_->put_UseSSL(false);
-    connection_->put_User(u"demo");
-    connection_->put_PIN1(u"1234");
-    connection_->put_PIN2(u"5678");
-    ASSERT_TRUE(connection_->StartControlSession(&events_));
-    ASSERT_TRUE(PumpUntil([&] {
-      return connection_->IsPushSocketOpen() && events_.Count("FireConnected") >= 2 && !connection_->IsSessionStarting();
-    }));
+    g_connection = &session_.C();
+    session_.AddScreen(&link_);
+    ASSERT_TRUE(session_.LogIn(&events_));
   }
   void LogOut() {
     pane_.RouteHistoryDraw.StopTimer();
-    connection_->RemoveScreen(&link_);
     g_connection = nullptr;
-    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
-    connection_->Dispose();
-    connection_->CloseConnectionThread();
-    PumpAvailableMessages();
-    CG::DestroyHiddenWindow();
-    CG::SetHiddenWindowSink(nullptr);
-    connection_.reset();
+    session_.Close();
   }
 
-  bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
+  bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, PeerSession::kSafetyLimitMs); }
 
   void Paint() {
     RECT all{0, 0, 800, 600};
@@ -139,7 +113,7 @@ class RouteHistoryPeerTest : public ::testing::Test {
   static PeerProcess* peer_;
   DemoIdentity identity_;
   std::string data_;
-  std::unique_ptr<CConnection> connection_;
+  PeerSession session_;
   RecordingEventSource events_;
   RecordingMapTransport transport_;
   ScreenLink link_;

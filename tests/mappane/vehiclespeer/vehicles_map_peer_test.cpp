@@ -8,13 +8,11 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "core/bmpimg.h"
 #include "core/global.h"
 #include "core/globalimageset.h"
-#include "core/hiddenwindow.h"
 #include "core/inisettings.h"
 #include "core/pathmanager.h"
 #include "core/uifonts.h"
@@ -23,7 +21,6 @@
 #include "mapobjects/sessionbinding.h"
 #include "mappane/mappaneoptions.h"
 #include "mappane/mapview.h"
-#include "platform/win/module.h"
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
@@ -32,6 +29,7 @@
 #include "support/maprecorders.h"
 #include "support/peerprocess.h"
 #include "support/panepeerworld.h"
+#include "support/peersession.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 #include "vehicles/vehicleimages.h"
@@ -41,8 +39,6 @@
 
 namespace {
 
-constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
-constexpr UINT kTickMs = 20;
 constexpr COLORREF kStoppedTruck = RGB(210, 30, 30);  // the peer's pictures
 constexpr COLORREF kMovingTruck = RGB(20, 160, 60);
 constexpr COLORREF kAgedTruck = RGB(120, 120, 120);
@@ -82,20 +78,15 @@ class VehiclesMapPeerTest : public ::testing::Test {
     image_.Create();
   }
   void TearDown() override {
-    if (connection_ != nullptr) LogOut();
+    session_.Close();
     pane_.Dispose();
     image_.Free();
     TearDownPaneWorld(data_);
   }
 
   void LogIn() {
-    connection_ = std::make_unique<CConnection>();
-    CG::SetHiddenWindowSink(connection_.get());
-    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
-    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
-    CG::OnlineConnectCount = 0;
-    connection_->Init();
-    requests_.connection = connection_.get();
+    ASSERT_TRUE(session_.Open(peer_->Port()));
+    requests_.connection = &session_.C();
     GetVehicleImages().SetRequests(&requests_);
     events_.OnlineScreen = true;
     events_.CurrentTabScreenCount = 1;
@@ -104,34 +95,14 @@ class VehiclesMapPeerTest : public ::testing::Test {
     pane_.SetRect(RECT{0, 0, 800, 600});
     link_.Vehicles = &selection_;
     selection_.SetLink(&link_);
-    connection_->AddScreen(&link_);
-    connection_->put_ServerAddr(u"127.0.0.1");
-    connection_->put_ServerPort(peer_->Port());
-    connection_->put_UseSSL(false);
-    connection_->put_User(u"demo");
-    connection_->put_PIN1(u"1234");
-    connection_->put_PIN2(u"5678");
-    ASSERT_TRUE(connection_->StartControlSession(&events_));
-    ASSERT_TRUE(PumpUntil([&] {
-      return connection_->IsPushSocketOpen() && events_.Count("FireConnected") >= 2 && !connection_->IsSessionStarting();
-    }));
-    ASSERT_TRUE(PumpUntil([&] {
+    session_.AddScreen(&link_);
+    ASSERT_TRUE(session_.LogIn(&events_, [&] {
       const CNode* v2 = Vehicle(u"V2");
       return v2 != nullptr && v2->State.LatestReport.LocalDateTime.wYear > 2000;
     }));
   }
-  void LogOut() {
-    connection_->RemoveScreen(&link_);
-    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
-    connection_->Dispose();
-    connection_->CloseConnectionThread();
-    PumpAvailableMessages();
-    CG::DestroyHiddenWindow();
-    CG::SetHiddenWindowSink(nullptr);
-    connection_.reset();
-  }
 
-  bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
+  bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, PeerSession::kSafetyLimitMs); }
   CNode* Vehicle(const char16_t* id) { return GetVehicleTables().Nodes.Get(GetVehicleTables().FindNode(id)); }
 
   void Paint() {
@@ -162,7 +133,7 @@ class VehiclesMapPeerTest : public ::testing::Test {
   static PeerProcess* peer_;
   DemoIdentity identity_;
   std::string data_;
-  std::unique_ptr<CConnection> connection_;
+  PeerSession session_;
   ConnectionRequests requests_;
   RecordingEventSource events_;
   RecordingMapTransport transport_;

@@ -20,10 +20,8 @@
 #include <string>
 
 #include "core/global.h"
-#include "core/hiddenwindow.h"
 #include "core/pathmanager.h"
 #include "net/socketex.h"
-#include "platform/win/module.h"
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/definitioncache.h"
@@ -33,13 +31,13 @@
 #include "session/vehicletables.h"
 #include "support/hostprocess.h"
 #include "support/peerprocess.h"
+#include "support/peersession.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 
 namespace {
 
 constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
-constexpr UINT kTickMs = 20;
 
 std::string Utf8(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
@@ -81,7 +79,7 @@ class VehiclesPeerTest : public ::testing::Test {
     SetSessionTransport(nullptr);
   }
   void TearDown() override {
-    if (connection_ != nullptr) LogOut();
+    LogOut();
     GetVehicleTables().Reset();
     Packets::ResetPacketTables();
     GetPathManager().SetSessionIdentity(nullptr);
@@ -90,47 +88,17 @@ class VehiclesPeerTest : public ::testing::Test {
   }
 
   void LogIn() {
-    connection_ = std::make_unique<CConnection>();
-    CG::SetHiddenWindowSink(connection_.get());
-    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
-    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
-    CG::OnlineConnectCount = 0;
-    connection_->Init();
+    ASSERT_TRUE(session_.Open(peer_->Port()));
     events_ = std::make_unique<RecordingEventSource>();
     events_->OnlineScreen = true;
     link_ = ScreenLink{};
     link_.EventSource = events_.get();
     link_.MapPane = &pane_;
     link_.Vehicles = &vehicles_;
-    connection_->AddScreen(&link_);
-    connection_->put_ServerAddr(u"127.0.0.1");
-    connection_->put_ServerPort(peer_->Port());
-    connection_->put_UseSSL(false);
-    connection_->put_User(u"demo");
-    connection_->put_PIN1(u"1234");
-    connection_->put_PIN2(u"5678");
-    ASSERT_TRUE(connection_->StartControlSession(events_.get()));
-    ASSERT_TRUE(PumpUntil([&] {
-      return connection_->IsPushSocketOpen() && events_->Count("FireConnected") >= 2 && !connection_->IsSessionStarting() &&
-             PushChannels() == 1;
-    })) << ::testing::PrintToString(events_->Texts());
+    session_.AddScreen(&link_);
+    ASSERT_TRUE(session_.LogIn(events_.get(), [&] { return session_.PushChannels(*peer_) == 1; }));
   }
-  // The stand-in's open push channels of the current session: a line pushed before the channel is
-  // open there would go nowhere.
-  int PushChannels() {
-    return PeerProcess::NumberAfter(peer_->Control("channels?sid=" + std::string(connection_->GetSessionId())),
-                                    "\"channels\": ");
-  }
-  void LogOut() {
-    connection_->RemoveScreen(&link_);
-    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
-    connection_->Dispose();
-    connection_->CloseConnectionThread();
-    PumpAvailableMessages();
-    CG::DestroyHiddenWindow();
-    CG::SetHiddenWindowSink(nullptr);
-    connection_.reset();
-  }
+  void LogOut() { session_.Close(); }
 
   bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
   // Pushes the line once the host's push channel is open at the peer (a push before reaches no
@@ -149,7 +117,7 @@ class VehiclesPeerTest : public ::testing::Test {
   static PeerProcess* peer_;
   DemoIdentity identity_;
   std::string data_;
-  std::unique_ptr<CConnection> connection_;
+  PeerSession session_;
   std::unique_ptr<RecordingEventSource> events_;
   QuietMapPane pane_{7};
   AllVehicles vehicles_;
