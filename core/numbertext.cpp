@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <string_view>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "core/geodesy.h"
 #include "core/numbertext_words.h"
 #include "platform/locale/boundedoutput.h"
+#include "platform/locale/digitgroups.h"
 #include "platform/locale/locale.h"
 
 namespace {
@@ -283,43 +285,12 @@ namespace {
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
 
-// The integer digits with the locale's separators: the group sizes are the digits of the grouping
-// number from the decimal point leftwards, a 0 ending them, the last one repeating otherwise.
+// The integer digits with the locale's separators.
 void PutGroupedInteger(BoundedOutput& out, ULONGLONG integer) {
   char digits[24];
-  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, integer).ptr - digits);
-  char grouping[16];
-  const char* groupingEnd = std::to_chars(grouping, grouping + sizeof grouping, g_numberFormat.grouping).ptr;
-  int sizes[10];
-  int sizeCount = 0;
-  bool repeat = true;
-  for (const char* p = grouping; p < groupingEnd && sizeCount < 10; ++p) {
-    if (*p == '0') {
-      repeat = false;
-      break;
-    }
-    sizes[sizeCount++] = *p - '0';
-  }
-  if (sizeCount == 0) repeat = false;
-  bool separatorBefore[24] = {};
-  int pos = count;
-  for (int g = 0; sizeCount > 0; ++g) {
-    int size;
-    if (g < sizeCount) {
-      size = sizes[g];
-    } else if (repeat) {
-      size = sizes[sizeCount - 1];
-    } else {
-      break;
-    }
-    pos -= size;
-    if (pos <= 0) break;
-    separatorBefore[pos] = true;
-  }
-  for (int i = 0; i < count; ++i) {
-    if (separatorBefore[i]) out.Put(g_numberFormat.thousandSeparator);
-    out.Put(static_cast<WCHAR>(digits[i]));
-  }
+  const char* end = std::to_chars(digits, digits + sizeof digits, integer).ptr;
+  PutGroupedDigits(out, std::string_view(digits, static_cast<size_t>(end - digits)), g_numberFormat.grouping,
+                   g_numberFormat.thousandSeparator);
 }
 
 // The locale text of the value straight from its integer and fraction: the plain text's digits

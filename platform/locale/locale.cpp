@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/locale/boundedoutput.h"
+#include "platform/locale/digitgroups.h"
 
 namespace {
 
@@ -137,53 +138,12 @@ bool RoundPlainNumber(PlainNumber* n, int decimals) {
   return true;
 }
 
-// Group sizes of the number form, from the decimal point leftwards; repeatLast when the last
-// size repeats.
-int GroupSizes(UINT grouping, int* sizes, int maxSizes, bool* repeatLast) {
-  char text[16];
-  auto [end, ec] = std::to_chars(text, text + sizeof(text), grouping);
-  (void)ec;
-  int count = 0;
-  *repeatLast = true;
-  for (const char* p = text; p < end && count < maxSizes; ++p) {
-    if (*p == '0') {
-      *repeatLast = false;
-      break;
-    }
-    sizes[count++] = *p - '0';
-  }
-  if (count == 0) *repeatLast = false;
-  return count;
-}
-
 void PutIntegerGrouped(BoundedOutput& out, const PlainNumber& n, const NUMBERFMT& f) {
   if (n.integerCount == 0) {
     if (f.LeadingZero != 0 || f.NumDigits == 0) out.Put(u'0');
     return;
   }
-  int sizes[10];
-  bool repeat = false;
-  const int sizeCount = GroupSizes(f.Grouping, sizes, 10, &repeat);
-  // Mark, from the right, the digit positions that a separator precedes.
-  bool separatorBefore[kMaxNumberDigits] = {};
-  int pos = n.integerCount;
-  for (int g = 0; sizeCount > 0; ++g) {
-    int size;
-    if (g < sizeCount) {
-      size = sizes[g];
-    } else if (repeat) {
-      size = sizes[sizeCount - 1];
-    } else {
-      break;
-    }
-    pos -= size;
-    if (pos <= 0) break;
-    separatorBefore[pos] = true;
-  }
-  for (int i = 0; i < n.integerCount; ++i) {
-    if (separatorBefore[i]) out.Put(f.lpThousandSep);
-    out.Put(static_cast<WCHAR>(n.digits[i]));
-  }
+  PutGroupedDigits(out, std::string_view(n.digits, static_cast<size_t>(n.integerCount)), f.Grouping, f.lpThousandSep);
 }
 
 void PutMagnitude(BoundedOutput& out, const PlainNumber& n, const NUMBERFMT& f) {
