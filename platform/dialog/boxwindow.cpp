@@ -27,4 +27,20 @@ void PaintBoxFace(HWND window) {
   EndPaint(window, &paint);
 }
 
+void RunBoxModalLoop(HWND box, const std::function<bool()>& decided, const std::function<bool(WPARAM key)>& takeKey) {
+  while (!decided() && IsWindow(box)) {
+    MSG message{};
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    const bool ours = message.hwnd == box || IsChild(box, message.hwnd);
+    if (ours && message.message == WM_KEYDOWN && takeKey(message.wParam)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (IsWindow(box)) DestroyWindow(box);
+}
+
 }  // namespace platform

@@ -1,6 +1,8 @@
-// What the windowed boxes share of their top-level window: the class registration and the plain
-// face painted behind the controls. UI thread only.
+// What the windowed boxes share of their top-level window: the class registration, the plain
+// face painted behind the controls, and the modal loop. UI thread only.
 #pragma once
+
+#include <functional>
 
 #include "platform/win/window.h"
 
@@ -12,5 +14,12 @@ bool RegisterBoxWindowClass(const WCHAR* className, WNDPROC procedure);
 
 // Answers WM_PAINT: fills the invalid part with the button face colour.
 void PaintBoxFace(HWND window);
+
+// The box's modal loop: dispatches the thread's messages until `decided` holds or the box is
+// gone, then destroys the box if it still exists. A key press (WM_KEYDOWN) aimed at the box or
+// one of its children goes first to `takeKey`, which returns true when it took the key (the
+// message is then not dispatched). A WM_QUIT ends the loop and is posted again for the caller's
+// loop.
+void RunBoxModalLoop(HWND box, const std::function<bool()>& decided, const std::function<bool(WPARAM key)>& takeKey);
 
 }  // namespace platform

@@ -56,15 +56,13 @@ SIZE MeasureText(HFONT font, const WCHAR* text) {
   return size;
 }
 
-// Enter clicks the focused button (else the first), Esc closes; false for other messages.
-bool HandleDialogKey(const MSG& message, HWND box, BoxState& state, HWND firstButton) {
-  if (message.message != WM_KEYDOWN) return false;
-  if (message.hwnd != box && !IsChild(box, message.hwnd)) return false;
-  if (message.wParam == VK_ESCAPE) {
+// Enter clicks the focused button (else the first), Esc closes; false for other keys.
+bool TakeDialogKey(WPARAM key, HWND box, BoxState& state, HWND firstButton) {
+  if (key == VK_ESCAPE) {
     state.answer = SafeMessageBoxAnswer(state.type);
     return true;
   }
-  if (message.wParam == VK_RETURN) {
+  if (key == VK_RETURN) {
     HWND focus = GetFocus();
     HWND button = (focus != nullptr && IsChild(box, focus) && GetDlgCtrlID(focus) != kMessageBoxTextId) ? focus
                                                                                                          : firstButton;
@@ -117,18 +115,8 @@ int WindowedMessageBox::Show(HWND owner, const WCHAR* text, const WCHAR* caption
   SetFocus(first);
   if (OnShown) OnShown(box);
 
-  while (state.answer == 0 && IsWindow(box)) {
-    MSG message{};
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    if (HandleDialogKey(message, box, state, first)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  if (IsWindow(box)) DestroyWindow(box);
+  RunBoxModalLoop(
+      box, [&] { return state.answer != 0; }, [&](WPARAM key) { return TakeDialogKey(key, box, state, first); });
   return state.answer != 0 ? state.answer : SafeMessageBoxAnswer(type);
 }
 

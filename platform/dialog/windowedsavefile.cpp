@@ -139,28 +139,19 @@ bool WindowedSaveFileBox::Show(const SaveFileRequest& request, SaveFileAnswer* a
   SendMessageW(state.name, EM_SETSEL, static_cast<WPARAM>(request.FileName.size()), 0);
   if (OnShown) OnShown(box);
 
-  while (state.outcome == 0 && IsWindow(box)) {
-    MSG message{};
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-      break;
+  // Esc cancels and Enter saves, unless the type list is dropped down (the keys are its own then).
+  auto takeKey = [&](WPARAM key) {
+    if ((key != VK_ESCAPE && key != VK_RETURN) || SendMessageW(state.type, CB_GETDROPPEDSTATE, 0, 0) != FALSE) {
+      return false;
     }
-    const bool ours = message.hwnd == box || IsChild(box, message.hwnd);
-    if (ours && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
-        SendMessageW(state.type, CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
+    if (key == VK_ESCAPE) {
       state.outcome = -1;
-      continue;
-    }
-    if (ours && message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
-        SendMessageW(state.type, CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
+    } else {
       TakeName(state, box);
-      continue;
     }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  if (IsWindow(box)) DestroyWindow(box);
+    return true;
+  };
+  RunBoxModalLoop(box, [&] { return state.outcome != 0; }, takeKey);
   if (state.outcome != 1) return false;
   answer->Path = state.path;
   answer->FilterIndex = state.filter;
