@@ -27,6 +27,14 @@ void PaintBoxFace(HWND window) {
   EndPaint(window, &paint);
 }
 
+POINT BoxPosition(HWND owner, int width, int height) {
+  RECT ownerRect{};
+  if (owner != nullptr && GetWindowRect(owner, &ownerRect)) {
+    return POINT{(ownerRect.left + ownerRect.right - width) / 2, (ownerRect.top + ownerRect.bottom - height) / 2};
+  }
+  return POINT{200, 150};
+}
+
 void RunBoxModalLoop(HWND box, const std::function<bool()>& decided, const std::function<bool(WPARAM key)>& takeKey) {
   while (!decided() && IsWindow(box)) {
     MSG message{};

@@ -1,5 +1,5 @@
 // What the windowed boxes share of their top-level window: the class registration, the plain
-// face painted behind the controls, and the modal loop. UI thread only.
+// face painted behind the controls, the place on screen and the modal loop. UI thread only.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,10 @@ bool RegisterBoxWindowClass(const WCHAR* className, WNDPROC procedure);
 
 // Answers WM_PAINT: fills the invalid part with the button face colour.
 void PaintBoxFace(HWND window);
+
+// The top left corner of a box of the size: centred on the owner's window, else near the top left
+// of the screen.
+POINT BoxPosition(HWND owner, int width, int height);
 
 // The box's modal loop: dispatches the thread's messages until `decided` holds or the box is
 // gone, then destroys the box if it still exists. A key press (WM_KEYDOWN) aimed at the box or

@@ -82,16 +82,10 @@ int WindowedMessageBox::Show(HWND owner, const WCHAR* text, const WCHAR* caption
   const int buttons = yesNo ? 2 : 1;
   const int width = std::max(static_cast<int>(textSize.cx), buttons * kButtonWidth + kButtonGap) + 2 * kMargin;
   const int height = textSize.cy + kButtonHeight + 3 * kMargin;
-  // Centred on the owner's top-level window, else near the top left of the screen.
-  int x = 200, y = 150;
-  RECT ownerRect{};
-  if (owner != nullptr && GetWindowRect(owner, &ownerRect)) {
-    x = (ownerRect.left + ownerRect.right - width) / 2;
-    y = (ownerRect.top + ownerRect.bottom - height) / 2;
-  }
+  const POINT at = BoxPosition(owner, width, height);
   BoxState state;
   state.type = type;
-  HWND box = CreateWindowExW(WS_EX_TOPMOST, kBoxClass, caption, WS_VISIBLE | WS_CLIPCHILDREN, x, y, width, height,
+  HWND box = CreateWindowExW(WS_EX_TOPMOST, kBoxClass, caption, WS_VISIBLE | WS_CLIPCHILDREN, at.x, at.y, width, height,
                              nullptr, nullptr, nullptr, nullptr);
   if (box == nullptr) return SafeMessageBoxAnswer(type);
   SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));

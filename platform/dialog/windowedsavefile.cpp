@@ -109,14 +109,9 @@ HWND Child(HWND box, const WCHAR* className, const WCHAR* text, DWORD style, DWO
 
 bool WindowedSaveFileBox::Show(const SaveFileRequest& request, SaveFileAnswer* answer) {
   if (answer == nullptr || !RegisterWidgetClasses() || !RegisterBoxWindowClass(kBoxClass, BoxProc)) return false;
-  int x = 200, y = 150;
-  RECT ownerRect{};
-  if (request.Owner != nullptr && GetWindowRect(request.Owner, &ownerRect)) {
-    x = (ownerRect.left + ownerRect.right - kWidth) / 2;
-    y = (ownerRect.top + ownerRect.bottom - kHeight) / 2;
-  }
+  const POINT at = BoxPosition(request.Owner, kWidth, kHeight);
   const std::u16string caption = request.Title.empty() ? u"Save As" : request.Title;
-  HWND box = CreateWindowExW(WS_EX_TOPMOST, kBoxClass, caption.c_str(), WS_VISIBLE | WS_CLIPCHILDREN, x, y, kWidth,
+  HWND box = CreateWindowExW(WS_EX_TOPMOST, kBoxClass, caption.c_str(), WS_VISIBLE | WS_CLIPCHILDREN, at.x, at.y, kWidth,
                              kHeight, nullptr, nullptr, nullptr, nullptr);
   if (box == nullptr) return false;
   BoxState state;
