@@ -666,12 +666,18 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SETICON:
     case WM_GETICON: {
       if (wParam != ICON_SMALL && wParam != ICON_BIG) return 0;
-      Guard guard(KernelMutex());
-      auto record = FindWindowLocked(window);
-      if (!record) return 0;
-      HICON& slot = wParam == ICON_BIG ? record->bigIcon : record->smallIcon;
-      HICON previous = slot;
-      if (message == WM_SETICON) slot = reinterpret_cast<HICON>(lParam);
+      HICON previous = nullptr;
+      {
+        Guard guard(KernelMutex());
+        auto record = FindWindowLocked(window);
+        if (!record) return 0;
+        HICON& slot = wParam == ICON_BIG ? record->bigIcon : record->smallIcon;
+        previous = slot;
+        if (message == WM_SETICON) slot = reinterpret_cast<HICON>(lParam);
+      }
+      if (message == WM_SETICON && previous != reinterpret_cast<HICON>(lParam)) {
+        NotifyTopLevel(window, TopLevelChange::kIconChanged);
+      }
       return reinterpret_cast<LRESULT>(previous);
     }
     case WM_SETTEXT: {

@@ -159,6 +159,7 @@ struct X11Presenter::Impl {
   void Handle(const XEvent& event);
   void UpdateCursor();
   void SetIcon(HWND topLevel, Window window);
+  void IconChanged(HWND topLevel);
   Cursor ModuleCursor(int resourceId);
   void Watch();
   void SignalIfQueued();
@@ -182,6 +183,7 @@ void OnTopLevelChange(HWND topLevel, TopLevelChange change, void* context) {
     case TopLevelChange::kHidden:
     case TopLevelChange::kDestroyed: impl->Hide(topLevel); break;
     case TopLevelChange::kMoved: impl->Follow(topLevel); break;
+    case TopLevelChange::kIconChanged: impl->IconChanged(topLevel); break;
   }
   XFlush(impl->display);
 }
@@ -284,15 +286,24 @@ void X11Presenter::Impl::CopyToX(HWND topLevel, const RECT& area) {
   XDestroyImage(image);
 }
 
-// The window's icons (small first) as _NET_WM_ICON; none without an icon.
+// The window's icons (small first) as _NET_WM_ICON; the property removed without an icon.
 void X11Presenter::Impl::SetIcon(HWND topLevel, Window window) {
   HICON big = nullptr;
   HICON small = nullptr;
-  if (!GetShownWindowIcons(topLevel, &big, &small)) return;
-  const std::vector<unsigned long> cardinals = NetWmIconCardinals({small, big});
-  if (cardinals.empty()) return;
+  const std::vector<unsigned long> cardinals =
+      GetShownWindowIcons(topLevel, &big, &small) ? NetWmIconCardinals({small, big}) : std::vector<unsigned long>{};
+  if (cardinals.empty()) {
+    XDeleteProperty(display, window, netWmIcon);
+    return;
+  }
   XChangeProperty(display, window, netWmIcon, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(cardinals.data()), static_cast<int>(cardinals.size()));
+}
+
+// A shown window's icon changed: the window manager gets the new pictures.
+void X11Presenter::Impl::IconChanged(HWND topLevel) {
+  auto found = shown.find(topLevel);
+  if (found != shown.end()) SetIcon(topLevel, found->second.window);
 }
 
 void X11Presenter::Impl::UpdateCursor() {

@@ -5,12 +5,13 @@
 // override-redirect, so menus and popups appear where they are put and are not decorated by a
 // window manager). What a window paints reaches its X window through the window layer's present
 // hook (the changed rectangle of the backing surface, copied with XPutImage); an expose copies the
-// exposed part again. Buttons, motion, the wheel (buttons 4 and 5, WHEEL_DELTA a notch), keys
-// (keysyms as VK codes), focus, a move or resize by the window manager and a close request become
-// the window layer's input (the Inject functions, SetWindowPos, WM_CLOSE; an X window destroyed by
-// another client closes its window too). The current cursor
-// (SetCursor) is shown as the matching X cursor. Text and file lists dragged from other X clients
-// are dropped through the window layer's drop entry point (XdndTarget).
+// exposed part again. A window's icons (its own, else its class's) are its X window's
+// _NET_WM_ICON, sent again when WM_SETICON changes them. Buttons, motion, the wheel (buttons 4
+// and 5, WHEEL_DELTA a notch), keys (keysyms as VK codes), focus, a move or resize by the window
+// manager and a close request become the window layer's input (the Inject functions,
+// SetWindowPos, WM_CLOSE; an X window destroyed by another client closes its window too). The
+// current cursor (SetCursor) is shown as the matching X cursor. Text and file lists dragged from
+// other X clients are dropped through the window layer's drop entry point (XdndTarget).
 //
 // Threads: opened, used and closed on the UI thread, whose message waits end when the X connection
 // has input (a watcher thread only polls the connection's descriptor; every Xlib call is made on

@@ -64,6 +64,24 @@ TEST_F(WindowDisplayTest, TheObserverHearsOfTopLevelWindowsOnly) {
   EXPECT_TRUE(GetTopLevelWindows().empty());
 }
 
+TEST_F(WindowDisplayTest, TheObserverHearsOfAnIconChangeOnlyWhenTheIconIsAnother) {
+  HWND top = Make(WS_POPUP);
+  HWND child = Make(WS_CHILD, top);
+  std::vector<Change> changes;
+  SetTopLevelWindowObserver(&Record, &changes);
+  HICON icon = reinterpret_cast<HICON>(0x1234);  // kept, never drawn
+  SendMessageW(top, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(top, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));  // the same: not told again
+  SendMessageW(top, WM_GETICON, ICON_BIG, 0);
+  SendMessageW(top, WM_SETICON, 7, reinterpret_cast<LPARAM>(icon));  // no such slot
+  SendMessageW(child, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(top, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(top, WM_SETICON, ICON_BIG, 0);
+  EXPECT_EQ(changes, (std::vector<Change>{{top, TopLevelChange::kIconChanged},
+                                         {top, TopLevelChange::kIconChanged},
+                                         {top, TopLevelChange::kIconChanged}}));
+}
+
 TEST_F(WindowDisplayTest, TheTitleIsCopiedUpToTheCapacity) {
   HWND top = Make(WS_OVERLAPPED, nullptr, u"Vehicles");
   WCHAR text[5] = {u'x', u'x', u'x', u'x', u'x'};
