@@ -37,4 +37,27 @@ void PublishScreen(Display* display) {
   platform::SetMonitors(monitors);
 }
 
+int WatchScreenChanges(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, root, &attributes);
+  XSelectInput(display, root, attributes.your_event_mask | StructureNotifyMask);
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor)) return -1;
+  int mask = RRScreenChangeNotifyMask;
+  if (major > 1 || minor >= 2) mask |= RROutputChangeNotifyMask | RRCrtcChangeNotifyMask;
+  XRRSelectInput(display, root, mask);
+  return eventBase;
+}
+
+bool FollowScreenChange(Display* display, int randrEventBase, XEvent& event) {
+  const bool rootConfigured = event.type == ConfigureNotify && event.xconfigure.window == DefaultRootWindow(display);
+  const bool randr = randrEventBase >= 0 && (event.type == randrEventBase + RRScreenChangeNotify ||
+                                             event.type == randrEventBase + RRNotify);
+  if (!rootConfigured && !randr) return false;
+  XRRUpdateConfiguration(&event);
+  PublishScreen(display);
+  return true;
+}
+
 }  // namespace x11

@@ -133,6 +133,7 @@ struct X11Presenter::Impl {
   Atom deleteWindow = 0;
   Atom protocols = 0;
   Atom netWmIcon = 0;
+  int randrEventBase = -1;  // -1: the server has no RandR
   std::map<HWND, ShownWindow> shown;
   std::map<Window, HWND> byXWindow;
   std::map<unsigned, Cursor> cursors;  // X cursor shape -> cursor
@@ -448,6 +449,7 @@ void X11Presenter::Impl::Pull() {
   while (XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
+    if (x11::FollowScreenChange(display, randrEventBase, event)) continue;
     Handle(event);
   }
   UpdateCursor();
@@ -504,6 +506,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
   impl->protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   impl->netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
   impl->xdnd = std::make_unique<XdndTarget>(display);
+  impl->randrEventBase = x11::WatchScreenChanges(display);
   x11::PublishScreen(display);
   // The hidden cursor: an empty 1x1 bitmap.
   char empty = 0;
