@@ -45,6 +45,7 @@ inline constexpr int kMoveToStock = 32867;
 inline constexpr int kRemoveFromStock = 32868;
 inline constexpr int kDot = 32869;
 inline constexpr int kLine = 32870;
+inline constexpr int kSaveRouteHistoryAsRoute = 32872;  // not in a menu: the host or a test runs it
 inline constexpr int kDotAndLine = 32986;
 inline constexpr int kBuildingRegion = 32876;
 inline constexpr int kNavigationBar = 32877;

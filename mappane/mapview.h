@@ -324,6 +324,8 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   void RunFixedCommand(int command, int nodeIndex, const MapObjects::RouteRecord* route, int mapObjectIndex);
   // Sends the road route with its computed geometry as a new saved route ("U587,9").
   void SaveRoadRouteAsRoute();
+  // The shown route history (one segment) saved on the server as a route named "Route" and now.
+  void SaveRouteHistoryAsRoute();
   // Asks, then asks the server to delete the saved route ("U847"); the reply removes it.
   void AskToDeleteSavedRoute(const MapObjects::RouteRecord& route);
 

@@ -2,6 +2,7 @@
 // the command dispatcher that runs the chosen item.
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "core/inisettings.h"
 #include "core/numbertext.h"
@@ -446,6 +447,7 @@ void CMapView::RunFixedCommand(int command, int nodeIndex, const RouteRecord* ro
       InvalidateAll();
       break;
     case MapCommand::kSaveAsRoute: SaveRoadRouteAsRoute(); break;
+    case MapCommand::kSaveRouteHistoryAsRoute: SaveRouteHistoryAsRoute(); break;
     case MapCommand::kDeleteSavedRoute:
       if (route != nullptr) AskToDeleteSavedRoute(*route);
       break;
@@ -481,13 +483,10 @@ void CMapView::RunFixedCommand(int command, int nodeIndex, const RouteRecord* ro
   }
 }
 
-void CMapView::SaveRoadRouteAsRoute() {
-  MapObjects::RouteTable& routes = MapObjects::SessionRoutes();
-  const RouteRecord* computed = routes.GetAt(ComputedRoute.ComputedRouteIndex);
-  if (computed == nullptr) {
-    SetMapTool(MapTools::MT_DRAG);
-    return;
-  }
+namespace {
+
+// "Route" and the local date and time, as UTF-8 escaped for a packet field (at most 128 bytes).
+void NewRouteNameField(char (&escaped)[kSavedRouteNameBytes]) {
   WCHAR name[kRouteTitleCapacity] = {};
   WCHAR when[kDateTimeCapacity] = {};
   SYSTEMTIME now{};
@@ -498,9 +497,21 @@ void CMapView::SaveRoadRouteAsRoute() {
   title.Append(u" ");
   title.Append(when);
   char utf8[kSavedRouteNameBytes];
-  char escaped[kSavedRouteNameBytes];
   WideToUtf8(utf8, kSavedRouteNameBytes, name);
   EscapeField(escaped, kSavedRouteNameBytes, utf8);
+}
+
+}  // namespace
+
+void CMapView::SaveRoadRouteAsRoute() {
+  MapObjects::RouteTable& routes = MapObjects::SessionRoutes();
+  const RouteRecord* computed = routes.GetAt(ComputedRoute.ComputedRouteIndex);
+  if (computed == nullptr) {
+    SetMapTool(MapTools::MT_DRAG);
+    return;
+  }
+  char escaped[kSavedRouteNameBytes];
+  NewRouteNameField(escaped);
 
   ByteBuffer line{nullptr, 0, 0, 1024};
   auto append = [&line](const char* text) { AppendText(line, text); };
@@ -524,6 +535,18 @@ void CMapView::SaveRoadRouteAsRoute() {
   }
   line.Free();
   SetMapTool(MapTools::MT_DRAG);
+}
+
+void CMapView::SaveRouteHistoryAsRoute() {
+  char escaped[kSavedRouteNameBytes];
+  NewRouteNameField(escaped);
+  std::string track;
+  RouteHistoryDraw.BuildTrackSegmentsText(track);
+  std::string line = "U453,9,4,";
+  line += escaped;
+  line += track;
+  line += "\r\n";
+  if (CConnection* connection = GetConnection()) connection->SendPacket(line.c_str(), 0, ViewId, 0, nullptr, false, false);
 }
 
 void CMapView::AskToDeleteSavedRoute(const RouteRecord& route) {
