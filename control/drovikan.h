@@ -647,6 +647,10 @@ class CDrovikan : public DrovikanMemberDefaults,
   // The container's sites while the control is embedded (drovikan_inplace.cpp).
   HRESULT InPlaceActivate(IOleClientSite* site, HWND parent, const RECT* position);
   HRESULT UIActivate();
+  // The host's focus switch: true takes the keyboard focus (UI-activating the control first
+  // when it is only in place), false hands it to the container's window. Nothing while the
+  // control is not active in place.
+  void SetControlFocus(bool grab);
   ComPtr<IOleClientSite> clientSite_;
   ComPtr<IOleInPlaceSite> inPlaceSite_;
   ComPtr<IOleInPlaceFrame> frame_;

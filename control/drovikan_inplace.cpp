@@ -117,6 +117,17 @@ HRESULT CDrovikan::UIActivate() {
   return S_OK;
 }
 
+void CDrovikan::SetControlFocus(bool grab) {
+  if (!inPlaceActive_ || window_ == nullptr) return;
+  if (!grab) {
+    if (HWND parent = GetParent(window_)) SetFocus(parent);
+  } else if (!uiActive_) {
+    UIActivate();
+  } else {
+    SetFocus(window_);
+  }
+}
+
 HRESULT CDrovikan::EnumVerbs(IEnumOLEVERB** verbs) {
   if (verbs != nullptr) *verbs = nullptr;
   return OLEOBJ_E_NOVERBS;

@@ -243,9 +243,8 @@ void CDrovikan::ApplyBooleanValue(int value, bool on) {
         RevokeDropTarget();
       }
       break;
-    default:
-      // The keyboard focus acts on the control's window.
-      break;
+    case BV_SET_FOCUS: SetControlFocus(on); break;
+    default: break;
   }
   if (value == BV_LARGE_ICONS) {
     if (TabManager* container = GetTabContainer()) container->SetLargeIcons(on);

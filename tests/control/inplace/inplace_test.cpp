@@ -177,6 +177,31 @@ TEST_F(InPlaceTest, UIActivationTakesTheFocusAndCloseUndoesEveryStepInTurn) {
   EXPECT_EQ(site_->References(), 0u) << "the control holds no site after Close and SetClientSite(null)";
 }
 
+// The host's focus switch: taken by the control window (a control only in place becomes UI
+// active for it), given back to the container's window; nothing before activation.
+TEST_F(InPlaceTest, TheFocusSwitchTakesTheFocusAndHandsItToTheContainer) {
+  ComPtr<IDrovikan> control = object_.As<IDrovikan>();
+  ASSERT_TRUE(control);
+  SetFocus(host_);
+  EXPECT_EQ(control->SetBooleanValue(TypeLib::BV_SET_FOCUS, VARIANT_TRUE), S_OK);
+  EXPECT_EQ(GetFocus(), host_);  // not embedded yet
+
+  ASSERT_EQ(Embed(), S_OK);
+  HWND window = ControlWindow();
+  site_->calls.clear();
+  control->SetBooleanValue(TypeLib::BV_SET_FOCUS, VARIANT_TRUE);
+  EXPECT_EQ(GetFocus(), window);
+  EXPECT_EQ(site_->calls, (std::vector<std::string>{"OnUIActivate", "SetActiveObject"}));
+
+  control->SetBooleanValue(TypeLib::BV_SET_FOCUS, VARIANT_FALSE);
+  EXPECT_EQ(GetFocus(), host_);
+  control->SetBooleanValue(TypeLib::BV_SET_FOCUS, VARIANT_TRUE);
+  EXPECT_EQ(GetFocus(), window);
+  VARIANT_BOOL read = VARIANT_TRUE;
+  control->GetBooleanValue(TypeLib::BV_SET_FOCUS, &read);
+  EXPECT_EQ(read, VARIANT_FALSE);
+}
+
 TEST_F(InPlaceTest, ASiteThatRefusesActivationGetsNoWindow) {
   site_->canActivate = S_FALSE;
   EXPECT_TRUE(FAILED(Embed()));
