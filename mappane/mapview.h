@@ -279,10 +279,12 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
                        int minWidthMeters, int minSteps, int marginPixels) override;
     int ShowRoute(int routeIndex, bool temporary) override;
     void DropRoute(int routeIndex) override;
-    // The map-object editor is not built yet.
-    void InsertMapObjectRow(int, const MapObjects::MapObject&) override {}
-    void RemoveMapObjectRow(int) override {}
-    void RedrawMapObjectPopup() override {}
+    // The editor popup's list page follows the store; its icon chooser shows arrived icons.
+    void InsertMapObjectRow(int index, const MapObjects::MapObject& object) override {
+      pane_.Editor.AddListRow(index, object, true);
+    }
+    void RemoveMapObjectRow(int index) override { pane_.Editor.RemoveListRow(index, true); }
+    void RedrawMapObjectPopup() override { pane_.Editor.InvalidateChooser(); }
     void ReloadCompanyLogo() override { pane_.Logo.Reload(); }
     void RemoveCompanyLogo() override { pane_.Logo.Remove(); }
 

@@ -21,6 +21,8 @@
 #include "platform/image/cximage.h"
 #include "platform/win/codepage.h"
 #include "platform/win/widgets.h"
+#include "session/connection.h"
+#include "support/inerttransport.h"
 #include "support/recordingmessagebox.h"
 #include "support/recordingsavefile.h"
 
@@ -345,6 +347,38 @@ TEST_F(MapObjectPopupTest, TheTabsShowThePageAndTheListFollowsTheStore) {
   EXPECT_TRUE(Editor().OnNewPage());
   EXPECT_EQ(events_.Texts("FireSelectedMapObjectChanged"),
             (std::vector<std::string>{"FireSelectedMapObjectChanged(-1, false)"}));
+}
+
+// With the screen registered, the open list page follows the store's notified changes: a new
+// object gets a row, a removed one loses it, and the tab title counts along.
+TEST_F(MapObjectPopupTest, TheOpenListFollowsTheStoresNotifiedChanges) {
+  TestSupport::InertTransport transport;
+  SetSessionTransport(&transport);
+  CreateConnection();
+  GetConnection()->Init();
+  GetConnection()->AddScreen(&link_);
+  AddStored(11, u"Depot", 29.1, 41.1, 250);
+  ASSERT_TRUE(Editor().Open());
+  const auto rows = [&] { return SendMessageW(Editor().List(), LVM_GETITEMCOUNT, 0, 0); };
+  EXPECT_EQ(rows(), 1);
+
+  MapObjects::MapObjectData data;
+  data.Id = 12;
+  data.Name = u"Airport";
+  data.CentreLongitude = 29.3;
+  data.CentreLatitude = 41.3;
+  const int added = GetSessionTables().Store.AddOrUpdate(-1, data, MapObjects::PointListArray{}, true);
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(rows(), 2);
+  EXPECT_EQ(Editor().ListTitle(), u"Building / Region List - 2 item(s)");
+
+  GetSessionTables().Store.Remove(11, true);
+  EXPECT_EQ(rows(), 1);
+  EXPECT_EQ(Editor().ListTitle(), u"Building / Region List - 1 item(s)");
+
+  GetConnection()->RemoveScreen(&link_);
+  DestroyConnection();
+  SetSessionTransport(nullptr);
 }
 
 TEST_F(MapObjectPopupTest, TheSavedListPageHoldsEverySlotEscaped) {
