@@ -3,6 +3,7 @@
 // name while the stand-in application server on 127.0.0.1 sends them; the vehicle commands and
 // address searches arrive at the stand-in as their exact request lines.
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,7 +165,13 @@ TEST_F(ControlPeerTest, AScriptStartsTheSessionAndReadsTheVehicles) {
   // Live reports reach the vehicle table through the control's screen, which is online now.
   EXPECT_EQ(Get(u"Online").boolVal, VARIANT_TRUE);
   const LONG v3 = Index(u"V3");
-  const std::string line = "PLOG,V3,SPD2,20261229120000,32.910000,39.960000,97,15\r\n";
+  // Newer than the login batch's reports, which the stand-in stamps with its own local time.
+  const std::time_t soon = std::time(nullptr) + 60;
+  std::tm local{};
+  localtime_r(&soon, &local);
+  char stamp[16];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+  const std::string line = std::string("PLOG,V3,SPD2,") + stamp + ",32.910000,39.960000,97,15\r\n";
   ASSERT_TRUE(PumpMessagesUntil(
       [&] {
         peer_->Control("push", line);
