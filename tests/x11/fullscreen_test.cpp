@@ -24,9 +24,8 @@
 // X last: its macros (Bool, Success) would clash with the names above.
 #include "platform/x11/monitors.h"
 #include "tests/support/hostwindow.h"
+#include "tests/support/xvfbmonitors.h"
 #include "tests/support/xvfbpresenter.h"
-
-#include <X11/extensions/Xrandr.h>
 
 namespace {
 
@@ -37,22 +36,6 @@ constexpr WCHAR kHostClass[] = u"FullScreenXHost";
 constexpr int kScreenWidth = 2048;
 constexpr int kScreenHeight = 768;
 const RECT kRight{1024, 0, 2048, 768};
-
-void AddRightMonitor(Display* display) {
-  XRRMonitorInfo* info = XRRAllocateMonitor(display, 0);
-  info->name = XInternAtom(display, "RIGHT", False);
-  info->primary = True;
-  info->automatic = False;
-  info->x = kRight.left;
-  info->y = kRight.top;
-  info->width = kRight.right - kRight.left;
-  info->height = kRight.bottom - kRight.top;
-  info->mwidth = info->width / 4;
-  info->mheight = info->height / 4;
-  XRRSetMonitor(display, DefaultRootWindow(display), info);
-  XRRFreeMonitors(info);
-  XSync(display, False);
-}
 
 class FullScreenOnXTest : public XvfbPresenterTest {
  protected:
@@ -72,7 +55,7 @@ class FullScreenOnXTest : public XvfbPresenterTest {
   }
   void SetUp() override {
     if (!server_.Running()) GTEST_SKIP() << server_.Problem();
-    AddRightMonitor(server_.Connection());
+    SetXMonitor(server_.Connection(), "RIGHT", kRight, true);
     ASSERT_NO_FATAL_FAILURE(OpenPresenter());
   }
   void TearDown() override {
