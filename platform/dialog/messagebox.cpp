@@ -4,42 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/win/codepage.h"
+
 namespace platform {
 
 namespace {
 
 std::atomic<IMessageBoxService*> installedService{nullptr};
-
-// UTF-16 to UTF-8 for the terminal; unpaired surrogates become U+FFFD.
-std::string ToUtf8(const WCHAR* text) {
-  std::string out;
-  if (text == nullptr) return out;
-  for (const WCHAR* p = text; *p != 0; ++p) {
-    char32_t c = *p;
-    if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-      ++p;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -57,7 +28,7 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type) 
     return service->Show(owner, text, caption, type);
   }
   const int answer = platform::SafeMessageBoxAnswer(type);
-  std::fprintf(stderr, "[message box] %s: %s (answered %s)\n", platform::ToUtf8(caption).c_str(),
-               platform::ToUtf8(text).c_str(), answer == IDNO ? "No" : "OK");
+  std::fprintf(stderr, "[message box] %s: %s (answered %s)\n", ToUtf8(caption).c_str(),
+               ToUtf8(text).c_str(), answer == IDNO ? "No" : "OK");
   return answer;
 }

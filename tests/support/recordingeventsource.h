@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win/codepage.h"
 #include "session/idrovikaneventsource.h"
 
 struct RecordedCall {
@@ -95,20 +96,8 @@ class RecordingEventSource : public IDrovikanEventSource {
     return buffer;
   }
 
-  static std::string Utf8(const WCHAR* text) {
-    std::string out;
-    for (const WCHAR* p = text; *p != 0; ++p) {
-      char32_t c = *p;
-      if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-        ++p;
-      } else if (c >= 0xD800 && c <= 0xDFFF) {
-        c = 0xFFFD;
-      }
-      AppendUtf8(out, c);
-    }
-    return out;
-  }
+  // UTF-8, unpaired surrogates as U+FFFD.
+  static std::string Utf8(const WCHAR* text) { return ToUtf8(text); }
 
   static std::string Format(int v) { return std::to_string(v); }
   static std::string Format(short v) { return std::to_string(v); }
@@ -393,23 +382,5 @@ class RecordingEventSource : public IDrovikanEventSource {
   template <typename... Args>
   void Record(const char* name, const Args&... args) {
     Calls.push_back(RecordedCall{name, {Format(args)...}});
-  }
-
-  static void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
   }
 };

@@ -6,35 +6,13 @@
 #include <set>
 #include <string>
 
+#include "platform/win/codepage.h"
+
 namespace {
 
 std::u16string Lookup(int language, int key) { return TextLookup(language, key); }
 
 bool IsEmpty(const WCHAR* text) { return text == nullptr || text[0] == 0; }
-
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Restores the current language after a test that changes it.
 class UserLanguageGuard {
@@ -113,8 +91,8 @@ TEST(TextTable, QuotedEnglishTextsAreKept) {
     const int key = std::stoi(line.substr(0, tab1));
     ASSERT_GE(key, 0);
     ASSERT_LT(key, kTextKeyCount);
-    EXPECT_EQ(Utf8(kTextRows[key].Name), line.substr(tab1 + 1, tab2 - tab1 - 1)) << key;
-    EXPECT_EQ(Utf8(Lookup(ENGLISH, key)), line.substr(tab2 + 1)) << key;
+    EXPECT_EQ(ToUtf8(kTextRows[key].Name), line.substr(tab1 + 1, tab2 - tab1 - 1)) << key;
+    EXPECT_EQ(ToUtf8(Lookup(ENGLISH, key)), line.substr(tab2 + 1)) << key;
     ++count;
   }
   EXPECT_EQ(count, 278);
