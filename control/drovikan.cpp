@@ -33,7 +33,7 @@ DWORD GetUint32(const BYTE* in) {
 
 bool IsSafetyInterface(REFIID iid) {
   return iid == IDrovikan::kIid || iid == IDispatch::kIid || iid == IPersistStreamInit::kIid ||
-         iid == IPersist::kIid;
+         iid == IPersistStorage::kIid || iid == IPersist::kIid;
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ HRESULT CDrovikan::InternalQueryInterface(REFIID iid, void** out) {
                          Via<IOleWindow, IOleInPlaceObjectWindowless>, IOleInPlaceActiveObject, IOleControl, IOleObject,
                          IPersistStreamInit, Via<IPersist, IPersistStreamInit>,
                          ISupportErrorInfo, IConnectionPointContainer, ISpecifyPropertyPages, IQuickActivate,
-                         Via<IProvideClassInfo, IProvideClassInfo2>,
+                         IPersistStorage, Via<IProvideClassInfo, IProvideClassInfo2>,
                          IProvideClassInfo2, IObjectSafety>(this, iid, out);
 }
 

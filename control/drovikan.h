@@ -6,7 +6,8 @@
 // Interfaces, as QueryInterface answers them: IDrovikan, IDispatch, IViewObjectEx, IViewObject2,
 // IViewObject, IOleInPlaceObjectWindowless, IOleInPlaceObject, IOleWindow, IOleInPlaceActiveObject,
 // IOleControl, IOleObject, IPersistStreamInit, IPersist, ISupportErrorInfo, IConnectionPointContainer,
-// ISpecifyPropertyPages, IQuickActivate, IProvideClassInfo, IProvideClassInfo2, IObjectSafety. The control's internal interfaces are never handed out: IRectWndContainer,
+// ISpecifyPropertyPages, IQuickActivate, IPersistStorage, IDataObject, IProvideClassInfo,
+// IProvideClassInfo2, IObjectSafety. The control's internal interfaces are never handed out: IRectWndContainer,
 // through which its panes pass the keyboard focus, and IDrovikanEventSource, through which every
 // part of the system reaches its control (a member object, DrovikanEventSource, since a few of
 // its operations share their names with members of IDrovikan).
@@ -19,7 +20,8 @@
 // container (each screen unregisters from the session) and counts out of the start-up, so the
 // last control or login object to go writes the settings file once.
 //
-// Persistence: the extent ("_cx", "_cy" in HIMETRIC) and AutoSize, in the stream format below.
+// Persistence: the extent ("_cx", "_cy" in HIMETRIC) and AutoSize, in the stream format below,
+// in a stream of its own or in the stream "Contents" of a storage.
 // Safety: the control is safe for untrusted data only; it opens addresses and writes files on the
 // host's word, so a page's script must not drive it.
 //
@@ -35,6 +37,7 @@
 #include "control/memorydc.h"
 #include "platform/com/ole.h"
 #include "platform/com/persist.h"
+#include "platform/com/storage.h"
 #include "session/idrovikaneventsource.h"
 #include "ui/tabmanager.h"
 
@@ -78,6 +81,7 @@ class CDrovikan : public DrovikanMemberDefaults,
                   public IConnectionPointContainer,
                   public ISpecifyPropertyPages,
                   public IQuickActivate,
+                  public IPersistStorage,
                   public IRectWndContainer,
                   public IProvideClassInfo2,
                   public IObjectSafety,
@@ -132,6 +136,15 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT Save(IStream* stream, BOOL clearDirty) override;
   HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
   HRESULT InitNew() override;
+  // IPersistStorage (drovikan_storage.cpp): the same properties in the same bytes, in the storage's
+  // stream "Contents"; IsDirty and GetClassID are those above. Load refuses a storage without a
+  // readable "Contents" (logged; the control stays as it was and may be loaded or made new again).
+  // The storage given is held until HandsOffStorage or a SaveCompleted with another one.
+  HRESULT InitNew(IStorage* storage) override;
+  HRESULT Load(IStorage* storage) override;
+  HRESULT Save(IStorage* storage, BOOL sameAsLoad) override;
+  HRESULT SaveCompleted(IStorage* newStorage) override;
+  HRESULT HandsOffStorage() override;
   // ISupportErrorInfo: S_OK for IDrovikan only.
   HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
   // IConnectionPointContainer: one point, _IDrovikanEvents.
@@ -662,6 +675,10 @@ class CDrovikan : public DrovikanMemberDefaults,
   DWORD extentY_ = kNaturalExtent;
   VARIANT_BOOL autoSize_ = VARIANT_FALSE;
   bool dirty_ = false;
+  // Where the storage persistence is in its container's save sequence, and the storage held.
+  enum class StorageState { Uninitialized, Normal, NoScribble, HandsOffFromNormal, HandsOffAfterSave };
+  StorageState storageState_ = StorageState::Uninitialized;
+  ComPtr<IStorage> storage_;
   DWORD safety_ = 0;
   bool counted_ = false;  // FinalConstruct ran: FinalRelease balances it
   // The window's drop target (BV_DRAG_DROP): registered on the control window while the host

@@ -66,6 +66,7 @@ TEST(ControlTest, QueryInterfaceAnswersTheControlsInterfacesOnly) {
                           IConnectionPointContainer::kIid,
                           ISpecifyPropertyPages::kIid,
                           IQuickActivate::kIid,
+                          IPersistStorage::kIid,
                           IProvideClassInfo::kIid,
                           IProvideClassInfo2::kIid,
                           IObjectSafety::kIid};
