@@ -30,6 +30,7 @@
 // are memory DCs (CreateCompatibleDC). No printing, no metafiles, no palettes, no world transforms.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -425,6 +426,18 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
 int DrawTextW(HDC dc, const WCHAR* text, int length, RECT* rect, UINT format);
 BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int length, SIZE* size);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
+
+// Lines of text written are kept rendered (their glyph coverage, any colour) in a cache of at
+// most bytes, least recently used out first; the default is 16 MiB. 0 turns it off: every line is
+// then shaped and rasterised as it is written. Returns the previous limit. Either way the same
+// pixels are drawn.
+std::size_t SetTextCacheLimit(std::size_t bytes);
+struct TextCacheStats {
+  std::size_t bytes = 0;         // held now
+  std::size_t lines = 0;         // lines held now
+  std::size_t linesBlended = 0;  // lines written from the cache since the process started
+};
+TextCacheStats GetTextCacheStats();
 
 // Measures text for layout. The default measures with cairo and the installed fonts; tests
 // install a fixed-metrics one so layout never depends on the fonts installed.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/gdiinternal.h"
+#include "platform/gdi/textcache.h"
 #include "platform/win/codepage.h"
 
 using namespace gdi_internal;
@@ -204,7 +205,102 @@ void WriteText(const DcObject& dc, int left, int top, std::u16string_view text, 
   EndCairo(cr, dc);
 }
 
+// The largest coverage a line is rendered into for the cache; longer or taller lines are drawn
+// directly.
+constexpr int kMaxCoveragePixels = 1 << 20;
+
+// Where a line's coverage is made: the saturated sum of its glyphs' coverage (opaque white added
+// onto nothing) with the baseline at a whole pixel, trimmed to its ink. The entry is left
+// uncached when that cannot stand for what showing the text draws: underline or strike-out (drawn
+// over the glyphs), glyphs whose channels differ (per-channel coverage), ink reaching the edge of
+// the rendered area, or a line too large.
+TextCoverage MakeCoverage(const LOGFONTW& lf, std::u16string_view text) {
+  TextCoverage out;
+  out.metrics = Measurer().Metrics(lf);
+  out.width = Measurer().Width(lf, text);
+  if (lf.lfUnderline || lf.lfStrikeOut) return out;
+  const std::string utf8 = ToUtf8(text);
+  cairo_scaled_font_t* font = ScaledFont(lf);
+  cairo_text_extents_t ink;
+  cairo_scaled_font_text_extents(font, utf8.c_str(), &ink);
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(font, &fe);
+  const int margin = 2 + static_cast<int>(std::ceil((fe.ascent + fe.descent) / 4));
+  const double x0 = std::floor(ink.x_bearing) - margin, y0 = std::floor(ink.y_bearing) - margin;
+  const double x1 = std::ceil(ink.x_bearing + ink.width) + margin, y1 = std::ceil(ink.y_bearing + ink.height) + margin;
+  if (!(x1 - x0 > 0 && y1 - y0 > 0 && (x1 - x0) * (y1 - y0) <= kMaxCoveragePixels)) {
+    cairo_scaled_font_destroy(font);
+    return out;
+  }
+  const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_scaled_font(cr, font);
+  cairo_move_to(cr, -x0, -y0);
+  cairo_show_text(cr, utf8.c_str());
+  cairo_destroy(cr);
+  cairo_scaled_font_destroy(font);
+  cairo_surface_flush(surface);
+  const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+  const int stride = cairo_image_surface_get_stride(surface) / 4;
+  int left = w, right = 0, top = h, bottom = 0;
+  bool sound = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  for (int y = 0; sound && y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = px[y * stride + x];
+      if (p == 0) continue;
+      const std::uint32_t a = p >> 24;
+      if (((p >> 16) & 0xFF) != a || ((p >> 8) & 0xFF) != a || (p & 0xFF) != a || x == 0 || y == 0 || x == w - 1 ||
+          y == h - 1) {
+        sound = false;
+        break;
+      }
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (sound) {
+    out.cached = true;
+    if (left < right) {
+      out.left = static_cast<int>(x0) + left;
+      out.top = out.metrics.ascent + static_cast<int>(y0) + top;
+      out.columns = right - left;
+      out.rows = bottom - top;
+      out.stride = (out.columns + 3) & ~3;
+      out.coverage.assign(static_cast<std::size_t>(out.stride) * static_cast<std::size_t>(out.rows), 0);
+      for (int y = 0; y < out.rows; ++y) {
+        for (int x = 0; x < out.columns; ++x) {
+          out.coverage[static_cast<std::size_t>(y * out.stride + x)] =
+              static_cast<std::uint8_t>(px[(top + y) * stride + left + x] >> 24);
+        }
+      }
+    }
+  }
+  cairo_surface_destroy(surface);
+  return out;
+}
+
+// Writes the line from its cached coverage; false when it must be drawn directly.
+bool WriteCached(const DcObject& dc, int x, int y, std::u16string_view text, const RECT* clip) {
+  const BitmapObject* target = TargetOf(dc);
+  if (target == nullptr || target->mono) return false;
+  const std::shared_ptr<const TextCoverage> line = CachedTextCoverage(FontOf(dc), text, MakeCoverage);
+  if (line == nullptr || !line->cached) return false;
+  const POINT p = AnchorTopLeft(dc.state.textAlign, x, y, line->width, line->metrics);
+  if (dc.state.bkMode == OPAQUE) {
+    FillSolid(dc, RECT{p.x, p.y, p.x + line->width, p.y + line->metrics.height()}, dc.state.bkColor, clip);
+  }
+  BlendTextCoverage(dc, p.x, p.y, *line, dc.state.textColor, clip);
+  return true;
+}
+
 void WriteAnchored(const DcObject& dc, int x, int y, std::u16string_view text, const RECT* clip) {
+  if (WriteCached(dc, x, y, text, clip)) return;
   const LOGFONTW& lf = FontOf(dc);
   const FontMetrics m = Measurer().Metrics(lf);
   const int width = Measurer().Width(lf, text);
@@ -309,7 +405,11 @@ namespace gdi_internal {
 LOGFONTW DefaultFont() { return MakeLogFont(kDefaultCellHeight, FW_NORMAL, false, false, false, u"Tahoma"); }
 }  // namespace gdi_internal
 
-ITextMeasurer* SetTextMeasurer(ITextMeasurer* measurer) { return g_measurer.exchange(measurer); }
+ITextMeasurer* SetTextMeasurer(ITextMeasurer* measurer) {
+  ITextMeasurer* old = g_measurer.exchange(measurer);
+  ClearTextCoverage();  // entries hold the old measurer's widths and metrics
+  return old;
+}
 
 int FixedTextMeasurer::CharWidth(const LOGFONTW& font) const {
   const int cell = font.lfHeight == 0 ? kDefaultCellHeight : std::abs(font.lfHeight);

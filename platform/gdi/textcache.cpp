@@ -1,0 +1,227 @@
+#include "platform/gdi/textcache.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace gdi_internal {
+
+std::size_t TextCoverage::Bytes() const { return sizeof(TextCoverage) + coverage.capacity(); }
+
+namespace {
+
+constexpr std::size_t kDefaultLimit = 16u << 20;
+// What an entry costs beside its coverage: its node, its index slot and its key.
+constexpr std::size_t kEntryOverhead = 160;
+
+// The font fields the measurer or the pixels may depend on.
+struct FontKey {
+  std::array<WCHAR, LF_FACESIZE> face{};
+  LONG height = 0, width = 0, weight = 0;
+  BYTE italic = 0, underline = 0, strikeOut = 0;
+  bool operator==(const FontKey&) const = default;
+
+  static FontKey Of(const LOGFONTW& lf) {
+    FontKey k;
+    for (int i = 0; i < LF_FACESIZE && lf.lfFaceName[i] != 0; ++i) k.face[static_cast<std::size_t>(i)] = lf.lfFaceName[i];
+    k.height = lf.lfHeight;
+    k.width = lf.lfWidth;
+    k.weight = lf.lfWeight;
+    k.italic = lf.lfItalic;
+    k.underline = lf.lfUnderline;
+    k.strikeOut = lf.lfStrikeOut;
+    return k;
+  }
+  std::size_t Hash() const {
+    std::size_t h = std::hash<std::u16string_view>{}(std::u16string_view(face.data(), face.size()));
+    for (const long v : {static_cast<long>(height), static_cast<long>(width), static_cast<long>(weight),
+                         static_cast<long>(italic | underline << 1 | strikeOut << 2)}) {
+      h ^= std::hash<long>{}(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+  }
+};
+
+// A key as looked up: views into the caller's text, or into an entry's own copy.
+struct KeyView {
+  std::u16string_view text;
+  const FontKey* font;
+};
+struct KeyHash {
+  std::size_t operator()(const KeyView& k) const {
+    return std::hash<std::u16string_view>{}(k.text) * 31 + k.font->Hash();
+  }
+};
+struct KeyEqual {
+  bool operator()(const KeyView& a, const KeyView& b) const { return a.text == b.text && *a.font == *b.font; }
+};
+
+// Least recently used entries first out once the bytes pass the limit.
+class CoverageCache {
+ public:
+  std::shared_ptr<const TextCoverage> Get(const LOGFONTW& lf, std::u16string_view text, MakeTextCoverage make) {
+    const FontKey font = FontKey::Of(lf);
+    {
+      std::lock_guard lock(mutex_);
+      if (limit_ == 0) return nullptr;
+      if (auto it = index_.find(KeyView{text, &font}); it != index_.end()) {
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return it->second->value;
+      }
+    }
+    // Made outside the lock: rendering takes the font caches' own locks.
+    auto value = std::make_shared<const TextCoverage>(make(lf, text));
+    std::lock_guard lock(mutex_);
+    if (limit_ == 0) return value;
+    if (auto it = index_.find(KeyView{text, &font}); it != index_.end()) return it->second->value;
+    entries_.push_front(Entry{std::u16string(text), font, value, value->Bytes() + kEntryOverhead + text.size() * 2});
+    Entry& e = entries_.front();
+    index_.emplace(KeyView{e.text, &e.font}, entries_.begin());
+    bytes_ += e.bytes;
+    Trim();
+    return value;
+  }
+
+  std::size_t SetLimit(std::size_t limit) {
+    std::lock_guard lock(mutex_);
+    const std::size_t old = limit_;
+    limit_ = limit;
+    Trim();
+    return old;
+  }
+
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    index_.clear();
+    entries_.clear();
+    bytes_ = 0;
+  }
+
+  TextCacheStats Stats() {
+    std::lock_guard lock(mutex_);
+    return TextCacheStats{bytes_, entries_.size(), blended_};
+  }
+  void CountBlended() { blended_.fetch_add(1, std::memory_order_relaxed); }
+
+ private:
+  struct Entry {
+    std::u16string text;
+    FontKey font;
+    std::shared_ptr<const TextCoverage> value;
+    std::size_t bytes;
+  };
+
+  void Trim() {
+    while (bytes_ > limit_ && !entries_.empty()) {
+      const Entry& last = entries_.back();
+      index_.erase(KeyView{last.text, &last.font});
+      bytes_ -= last.bytes;
+      entries_.pop_back();
+    }
+  }
+
+  std::mutex mutex_;
+  std::size_t limit_ = kDefaultLimit;
+  std::size_t bytes_ = 0;
+  std::atomic<std::size_t> blended_{0};
+  std::list<Entry> entries_;  // most recently used first
+  std::unordered_map<KeyView, std::list<Entry>::iterator, KeyHash, KeyEqual> index_;
+};
+
+CoverageCache& Cache() {
+  static CoverageCache* cache = new CoverageCache;  // kept to process end
+  return *cache;
+}
+
+// Calls visit(y0, y1, x0, x1) for every device rectangle of the DC's drawable region inside the
+// device rectangle box and, when given, the logical rectangle clip.
+template <typename Visit>
+void ForEachTarget(const DcObject& dc, const BitmapObject& target, RECT box, const RECT* clip, Visit&& visit) {
+  const POINT o = dc.state.origin;
+  if (clip != nullptr) {
+    box.left = std::max(box.left, clip->left + o.x);
+    box.top = std::max(box.top, clip->top + o.y);
+    box.right = std::min(box.right, clip->right + o.x);
+    box.bottom = std::min(box.bottom, clip->bottom + o.y);
+  }
+  box.left = std::max<LONG>(box.left, 0);
+  box.top = std::max<LONG>(box.top, 0);
+  box.right = std::min(box.right, static_cast<LONG>(target.width));
+  box.bottom = std::min(box.bottom, static_cast<LONG>(target.height));
+  if (box.left >= box.right || box.top >= box.bottom) return;
+  if (!dc.state.clip) {
+    visit(static_cast<int>(box.top), static_cast<int>(box.bottom), static_cast<int>(box.left),
+          static_cast<int>(box.right));
+    return;
+  }
+  const Region area = Region::Combine(*dc.state.clip, Region::FromRect(box.left, box.top, box.right, box.bottom),
+                                      RegionOp::And);
+  area.ForEachRect(visit);
+}
+
+// cairo's solid source of an opaque colour: 8-bit channels widened by 257.
+pixman_color_t PixmanColour(COLORREF c) {
+  return pixman_color_t{static_cast<std::uint16_t>(GetRValue(c) * 257), static_cast<std::uint16_t>(GetGValue(c) * 257),
+                        static_cast<std::uint16_t>(GetBValue(c) * 257), 0xFFFF};
+}
+
+}  // namespace
+
+std::shared_ptr<const TextCoverage> CachedTextCoverage(const LOGFONTW& font, std::u16string_view text,
+                                                       MakeTextCoverage make) {
+  return Cache().Get(font, text, make);
+}
+
+void ClearTextCoverage() { Cache().Clear(); }
+
+void BlendTextCoverage(const DcObject& dc, int left, int top, const TextCoverage& line, COLORREF colour,
+                       const RECT* clip) {
+  Cache().CountBlended();
+  BitmapObject* target = TargetOf(dc);
+  if (target == nullptr || line.coverage.empty()) return;
+  const int x = left + dc.state.origin.x + line.left;
+  const int y = top + dc.state.origin.y + line.top;
+  target->BeginAccess();
+  pixman_image_t* dest = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, target->width, target->height,
+                                                           target->Pixels(), target->Stride() * 4);
+  pixman_image_t* mask = pixman_image_create_bits_no_clear(
+      PIXMAN_a8, line.columns, line.rows,
+      reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(line.coverage.data())), line.stride);
+  const pixman_color_t c = PixmanColour(colour);
+  pixman_image_t* source = pixman_image_create_solid_fill(&c);
+  ForEachTarget(dc, *target, RECT{x, y, x + line.columns, y + line.rows}, clip, [&](int y0, int y1, int x0, int x1) {
+    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, dest, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
+  });
+  pixman_image_unref(source);
+  pixman_image_unref(mask);
+  pixman_image_unref(dest);
+  target->EndAccess();
+}
+
+void FillSolid(const DcObject& dc, const RECT& box, COLORREF colour, const RECT* clip) {
+  BitmapObject* target = TargetOf(dc);
+  if (target == nullptr) return;
+  const POINT o = dc.state.origin;
+  const std::uint32_t pixel = PixelOf(colour);
+  target->BeginAccess();
+  std::uint32_t* px = target->Pixels();
+  const int stride = target->Stride();
+  ForEachTarget(dc, *target, RECT{box.left + o.x, box.top + o.y, box.right + o.x, box.bottom + o.y}, clip,
+                [&](int y0, int y1, int x0, int x1) {
+                  for (int yy = y0; yy < y1; ++yy) std::fill(px + yy * stride + x0, px + yy * stride + x1, pixel);
+                });
+  target->EndAccess();
+}
+
+}  // namespace gdi_internal
+
+std::size_t SetTextCacheLimit(std::size_t bytes) { return gdi_internal::Cache().SetLimit(bytes); }
+
+TextCacheStats GetTextCacheStats() { return gdi_internal::Cache().Stats(); }

@@ -1,0 +1,55 @@
+// Rendered lines of text, kept so that a line written again (a map label every frame) is blended
+// from its coverage instead of being shaped and rasterised again. Internal to platform/gdi.
+//
+// An entry holds a line's coverage: the saturated sum of its glyphs' grey coverage, which is the
+// mask cairo composes a solid colour through when it shows the line. Blending the DC's text
+// colour through that mask with the same compositor therefore writes the same pixels as showing
+// the text, for any colour, background and position. Lines whose pixels cannot be made that way
+// (underlined or struck out, glyphs with per-channel coverage, ink past the rendered area) are
+// kept as entries without coverage, and the caller draws them directly.
+//
+// Thread: any thread that draws; one mutex guards the table. Entries are immutable once made and
+// shared, so a line being blended stays valid while another thread evicts it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi/gdiinternal.h"
+
+namespace gdi_internal {
+
+struct TextCoverage {
+  int width = 0;          // the measurer's advance width of the line
+  FontMetrics metrics;    // the measurer's metrics of the font
+  int left = 0, top = 0;  // where coverage starts, relative to the line's top-left corner
+  int columns = 0, rows = 0, stride = 0;
+  std::vector<std::uint8_t> coverage;  // rows x stride bytes (stride a multiple of 4)
+  bool cached = false;                 // false: the line is drawn directly
+
+
+  std::size_t Bytes() const;
+};
+
+// Makes the entry of a line in a font (the measurer's width and metrics, the coverage when it can
+// be made). Supplied by the text layer.
+using MakeTextCoverage = TextCoverage (*)(const LOGFONTW& font, std::u16string_view text);
+
+// The entry of a line in a font, made on a miss; null when the cache is off (limit 0).
+std::shared_ptr<const TextCoverage> CachedTextCoverage(const LOGFONTW& font, std::u16string_view text,
+                                                       MakeTextCoverage make);
+// Drops every entry (after the measurer changed).
+void ClearTextCoverage();
+
+// Blends colour through the entry's coverage onto the DC's bitmap with the line's top-left corner
+// at logical (left, top), inside the DC's clip and clip (logical, when given).
+void BlendTextCoverage(const DcObject& dc, int left, int top, const TextCoverage& line, COLORREF colour,
+                       const RECT* clip);
+// Fills the logical rectangle with the colour, inside the DC's clip and clip (logical, when given):
+// the pixels cairo fills for a rectangle on whole pixels.
+void FillSolid(const DcObject& dc, const RECT& box, COLORREF colour, const RECT* clip);
+
+}  // namespace gdi_internal
