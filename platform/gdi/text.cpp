@@ -287,15 +287,17 @@ TextCoverage MakeCoverage(const LOGFONTW& lf, std::u16string_view text) {
 
 // Writes the line from its cached coverage; false when it must be drawn directly.
 bool WriteCached(const DcObject& dc, int x, int y, std::u16string_view text, const RECT* clip) {
-  const BitmapObject* target = TargetOf(dc);
+  BitmapObject* target = TargetOf(dc);
   if (target == nullptr || target->mono) return false;
   const std::shared_ptr<const TextCoverage> line = CachedTextCoverage(FontOf(dc), text, MakeCoverage);
   if (line == nullptr || !line->cached) return false;
   const POINT p = AnchorTopLeft(dc.state.textAlign, x, y, line->width, line->metrics);
+  target->BeginAccess();
   if (dc.state.bkMode == OPAQUE) {
-    FillSolid(dc, RECT{p.x, p.y, p.x + line->width, p.y + line->metrics.height()}, dc.state.bkColor, clip);
+    FillSolid(dc, *target, RECT{p.x, p.y, p.x + line->width, p.y + line->metrics.height()}, dc.state.bkColor, clip);
   }
-  BlendTextCoverage(dc, p.x, p.y, *line, dc.state.textColor, clip);
+  BlendTextCoverage(dc, *target, p.x, p.y, *line, dc.state.textColor, clip);
+  target->EndAccess();
   return true;
 }
 

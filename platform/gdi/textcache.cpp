@@ -181,43 +181,36 @@ std::shared_ptr<const TextCoverage> CachedTextCoverage(const LOGFONTW& font, std
 
 void ClearTextCoverage() { Cache().Clear(); }
 
-void BlendTextCoverage(const DcObject& dc, int left, int top, const TextCoverage& line, COLORREF colour,
-                       const RECT* clip) {
+void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int top, const TextCoverage& line,
+                       COLORREF colour, const RECT* clip) {
   Cache().CountBlended();
-  BitmapObject* target = TargetOf(dc);
-  if (target == nullptr || line.coverage.empty()) return;
+  if (line.coverage.empty()) return;
   const int x = left + dc.state.origin.x + line.left;
   const int y = top + dc.state.origin.y + line.top;
-  target->BeginAccess();
-  pixman_image_t* dest = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, target->width, target->height,
-                                                           target->Pixels(), target->Stride() * 4);
+  pixman_image_t* dest = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, target.width, target.height,
+                                                           target.Pixels(), target.Stride() * 4);
   pixman_image_t* mask = pixman_image_create_bits_no_clear(
       PIXMAN_a8, line.columns, line.rows,
       reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(line.coverage.data())), line.stride);
   const pixman_color_t c = PixmanColour(colour);
   pixman_image_t* source = pixman_image_create_solid_fill(&c);
-  ForEachTarget(dc, *target, RECT{x, y, x + line.columns, y + line.rows}, clip, [&](int y0, int y1, int x0, int x1) {
+  ForEachTarget(dc, target, RECT{x, y, x + line.columns, y + line.rows}, clip, [&](int y0, int y1, int x0, int x1) {
     pixman_image_composite32(PIXMAN_OP_OVER, source, mask, dest, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
   });
   pixman_image_unref(source);
   pixman_image_unref(mask);
   pixman_image_unref(dest);
-  target->EndAccess();
 }
 
-void FillSolid(const DcObject& dc, const RECT& box, COLORREF colour, const RECT* clip) {
-  BitmapObject* target = TargetOf(dc);
-  if (target == nullptr) return;
+void FillSolid(const DcObject& dc, BitmapObject& target, const RECT& box, COLORREF colour, const RECT* clip) {
   const POINT o = dc.state.origin;
   const std::uint32_t pixel = PixelOf(colour);
-  target->BeginAccess();
-  std::uint32_t* px = target->Pixels();
-  const int stride = target->Stride();
-  ForEachTarget(dc, *target, RECT{box.left + o.x, box.top + o.y, box.right + o.x, box.bottom + o.y}, clip,
+  std::uint32_t* px = target.Pixels();
+  const int stride = target.Stride();
+  ForEachTarget(dc, target, RECT{box.left + o.x, box.top + o.y, box.right + o.x, box.bottom + o.y}, clip,
                 [&](int y0, int y1, int x0, int x1) {
-                  for (int yy = y0; yy < y1; ++yy) std::fill(px + yy * stride + x0, px + yy * stride + x1, pixel);
+                  for (int yy = y0; yy < y1; ++yy) std::fill_n(px + yy * stride + x0, x1 - x0, pixel);
                 });
-  target->EndAccess();
 }
 
 }  // namespace gdi_internal

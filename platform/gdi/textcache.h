@@ -44,12 +44,14 @@ std::shared_ptr<const TextCoverage> CachedTextCoverage(const LOGFONTW& font, std
 // Drops every entry (after the measurer changed).
 void ClearTextCoverage();
 
-// Blends colour through the entry's coverage onto the DC's bitmap with the line's top-left corner
-// at logical (left, top), inside the DC's clip and clip (logical, when given).
-void BlendTextCoverage(const DcObject& dc, int left, int top, const TextCoverage& line, COLORREF colour,
-                       const RECT* clip);
-// Fills the logical rectangle with the colour, inside the DC's clip and clip (logical, when given):
-// the pixels cairo fills for a rectangle on whole pixels.
-void FillSolid(const DcObject& dc, const RECT& box, COLORREF colour, const RECT* clip);
+// Blends colour through the entry's coverage onto target (the DC's bitmap, not mono) with the
+// line's top-left corner at logical (left, top), inside the DC's clip and clip (logical, when
+// given). The caller brackets the writes with target.BeginAccess() and EndAccess().
+void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int top, const TextCoverage& line,
+                       COLORREF colour, const RECT* clip);
+// Fills the logical rectangle of target (the DC's bitmap) with the colour, inside the DC's clip
+// and clip (logical, when given): the pixels cairo fills for a rectangle on whole pixels. The
+// caller brackets the writes as for BlendTextCoverage.
+void FillSolid(const DcObject& dc, BitmapObject& target, const RECT& box, COLORREF colour, const RECT* clip);
 
 }  // namespace gdi_internal
