@@ -74,6 +74,8 @@ const WCHAR* SensorDateText(const CPLOG* report) {
 
 }  // namespace
 
+// The pieces of a line are looked up, formatted or found among the stored reports only when its
+// column is on: a label is built for every vehicle drawn, every frame.
 void BuildVehicleLabel(const CNode& node, const IniSettings::Columns& columns, VehicleLabel* label) {
   LabelWriter w(columns, label);
   const CPLOG& r = node.State.LatestReport;
@@ -96,30 +98,31 @@ void BuildVehicleLabel(const CNode& node, const IniSettings::Columns& columns, V
   w.Line(COL_VEHICLE_BRAND, node.Brand);
   w.Line(COL_VEHICLE_MODEL, node.Model);
   w.Line(COL_LOAD, node.FurtherText2);
-  w.Line(COL_SCDRIVER, {TranslateCardReaderError(r.DriverText.c_str())});
+  if (w.On(COL_SCDRIVER)) w.Line(COL_SCDRIVER, {TranslateCardReaderError(r.DriverText.c_str())});
   w.Line(COL_DATETIME, {r.DisplayTimeText});
   w.Line(COL_LAST_COMMUNICATION_DATETIME, {node.State.LastCommunicationText});
-  if (r.Speed > 0) w.Line(COL_SPEED, {r.SpeedText, u" ", GetSpeedUnitName(speedUnit)});
-  w.Line(COL_PKTTYPE, {PacketTypeName(r.PacketType)});
+  if (r.Speed > 0 && w.On(COL_SPEED)) w.Line(COL_SPEED, {r.SpeedText, u" ", GetSpeedUnitName(speedUnit)});
+  if (w.On(COL_PKTTYPE)) w.Line(COL_PKTTYPE, {PacketTypeName(r.PacketType)});
   w.Line(COL_DOUBLE_VALUE, {r.PacketValueText});
   w.Line(COL_RADIO_STATUS, {r.RadioStatusName});
-  w.Line(COL_DAILY_DISTANCE, {node.DailyDistanceText, u" ", GetDistanceUnitName(distanceUnit)});
-  if (r.Odometer > 0) w.Line(COL_ODOMETER, {r.OdometerText, u" ", GetDistanceUnitName(distanceUnit)});
-  if (r.Altitude != 0 && r.Altitude != kNoValue) {
+  if (w.On(COL_DAILY_DISTANCE)) w.Line(COL_DAILY_DISTANCE, {node.DailyDistanceText, u" ", GetDistanceUnitName(distanceUnit)});
+  if (r.Odometer > 0 && w.On(COL_ODOMETER)) w.Line(COL_ODOMETER, {r.OdometerText, u" ", GetDistanceUnitName(distanceUnit)});
+  if (r.Altitude != 0 && r.Altitude != kNoValue && w.On(COL_ALTITUDE)) {
     w.Line(COL_ALTITUDE, {r.AltitudeText, u" ", GetDistanceUnitName(CG::Units.altitudeUnit)});
   }
   w.Line(COL_CELLINFO, node.State.CellLocationInfo);
-  if (r.StandstillSeconds > 0) w.Line(COL_STANDSTILL, {GetText(232), u" ", r.StandstillText});
-  if (r.IdlingSeconds > 0) w.Line(COL_IDLING, {GetText(596), u" ", r.IdlingText});
-  if (r.IgnitionSeconds > 0) w.Line(COL_IGNTIME, {GetText(458), u" ", r.IgnitionText});
-  if (r.FuelLevelPercent > 0) {
+  if (r.StandstillSeconds > 0 && w.On(COL_STANDSTILL)) w.Line(COL_STANDSTILL, {GetText(232), u" ", r.StandstillText});
+  if (r.IdlingSeconds > 0 && w.On(COL_IDLING)) w.Line(COL_IDLING, {GetText(596), u" ", r.IdlingText});
+  if (r.IgnitionSeconds > 0 && w.On(COL_IGNTIME)) w.Line(COL_IGNTIME, {GetText(458), u" ", r.IgnitionText});
+  if (r.FuelLevelPercent > 0 && w.On(COL_FUEL_LEVEL_PERCENT)) {
     FormatPercent(number, 32, r.FuelLevelPercent, 0, true);
     w.Line(COL_FUEL_LEVEL_PERCENT, {GetText(845), u" ", number});
   }
-  if (r.FuelLevelLitre > 0) w.Line(COL_FUEL_LEVEL_LITRE, {GetText(845), u" ", r.FuelLevelLitreText, u" ", GetText(487)});
-  if (!node.State.TrailerId.empty()) w.Line(COL_TRAILERID, {GetText(223), u" ", node.State.TrailerId.c_str()});
-  if (r.MixerSpeedText[0] != 0) w.Line(COL_MIXER_SPEED, {GetText(509), u" ", r.MixerSpeedText});
-  if (const CPLOG* humidity = node.State.GetStored(kHumidityType)) {
+  if (r.FuelLevelLitre > 0 && w.On(COL_FUEL_LEVEL_LITRE)) w.Line(COL_FUEL_LEVEL_LITRE, {GetText(845), u" ", r.FuelLevelLitreText, u" ", GetText(487)});
+  if (!node.State.TrailerId.empty() && w.On(COL_TRAILERID)) w.Line(COL_TRAILERID, {GetText(223), u" ", node.State.TrailerId.c_str()});
+  if (r.MixerSpeedText[0] != 0 && w.On(COL_MIXER_SPEED)) w.Line(COL_MIXER_SPEED, {GetText(509), u" ", r.MixerSpeedText});
+  const CPLOG* humidity = w.On(COL_HUMIDITY) || w.On(COL_HUMIDITY_DATE) ? node.State.GetStored(kHumidityType) : nullptr;
+  if (humidity != nullptr) {
     if (humidity->HumidityText[0] != 0) {
       FormatPercent(number, 32, humidity->Humidity, 1, true);
       w.Line(COL_HUMIDITY, {number});
@@ -127,33 +130,38 @@ void BuildVehicleLabel(const CNode& node, const IniSettings::Columns& columns, V
     w.Line(COL_HUMIDITY_DATE, {humidity->DisplayTimeText});
   }
   for (int sensor = 1; sensor <= kTemperatureSensorCount; ++sensor) {
+    if (!w.On(COL_TEMPERATURE_SENSOR_1 + sensor - 1) && !w.On(COL_TEMPERATURE_SENSOR_1_DATE + sensor - 1)) continue;
     const CPLOG* t = node.State.GetStored(64 + sensor);
     if (t != nullptr) w.Line(COL_TEMPERATURE_SENSOR_1 + sensor - 1, {t->TemperatureText, u" ", GetTemperatureUnitName(CG::Units.temperatureUnit)});
     w.Line(COL_TEMPERATURE_SENSOR_1_DATE + sensor - 1, {SensorDateText(t)});
   }
   for (int sensor = 1; sensor <= 4; ++sensor) {
+    if (!w.On(COL_DOOR_SENSOR_1 + sensor - 1) && !w.On(COL_DOOR_SENSOR_1_DATE + sensor - 1)) continue;
     const CPLOG* door = node.State.GetLatestDoorPLOG(sensor);
     if (door != nullptr) w.Line(COL_DOOR_SENSOR_1 + sensor - 1, {PacketTypeName(door->PacketType)});
     w.Line(COL_DOOR_SENSOR_1_DATE + sensor - 1, {SensorDateText(door)});
   }
-  const CPLOG* liquid = node.State.GetStored(kLiquidLevelType);
+  const bool anyLiquid = w.On(COL_LIQUID_LEVEL_PERCENT) || w.On(COL_LIQUID_LEVEL_LITRE) || w.On(COL_LIQUID_LEVEL_DATE);
+  const CPLOG* liquid = anyLiquid ? node.State.GetStored(kLiquidLevelType) : nullptr;
   if (liquid != nullptr && liquid->LiquidLevelPercent != kNoValueReal) {
     w.Line(COL_LIQUID_LEVEL_PERCENT, {liquid->LiquidLevelPercentText});
   }
   const CPLOG& litres = liquid != nullptr ? *liquid : r;
-  if (litres.LiquidLevelLitre != kNoValueReal) w.Line(COL_LIQUID_LEVEL_LITRE, {litres.LiquidLevelLitreText});
+  if (anyLiquid && litres.LiquidLevelLitre != kNoValueReal) w.Line(COL_LIQUID_LEVEL_LITRE, {litres.LiquidLevelLitreText});
   w.Line(COL_LIQUID_LEVEL_DATE, {SensorDateText(liquid)});
   w.Line(COL_ROUTE, {r.RouteText});
   w.Line(COL_ROUTE_DEPARTURE, {r.RouteDepartureText});
   constexpr int kLabelAddressParts[9] = {ADDR_BUILDING, ADDR_ROAD,     ADDR_DISTRICT, ADDR_VILLAGE, ADDR_POSTAL_CODE,
                                          ADDR_TOWN,     ADDR_CITY,     ADDR_COUNTRY,  ADDR_LAKE_RIVER_SEA_OCEAN};
   for (int part = 0; part < 9; ++part) {
-    w.Line(COL_ADDRESS_BUILDING_REGION + part, {r.GetAddressPart(kLabelAddressParts[part])});
+    if (w.On(COL_ADDRESS_BUILDING_REGION + part)) {
+      w.Line(COL_ADDRESS_BUILDING_REGION + part, {r.GetAddressPart(kLabelAddressParts[part])});
+    }
   }
   w.Line(COL_LATITUDE, {r.LatitudeText});
   w.Line(COL_LONGITUDE, {r.LongitudeText});
   w.Line(COL_CHARGE_PERCENT, {node.State.ChargePercentText});
-  if (node.State.PowerLevelText[0] != 0) w.Line(COL_POWER_LEVEL, {GetText(14), u" ", node.State.PowerLevelText, u" V"});
+  if (node.State.PowerLevelText[0] != 0 && w.On(COL_POWER_LEVEL)) w.Line(COL_POWER_LEVEL, {GetText(14), u" ", node.State.PowerLevelText, u" V"});
   if (node.State.LoadedState == 1) w.Line(-1, {GetText(56)});
   if (node.State.LoadedState == 2) w.Line(-1, {GetText(60)});
   for (int i = 0; i < node.Attributes.Count(); ++i) {
