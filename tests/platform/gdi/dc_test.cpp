@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <thread>
+#include <vector>
+
 #include "gdi_test_support.h"
 #include "platform/gdi/gdiplus.h"
 #include "platform/win/codepage.h"
@@ -112,6 +116,46 @@ TEST_F(DcTest, HandlesAreCountedAndNeverReused) {
   EXPECT_EQ(SetTextColor(dc, 0), CLR_INVALID);
   DeleteObject(b);
   EXPECT_EQ(GdiLiveObjectCount(OBJ_BRUSH), before);
+}
+
+// A deleted handle stays refused after new objects take its place in the table; values next to
+// a live handle were never given out; a handle works on any thread, as it did where it was made.
+TEST_F(DcTest, StaleForgedAndOtherThreadsHandles) {
+  HBRUSH stale = CreateSolidBrush(RGB(1, 2, 3));
+  ASSERT_TRUE(DeleteObject(stale));
+  std::vector<HPEN> pens;
+  for (int i = 0; i < 64; ++i) {
+    pens.push_back(CreatePen(PS_SOLID, 1, RGB(i, 0, 0)));
+    EXPECT_NE(static_cast<HGDIOBJ>(pens.back()), static_cast<HGDIOBJ>(stale));
+  }
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetObjectType(stale), 0u);
+  EXPECT_EQ(SelectObject(dc, stale), nullptr);
+  EXPECT_FALSE(DeleteObject(stale));
+
+  const auto live = reinterpret_cast<std::uintptr_t>(pens.front());
+  for (const std::uintptr_t forged : {live + 1, live + 8, live ^ (std::uintptr_t{1} << 40), live + (std::uintptr_t{1} << 27),
+                                      live & 0xFFFFFFFFu, std::uintptr_t{0x10}}) {
+    const auto handle = reinterpret_cast<HGDIOBJ>(forged);
+    EXPECT_EQ(GetObjectType(handle), 0u) << std::hex << forged;
+    EXPECT_EQ(SelectObject(dc, handle), nullptr) << std::hex << forged;
+    EXPECT_FALSE(DeleteObject(handle)) << std::hex << forged;
+  }
+  EXPECT_EQ(GetObjectType(pens.front()), static_cast<DWORD>(OBJ_PEN)) << "the live pen survives the forged calls";
+
+  HBITMAP made = nullptr, gone = nullptr;
+  std::thread([&] {
+    made = CreateCompatibleBitmap(nullptr, 2, 2);
+    gone = CreateCompatibleBitmap(nullptr, 2, 2);
+    DeleteObject(gone);
+  }).join();
+  const HGDIOBJ old = SelectObject(dc, made);
+  EXPECT_NE(old, nullptr);
+  EXPECT_EQ(SelectObject(dc, gone), nullptr);
+  SelectObject(dc, old);
+  EXPECT_TRUE(DeleteObject(made));
+  DeleteDC(dc);
+  for (HPEN pen : pens) EXPECT_TRUE(DeleteObject(pen));
 }
 
 TEST_F(DcTest, BitmapSelectedIntoOneDcAtATime) {
