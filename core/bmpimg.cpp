@@ -129,13 +129,14 @@ void BmpImage::Draw(HDC dc, int x, int y) const {
   if (image.Ok()) BitBlt(dc, x, y, width_, height_, image.dc(), 0, 0, SRCCOPY);
 }
 
-void BmpImage::DrawTransparent(HDC dc, int x, int y) const { DrawMasked(dc, x, y, width_, height_, false); }
-
-void BmpImage::DrawTransparentStretched(HDC dc, int x, int y, int width, int height) const {
-  DrawMasked(dc, x, y, width, height, true);
+void BmpImage::DrawTransparent(HDC dc, int x, int y) const {
+  GdiLockScope lock;
+  if (dc == nullptr || image_ == nullptr) return;
+  // The mask's SRCAND and the picture's SRCPAINT in one pass, straight from the two bitmaps.
+  DrawMaskedBitmap(dc, x, y, image_, mask_);
 }
 
-void BmpImage::DrawMasked(HDC dc, int x, int y, int width, int height, bool stretch) const {
+void BmpImage::DrawTransparentStretched(HDC dc, int x, int y, int width, int height) const {
   GdiLockScope lock;
   if (dc == nullptr || image_ == nullptr) return;
   SelectedBitmap image(dc, image_);
@@ -143,15 +144,10 @@ void BmpImage::DrawMasked(HDC dc, int x, int y, int width, int height, bool stre
   if (!image.Ok() || !mask.Ok()) return;
   const COLORREF oldBk = SetBkColor(dc, RGB(255, 255, 255));
   const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
-  if (stretch) {
-    const int oldMode = SetStretchBltMode(dc, HALFTONE);
-    StretchBlt(dc, x, y, width, height, mask.dc(), 0, 0, width_, height_, SRCAND);
-    StretchBlt(dc, x, y, width, height, image.dc(), 0, 0, width_, height_, SRCPAINT);
-    SetStretchBltMode(dc, oldMode);
-  } else {
-    BitBlt(dc, x, y, width_, height_, mask.dc(), 0, 0, SRCAND);
-    BitBlt(dc, x, y, width_, height_, image.dc(), 0, 0, SRCPAINT);
-  }
+  const int oldMode = SetStretchBltMode(dc, HALFTONE);
+  StretchBlt(dc, x, y, width, height, mask.dc(), 0, 0, width_, height_, SRCAND);
+  StretchBlt(dc, x, y, width, height, image.dc(), 0, 0, width_, height_, SRCPAINT);
+  SetStretchBltMode(dc, oldMode);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBk);
 }

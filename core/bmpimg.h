@@ -42,8 +42,6 @@ class BmpImage {
   HBITMAP Mask() const { return mask_; }
 
  private:
-  void DrawMasked(HDC dc, int x, int y, int width, int height, bool stretch) const;
-
   HBITMAP image_ = nullptr;
   HBITMAP mask_ = nullptr;
   int width_ = 0;

@@ -1,4 +1,4 @@
-// BitBlt, StretchBlt and AlphaBlend.
+// BitBlt, StretchBlt, AlphaBlend and the masked picture draw.
 #include <algorithm>
 #include <vector>
 
@@ -176,6 +176,26 @@ void CopyRows(const DcObject& dest, BitmapObject& target, int x, int y, int widt
     }
   });
   target.EndAccess();
+}
+
+// A row of the masked draw: where the mask is set the destination is kept and the picture ORed
+// in, elsewhere the picture is copied; opaque either way (SRCAND of the mask, then SRCPAINT).
+DROVIKAN_VECTORISE_LOOPS void MaskedRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict image,
+                                        const std::uint32_t* __restrict mask, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t keep = (mask[i] & 0xFFFFFF) != 0 ? 0xFFFFFFu : 0u;
+    d[i] = kBlack | ((image[i] | (d[i] & keep)) & 0xFFFFFF);
+  }
+}
+
+// The same into a monochrome destination: the picture's white pixels are set bits, every other
+// colour a clear one (the colour to mono rule with a white background).
+void MaskedRowMono(std::uint32_t* d, const std::uint32_t* image, const std::uint32_t* mask, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t keep = (mask[i] & 0xFFFFFF) != 0 ? 0xFFFFFFu : 0u;
+    const std::uint32_t source = (image[i] & 0xFFFFFF) == 0xFFFFFF ? kWhite : kBlack;
+    d[i] = kBlack | ((source | (d[i] & keep)) & 0xFFFFFF);
+  }
 }
 
 // Two 8-bit channels packed as 0x00XX00YY: each times a / 255 rounded to nearest (exact), plus
@@ -428,4 +448,41 @@ BOOL AlphaBlendPixels(HDC destHandle, int x, int y, const std::uint32_t* pixels,
   }
   cairo_surface_destroy(block);
   return cr != nullptr ? TRUE : FALSE;
+}
+
+BOOL DrawMaskedBitmap(HDC destHandle, int x, int y, HBITMAP imageHandle, HBITMAP maskHandle) {
+  DcObject* dest = FindDc(destHandle);
+  const BitmapObject* image = FindBitmap(imageHandle);
+  const BitmapObject* mask = FindBitmap(maskHandle);
+  if (dest == nullptr || image == nullptr || mask == nullptr || image->stock || mask->stock) return FALSE;
+  if (image->mono || !mask->mono || image->width != mask->width || image->height != mask->height) return FALSE;
+  if (image->selectedCount > 0 || mask->selectedCount > 0) return FALSE;
+  const RECT bounds{x, y, x + image->width, y + image->height};
+  LogCall(*dest, "BitBlt", bounds);
+  LogCall(*dest, "BitBlt", bounds);
+  BitmapObject* target = TargetOf(*dest);
+  if (target == nullptr || image->width == 0 || image->height == 0) return FALSE;
+  const int dx = x + dest->state.origin.x;
+  const int dy = y + dest->state.origin.y;
+  image->BeginAccess();
+  mask->BeginAccess();
+  target->BeginAccess();
+  const std::uint32_t* ipx = image->Pixels();
+  const std::uint32_t* mpx = mask->Pixels();
+  const int istride = image->Stride();
+  const int mstride = mask->Stride();
+  std::uint32_t* px = target->Pixels();
+  const int stride = target->Stride();
+  const auto row = target->mono ? MaskedRowMono : MaskedRow;
+  ForEachDrawableRect(*dest, *target, dx, dy, dx + image->width, dy + image->height,
+                      [&](int y0, int y1, int x0, int x1) {
+                        for (int yy = y0; yy < y1; ++yy) {
+                          const int offset = (yy - dy) * istride + (x0 - dx);
+                          const int moffset = (yy - dy) * mstride + (x0 - dx);
+                          row(px + yy * stride + x0, ipx + offset, mpx + moffset, x1 - x0);
+                        }
+                      });
+  target->EndAccess();
+  if (target->mono) target->NormaliseMono();
+  return TRUE;
 }

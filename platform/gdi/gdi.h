@@ -401,6 +401,12 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int s
 // blending it from a bitmap, without building one. The pixels are only read during the call.
 BOOL AlphaBlendPixels(HDC dest, int x, int y, const std::uint32_t* pixels, int width, int height, int strideInPixels,
                       bool sourceAlpha);
+// A picture drawn through its monochrome mask (set bits where it is transparent) at its own size:
+// the pixels and call log of BitBlt(mask, SRCAND) with dest's text colour black and background
+// white, then BitBlt(image, SRCPAINT), in one pass and without DCs; dest's colours are left as
+// they are. False, drawing nothing, for a bad handle, a colour mask or one of another size, or
+// when either bitmap is selected into a DC (the two blits could not select it).
+BOOL DrawMaskedBitmap(HDC dest, int x, int y, HBITMAP image, HBITMAP mask);
 
 // ---- fonts and text ----
 // Faces that are not installed (Tahoma, Verdana, Arial, ...) fall back through fontconfig to an

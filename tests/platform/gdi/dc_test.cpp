@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -156,6 +157,27 @@ TEST_F(DcTest, StaleForgedAndOtherThreadsHandles) {
   EXPECT_TRUE(DeleteObject(made));
   DeleteDC(dc);
   for (HPEN pen : pens) EXPECT_TRUE(DeleteObject(pen));
+}
+
+// Lookups run without the lock while other threads add and delete: each thread's own handles
+// are found until deleted and refused after, and a handle kept live meanwhile stays found.
+TEST_F(DcTest, HandlesMadeAndDeletedOnSeveralThreadsAtOnce) {
+  HPEN kept = CreatePen(PS_SOLID, 1, RGB(1, 1, 1));
+  std::atomic<int> faults{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        HBRUSH brush = CreateSolidBrush(RGB(i, 0, 0));
+        if (GetObjectType(brush) != OBJ_BRUSH || GetObjectType(kept) != OBJ_PEN) ++faults;
+        DeleteObject(brush);
+        if (GetObjectType(brush) != 0) ++faults;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(faults.load(), 0);
+  EXPECT_TRUE(DeleteObject(kept));
 }
 
 TEST_F(DcTest, BitmapSelectedIntoOneDcAtATime) {
