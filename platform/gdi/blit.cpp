@@ -81,12 +81,19 @@ void Convert(SourceBlock& block, bool sourceMono, const DcObject* source, bool d
 }
 
 // Calls visit(y0, y1, x0, x1) for every rectangle of dest's drawable region inside the device
-// rectangle [left, right) x [top, bottom). Without a clip region that is one rectangle, found
-// without building regions.
+// rectangle [left, right) x [top, bottom). Without a clip region, or with a clip of one rectangle
+// (the usual pane clip), that is one rectangle, found without building regions.
 template <typename Visit>
 void ForEachDrawableRect(const DcObject& dest, const BitmapObject& target, int left, int top, int right, int bottom,
                          Visit&& visit) {
-  if (!dest.state.clip) {
+  if (!dest.state.clip || dest.state.clip->IsSimple()) {
+    if (dest.state.clip) {
+      const RECT box = dest.state.clip->Box();
+      left = std::max(left, static_cast<int>(box.left));
+      top = std::max(top, static_cast<int>(box.top));
+      right = std::min(right, static_cast<int>(box.right));
+      bottom = std::min(bottom, static_cast<int>(box.bottom));
+    }
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, target.width);
@@ -163,14 +170,13 @@ void Apply(const DcObject& dest, int x, int y, const SourceView& block, DWORD ro
 // straight into dest at device (x, y), inside dest's drawable region.
 void CopyRows(const DcObject& dest, BitmapObject& target, int x, int y, int width, int height, const BitmapObject& src,
               int sx, int sy) {
-  const Region area = Region::Combine(DrawableRegion(dest), Region::FromRect(x, y, x + width, y + height), RegionOp::And);
   src.BeginAccess();
   target.BeginAccess();
   const std::uint32_t* spx = src.Pixels();
   const int sstride = src.Stride();
   std::uint32_t* px = target.Pixels();
   const int stride = target.Stride();
-  area.ForEachRect([&](int y0, int y1, int x0, int x1) {
+  ForEachDrawableRect(dest, target, x, y, x + width, y + height, [&](int y0, int y1, int x0, int x1) {
     for (int yy = y0; yy < y1; ++yy) {
       std::copy_n(spx + (sy + yy - y) * sstride + sx + (x0 - x), x1 - x0, px + yy * stride + x0);
     }

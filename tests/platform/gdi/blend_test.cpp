@@ -63,6 +63,7 @@ const Case kCases[] = {
     {"one pixel", 12, 8, 6, 4, 1, 1, {0, 0}, {}, true},
     {"clip region", 2, 1, 0, 0, 7, 5, {0, 0}, {4, 2, 7, 9}, true},
     {"viewport origin and clip", -1, 0, 0, 0, 7, 5, {3, 2}, {0, 3, 5, 6}, false},
+    {"clip past the bitmap's edges", 8, -1, 0, 0, 7, 5, {1, 1}, {-4, -3, 11, 20}, true},
     {"wholly outside", 20, 20, 0, 0, 7, 5, {0, 0}, {}, true},
 };
 
