@@ -1,5 +1,6 @@
 #include "map/tilecachemanager.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -19,6 +20,7 @@ namespace {
 constexpr const WCHAR* kLogFile = u"tilecachemanager";
 
 TileCacheManagerPartition g_partitions[kPartitionCount];
+std::atomic<double> g_identityCheckSeconds{kDefaultIdentityCheckSeconds};
 
 void Log(const WCHAR* function, int line, const WCHAR* text) {
   LogWrite(GetDiagnosticLog(), LOG_ERROR, kLogFile, function, line, text);
@@ -60,6 +62,10 @@ bool EndsWith(const std::u16string& text, const std::u16string& suffix) {
 }
 
 }  // namespace
+
+void SetIdentityCheckInterval(double seconds) { g_identityCheckSeconds.store(seconds); }
+
+double IdentityCheckInterval() { return g_identityCheckSeconds.load(); }
 
 int BlockOf(int v) { return v >= 0 ? v / kBlockTiles : -((-(static_cast<long long>(v)) + kBlockTiles - 1) / kBlockTiles); }
 
@@ -315,6 +321,7 @@ bool TileCacheFile::_AddTileToCache(int x, int y, const void* data, int size, Te
 
   bool ok = false;
   bool heldByAnotherWriter = false;
+  std::uint64_t end = 0;  // the file's size once the image is written
   {
     FileApi file;
     if (!file.CreateOpen(path, platform::FileAccess::ReadWrite, platform::FileDisposition::OpenAlways, operation)) {
@@ -369,9 +376,14 @@ bool TileCacheFile::_AddTileToCache(int x, int y, const void* data, int size, Te
         AppendError(errorText, u"AddTileToCache> Unable to write file\r\n");
         ok = false;
       }
+      end = (fileSize < kIndexBytes ? kIndexBytes : fileSize) + static_cast<std::uint64_t>(size);
     }
   }
-  if (ok) return true;
+  if (ok) {
+    // The reader is on the file just written (or was closed above): the new tile lies inside it.
+    if (reader.IsOpen() && sizeAtCheck != 0) sizeAtCheck = end;
+    return true;
+  }
   reader.Close();
   if (platform::PathExists(path)) {
     // A file another writer holds is not deleted under it: that writer's tiles are sound.
@@ -431,14 +443,14 @@ void TileCacheFile::_ForgetIfNot(const platform::FileIdentity& onDisk) {
 }
 
 void TileCacheManagerPartition::_KeepOpen(TileCacheFile* file, const platform::FileIdentity& onDisk,
-                                          std::uint64_t sizeOnDisk) {
+                                          std::uint64_t sizeOnDisk, double now) {
   file->_ForgetIfNot(onDisk);
   file->sizeAtCheck = 0;
+  file->checkedAt = now;
   if (file->reader.IsOpen()) {
     file->sizeAtCheck = sizeOnDisk;
     return;
   }
-  const double now = GetUptimeSeconds();
   int open = 0;
   TileCacheFile* oldest = nullptr;
   double oldestAge = -1.0;
@@ -467,19 +479,34 @@ void TileCacheManagerPartition::_KeepOpen(TileCacheFile* file, const platform::F
   if (opened == onDisk) file->sizeAtCheck = sizeOnDisk;
 }
 
+bool TileCacheFile::_ReaderCheckedSince(double now) const {
+  const double interval = IdentityCheckInterval();
+  return reader.IsOpen() && interval > 0 && ElapsedSeconds(now, checkedAt) < interval;
+}
+
 TileCacheFile* TileCacheManagerPartition::GetCacheFile(const WCHAR* mapsFolder, const WCHAR* version, int z, int x,
                                                        int y, bool mustExist) {
   WCHAR path[MAX_PATH];
   if (MakeCacheFilePath(path, MAX_PATH, mapsFolder, version, z, x, y) < 0) return nullptr;
+  TileCacheFile* known = nullptr;
+  for (TileCacheFile* file : files) {
+    if (file != nullptr && WcsCompareSafe(file->path, path) == 0) {
+      known = file;
+      break;
+    }
+  }
+  const double now = GetUptimeSeconds();
+  if (mustExist && known != nullptr && known->_ReaderCheckedSince(now)) {
+    known->lastUse = now;
+    return known;
+  }
   platform::FileIdentity onDisk;
   std::uint64_t sizeOnDisk = 0;
   if (mustExist && !platform::GetFileIdentity(path, &onDisk, &sizeOnDisk)) return nullptr;
-  for (TileCacheFile* file : files) {
-    if (file != nullptr && WcsCompareSafe(file->path, path) == 0) {
-      file->lastUse = GetUptimeSeconds();
-      if (mustExist) _KeepOpen(file, onDisk, sizeOnDisk);
-      return file;
-    }
+  if (known != nullptr) {
+    known->lastUse = now;
+    if (mustExist) _KeepOpen(known, onDisk, sizeOnDisk, now);
+    return known;
   }
   TileCacheFile* file = _GetFreeCache();
   if (file == nullptr) return nullptr;
@@ -492,8 +519,9 @@ TileCacheFile* TileCacheManagerPartition::GetCacheFile(const WCHAR* mapsFolder, 
   std::memset(file->header, 0, sizeof file->header);
   file->headerLoaded = false;
   file->sizeAtCheck = 0;
+  file->checkedAt = 0;
   file->lastUse = 0;
-  if (mustExist) _KeepOpen(file, onDisk, sizeOnDisk);
+  if (mustExist) _KeepOpen(file, onDisk, sizeOnDisk, now);
   return file;
 }
 

@@ -7,10 +7,14 @@
 // The cache is process-wide and split into 32 partitions chosen by a hash of the file path, each
 // with its own write lock and up to 32 open-file records holding their index in memory. A record
 // found through a lookup that checks the file exists also keeps the file open for reading (at
-// most kReadersPerPartition per partition, the least recently used closed first), so a read in
-// a known file is the existence check and one read of the tile bytes. A record notices at that
-// check when the path now names another file (deleted and made again, replaced): it drops its
-// reader and its index and reads both afresh.
+// most kReadersPerPartition per partition, the least recently used closed first). The check
+// that the path still names the reader's file is made when the reader is opened and then at most
+// once per identity check interval: in between, a read in a known file is one read of the tile
+// bytes. A record notices at that check when the path now names another file (deleted and made
+// again, replaced): it drops its reader and its index and reads both afresh. Until then it reads
+// the file it holds open, which no one can cut from under a read: a file cut shorter reads short
+// and gives an invalid tile. Our own writes go through the path and close a reader on another
+// file at once.
 //
 // Threads: every operation of TileCacheManagerPartition and TileCacheFile runs with the
 // partition's write lock held by the caller (see WriteLockScope); the path, hash, index and
@@ -39,6 +43,12 @@ inline constexpr int kFolderCapacity = 51;
 inline constexpr int kOperationNameCapacity = 300;
 inline constexpr int kSharingRetries = 6;
 inline constexpr int kReadersPerPartition = 4;
+inline constexpr double kDefaultIdentityCheckSeconds = 1.0;
+
+// How long a record trusts its open reader before checking again that the path names the
+// reader's file (seconds of uptime; 0 or less checks at every lookup). Any thread.
+void SetIdentityCheckInterval(double seconds);
+double IdentityCheckInterval();
 
 // floor(v / 80) and the non-negative remainder.
 int BlockOf(int v);
@@ -108,6 +118,8 @@ struct TileCacheFile {
   // The size the last existence check saw the reader's file at (0 when unknown): a tile inside
   // it is read without asking the file's size again.
   std::uint64_t sizeAtCheck;
+  // Uptime seconds of the last check that the path names the reader's file.
+  double checkedAt;
 
   // Appends the image and points the tile's entry at it (the whole index is written for a new
   // or truncated file). An empty or invalid image changes nothing. Any file failure deletes the
@@ -123,6 +135,9 @@ struct TileCacheFile {
   bool _LoadCacheFileHeader();
   // Drops the reader and the loaded index when they belong to another file than onDisk.
   void _ForgetIfNot(const platform::FileIdentity& onDisk);
+  // True while the reader is open and was checked against the path less than the identity check
+  // interval before now (uptime seconds).
+  bool _ReaderCheckedSince(double now) const;
 };
 
 struct TileCacheManagerPartition {
@@ -131,14 +146,15 @@ struct TileCacheManagerPartition {
 
   // The partition of the tile's cache file: h = h * 101 + unit over the path, h & 31.
   static int GetPath(const WCHAR* mapsFolder, const WCHAR* version, int z, int x, int y);
-  // The record of the tile's cache file; with mustExist, null when the file does not exist.
+  // The record of the tile's cache file; with mustExist, null when the file does not exist (as
+  // last checked: see the identity check interval).
   TileCacheFile* GetCacheFile(const WCHAR* mapsFolder, const WCHAR* version, int z, int x, int y, bool mustExist);
   // Forgets the records of the folder (its last path component) and deletes its "*.c01" files.
   void DeleteAllFiles(const WCHAR* folderPath);
   TileCacheFile* _GetFreeCache();
-  // Opens the record's reader on the file identified as onDisk, closing the least recently used
-  // other reader when the partition already holds kReadersPerPartition.
-  void _KeepOpen(TileCacheFile* file, const platform::FileIdentity& onDisk, std::uint64_t sizeOnDisk);
+  // Opens the record's reader on the file identified as onDisk (seen at uptime now), closing the
+  // least recently used other reader when the partition already holds kReadersPerPartition.
+  void _KeepOpen(TileCacheFile* file, const platform::FileIdentity& onDisk, std::uint64_t sizeOnDisk, double now);
   // Frees every record.
   void FreeFiles();
 };

@@ -70,9 +70,12 @@ class TileCacheTest : public ::testing::Test {
     maps_ = temp_.Wide("Maps");
     std::filesystem::create_directories(temp_.Utf8("Maps/v2"));
     CG::SetUptimeTickSourceForTesting(&FakeTicks);
+    // The clock stands still here: the path is checked at every lookup unless a test says not.
+    TileCache::SetIdentityCheckInterval(0);
   }
   void TearDown() override {
     partition_.FreeFiles();
+    TileCache::SetIdentityCheckInterval(TileCache::kDefaultIdentityCheckSeconds);
     CG::SetUptimeTickSourceForTesting(&GetTickCount64);
   }
   TileCacheFile* File(int z, int x, int y, bool mustExist = false) {
@@ -419,6 +422,55 @@ TEST_F(TileCacheTest, FileDeletedWhileOpenIsGoneAndMadeAgainOnWrite) {
   EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 1, 1).image, b);
   ReadResult old = ReadThroughLookup(partition_, maps_, 7, 0, 0);
   EXPECT_FALSE(old.read);
+  EXPECT_FALSE(old.invalid);
+}
+
+// Between identity checks the open reader is trusted: a file replaced or deleted under it is read
+// as it was until the interval has passed, then the path is looked at again.
+TEST_F(TileCacheTest, AFileChangedUnderTheReaderIsNoticedOnceTheCheckIntervalHasPassed) {
+  TileCache::SetIdentityCheckInterval(2.0);
+  const Bytes a = Png(1);
+  const Bytes b = Png(2);
+  const std::string path = temp_.Utf8("Maps/v2/07_0_0.c01");
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "replaced");
+    std::filesystem::remove(path);
+    partition_.FreeFiles();
+    g_fakeTicks = 5000000;
+    ASSERT_TRUE(Add(7, 0, 0, a));
+    ASSERT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, a);
+    std::filesystem::remove(path);
+    if (!deleted) {
+      Bytes other(TileCache::kIndexBytes, 0);
+      PutEntry(other, TileCache::TileIndexInFile(0, 0), TileCache::kIndexBytes, static_cast<std::int32_t>(b.size()));
+      other.insert(other.end(), b.begin(), b.end());
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+    }
+    g_fakeTicks += 1999;
+    EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, a) << "within the interval";
+    g_fakeTicks += 1;
+    const ReadResult after = ReadThroughLookup(partition_, maps_, 7, 0, 0);
+    EXPECT_EQ(after.found, !deleted);
+    EXPECT_EQ(after.image, deleted ? Bytes{} : b);
+  }
+}
+
+// Our own write is read at once, whatever the interval: it goes through the path, and a reader
+// on a file no longer there is dropped by it.
+TEST_F(TileCacheTest, OwnWritesAreReadAtOnceBetweenChecks) {
+  TileCache::SetIdentityCheckInterval(60.0);
+  const Bytes a = Png(1);
+  const Bytes b = Png(2);
+  ASSERT_TRUE(Add(7, 0, 0, a));
+  ASSERT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, a);
+  ASSERT_TRUE(Add(7, 0, 1, b));
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 1).image, b) << "appended to the open file";
+  std::filesystem::remove(temp_.Utf8("Maps/v2/07_0_0.c01"));
+  ASSERT_TRUE(Add(7, 1, 1, b));
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 1, 1).image, b) << "written to a new file at the path";
+  const ReadResult old = ReadThroughLookup(partition_, maps_, 7, 0, 0);
+  EXPECT_FALSE(old.read) << "the deleted file's tiles are gone with it";
   EXPECT_FALSE(old.invalid);
 }
 
