@@ -2,8 +2,6 @@
 // server: the object list and the icon list from the server, icon files fetched into their folder,
 // the route's geometry, and the road route from the routing service, all over real sockets with
 // the hidden window's pump delivering the replies.
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,11 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "core/global.h"
-#include "core/globalimageset.h"
 #include "core/pathmanager.h"
 #include "map/mapmanager.h"
 #include "map/mapscreen.h"
-#include "map/sessiontiles.h"
 #include "mapobjects/mapobjectimagelist.h"
 #include "mapobjects/roadroute.h"
 #include "mapobjects/savedroutes.h"
@@ -25,6 +21,7 @@
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "support/maprecorders.h"
+#include "support/mapobjectpeerworld.h"
 #include "support/peerprocess.h"
 #include "support/peersession.h"
 #include "support/peertestparts.h"
@@ -49,23 +46,10 @@ class OnMapPeerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
-    char pattern[] = "/tmp/drovikan-onmap-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const std::string base = root_ + "/Tesmoly";
-    GetPathManager().SetBaseFolder(std::u16string(base.begin(), base.end()).c_str());
-    GetPathManager().SetSessionIdentity(&identity_);
-    Packets::ResetPacketTables();
-    MapSession::InstallServices();
-    InstallPacketHandlers();
-    SetSessionTransport(nullptr);
-    ASSERT_TRUE(session_.Open(peer_->Port()));
-    CreateMapObjectImageList();
-    CG::CreateGlobalImageSet();
-    CG::LoadGlobalImages();
+    ASSERT_TRUE(world_.Open(*peer_, "drovikan-onmap-", true));
     link_.MapPane = &pane_;
     link_.EventSource = &source_;
-    session_.AddScreen(&link_);
+    world_.Session().AddScreen(&link_);
     RegisterMapPaneActions(&pane_, &actions_);
 
     GetMapManager().ClearAll();
@@ -73,80 +57,44 @@ class OnMapPeerTest : public ::testing::Test {
     view_.SetOwner(&owner_);
     view_.SetClientRect(RECT{0, 0, kSize, kSize});
     view_.SetView(12, 32.85, 39.92);
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateCompatibleBitmap(nullptr, kSize, kSize);
-    old_ = SelectObject(dc_, bitmap_);
+    canvas_.Create();
   }
   void TearDown() override {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
+    canvas_.Free();
     view_.Dispose();
     UnregisterMapPaneActions(&pane_);
-    session_.Close();
-    Packets::ResetPacketTables();
-    GetSessionTables().Routes.Clear();
-    GetSessionTables().Store.FreeAll();
-    FreeMapObjectImageList();
-    CG::FreeGlobalImages();
-    CG::DestroyGlobalImageSet();
-    GetRoutingServices() = RoutingServices{};
-    GetPathManager().SetSessionIdentity(nullptr);
-    GetPathManager().SetBaseFolder(nullptr);
-    std::filesystem::remove_all(root_);
+    world_.Close();
   }
 
-  CConnection& C() { return session_.C(); }
+  CConnection& C() { return world_.C(); }
   static bool PumpUntil(const std::function<bool()>& done) {
     return PumpMessagesUntil(done, PeerSession::kSafetyLimitMs);
   }
 
   // One paint of the pane's layers that come from here: routes, objects, waypoints.
   void Paint(RouteDisplay* slots, int count, RouteDisplay* computed, const RoadRoute* road) {
-    const RECT all{0, 0, kSize, kSize};
-    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    canvas_.FillWhite();
+    HDC dc = canvas_.Dc();
     GeoRect bounds{};
     ASSERT_TRUE(view_.GetViewBounds(&bounds));
-    for (int i = 0; i < count; ++i) SavedRoutes::DrawShownRoute(dc_, view_, bounds, slots[i]);
-    if (computed != nullptr) SavedRoutes::DrawRouteAt(dc_, view_, bounds, *computed);
-    GetSessionTables().Store.DrawVisible(dc_, view_, -1, nullptr, false, nullptr, true);
-    if (road != nullptr) road->Draw(dc_);
+    for (int i = 0; i < count; ++i) SavedRoutes::DrawShownRoute(dc, view_, bounds, slots[i]);
+    if (computed != nullptr) SavedRoutes::DrawRouteAt(dc, view_, bounds, *computed);
+    GetSessionTables().Store.DrawVisible(dc, view_, -1, nullptr, false, nullptr, true);
+    if (road != nullptr) road->Draw(dc);
   }
-  std::uint32_t Pixel(int x, int y) {
-    int w = 0, h = 0, stride = 0;
-    return GetBitmapPixels(bitmap_, &w, &h, &stride)[y * stride + x];
-  }
-  int CountNear(const RECT& box, int r, int g, int b, int tolerance) {
-    int n = 0;
-    for (int y = std::max<int>(0, box.top); y < std::min<int>(kSize, box.bottom); ++y) {
-      for (int x = std::max<int>(0, box.left); x < std::min<int>(kSize, box.right); ++x) {
-        const std::uint32_t p = Pixel(x, y);
-        const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
-        n += std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance ? 1 : 0;
-      }
-    }
-    return n;
-  }
-  std::string IconFile(const char* name) {
-    const std::u16string f = GetPathManager().GetFolder(PathFolder::MapObImg);
-    return std::string(f.begin(), f.end()) + "/" + name;
-  }
+  std::string IconFile(const char* name) { return MapObjectPeerWorld::FileIn(PathFolder::MapObImg, name); }
   // The pixel of a coordinate in the view.
   POINT At(double lon, double lat) { return POINT{view_.LongitudeToX(lon), view_.LatitudeToY(lat)}; }
 
   static PeerProcess* peer_;
-  DemoIdentity identity_;
-  PeerSession session_{PeerSession::Connection::kProcess};
-  std::string root_;
+  MapObjectPeerWorld world_;
   QuietMapPane pane_{kViewId};
   RecordingMapPane actions_{kViewId};
   RecordingEventSource source_;
   ScreenLink link_;
   RecordingMapOwner owner_;
   MapScreen view_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  PeerCanvas canvas_{kSize};
 };
 
 PeerProcess* OnMapPeerTest::peer_ = nullptr;
@@ -175,11 +123,11 @@ TEST_F(OnMapPeerTest, ObjectsWithTheirFetchedIconsAndLabelsAndASavedRouteAppearO
 
   // The depot's icon (the server's orange square) at its centre, its label in teal below.
   const POINT depot = At(32.85, 39.92);
-  EXPECT_GT(CountNear(RECT{depot.x - 4, depot.y - 4, depot.x + 4, depot.y + 4}, 200, 60, 20, 30), 30);
+  EXPECT_GT(canvas_.CountNear(RECT{depot.x - 4, depot.y - 4, depot.x + 4, depot.y + 4}, 200, 60, 20, 30), 30);
   int teal = 0;
   for (int y = depot.y + 8; y < depot.y + 30; ++y) {
     for (int x = depot.x - 30; x < depot.x + 30; ++x) {
-      const std::uint32_t p = Pixel(x, y);
+      const std::uint32_t p = canvas_.Pixel(x, y);
       const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
       teal += g - r > 30 && std::abs(g - b) < 12 ? 1 : 0;
     }
@@ -187,13 +135,13 @@ TEST_F(OnMapPeerTest, ObjectsWithTheirFetchedIconsAndLabelsAndASavedRouteAppearO
   EXPECT_GT(teal, 10);
   // The yard's green icon at the centroid of its polygon, inside its blue outline.
   const POINT yard = At(32.803, 39.897);
-  EXPECT_GT(CountNear(RECT{yard.x - 8, yard.y - 8, yard.x + 8, yard.y + 8}, 20, 140, 60, 30), 20);
-  EXPECT_GT(CountNear(RECT{0, 0, kSize, kSize}, 0, 0, 220, 40), 50);
+  EXPECT_GT(canvas_.CountNear(RECT{yard.x - 8, yard.y - 8, yard.x + 8, yard.y + 8}, 20, 140, 60, 30), 20);
+  EXPECT_GT(canvas_.CountNear(RECT{0, 0, kSize, kSize}, 0, 0, 220, 40), 50);
   // The saved route in its red pen from its first to its last point.
   const POINT start = At(32.80, 39.90);
   const POINT bend = At(32.85, 39.95);
   const POINT middle{(start.x + bend.x) / 2, (start.y + bend.y) / 2};
-  EXPECT_GT(CountNear(RECT{middle.x - 3, middle.y - 3, middle.x + 4, middle.y + 4}, 255, 0, 0, 10), 3);
+  EXPECT_GT(canvas_.CountNear(RECT{middle.x - 3, middle.y - 3, middle.x + 4, middle.y + 4}, 255, 0, 0, 10), 3);
   // A right click on the route finds it.
   EXPECT_EQ(SavedRoutes::HitTest(middle.x, middle.y, view_, slots[0]), north);
 }
@@ -219,14 +167,14 @@ TEST_F(OnMapPeerTest, ARoadRouteIsAskedOfTheRoutingServiceAndDrawn) {
   Paint(nullptr, 0, &slot, &road);
   // The blue route through the service's midpoint, and the two numbered flags.
   const POINT middle = At(32.85, 39.925);
-  EXPECT_GT(CountNear(RECT{middle.x - 3, middle.y - 3, middle.x + 4, middle.y + 4}, 0, 0, 255, 10), 3);
+  EXPECT_GT(canvas_.CountNear(RECT{middle.x - 3, middle.y - 3, middle.x + 4, middle.y + 4}, 0, 0, 255, 10), 3);
   for (const POINT p : {At(32.80, 39.90), At(32.90, 39.95)}) {
     int flag = 0;
     for (int y = p.y - 32; y < p.y; ++y) {
-      for (int x = p.x - 3; x < p.x + 22; ++x) flag += Pixel(x, y) != kWhite ? 1 : 0;
+      for (int x = p.x - 3; x < p.x + 22; ++x) flag += canvas_.Pixel(x, y) != kWhite ? 1 : 0;
     }
     EXPECT_GT(flag, 50);
-    EXPECT_GT(CountNear(RECT{p.x - 10, p.y + 5, p.x + 10, p.y + 25}, 255, 255, 150, 0), 10);
+    EXPECT_GT(canvas_.CountNear(RECT{p.x - 10, p.y + 5, p.x + 10, p.y + 25}, 255, 255, 150, 0), 10);
   }
 }
 

@@ -1,8 +1,6 @@
 // Map objects, routes and address answers against the stand-in application server over real
 // sockets: the one session object with the network layer's HTTP client, the hidden window's pump
 // delivering the replies to the dispatcher, files in a temporary data folder.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +13,7 @@
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
+#include "support/mapobjectpeerworld.h"
 #include "support/peerprocess.h"
 #include "support/peersession.h"
 #include "support/peertestparts.h"
@@ -37,33 +36,18 @@ class MapObjectsPeerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
-    char pattern[] = "/tmp/drovikan-mopeer-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const std::string base = root_ + "/Tesmoly";
-    GetPathManager().SetBaseFolder(std::u16string(base.begin(), base.end()).c_str());
-    GetPathManager().SetSessionIdentity(&identity_);
-    Packets::ResetPacketTables();
-    InstallPacketHandlers();
-    SetSessionTransport(nullptr);
-    ASSERT_TRUE(session_.Open(peer_->Port()));
+    ASSERT_TRUE(world_.Open(*peer_, "drovikan-mopeer-", false));
     link_.MapPane = &pane_;
     link_.EventSource = &source_;
-    session_.AddScreen(&link_);
+    world_.Session().AddScreen(&link_);
     RegisterMapPaneActions(&pane_, &actions_);
   }
   void TearDown() override {
     UnregisterMapPaneActions(&pane_);
-    session_.Close();
-    Packets::ResetPacketTables();
-    GetSessionTables().Routes.Clear();
-    GetSessionTables().Store.FreeAll();
-    GetPathManager().SetSessionIdentity(nullptr);
-    GetPathManager().SetBaseFolder(nullptr);
-    std::filesystem::remove_all(root_);
+    world_.Close();
   }
 
-  CConnection& C() { return session_.C(); }
+  CConnection& C() { return world_.C(); }
   static bool PumpUntil(const std::function<bool()>& done) {
     return PumpMessagesUntil(done, PeerSession::kSafetyLimitMs);
   }
@@ -74,9 +58,7 @@ class MapObjectsPeerTest : public ::testing::Test {
   RouteRecord* North() { return GetSessionTables().Routes.GetRoute(u"North"); }
 
   static PeerProcess* peer_;
-  DemoIdentity identity_;
-  PeerSession session_{PeerSession::Connection::kProcess};
-  std::string root_;
+  MapObjectPeerWorld world_;
   QuietMapPane pane_{kViewId};
   RecordingMapPane actions_{kViewId};
   RecordingEventSource source_;
