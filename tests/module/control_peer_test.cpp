@@ -21,14 +21,8 @@ using namespace ModuleTest;
 
 constexpr DWORD kSafetyLimitMs = 30000;
 
-class ControlPeerTest : public RegistryFixture {
+class ControlPeerTest : public PeerSuite<RegistryFixture> {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() {
-    delete peer_;
-    peer_ = nullptr;
-  }
-
   void SetUp() override {
     RegistryFixture::SetUp();
     ASSERT_TRUE(peer_->Running());
@@ -88,14 +82,11 @@ class ControlPeerTest : public RegistryFixture {
                            Variant::Text(u"1234"), Variant::Text(u"5678"), Variant::Bool(false)});
   }
 
-  static PeerProcess* peer_;
   ComPtr<IDispatch> control_;
   ComPtr<IConnectionPoint> point_;
   RecordingSink sink_{TypeLib::DIID__IDrovikanEvents};
   DWORD cookie_ = 0;
 };
-
-PeerProcess* ControlPeerTest::peer_ = nullptr;
 
 // The JSON string that starts at text[pos] (just past its opening quote), unescaped to UTF-8.
 std::string JsonString(const std::string& text, std::size_t pos) {

@@ -1,10 +1,12 @@
 // PeerProcess: runs the stand-in application server (tools/peers/peer.py) on 127.0.0.1 for a
 // test, reads its ports and CA file from the READY line, talks to its /_peer/ control interface
-// and stops it.
+// and stops it; PeerSuite runs one for a whole test suite.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/standinprocess.h"
 
@@ -36,4 +38,18 @@ class PeerProcess : public StandInProcess {
  private:
   int tlsPort_ = 0;
   std::string caFile_;
+};
+
+// A test suite with the stand-in application server (no simulated movement) running from its
+// first test to its last: peer_, shared by the tests of the suite.
+template <typename Base = ::testing::Test>
+class PeerSuite : public Base {
+ protected:
+  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
+  static void TearDownTestSuite() {
+    delete peer_;
+    peer_ = nullptr;
+  }
+
+  static inline PeerProcess* peer_ = nullptr;
 };

@@ -108,13 +108,8 @@ inline bool PushWhenChannelOpen(PeerProcess& peer, const std::string& line, int 
 // A suite of host tests: one stand-in server without simulation for the suite (no tile server,
 // so the map shows its placeholder; no vehicle moves by itself), a fresh X server for each test,
 // and the host program started by StartHost, stopped at tear-down expecting a clean exit.
-class XvfbHostTest : public ::testing::Test {
+class XvfbHostTest : public PeerSuite<> {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() {
-    delete peer_;
-    peer_ = nullptr;
-  }
   void TearDown() override {
     if (host_) {
       EXPECT_EQ(host_->Stop(), 0) << host_->Output();
@@ -135,7 +130,6 @@ class XvfbHostTest : public ::testing::Test {
   // The host window's id as xdotool takes it.
   std::string W() const { return std::to_string(window_); }
 
-  inline static PeerProcess* peer_ = nullptr;
   XvfbServer server_;
   std::unique_ptr<XvfbHostProgram> host_;
   Window window_ = 0;

@@ -35,14 +35,8 @@ constexpr int kViewId = 7;
 constexpr int kSize = 512;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
-class OnMapPeerTest : public ::testing::Test {
+class OnMapPeerTest : public PeerSuite<> {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() {
-    delete peer_;
-    peer_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
@@ -86,7 +80,6 @@ class OnMapPeerTest : public ::testing::Test {
   // The pixel of a coordinate in the view.
   POINT At(double lon, double lat) { return POINT{view_.LongitudeToX(lon), view_.LatitudeToY(lat)}; }
 
-  static PeerProcess* peer_;
   MapObjectPeerWorld world_;
   QuietMapPane pane_{kViewId};
   RecordingMapPane actions_{kViewId};
@@ -96,8 +89,6 @@ class OnMapPeerTest : public ::testing::Test {
   MapScreen view_;
   PeerCanvas canvas_{kSize};
 };
-
-PeerProcess* OnMapPeerTest::peer_ = nullptr;
 
 TEST_F(OnMapPeerTest, ObjectsWithTheirFetchedIconsAndLabelsAndASavedRouteAppearOnThePixels) {
   MapObjectStore& store = GetSessionTables().Store;

@@ -47,14 +47,8 @@ const Announcement kAnnouncements[] = {
      "FireDefinitionsUpdatedOnline(false)"},
 };
 
-class DefinitionsPeerTest : public ::testing::TestWithParam<Announcement> {
+class DefinitionsPeerTest : public PeerSuite<::testing::TestWithParam<Announcement>> {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() {
-    delete peer_;
-    peer_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
@@ -98,15 +92,12 @@ class DefinitionsPeerTest : public ::testing::TestWithParam<Announcement> {
   }
   static bool Exists(DefinitionFile file) { return std::filesystem::exists(Utf8(GetDefinitionFilePath(file))); }
 
-  static PeerProcess* peer_;
   DemoIdentity identity_;
   PeerSession session_{PeerSession::Connection::kProcess};
   std::string root_;
   RecordingEventSource events_;
   ScreenLink link_;
 };
-
-PeerProcess* DefinitionsPeerTest::peer_ = nullptr;
 
 TEST_P(DefinitionsPeerTest, AnnouncedChangesAreFetchedAgainAndTheHostIsTold) {
   const Announcement& a = GetParam();

@@ -25,14 +25,8 @@ namespace {
 
 constexpr int kViewId = 7;
 
-class MapObjectsPeerTest : public ::testing::Test {
+class MapObjectsPeerTest : public PeerSuite<> {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() {
-    delete peer_;
-    peer_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
@@ -57,15 +51,12 @@ class MapObjectsPeerTest : public ::testing::Test {
   }
   RouteRecord* North() { return GetSessionTables().Routes.GetRoute(u"North"); }
 
-  static PeerProcess* peer_;
   MapObjectPeerWorld world_;
   QuietMapPane pane_{kViewId};
   RecordingMapPane actions_{kViewId};
   RecordingEventSource source_;
   ScreenLink link_;
 };
-
-PeerProcess* MapObjectsPeerTest::peer_ = nullptr;
 
 TEST_F(MapObjectsPeerTest, ARouteIsFetchedCachedAndLoadedFromItsFileAfterARestart) {
   C().SendPacket("U543\r\n", 0, kViewId, 0, nullptr, false, false);

@@ -33,14 +33,8 @@ namespace {
 constexpr int kSize = 512;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
-class PaneOnMapPeerTest : public ::testing::Test {
+class PaneOnMapPeerTest : public PeerSuite<> {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() {
-    delete peer_;
-    peer_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
@@ -74,15 +68,12 @@ class PaneOnMapPeerTest : public ::testing::Test {
   // The pixel of a coordinate in the view.
   POINT At(double lon, double lat) { return POINT{pane_.Screen.LongitudeToX(lon), pane_.Screen.LatitudeToY(lat)}; }
 
-  static PeerProcess* peer_;
   MapObjectPeerWorld world_;
   RecordingEventSource source_;
   ScreenLink link_;
   CMapView pane_;
   PeerCanvas canvas_{kSize};
 };
-
-PeerProcess* PaneOnMapPeerTest::peer_ = nullptr;
 
 TEST_F(PaneOnMapPeerTest, ObjectsWithTheirFetchedIconsAndLabelsAndASavedRouteAppearOnThePixels) {
   MapObjectStore& store = GetSessionTables().Store;

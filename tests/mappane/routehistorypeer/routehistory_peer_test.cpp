@@ -47,14 +47,8 @@ void SendToTestSession(const char* line, std::int32_t kind, std::int32_t id1, st
   if (g_connection != nullptr) g_connection->SendPacket(line, kind, id1, id2, nullptr, false, false);
 }
 
-class RouteHistoryPeerTest : public ::testing::Test {
+class RouteHistoryPeerTest : public PeerSuite<> {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() {
-    delete peer_;
-    peer_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
@@ -110,7 +104,6 @@ class RouteHistoryPeerTest : public ::testing::Test {
     return n;
   }
 
-  static PeerProcess* peer_;
   DemoIdentity identity_;
   std::string data_;
   PeerSession session_;
@@ -121,8 +114,6 @@ class RouteHistoryPeerTest : public ::testing::Test {
   RouteHistory::RouteHistoryDownload history_;
   PaneBitmap image_;
 };
-
-PeerProcess* RouteHistoryPeerTest::peer_ = nullptr;
 
 TEST_F(RouteHistoryPeerTest, ARequestedPeriodIsPlayedBackOnThePane) {
   LogIn();

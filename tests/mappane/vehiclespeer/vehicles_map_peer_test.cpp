@@ -61,14 +61,8 @@ class ConnectionRequests : public IVehicleImageRequests {
   CConnection* connection = nullptr;
 };
 
-class VehiclesMapPeerTest : public ::testing::Test {
+class VehiclesMapPeerTest : public PeerSuite<> {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() {
-    delete peer_;
-    peer_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
@@ -130,7 +124,6 @@ class VehiclesMapPeerTest : public ::testing::Test {
     return Count(x, y, 24, kStoppedTruck) + Count(x, y, 24, kMovingTruck) + Count(x, y, 24, kAgedTruck);
   }
 
-  static PeerProcess* peer_;
   DemoIdentity identity_;
   std::string data_;
   PeerSession session_;
@@ -142,8 +135,6 @@ class VehiclesMapPeerTest : public ::testing::Test {
   VehiclesOnMap selection_;
   PaneBitmap image_;
 };
-
-PeerProcess* VehiclesMapPeerTest::peer_ = nullptr;
 
 TEST_F(VehiclesMapPeerTest, APushedReportMovesTheMarkerOnThePane) {
   LogIn();

@@ -55,14 +55,8 @@ class AllVehicles : public ISessionVehicleSelection {
   int GetFollowedNode() const override { return -1; }
 };
 
-class VehiclesPeerTest : public ::testing::Test {
+class VehiclesPeerTest : public PeerSuite<> {
  protected:
-  static void SetUpTestSuite() { peer_ = new PeerProcess({"--no-simulation"}); }
-  static void TearDownTestSuite() {
-    delete peer_;
-    peer_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
@@ -114,7 +108,6 @@ class VehiclesPeerTest : public ::testing::Test {
   bool Exists(DefinitionFile file) { return std::filesystem::exists(Utf8(File(file))); }
   int Vehicle(const char16_t* id) { return GetVehicleTables().FindNode(id); }
 
-  static PeerProcess* peer_;
   DemoIdentity identity_;
   std::string data_;
   PeerSession session_;
@@ -123,8 +116,6 @@ class VehiclesPeerTest : public ::testing::Test {
   AllVehicles vehicles_;
   ScreenLink link_;
 };
-
-PeerProcess* VehiclesPeerTest::peer_ = nullptr;
 
 TEST_F(VehiclesPeerTest, FirstLoginCachesTheSecondReplays) {
   LogIn();
