@@ -479,7 +479,7 @@ void CMapView::RunFixedCommand(int command, int nodeIndex, const RouteRecord* ro
       }
       break;
     case MapCommand::kStopAlarmSound: GetAlarmServices().StopAlarmWave(); break;
-    default: break;  // the save dialog, the editor and the full-screen window are not built yet
+    default: break;  // ids without a command of their own are ignored
   }
 }
 
