@@ -6,10 +6,14 @@
 #include <string>
 
 #include "core/texttable.h"
+#include "mapobjects/sessionbinding.h"
+#include "mapobjects/sessiontables.h"
 #include "mappane/mapobjectpopup.h"
 #include "mappane/mapview.h"
 #include "platform/dialog/windowedmessagebox.h"
 #include "platform/win/widgets.h"
+#include "session/connection.h"
+#include "tests/support/inerttransport.h"
 #include "tests/support/xvfbpresenter.h"
 
 namespace {
@@ -75,6 +79,71 @@ TEST_F(EditorXvfbTest, ANameTypedAModeChosenAndTheWarningOfSaveWithoutALocation)
   ASSERT_TRUE(PumpUntil([&] { return boxSeen; }));
   EXPECT_TRUE(PumpUntil([&] { return server_.MappedTopWindows().size() == 1; })) << "the box is gone";
   EXPECT_TRUE(pane_.Editor.IsOpen());
+}
+
+// The list page as a person sees it: the server's objects listed by name, and the row of an
+// object the server removes gone from the window while the page stays open.
+TEST_F(EditorXvfbTest, TheListPageLosesTheRowOfAnObjectTheServerRemoves) {
+  TestSupport::InertTransport transport;
+  SetSessionTransport(&transport);
+  CreateConnection();
+  GetConnection()->Init();
+  ScreenLink link;
+  pane_.Init(&link);
+  GetConnection()->AddScreen(&link);
+  MapObjects::MapObjectStore& store = MapObjects::GetSessionTables().Store;
+  store.FreeAll();
+  for (const auto& [id, name] : {std::pair{11LL, u"Depot"}, std::pair{12LL, u"Airport"}}) {
+    MapObjects::MapObjectData data;
+    data.Id = id;
+    data.Name = name;
+    data.CentreLongitude = 29.1;
+    data.CentreLatitude = 41.1;
+    store.AddOrUpdate(-1, data, MapObjects::PointListArray{}, false);
+  }
+
+  ASSERT_TRUE(pane_.Editor.Open());
+  const Window shown = server_.WaitForWindow("Add Building / Region", 5000);
+  ASSERT_NE(shown, 0u);
+  ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).Width == kMapObjectPopupWidth; }));
+  const RECT tab = pane_.Editor.TabRect(1);  // laid out by the first paint
+  ASSERT_GT(tab.right, tab.left);
+  RECT popupRect{}, listRect{};
+  GetWindowRect(pane_.Editor.Window(), &popupRect);
+  POINT tabPoint{tab.left + 5, tab.top + 5};
+  ClientToScreen(pane_.Editor.Window(), &tabPoint);
+  ASSERT_TRUE(ClickAt(shown, tabPoint.x - popupRect.left, tabPoint.y - popupRect.top));
+  HWND list = pane_.Editor.List();
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(list); }));
+
+  // The dark text pixels of the second row's name cell (sorted by name: Airport, then Depot).
+  GetWindowRect(list, &listRect);
+  const int left = listRect.left - popupRect.left;
+  const int rowHeight = GetListViewRowHeight(list);
+  const int top = listRect.top - popupRect.top + GetListViewHeaderHeight(list) + rowHeight;
+  const auto darkInSecondRow = [&] {
+    const auto window = server_.ReadWindow(shown);
+    int dark = 0;
+    for (int y = top + 1; y < top + rowHeight - 1; ++y) {
+      for (int x = left + 2; x < left + 60; ++x) {
+        const std::uint32_t p = window.At(x, y);
+        dark += ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128;
+      }
+    }
+    return dark;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return darkInSecondRow() > 0; })) << "Depot is listed";
+
+  store.Remove(11, true);
+  EXPECT_TRUE(PumpUntil([&] { return darkInSecondRow() == 0; })) << "Depot's row is gone from the window";
+  EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
+
+  pane_.Editor.Close(false);
+  GetConnection()->RemoveScreen(&link);
+  DestroyConnection();
+  SetSessionTransport(nullptr);
+  store.FreeAll();
+  pane_.Dispose();
 }
 
 }  // namespace
