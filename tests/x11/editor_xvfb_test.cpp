@@ -38,6 +38,7 @@ class EditorXvfbTest : public XvfbPresenterTest {
   platform::WindowedMessageBox box_;
   platform::IMessageBoxService* previousBox_ = nullptr;
   int previousLanguage_ = 0;
+  ScreenLink link_;  // outlives the pane, which forgets itself in it when destroyed
   CMapView pane_;
 };
 
@@ -88,9 +89,8 @@ TEST_F(EditorXvfbTest, TheListPageLosesTheRowOfAnObjectTheServerRemoves) {
   SetSessionTransport(&transport);
   CreateConnection();
   GetConnection()->Init();
-  ScreenLink link;
-  pane_.Init(&link);
-  GetConnection()->AddScreen(&link);
+  pane_.Init(&link_);
+  GetConnection()->AddScreen(&link_);
   MapObjects::MapObjectStore& store = MapObjects::GetSessionTables().Store;
   store.FreeAll();
   for (const auto& [id, name] : {std::pair{11LL, u"Depot"}, std::pair{12LL, u"Airport"}}) {
@@ -139,7 +139,7 @@ TEST_F(EditorXvfbTest, TheListPageLosesTheRowOfAnObjectTheServerRemoves) {
   EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
 
   pane_.Editor.Close(false);
-  GetConnection()->RemoveScreen(&link);
+  GetConnection()->RemoveScreen(&link_);
   DestroyConnection();
   SetSessionTransport(nullptr);
   store.FreeAll();
