@@ -98,48 +98,82 @@ ReadOutcome PushChannelReader::Process(ILineSink& sink) {
   // Lines completed before an end or a framing fault in the same read are still handed on.
   int consumed = 0;
   const ReadOutcome outcome = Dechunk(&consumed);
-  for (std::size_t u = 0; u < units_.size(); ++u) {
-    if (!SplitUnit(units_[u].start, units_[u].size, sink)) return outcome;  // reset: the rest is dropped
-  }
+  if (!SplitUnits(sink)) return outcome;  // reset: the rest is dropped
   if (consumed > 0) raw_.ShiftLeft(consumed, kBufferShrinkSize);
   return outcome;
 }
 
-bool PushChannelReader::SplitUnit(int start, int size, ILineSink& sink) {
-  char* data = raw_.data + start;
-  int pos = 0;
-  if (lines_.length > 0) {
-    // Complete the open line: up to the first CR LF, which may begin at the open line's end.
-    int end = -1;
-    if (lines_.data[lines_.length - 1] == '\r' && data[0] == '\n') {
-      end = 1;
-    } else {
-      for (int i = 0; i + 1 < size; ++i) {
-        const char* cr = static_cast<const char*>(std::memchr(data + i, '\r', static_cast<std::size_t>(size - 1 - i)));
-        if (cr == nullptr) break;
-        i = static_cast<int>(cr - data);
-        if (data[i + 1] == '\n') {
-          end = i + 2;
-          break;
-        }
+bool PushChannelReader::CompleteOpenLine(const Unit& unit, ILineSink& sink, int* lineEnd) {
+  const char* data = raw_.data + unit.start;
+  const int size = unit.size;
+  int end = -1;
+  if (lines_.data[lines_.length - 1] == '\r' && data[0] == '\n') {
+    end = 1;
+  } else {
+    for (int i = 0; i + 1 < size; ++i) {
+      const char* cr = static_cast<const char*>(std::memchr(data + i, '\r', static_cast<std::size_t>(size - 1 - i)));
+      if (cr == nullptr) break;
+      i = static_cast<int>(cr - data);
+      if (data[i + 1] == '\n') {
+        end = i + 2;
+        break;
       }
     }
-    if (end < 0) {
-      if (!lines_.Append(data, size)) lines_.Free();  // the open line is lost
-      return true;
-    }
-    if (!lines_.Append(data, end)) {
-      lines_.Free();
-    } else {
-      ProcessPackets(lines_, sink);
-      if (resetPending_ || raw_.data == nullptr) return false;
-      data = raw_.data + start;
-    }
-    pos = end;
   }
-  int lineStart = pos;
-  while (pos + 1 < size) {
-    char* cr = static_cast<char*>(std::memchr(data + pos, '\r', static_cast<std::size_t>(size - 1 - pos)));
+  if (end < 0) {
+    if (!lines_.Append(data, size)) lines_.Free();  // the open line is lost
+    *lineEnd = -1;
+    return true;
+  }
+  *lineEnd = unit.start + end;
+  if (!lines_.Append(data, end)) {
+    lines_.Free();
+    return true;
+  }
+  ProcessPackets(lines_, sink);
+  return !resetPending_ && raw_.data != nullptr;
+}
+
+bool PushChannelReader::SplitUnits(ILineSink& sink) {
+  int lineStart = 0;  // the open line's start in the raw buffer, when it is not in the line buffer
+  int dataEnd = 0;    // the end of the data handled so far
+  for (const Unit& unit : units_) {
+    int from = unit.start;  // where the search for a CR LF begins
+    if (lines_.length > 0) {
+      int lineEnd = -1;
+      if (!CompleteOpenLine(unit, sink, &lineEnd)) return false;
+      if (lineEnd < 0) {
+        dataEnd = lineStart = unit.start + unit.size;
+        continue;
+      }
+      from = lineStart = lineEnd;
+    } else if (lineStart < dataEnd) {
+      // The open line ends where the last unit's data ended: move it up to this unit's data, over
+      // the framing between them, so the line continues in place. Its last byte may be a CR.
+      const int length = dataEnd - lineStart;
+      const int gap = unit.start - dataEnd;
+      std::memmove(raw_.data + lineStart + gap, raw_.data + lineStart, static_cast<std::size_t>(length));
+      lineStart += gap;
+      from = unit.start - 1;
+    } else {
+      lineStart = unit.start;
+    }
+    dataEnd = unit.start + unit.size;
+    if (!SplitRange(from, dataEnd, &lineStart, sink)) return false;
+  }
+  if (lineStart < dataEnd && lines_.length == 0 &&
+      !lines_.Append(raw_.data + lineStart, dataEnd - lineStart)) {
+    lines_.Free();  // the open line is lost
+  }
+  return true;
+}
+
+bool PushChannelReader::SplitRange(int from, int end, int* lineStart, ILineSink& sink) {
+  char* data = raw_.data;
+  int pos = from;
+  const int last = end - 1;  // a CR needs its LF inside the range
+  while (pos < last) {
+    char* cr = static_cast<char*>(std::memchr(data + pos, '\r', static_cast<std::size_t>(last - pos)));
     if (cr == nullptr) break;
     pos = static_cast<int>(cr - data);
     if (data[pos + 1] != '\n') {
@@ -148,13 +182,12 @@ bool PushChannelReader::SplitUnit(int start, int size, ILineSink& sink) {
     }
     data[pos] = 0;
     data[pos + 1] = 0;
-    sink.OnLine(data + lineStart);
+    sink.OnLine(data + *lineStart);
     if (resetPending_ || raw_.data == nullptr) return false;
-    data = raw_.data + start;  // a read during the handler may have moved the buffer
+    data = raw_.data;  // a read during the handler may have moved the buffer
     pos += 2;
-    lineStart = pos;
+    *lineStart = pos;
   }
-  if (lineStart < size && !lines_.Append(data + lineStart, size - lineStart)) lines_.Free();
   return true;
 }
 

@@ -88,10 +88,17 @@ class PushChannelReader {
   // Checks the framing of the complete units in the raw buffer and notes where their data lies;
   // *consumed is the length of the units read.
   ReadOutcome Dechunk(int* consumed);
-  // Hands on the lines of one unit's data, split in place; a line begun in an earlier unit is
-  // completed in the line buffer, a line the unit leaves open goes there. False once the sink
-  // reset the reader.
-  bool SplitUnit(int start, int size, ILineSink& sink);
+  // Hands on the lines of the complete units, split in place in the raw buffer: a line that
+  // spans units is moved up to the next unit's data, over the framing between them; only the line
+  // the last pass left open (in the line buffer) is completed there, and the line this pass leaves
+  // open goes there. False once the sink reset the reader.
+  bool SplitUnits(ILineSink& sink);
+  // Completes the line buffer's open line from the start of a unit; *lineEnd is the raw buffer
+  // offset after its CR LF, or -1 when the whole unit went into the line buffer.
+  bool CompleteOpenLine(const Unit& unit, ILineSink& sink, int* lineEnd);
+  // Hands on every CR LF-terminated line of raw_[*lineStart, end), searching for the CR from
+  // from; *lineStart follows the lines handed on.
+  bool SplitRange(int from, int end, int* lineStart, ILineSink& sink);
 
   RecvBuf raw_{};
   RecvBuf lines_{};  // the start of a line that the chunks read so far left open
