@@ -27,6 +27,7 @@
 #include "core/hiddenwindow.h"
 #include "net/proxysettings.h"
 #include "platform/win/wintypes.h"
+#include "session/dispatcher.h"
 #include "session/loginlink.h"
 #include "session/pushchannel.h"
 #include "session/screenlink.h"
@@ -148,7 +149,7 @@ struct PushRequestValues {
 // -1 when nothing is to be shown.
 int NextProgressPercent(int requestCount, double doneCount, int lastShown);
 
-class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSink, private Push::ILineSink {
+class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSink {
  public:
   CConnection();
   ~CConnection() override;
@@ -264,6 +265,17 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
   // took the line: an unknown code, or a line its handler refused.
   bool ProcessPacket(char* line, bool live, int bodyLength, std::int32_t kind, std::int32_t id1, std::int32_t id2,
                      BYTE* continueFlag);
+  // A line read from the push channel: a report goes straight to the report handler (as
+  // ProcessPacket runs it: no cache file, the result unused), any other line through
+  // ProcessPacket.
+  void ProcessPushLine(char* line) {
+    if (Packets::IsReportLine(line)) {
+      Packets::PacketContext context{line, true, 0, Session::kKindDefault, 0, 0, nullptr};
+      Packets::GetPacketHandlers().ProcessPLOGPacket(*this, context);
+      return;
+    }
+    ProcessPacket(line, true, 0, Session::kKindDefault, 0, 0, nullptr);
+  }
   // The end of a batch of live lines (a reply, a read of the push channel, a host's line): the
   // cache files written by the batch go in place, then their stamps are stored.
   void FinishPacketBatch();
@@ -365,7 +377,10 @@ class CConnection : public CG::IHiddenWindowSink, public IUnhandledHttpStatusSin
 
  private:
   // ---- Line sink of the push reader ----
-  void OnLine(char* line) override;
+  struct PushLineSink {
+    CConnection& connection;
+    void OnLine(char* line) { connection.ProcessPushLine(line); }
+  };
 
   // ---- Helpers ----
   void ClosePushHalf();

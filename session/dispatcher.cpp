@@ -347,8 +347,7 @@ bool IsAllDigits(const char* text) {
 const DispatchEntry* FindDispatchEntry(const char* line) {
   if (line == nullptr || line[0] == 0) return nullptr;
   // The report family first: by far the most frequent lines.
-  if (line[0] == 'P' && line[1] == 'L' && line[2] == 'O' && (line[3] == 'G' || line[3] == '1') &&
-      (line[4] == ',' || line[4] == 0)) {
+  if (IsReportLine(line)) {
     return line[3] == 'G' ? &kTable[0] : &kTable[1];
   }
   for (int i = 0; i < 4; ++i) {

@@ -17,6 +17,14 @@ struct DispatchEntry {
   PacketHandler PacketHandlers::*slot;
 };
 
+// The report family, by far the most frequent pushed lines: "PLOG" or "PLO1", then a comma or the
+// end. Their rows run the ProcessPLOGPacket slot and keep no cache file, so a pushed one may go
+// straight to that slot.
+inline bool IsReportLine(const char* line) {
+  return line[0] == 'P' && line[1] == 'L' && line[2] == 'O' && (line[3] == 'G' || line[3] == '1') &&
+         (line[4] == ',' || line[4] == 0);
+}
+
 // The table in dispatch order; the codes are distinct, so the first match is the only one.
 const DispatchEntry* GetDispatchTable(int* count);
 // The entry whose code the line starts with (four characters, then a comma or the end); null for

@@ -138,7 +138,13 @@ struct PacketHandlers {
   PacketHandler ProcessSmsReceived = &Handled;           // C522
 };
 
-PacketHandlers& GetPacketHandlers();
+namespace detail {
+// The handler table; constant-initialised, so a read needs no guard (the report lines read it
+// once a line).
+inline PacketHandlers handlers;
+}  // namespace detail
+
+inline PacketHandlers& GetPacketHandlers() { return detail::handlers; }
 
 // The definition lists that have a cache file.
 enum class CacheList { kVehicleDefinitions, kVehicleTree, kRouteList, kMapObjectList };

@@ -28,29 +28,6 @@ const char* FindBytes(const char* data, int length, const char* pattern, int pat
   return nullptr;
 }
 
-// Holds the busy flag for one pass and applies a reset asked for during it.
-class BusyScope {
- public:
-  BusyScope(bool& busy, bool& resetPending, PushChannelReader& reader)
-      : busy_(busy), resetPending_(resetPending), reader_(reader), outer_(!busy) {
-    busy_ = true;
-  }
-  ~BusyScope() {
-    if (!outer_) return;
-    busy_ = false;
-    if (resetPending_) {
-      resetPending_ = false;
-      reader_.Reset();
-    }
-  }
-
- private:
-  bool& busy_;
-  bool& resetPending_;
-  PushChannelReader& reader_;
-  bool outer_;
-};
-
 }  // namespace
 
 const WCHAR* OutcomeLogText(ReadOutcome outcome) {
@@ -81,29 +58,7 @@ void PushChannelReader::FreeAll() {
   Reset();
 }
 
-ReadOutcome PushChannelReader::Process(ILineSink& sink) {
-  // A pass from inside a handler (a nested message loop) leaves the new bytes to the next pass:
-  // the outer pass still reads the raw buffer.
-  if (busy_) return ReadOutcome::kOk;
-  BusyScope scope(busy_, resetPending_, *this);
-  if (!headerReceived_) {
-    if (!TakeHeader()) {
-      return raw_.length > kMaxHeaderBytes ? ReadOutcome::kFramingError : ReadOutcome::kOk;
-    }
-  }
-  if (!chunked_) {
-    ProcessPackets(raw_, sink);
-    return ReadOutcome::kOk;
-  }
-  // Lines completed before an end or a framing fault in the same read are still handed on.
-  int consumed = 0;
-  const ReadOutcome outcome = Dechunk(&consumed);
-  if (!SplitUnits(sink)) return outcome;  // reset: the rest is dropped
-  if (consumed > 0) raw_.ShiftLeft(consumed, kBufferShrinkSize);
-  return outcome;
-}
-
-bool PushChannelReader::CompleteOpenLine(const Unit& unit, ILineSink& sink, int* lineEnd) {
+int PushChannelReader::TakeOpenLineEnd(const Unit& unit) {
   const char* data = raw_.data + unit.start;
   const int size = unit.size;
   int end = -1;
@@ -122,73 +77,23 @@ bool PushChannelReader::CompleteOpenLine(const Unit& unit, ILineSink& sink, int*
   }
   if (end < 0) {
     if (!lines_.Append(data, size)) lines_.Free();  // the open line is lost
-    *lineEnd = -1;
-    return true;
+    return -1;
   }
-  *lineEnd = unit.start + end;
-  if (!lines_.Append(data, end)) {
-    lines_.Free();
-    return true;
-  }
-  ProcessPackets(lines_, sink);
-  return !resetPending_ && raw_.data != nullptr;
+  if (!lines_.Append(data, end)) lines_.Free();
+  return unit.start + end;
 }
 
-bool PushChannelReader::SplitUnits(ILineSink& sink) {
-  int lineStart = 0;  // the open line's start in the raw buffer, when it is not in the line buffer
-  int dataEnd = 0;    // the end of the data handled so far
-  for (const Unit& unit : units_) {
-    int from = unit.start;  // where the search for a CR LF begins
-    if (lines_.length > 0) {
-      int lineEnd = -1;
-      if (!CompleteOpenLine(unit, sink, &lineEnd)) return false;
-      if (lineEnd < 0) {
-        dataEnd = lineStart = unit.start + unit.size;
-        continue;
-      }
-      from = lineStart = lineEnd;
-    } else if (lineStart < dataEnd) {
-      // The open line ends where the last unit's data ended: move it up to this unit's data, over
-      // the framing between them, so the line continues in place. Its last byte may be a CR.
-      const int length = dataEnd - lineStart;
-      const int gap = unit.start - dataEnd;
-      std::memmove(raw_.data + lineStart + gap, raw_.data + lineStart, static_cast<std::size_t>(length));
-      lineStart += gap;
-      from = unit.start - 1;
-    } else {
-      lineStart = unit.start;
-    }
-    dataEnd = unit.start + unit.size;
-    if (!SplitRange(from, dataEnd, &lineStart, sink)) return false;
-  }
-  if (lineStart < dataEnd && lines_.length == 0 &&
-      !lines_.Append(raw_.data + lineStart, dataEnd - lineStart)) {
+void PushChannelReader::KeepOpenLine(int start, int end) {
+  if (start < end && lines_.length == 0 && !lines_.Append(raw_.data + start, end - start)) {
     lines_.Free();  // the open line is lost
   }
-  return true;
 }
 
-bool PushChannelReader::SplitRange(int from, int end, int* lineStart, ILineSink& sink) {
-  char* data = raw_.data;
-  int pos = from;
-  const int last = end - 1;  // a CR needs its LF inside the range
-  while (pos < last) {
-    char* cr = static_cast<char*>(std::memchr(data + pos, '\r', static_cast<std::size_t>(last - pos)));
-    if (cr == nullptr) break;
-    pos = static_cast<int>(cr - data);
-    if (data[pos + 1] != '\n') {
-      ++pos;
-      continue;
-    }
-    data[pos] = 0;
-    data[pos + 1] = 0;
-    sink.OnLine(data + *lineStart);
-    if (resetPending_ || raw_.data == nullptr) return false;
-    data = raw_.data;  // a read during the handler may have moved the buffer
-    pos += 2;
-    *lineStart = pos;
+PushChannelReader::Start PushChannelReader::StartPass() {
+  if (!headerReceived_ && !TakeHeader()) {
+    return raw_.length > kMaxHeaderBytes ? Start::kFramingError : Start::kWait;
   }
-  return true;
+  return chunked_ ? Start::kChunked : Start::kPlain;
 }
 
 // Consumes the response header once it is complete; the status line is not examined.
@@ -272,33 +177,6 @@ ReadOutcome PushChannelReader::Dechunk(int* consumed) {
   }
   *consumed = pos;
   return outcome;
-}
-
-void PushChannelReader::ProcessPackets(RecvBuf& buffer, ILineSink& sink) {
-  if (buffer.length < 2) return;
-  BusyScope scope(busy_, resetPending_, *this);
-  char* data = buffer.data;
-  const int length = buffer.length;
-  int lineStart = 0;
-  int consumed = 0;
-  int i = 0;
-  while (i + 1 < length) {
-    char* cr = static_cast<char*>(std::memchr(data + i, '\r', static_cast<std::size_t>(length - 1 - i)));
-    if (cr == nullptr) break;
-    i = static_cast<int>(cr - data);
-    if (data[i + 1] != '\n') {
-      ++i;
-      continue;
-    }
-    data[i] = 0;
-    data[i + 1] = 0;
-    sink.OnLine(data + lineStart);
-    i += 2;
-    lineStart = i;
-    consumed = lineStart;
-    if (resetPending_) return;  // the channel was closed by a handler: the rest is dropped
-  }
-  if (consumed > 0) buffer.ShiftLeft(consumed, kBufferShrinkSize);
 }
 
 }  // namespace Push

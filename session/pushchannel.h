@@ -19,6 +19,7 @@
 // for the next pass). UI thread only.
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "platform/win/wintypes.h"
@@ -34,7 +35,9 @@ inline constexpr int kHeaderShrinkSize = 16000;
 inline constexpr int kBufferShrinkSize = 65536;
 
 // Receives each complete line, CR LF removed and zero-terminated; the text is writable and
-// valid for the call only.
+// valid for the call only. Process takes any type with such an OnLine (called directly, so a
+// final sink's line handling is inlined into the split); this interface is for callers that
+// choose their sink at run time.
 class ILineSink {
  public:
   virtual ~ILineSink() = default;
@@ -65,7 +68,8 @@ class PushChannelReader {
 
   // Handles what the raw buffer holds. On kEnd or kFramingError the buffers are left as they
   // were at the fault; the caller closes the channel and resets.
-  ReadOutcome Process(ILineSink& sink);
+  template <typename Sink>
+  ReadOutcome Process(Sink& sink);
 
   // Frees the raw buffer and clears the header flags (a new connection attempt). Safe from the
   // sink: then takes effect when the current line returns.
@@ -75,7 +79,8 @@ class PushChannelReader {
 
   // Hands the complete lines of a buffer to the sink and drops them; a trailing partial line
   // stays. A buffer of fewer than 2 bytes does nothing.
-  void ProcessPackets(RecvBuf& buffer, ILineSink& sink);
+  template <typename Sink>
+  void ProcessPackets(RecvBuf& buffer, Sink& sink);
 
  private:
   // The data of one complete chunk in the raw buffer.
@@ -84,6 +89,30 @@ class PushChannelReader {
     int size;
   };
 
+  // Holds the busy flag for one pass and applies a reset asked for during it.
+  class BusyScope {
+   public:
+    explicit BusyScope(PushChannelReader& reader) : reader_(reader), outer_(!reader.busy_) { reader_.busy_ = true; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    ~BusyScope() {
+      if (!outer_) return;
+      reader_.busy_ = false;
+      if (reader_.resetPending_) {
+        reader_.resetPending_ = false;
+        reader_.Reset();
+      }
+    }
+
+   private:
+    PushChannelReader& reader_;
+    bool outer_;
+  };
+
+  enum class Start { kWait, kFramingError, kPlain, kChunked };
+
+  // Takes the header when it is complete and says how the body is read.
+  Start StartPass();
   bool TakeHeader();
   // Checks the framing of the complete units in the raw buffer and notes where their data lies;
   // *consumed is the length of the units read.
@@ -92,13 +121,19 @@ class PushChannelReader {
   // spans units is moved up to the next unit's data, over the framing between them; only the line
   // the last pass left open (in the line buffer) is completed there, and the line this pass leaves
   // open goes there. False once the sink reset the reader.
-  bool SplitUnits(ILineSink& sink);
-  // Completes the line buffer's open line from the start of a unit; *lineEnd is the raw buffer
-  // offset after its CR LF, or -1 when the whole unit went into the line buffer.
-  bool CompleteOpenLine(const Unit& unit, ILineSink& sink, int* lineEnd);
+  template <typename Sink>
+  bool SplitUnits(Sink& sink);
+  // Completes the line buffer's open line from the start of a unit: the raw buffer offset after
+  // its CR LF (the line buffer then ends with it), or -1 when the whole unit went into the line
+  // buffer.
+  int TakeOpenLineEnd(const Unit& unit);
+  // Keeps raw_[start, end) as the open line when the line buffer holds none.
+  void KeepOpenLine(int start, int end);
   // Hands on every CR LF-terminated line of raw_[*lineStart, end), searching for the CR from
-  // from; *lineStart follows the lines handed on.
-  bool SplitRange(int from, int end, int* lineStart, ILineSink& sink);
+  // from; *lineStart follows the lines handed on. False once the sink reset the reader.
+  template <typename Sink>
+  bool SplitRange(int from, int end, int* lineStart, Sink& sink);
+  bool Stopped() const { return resetPending_ || raw_.data == nullptr; }
 
   RecvBuf raw_{};
   RecvBuf lines_{};  // the start of a line that the chunks read so far left open
@@ -108,5 +143,114 @@ class PushChannelReader {
   bool busy_ = false;
   bool resetPending_ = false;
 };
+
+template <typename Sink>
+ReadOutcome PushChannelReader::Process(Sink& sink) {
+  // A pass from inside a handler (a nested message loop) leaves the new bytes to the next pass:
+  // the outer pass still reads the raw buffer.
+  if (busy_) return ReadOutcome::kOk;
+  BusyScope scope(*this);
+  switch (StartPass()) {
+    case Start::kWait:
+      return ReadOutcome::kOk;
+    case Start::kFramingError:
+      return ReadOutcome::kFramingError;
+    case Start::kPlain:
+      ProcessPackets(raw_, sink);
+      return ReadOutcome::kOk;
+    case Start::kChunked:
+      break;
+  }
+  // Lines completed before an end or a framing fault in the same read are still handed on.
+  int consumed = 0;
+  const ReadOutcome outcome = Dechunk(&consumed);
+  if (!SplitUnits(sink)) return outcome;  // reset: the rest is dropped
+  if (consumed > 0) raw_.ShiftLeft(consumed, kBufferShrinkSize);
+  return outcome;
+}
+
+template <typename Sink>
+bool PushChannelReader::SplitUnits(Sink& sink) {
+  int lineStart = 0;  // the open line's start in the raw buffer, when it is not in the line buffer
+  int dataEnd = 0;    // the end of the data handled so far
+  for (const Unit& unit : units_) {
+    int from = unit.start;  // where the search for a CR LF begins
+    if (lines_.length > 0) {
+      const int lineEnd = TakeOpenLineEnd(unit);
+      if (lineEnd < 0) {
+        dataEnd = lineStart = unit.start + unit.size;
+        continue;
+      }
+      ProcessPackets(lines_, sink);
+      if (Stopped()) return false;
+      from = lineStart = lineEnd;
+    } else if (lineStart < dataEnd) {
+      // The open line ends where the last unit's data ended: move it up to this unit's data, over
+      // the framing between them, so the line continues in place. Its last byte may be a CR.
+      const int gap = unit.start - dataEnd;
+      std::memmove(raw_.data + lineStart + gap, raw_.data + lineStart, static_cast<std::size_t>(dataEnd - lineStart));
+      lineStart += gap;
+      from = unit.start - 1;
+    } else {
+      lineStart = unit.start;
+    }
+    dataEnd = unit.start + unit.size;
+    if (!SplitRange(from, dataEnd, &lineStart, sink)) return false;
+  }
+  KeepOpenLine(lineStart, dataEnd);
+  return true;
+}
+
+template <typename Sink>
+bool PushChannelReader::SplitRange(int from, int end, int* lineStart, Sink& sink) {
+  char* data = raw_.data;
+  int pos = from;
+  const int last = end - 1;  // a CR needs its LF inside the range
+  while (pos < last) {
+    char* cr = static_cast<char*>(std::memchr(data + pos, '\r', static_cast<std::size_t>(last - pos)));
+    if (cr == nullptr) break;
+    pos = static_cast<int>(cr - data);
+    if (data[pos + 1] != '\n') {
+      ++pos;
+      continue;
+    }
+    data[pos] = 0;
+    data[pos + 1] = 0;
+    sink.OnLine(data + *lineStart);
+    if (Stopped()) return false;
+    data = raw_.data;  // a read during the handler may have moved the buffer
+    pos += 2;
+    *lineStart = pos;
+  }
+  return true;
+}
+
+template <typename Sink>
+void PushChannelReader::ProcessPackets(RecvBuf& buffer, Sink& sink) {
+  if (buffer.length < 2) return;
+  BusyScope scope(*this);
+  char* data = buffer.data;
+  const int length = buffer.length;
+  int lineStart = 0;
+  int consumed = 0;
+  int i = 0;
+  while (i + 1 < length) {
+    char* cr = static_cast<char*>(std::memchr(data + i, '\r', static_cast<std::size_t>(length - 1 - i)));
+    if (cr == nullptr) break;
+    i = static_cast<int>(cr - data);
+    if (data[i + 1] != '\n') {
+      ++i;
+      continue;
+    }
+    data[i] = 0;
+    data[i + 1] = 0;
+    sink.OnLine(data + lineStart);
+    i += 2;
+    lineStart = i;
+    consumed = lineStart;
+    if (resetPending_) return;  // the channel was closed by a handler: the rest is dropped
+  }
+  if (consumed > 0) buffer.ShiftLeft(consumed, kBufferShrinkSize);
+}
 
 }  // namespace Push

@@ -55,7 +55,8 @@ bool CConnection::Recv(bool* dataArrived) {
   Push::ReadOutcome outcome = Push::ReadOutcome::kOk;
   if (gotData) {
     lastDataTime_ = CG::NowSeconds;
-    outcome = push_.Process(*this);
+    PushLineSink sink{*this};
+    outcome = push_.Process(sink);
     FinishPacketBatch();
   }
   const bool lost = !read && !pushSocket_->IsOpen();
@@ -68,4 +69,3 @@ bool CConnection::Recv(bool* dataArrived) {
   return false;
 }
 
-void CConnection::OnLine(char* line) { ProcessPacket(line, true, 0, Session::kKindDefault, 0, 0, nullptr); }

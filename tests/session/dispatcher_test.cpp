@@ -166,6 +166,36 @@ TEST_F(DispatcherTest, ReportsReachTheirHandlerWithTheKind) {
   EXPECT_EQ(online_.Count("FireReceiveRawPacket"), 1);
 }
 
+// The push channel hands the report family straight to its handler: whatever the line, what
+// reaches the handlers, the cache files and the screens is what ProcessPacket gives a live line.
+TEST_F(DispatcherTest, PushedLinesGetWhatProcessPacketGivesALiveLine) {
+  static std::vector<std::string> contexts;
+  Packets::GetPacketHandlers().ProcessPLOGPacket = [](CConnection& connection, Packets::PacketContext& context) {
+    contexts.push_back(std::string(context.line) + (context.live ? " live " : " replayed ") +
+                       std::to_string(context.bodyLength) + " " + std::to_string(context.kind) + " " +
+                       std::to_string(context.id1) + " " + std::to_string(context.id2) +
+                       (context.continueFlag != nullptr ? " flag" : ""));
+    return Recorder::Report(connection, context);
+  };
+  const char* const lines[] = {"PLOG,V1,MARK", "PLOG", "PLO1,V1", "PLO1", "PLO2,V1", "PLO3", "C649,1,PLOG",
+                               "PLOGX,1",      "PLO",  "P",       "",     "PLOG1", "C458,a", "ZZZZ,1"};
+  for (const char* line : lines) {
+    std::string pushed = line;
+    pushed.push_back(0);
+    C().ProcessPushLine(pushed.data());
+  }
+  const std::vector<std::string> pushedCalls = Recorder::calls;
+  const std::vector<std::string> pushedContexts = contexts;
+  const int pushedRaw = online_.Count("FireReceiveRawPacket");
+  Recorder::Reset();
+  contexts.clear();
+  for (const char* line : lines) Line(line);
+  EXPECT_EQ(pushedCalls, Recorder::calls);
+  EXPECT_EQ(pushedContexts, contexts);
+  EXPECT_EQ(pushedRaw * 2, online_.Count("FireReceiveRawPacket"));
+  EXPECT_EQ(pushedContexts.size(), 7u);
+}
+
 TEST_F(DispatcherTest, ABinaryFileLineStopsTheRestOfItsReply) {
   Reply(0, "C480,icon.png,3\r\nXYZ\r\nC605\r\n");
   EXPECT_EQ(Recorder::calls, (std::vector<std::string>{"image file 28"}));
