@@ -2,7 +2,8 @@
 // reader, beside the floor: the same reads copied into a buffer as a socket read copies them and
 // split at every LF with memchr. Two readers: de-chunking and splitting alone (push_split), and
 // with every line dispatched to the report handler's entry (push_dispatch); both print as
-// fractions of the floor's lines a second.
+// fractions of the floor's lines a second. A second floor also reads the chunk framing, at its
+// least, for push_split_vs_dechunking_floor.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,13 +44,13 @@ class CountLines final : public Push::ILineSink {
   long long lines = 0;
 };
 
-// What a tick does with the bytes: each line goes to the dispatcher as a live packet.
+// What a tick does with the bytes: each line goes where the connection sends a pushed line.
 class Dispatch final : public Push::ILineSink {
  public:
   explicit Dispatch(CConnection& connection) : connection_(connection) {}
   void OnLine(char* line) override {
     ++lines;
-    connection_.ProcessPacket(line, true, 0, 0, 0, 0, nullptr);
+    connection_.ProcessPushLine(line);
   }
   long long lines = 0;
 
@@ -143,6 +144,52 @@ void BM_MemchrLineSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_MemchrLineSplit)->Unit(benchmark::kMillisecond);
 
+// The floor with the reader's framing work at its least, to show what the de-chunking itself
+// costs: the same reads copied into a buffer, each chunk's size read byte by byte as it streams
+// past, and only the chunk data split at every LF with memchr. No line is copied or handed on; a
+// line that spans chunks or reads counts where its LF falls.
+void BM_DechunkingFloor(benchmark::State& state) {
+  const std::string_view units = Units();
+  std::vector<char> buffer(kRead + 1);
+  long long lines = 0;
+  long long left = 0;  // data bytes of the current chunk still to come
+  long long size = 0;  // the size being read
+  int lfs = 1;         // LFs of the framing seen: the one ending the last chunk, the size line's
+  for (auto _ : state) {
+    long long n = 0;
+    for (std::size_t pos = 0; pos < units.size(); pos += kRead) {
+      const std::size_t length = std::min(kRead, units.size() - pos);
+      std::memcpy(buffer.data(), units.data() + pos, length);
+      const char* p = buffer.data();
+      const char* end = p + length;
+      while (p < end) {
+        if (left > 0) {
+          const char* stop = p + std::min<long long>(left, end - p);
+          left -= stop - p;
+          while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(stop - p))) {
+            p = static_cast<const char*>(lf) + 1;
+            ++n;
+          }
+          p = stop;
+          continue;
+        }
+        const char c = *p++;
+        if (c == '\n' && ++lfs == 2) {
+          left = size;
+          size = 0;
+          lfs = 0;
+        } else if (lfs == 1 && c != '\r') {
+          size = size * 16 + (c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+      }
+      benchmark::DoNotOptimize(buffer.data());
+    }
+    lines += n;
+  }
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DechunkingFloor)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,5 +202,9 @@ int main(int argc, char** argv) {
                 dispatch->first, split->second);
     BenchSupport::PrintRatio("push_split", split->first / split->second);
     BenchSupport::PrintRatio("push_dispatch", dispatch->first / dispatch->second);
+    if (const auto framed = r.Pair("BM_PushSplit", "BM_DechunkingFloor")) {
+      std::printf("de-chunking floor: %.0f lines/s\n", framed->second);
+      BenchSupport::PrintRatio("push_split_vs_dechunking_floor", framed->first / framed->second);
+    }
   });
 }
