@@ -123,7 +123,6 @@ CHttpClient::CHttpClient() : clock_(&GetUptimeSeconds) {}
 CHttpClient::~CHttpClient() {
   queue_.Clear();
   socket_.CloseSocket();
-  if (wakeEvent_ != nullptr) CloseHandle(wakeEvent_);
 }
 
 void CHttpClient::Get(const WCHAR* host, int port, bool tls, IHttpCallback* callback, CHttpRequest& request,
@@ -194,9 +193,7 @@ void CHttpClient::Get(const WCHAR* host, int port, bool tls, IHttpCallback* call
     queued = (useQueueB ? queue_.b_ : queue_.a_).Add(std::move(request));
     if (queued) ++queue_.queuedCount_;
   }
-  if (wakeEvent_ == nullptr || !SetEvent(wakeEvent_)) {
-    netlog::WriteError(kSource, u"Http::CHttpClient::InsertHttpRequest", __LINE__, u"SetEvent failed", GetLastError());
-  }
+  Wake();
   if (event == nullptr) return;
   if (queued && WaitForSingleObject(event, INFINITE) != WAIT_OBJECT_0) {
     netlog::WriteError(kSource, kFunction, __LINE__, u"WaitForSingleObject failed", GetLastError());
@@ -207,9 +204,6 @@ void CHttpClient::Get(const WCHAR* host, int port, bool tls, IHttpCallback* call
 
 void CHttpClient::StartThread() {
   if (thread_ != nullptr) return;
-  // The wake event is made once and kept when the thread cannot start, for the next try.
-  if (wakeEvent_ == nullptr) wakeEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (wakeEvent_ == nullptr) return;
   // The worker holds the module while it lives: it may outlive ExitThread's wait (a host-name
   // lookup cannot be interrupted), and the library must not be unloaded under it.
   ComModuleLock();
@@ -229,7 +223,7 @@ void CHttpClient::ExitThread() {
     delete this;
     return;
   }
-  if (!SetEvent(wakeEvent_)) netlog::WriteError(kSource, kFunction, __LINE__, u"SetEvent failed", GetLastError());
+  Wake();
   const DWORD waited = WaitForSingleObject(thread, kExitWaitMs);
   if (waited == WAIT_TIMEOUT) {
     Log(LOG_ERROR, kFunction, __LINE__, u"WAIT_TIMEOUT");
@@ -280,7 +274,12 @@ void CHttpClient::Unbind() {
 void CHttpClient::RequestClose() {
   closeRequested_.store(true);
   socket_.Shutdown();
-  if (wakeEvent_ != nullptr) SetEvent(wakeEvent_);
+  Wake();
+}
+
+void CHttpClient::Wake() {
+  wake_.store(1, std::memory_order_release);
+  wake_.notify_one();
 }
 
 // ---- Worker ----------------------------------------------------------------------------------
@@ -303,12 +302,17 @@ void CHttpClient::_DownloadThreadProc() {
   for (;;) {
     ResetCounts();
     CallProgress();
-    if (WaitForSingleObject(wakeEvent_, INFINITE) != WAIT_OBJECT_0 || exit_.load()) break;
+    WaitForWake();
+    if (exit_.load()) break;
     if (!DrainQueues()) break;
   }
   queue_.Clear();
   socket_.CloseSocket();
   Log(LOG_INFO, u"Http::CHttpClient::_DownloadThreadProc", __LINE__, u"Exiting _DownloadThreadProc()");
+}
+
+void CHttpClient::WaitForWake() {
+  while (wake_.exchange(0, std::memory_order_acquire) == 0) wake_.wait(0, std::memory_order_acquire);
 }
 
 // Serves requests until the queues are empty (true) or a send or receive failure stops the

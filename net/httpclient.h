@@ -134,6 +134,10 @@ class CHttpClient {
   ~CHttpClient();
   static DWORD DownloadThreadEntry(void* parameter);
   void _DownloadThreadProc();
+  // The worker's wake, as an auto-reset event: Wake sets it (any thread), WaitForWake waits until
+  // it is set and clears it (the worker). A futex word, so a wake is one system call each side.
+  void Wake();
+  void WaitForWake();
   bool DrainQueues();
   bool ServeRequest(CHttpRequest& request, const Binding& binding, bool viaProxy);
   bool Exchange(CHttpRequest& request, const Binding& binding);
@@ -179,7 +183,7 @@ class CHttpClient {
   std::atomic<IHttpCallback*> callback_{nullptr};  // calls through it hold callbackLock_
   std::atomic<bool> exit_{false};
   HANDLE thread_ = nullptr;
-  HANDLE wakeEvent_ = nullptr;
+  std::atomic<int> wake_{0};
   std::atomic<bool> released_{false};  // the second of worker and ExitThread to finish frees the client
 
   CSocketEx socket_;  // the worker's; others only shut it down
