@@ -60,9 +60,14 @@ class Counter : public Http::IHttpCallback {
   bool Failed() const { return failed_; }
 
  private:
+  // Notified after the lock is let go, so the waiter does not wake only to wait for the lock.
   void Done() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (--remaining_ == 0) changed_.notify_all();
+    bool last = false;
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      last = --remaining_ == 0;
+    }
+    if (last) changed_.notify_all();
   }
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -172,11 +177,11 @@ int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   BenchSupport::RatioReporter reporter("requests/s");
   const int code = BenchSupport::RunWithSummary(argc, argv, reporter, [](const BenchSupport::RatioReporter& r) {
-    const auto rates = r.Pair("BM_HttpClient/real_time", "BM_Libcurl/real_time");
-    if (!rates) return;
-    std::printf("HTTP client: %.0f requests/s; libcurl: %.0f requests/s; ratio %.3f (1 is parity)\n", rates->first,
-                rates->second, rates->first / rates->second);
-    BenchSupport::PrintRatio("http_rate", rates->first / rates->second);
+    if (const auto rates = r.Pair("BM_HttpClient/real_time", "BM_Libcurl/real_time")) {
+      std::printf("HTTP client: %.0f requests/s; libcurl: %.0f requests/s; ratio %.3f (1 is parity)\n", rates->first,
+                  rates->second, rates->first / rates->second);
+      BenchSupport::PrintRatio("http_rate", rates->first / rates->second);
+    }
     const auto ours = r.CounterValue("BM_HttpClientOneAtATime/real_time", "p99_us");
     const auto peer = r.CounterValue("BM_LibcurlOneAtATime/real_time", "p99_us");
     if (ours && peer && *peer > 0) {
