@@ -101,7 +101,7 @@ HRESULT CDrovikan::InternalQueryInterface(REFIID iid, void** out) {
                          Via<IOleWindow, IOleInPlaceObjectWindowless>, IOleInPlaceActiveObject, IOleControl, IOleObject,
                          IPersistStreamInit, Via<IPersist, IPersistStreamInit>,
                          ISupportErrorInfo, IConnectionPointContainer, ISpecifyPropertyPages, IQuickActivate,
-                         IPersistStorage, Via<IProvideClassInfo, IProvideClassInfo2>,
+                         IPersistStorage, IDataObject, Via<IProvideClassInfo, IProvideClassInfo2>,
                          IProvideClassInfo2, IObjectSafety>(this, iid, out);
 }
 

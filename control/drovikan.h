@@ -36,6 +36,7 @@
 #include "control/drovikanmemberdefaults.h"
 #include "control/memorydc.h"
 #include "platform/com/ole.h"
+#include "platform/com/datatransfer.h"
 #include "platform/com/persist.h"
 #include "platform/com/storage.h"
 #include "session/idrovikaneventsource.h"
@@ -82,6 +83,7 @@ class CDrovikan : public DrovikanMemberDefaults,
                   public ISpecifyPropertyPages,
                   public IQuickActivate,
                   public IPersistStorage,
+                  public IDataObject,
                   public IRectWndContainer,
                   public IProvideClassInfo2,
                   public IObjectSafety,
@@ -145,6 +147,26 @@ class CDrovikan : public DrovikanMemberDefaults,
   HRESULT Save(IStorage* storage, BOOL sameAsLoad) override;
   HRESULT SaveCompleted(IStorage* newStorage) override;
   HRESULT HandsOffStorage() override;
+  // IDataObject (drovikan_data.cpp): the control's picture, drawn as IViewObject::Draw draws it at
+  // the extent's size in pixels (96 a inch, 8192 at most a side: STG_E_MEDIUMFULL past that), in
+  // one format: a device-independent bitmap in global memory (CF_DIB, TYMED_HGLOBAL,
+  // DVASPECT_CONTENT, lindex -1; 32 bits a pixel, rows bottom-up), the same for every target
+  // device. Other formats are DV_E_FORMATETC, other media DV_E_TYMED. Nothing can be set
+  // (SetData, GetDataHere: E_NOTIMPL). Data sinks are kept by a data-advise holder and told
+  // (SendOnDataChange) when the extent changes and when the control, having no window, tells its
+  // view sink the picture changed.
+  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override;
+  HRESULT GetDataHere(FORMATETC* format, STGMEDIUM* medium) override;
+  HRESULT QueryGetData(FORMATETC* format) override;
+  HRESULT GetCanonicalFormatEtc(FORMATETC* format, FORMATETC* canonical) override;
+  HRESULT SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override;
+  HRESULT EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override;
+  HRESULT DAdvise(FORMATETC* format, DWORD advf, IAdviseSink* sink, DWORD* connection) override;
+  HRESULT DUnadvise(DWORD connection) override;
+  HRESULT EnumDAdvise(IEnumSTATDATA** advises) override;
+  // Tells the data sinks the picture changed; nothing without any, and nothing while they are
+  // being told already.
+  void SendOnDataChange();
   // ISupportErrorInfo: S_OK for IDrovikan only.
   HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
   // IConnectionPointContainer: one point, _IDrovikanEvents.
@@ -679,6 +701,8 @@ class CDrovikan : public DrovikanMemberDefaults,
   enum class StorageState { Uninitialized, Normal, NoScribble, HandsOffFromNormal, HandsOffAfterSave };
   StorageState storageState_ = StorageState::Uninitialized;
   ComPtr<IStorage> storage_;
+  ComPtr<IDataAdviseHolder> dataAdvise_;  // made by the first DAdvise or EnumDAdvise
+  bool sendingDataChange_ = false;
   DWORD safety_ = 0;
   bool counted_ = false;  // FinalConstruct ran: FinalRelease balances it
   // The window's drop target (BV_DRAG_DROP): registered on the control window while the host

@@ -151,9 +151,13 @@ HRESULT CDrovikan::SetExtent(DWORD aspect, SIZEL* size) {
   if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
   if (size == nullptr) return E_POINTER;
   if (size->cx < 0 || size->cy < 0) return E_INVALIDARG;
-  if (static_cast<DWORD>(size->cx) != extentX_ || static_cast<DWORD>(size->cy) != extentY_) dirty_ = true;
+  const bool resized = static_cast<DWORD>(size->cx) != extentX_ || static_cast<DWORD>(size->cy) != extentY_;
   extentX_ = static_cast<DWORD>(size->cx);
   extentY_ = static_cast<DWORD>(size->cy);
+  if (resized) {
+    dirty_ = true;
+    SendOnDataChange();  // the picture is recomposed at the new size
+  }
   return S_OK;
 }
 
@@ -280,6 +284,7 @@ HRESULT CDrovikan::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {
 
 void CDrovikan::NotifyViewChange() {
   if (viewSink_ && (viewAspects_ & DVASPECT_CONTENT) != 0) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+  SendOnDataChange();
 }
 
 HRESULT CDrovikan::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, SIZEL* size) {

@@ -4,8 +4,9 @@
 // point (DragEnterWindow ... DropOnWindow), which finds the registered target of the window under
 // the point, or of its nearest ancestor that has one, and calls it in the usual order.
 //
-// The dragged data is offered by an IDataObject as text and as a list of file names; DropData is
-// the plain one the entry point's callers build.
+// The dragged data is offered by an IDataObject as text (CF_UNICODETEXT) and as a list of file
+// names (CF_HDROP), both in global memory; DropData is the plain one the entry point's callers
+// build, and GetDropText and GetDropFileNames read either from any data object.
 //
 // Thread: the UI thread (the registrations belong to it).
 #pragma once
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/unknown.h"
+#include "platform/com/datatransfer.h"
 #include "platform/win/wintypes.h"
 
 inline constexpr DWORD DROPEFFECT_NONE = 0;
@@ -29,16 +30,14 @@ struct POINTL {
   LONG y;
 };
 
-// What a drag carries.
-struct IDataObject : IUnknown {
-  static constexpr IID kIid = MakeGuid("0000010E-0000-0000-C000-000000000046");
-  // S_OK with the text when the drag offers text; S_FALSE (text emptied) when it does not.
-  virtual HRESULT GetText(std::u16string* text) = 0;
-  // S_OK with the absolute paths when the drag offers files; S_FALSE (list emptied) otherwise.
-  virtual HRESULT GetFileNames(std::vector<std::u16string>* names) = 0;
-
- protected:
-  ~IDataObject() = default;
+// The file list of CF_HDROP: this header, then the names (pFiles bytes from its start), each
+// ending in a zero, and one more zero after the last; fWide: the names are UTF-16.
+inline constexpr CLIPFORMAT CF_HDROP = 15;
+struct DROPFILES {
+  DWORD pFiles;
+  POINT pt;
+  BOOL fNC;
+  BOOL fWide;
 };
 
 // A window's drop target. point is in screen coordinates; effect comes in as the effects the
@@ -61,20 +60,37 @@ HRESULT RevokeDragDrop(HWND window);
 
 namespace platform {
 
-// The text and file names a drag offers; either may be empty.
+// The text a drag offers (CF_UNICODETEXT, up to its first zero): S_OK, or S_FALSE (text emptied)
+// when it offers none.
+HRESULT GetDropText(IDataObject* data, std::u16string* text);
+// The absolute paths a drag offers (a wide CF_HDROP): S_OK, or S_FALSE (list emptied) when it
+// offers none or a list that does not hold together.
+HRESULT GetDropFileNames(IDataObject* data, std::vector<std::u16string>* names);
+
+// The text and file names a drag offers; either may be empty, and only what is there is offered.
+// Nothing can be set and nobody advised.
 class DropData final : public IDataObject {
  public:
   static ComPtr<IDataObject> Make(std::u16string text, std::vector<std::u16string> files);
   HRESULT QueryInterface(REFIID iid, void** out) override;
   ULONG AddRef() override { return ++references_; }
   ULONG Release() override;
-  HRESULT GetText(std::u16string* text) override;
-  HRESULT GetFileNames(std::vector<std::u16string>* names) override;
+  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override;
+  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT QueryGetData(FORMATETC* format) override;
+  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC* canonical) override;
+  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override;
+  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD* connection) override;
+  HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT EnumDAdvise(IEnumSTATDATA** advises) override;
 
  private:
   DropData(std::u16string text, std::vector<std::u16string> files)
       : text_(std::move(text)), files_(std::move(files)) {}
   ~DropData() = default;
+  // The formats there is data for.
+  std::vector<FORMATETC> Formats() const;
   ULONG references_ = 0;
   std::u16string text_;
   std::vector<std::u16string> files_;

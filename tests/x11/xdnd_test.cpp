@@ -31,8 +31,8 @@ class RecordingTarget final : public IDropTarget {
     return S_OK;
   }
   HRESULT Drop(IDataObject* data, DWORD, POINTL p, DWORD* effect) override {
-    data->GetText(&Text);
-    data->GetFileNames(&Files);
+    platform::GetDropText(data, &Text);
+    platform::GetDropFileNames(data, &Files);
     return Note("drop", p, effect);
   }
   std::vector<std::string> Calls;

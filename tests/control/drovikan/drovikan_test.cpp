@@ -67,6 +67,7 @@ TEST(ControlTest, QueryInterfaceAnswersTheControlsInterfacesOnly) {
                           ISpecifyPropertyPages::kIid,
                           IQuickActivate::kIid,
                           IPersistStorage::kIid,
+                          IDataObject::kIid,
                           IProvideClassInfo::kIid,
                           IProvideClassInfo2::kIid,
                           IObjectSafety::kIid};

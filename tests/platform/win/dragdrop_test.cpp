@@ -2,6 +2,7 @@
 // point (or of its nearest ancestor) is entered, moved over, left and dropped on in order.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ class RecordingTarget final : public IDropTarget {
   }
   HRESULT Drop(IDataObject* data, DWORD, POINTL p, DWORD* effect) override {
     std::u16string text;
-    if (data != nullptr) data->GetText(&text);
+    platform::GetDropText(data, &text);
     DroppedText = text;
     return Note("drop", p, effect);
   }
@@ -110,10 +111,10 @@ TEST_F(DragDropTest, AnAncestorsTargetTakesDropsOverItsChildrenAndADestroyedWind
   EXPECT_EQ(platform::DropOnWindow(top_, data.Get(), POINT{120, 120}, 0, DROPEFFECT_COPY), DROPEFFECT_COPY);
   EXPECT_EQ(calls_, (std::vector<std::string>{"a enter 120,120", "a drop 120,120"}));
   std::vector<std::u16string> files;
-  EXPECT_EQ(data->GetFileNames(&files), S_OK);
+  EXPECT_EQ(platform::GetDropFileNames(data.Get(), &files), S_OK);
   EXPECT_EQ(files, std::vector<std::u16string>{u"/tmp/a.txt"});
   std::u16string text = u"x";
-  EXPECT_EQ(data->GetText(&text), S_FALSE);
+  EXPECT_EQ(platform::GetDropText(data.Get(), &text), S_FALSE);
   EXPECT_TRUE(text.empty());
 
   EXPECT_EQ(RegisterDragDrop(nullptr, &a_), DRAGDROP_E_INVALIDHWND);
@@ -122,6 +123,67 @@ TEST_F(DragDropTest, AnAncestorsTargetTakesDropsOverItsChildrenAndADestroyedWind
   ASSERT_EQ(RegisterDragDrop(top_, &b_), S_OK);  // the destroyed window's registration is swept
   EXPECT_EQ(a_.References, 0u);
   RevokeDragDrop(top_);
+}
+
+// A foreign data object whose file list is the bytes given.
+class FileListData final : public IDataObject {
+ public:
+  explicit FileListData(std::vector<BYTE> bytes) : bytes_(std::move(bytes)) {}
+  HRESULT QueryInterface(REFIID iid, void** out) override { return QueryInterfaces<IDataObject>(this, iid, out); }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    *medium = STGMEDIUM{};
+    if (format->cfFormat != CF_HDROP) return DV_E_FORMATETC;
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE, bytes_.size());
+    std::copy(bytes_.begin(), bytes_.end(), static_cast<BYTE*>(GlobalLock(medium->hGlobal)));
+    GlobalUnlock(medium->hGlobal);
+    return S_OK;
+  }
+  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+ private:
+  std::vector<BYTE> bytes_;
+};
+
+std::vector<BYTE> FileList(DWORD offset, BOOL wide, std::u16string names) {
+  const DROPFILES header{offset, POINT{0, 0}, FALSE, wide};
+  std::vector<BYTE> bytes(sizeof header + names.size() * 2);
+  std::memcpy(bytes.data(), &header, sizeof header);
+  std::memcpy(bytes.data() + sizeof header, names.data(), names.size() * 2);
+  return bytes;
+}
+
+TEST(DropFileListTest, AListThatDoesNotHoldTogetherGivesOnlyTheNamesItEnded) {
+  const DWORD start = sizeof(DROPFILES);
+  struct Case {
+    const char* what;
+    std::vector<BYTE> bytes;
+    std::vector<std::u16string> names;
+  };
+  const Case cases[] = {
+      {"two names", FileList(start, TRUE, std::u16string(u"/a\0/b\0\0", 7)), {u"/a", u"/b"}},
+      {"no closing zeros", FileList(start, TRUE, u"/a"), {}},
+      {"the last name cut", FileList(start, TRUE, std::u16string(u"/a\0/b", 5)), {u"/a"}},
+      {"names past the end", FileList(4000, TRUE, std::u16string(u"/a\0\0", 4)), {}},
+      {"names inside the header", FileList(2, TRUE, std::u16string(u"/a\0\0", 4)), {}},
+      {"narrow names", FileList(start, FALSE, std::u16string(u"/a\0\0", 4)), {}},
+      {"shorter than its header", {1, 2, 3}, {}},
+  };
+  for (const Case& c : cases) {
+    FileListData data(c.bytes);
+    std::vector<std::u16string> names{u"stale"};
+    EXPECT_EQ(platform::GetDropFileNames(&data, &names), c.names.empty() ? S_FALSE : S_OK) << c.what;
+    EXPECT_EQ(names, c.names) << c.what;
+  }
 }
 
 }  // namespace
