@@ -5,6 +5,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define DROVIKAN_AVX2_KERNELS 1
+#endif
 
 #include "platform/gdi/gdiinternal.h"
 
@@ -186,9 +190,40 @@ void CopyRows(const DcObject& dest, BitmapObject& target, int x, int y, int widt
 
 // A row of the masked draw: where the mask is set the destination is kept and the picture ORed
 // in, elsewhere the picture is copied; opaque either way (SRCAND of the mask, then SRCPAINT).
+#ifdef DROVIKAN_AVX2_KERNELS
+// True where the processor runs the eight-pixel kernels below.
+bool HasAvx2() {
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+  return has;
+}
+
+// MaskedRow eight pixels at a time; returns how many pixels it did (a multiple of eight).
+__attribute__((target("avx2"))) int MaskedRowAvx2(std::uint32_t* d, const std::uint32_t* image,
+                                                  const std::uint32_t* mask, int n) {
+  const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i black = _mm256_set1_epi32(static_cast<int>(kBlack));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(image + i));
+    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    // All ones where the mask is clear: there the destination is not kept.
+    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(m, colour), _mm256_setzero_si256());
+    const __m256i kept = _mm256_andnot_si256(clear, q);
+    const __m256i out = _mm256_or_si256(black, _mm256_and_si256(_mm256_or_si256(p, kept), colour));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  return i;
+}
+#endif
+
 DROVIKAN_VECTORISE_LOOPS void MaskedRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict image,
                                         const std::uint32_t* __restrict mask, int n) {
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#ifdef DROVIKAN_AVX2_KERNELS
+  if (HasAvx2()) i = MaskedRowAvx2(d, image, mask, n);
+#endif
+  for (; i < n; ++i) {
     const std::uint32_t keep = (mask[i] & 0xFFFFFF) != 0 ? 0xFFFFFFu : 0u;
     d[i] = kBlack | ((image[i] | (d[i] & keep)) & 0xFFFFFF);
   }
@@ -218,8 +253,45 @@ inline std::uint32_t MulAddPair(std::uint32_t pair, std::uint32_t a, std::uint32
 // Source-over of n pixels: per channel d * (255 - sa) / 255 rounded, plus s, saturated at 255
 // (an opaque source pixel gives s and a zero one d exactly). Four pixels at a time in 16-bit lanes
 // where SSE2 exists, with the same arithmetic as the scalar form.
+#ifdef DROVIKAN_AVX2_KERNELS
+// Eight pixels' channels (16-bit lanes, two pixels per half) times their own 255 - alpha, / 255
+// rounded: the SSE2 arithmetic of OverRow, twice as wide.
+__attribute__((target("avx2"))) inline __m256i ScaleByInverseAlpha(__m256i source, __m256i dest) {
+  const __m256i alpha =
+      _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(dest, _mm256_sub_epi16(_mm256_set1_epi16(0xFF), alpha)),
+                                     _mm256_set1_epi16(0x80));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// OverRow eight pixels at a time; returns how many pixels it did (a multiple of eight). Eight
+// sources all zero leave the destination as it is and eight opaque ones replace it, which is what
+// the arithmetic gives for them, so neither reads the destination.
+__attribute__((target("avx2"))) int OverRowAvx2(const std::uint32_t* s, std::uint32_t* d, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    if (_mm256_testz_si256(sp, sp)) continue;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sp, alphaBits), alphaBits)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sp);
+      continue;
+    }
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i lo = ScaleByInverseAlpha(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero));
+    const __m256i hi = ScaleByInverseAlpha(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), sp));
+  }
+  return i;
+}
+#endif
+
 void OverRow(const std::uint32_t* s, std::uint32_t* d, int n) {
   int i = 0;
+#ifdef DROVIKAN_AVX2_KERNELS
+  if (HasAvx2()) i = OverRowAvx2(s, d, n);
+#endif
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(0x80);

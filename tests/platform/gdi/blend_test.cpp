@@ -1,6 +1,7 @@
 // The unscaled blends (AlphaBlend at constant alpha 255 and AlphaBlendPixels) against cairo's own
 // source-over of the same pixels, and the raster operations against a per-pixel model, over
-// positions that clip: negative origins, past the edges, a clip region and a viewport origin.
+// positions that clip: negative origins, past the edges, a clip region and a viewport origin; over
+// rows of every width the blends take in steps of eight, four and one pixels.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -11,15 +12,19 @@
 
 namespace {
 
-constexpr int kDestWidth = 13, kDestHeight = 9;
-constexpr int kSourceWidth = 7, kSourceHeight = 5;
+constexpr int kDestWidth = 37, kDestHeight = 12;
+// Rows wider than two eight-pixel steps and a four-pixel one, with a remainder.
+constexpr int kSourceWidth = 23, kSourceHeight = 7;
 
 // Source pixels over the cases that matter: alpha 0 with and without colour, 255, values between,
-// and channels above their alpha (not premultiplied: the sum saturates).
+// and channels above their alpha (not premultiplied: the sum saturates). Row 5 is wholly
+// transparent and row 6 wholly opaque, but for one pixel in the middle of each.
 std::uint32_t SourcePixel(int x, int y) {
   static const std::uint32_t kPixels[] = {0x00000000u, 0xFF123456u, 0x80404040u, 0x01FFFFFFu, 0x00FF0080u,
                                           0x7F7F0000u, 0xC0FFC0A0u, 0xFE010203u, 0x40FF00FFu, 0xFFFFFFFFu,
                                           0x10101010u};
+  if (y == 5) return x == 12 ? 0x00FF0080u : 0;
+  if (y == 6) return x == 13 ? 0x80404040u : 0xFF000000u | static_cast<std::uint32_t>(x * 0x0A0B0C);
   return kPixels[(y * kSourceWidth + x) % std::size(kPixels)];
 }
 
@@ -55,16 +60,18 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"inside", 3, 2, 0, 0, 7, 5, {0, 0}, {}, true},
-    {"no source alpha", 3, 2, 0, 0, 7, 5, {0, 0}, {}, false},
-    {"negative origin", -3, -2, 0, 0, 7, 5, {0, 0}, {}, true},
-    {"past right and bottom", 9, 6, 0, 0, 7, 5, {0, 0}, {}, true},
+    {"inside", 3, 2, 0, 0, 23, 7, {0, 0}, {}, true},
+    {"no source alpha", 3, 2, 0, 0, 23, 7, {0, 0}, {}, false},
+    {"seven wide", 3, 2, 0, 0, 7, 5, {0, 0}, {}, true},
+    {"negative origin", -3, -2, 0, 0, 23, 7, {0, 0}, {}, true},
+    {"past right and bottom", 25, 8, 0, 0, 23, 7, {0, 0}, {}, true},
     {"odd part of the source", 1, 1, 2, 1, 3, 3, {0, 0}, {}, true},
-    {"one pixel", 12, 8, 6, 4, 1, 1, {0, 0}, {}, true},
-    {"clip region", 2, 1, 0, 0, 7, 5, {0, 0}, {4, 2, 7, 9}, true},
-    {"viewport origin and clip", -1, 0, 0, 0, 7, 5, {3, 2}, {0, 3, 5, 6}, false},
-    {"clip past the bitmap's edges", 8, -1, 0, 0, 7, 5, {1, 1}, {-4, -3, 11, 20}, true},
-    {"wholly outside", 20, 20, 0, 0, 7, 5, {0, 0}, {}, true},
+    {"odd part of the wide rows", 4, 1, 3, 4, 17, 3, {0, 0}, {}, true},
+    {"one pixel", 36, 11, 6, 4, 1, 1, {0, 0}, {}, true},
+    {"clip region", 2, 1, 0, 0, 23, 7, {0, 0}, {4, 2, 19, 9}, true},
+    {"viewport origin and clip", -1, 0, 0, 0, 23, 7, {3, 2}, {0, 3, 21, 8}, false},
+    {"clip past the bitmap's edges", 20, -1, 0, 0, 23, 7, {1, 1}, {-4, -3, 40, 20}, true},
+    {"wholly outside", 40, 20, 0, 0, 23, 7, {0, 0}, {}, true},
 };
 
 // What cairo draws for the case: the source rectangle over the destination at device position,
