@@ -47,30 +47,15 @@ void SendToTestSession(const char* line, std::int32_t kind, std::int32_t id1, st
   if (g_connection != nullptr) g_connection->SendPacket(line, kind, id1, id2, nullptr, false, false);
 }
 
-class RouteHistoryPeerTest : public PeerSuite<> {
+class RouteHistoryPeerTest : public PanePeerTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(peer_->Running());
-    peer_->Control("clear");
-    peer_->Control("silent?on=1");
-    data_ = ::testing::TempDir() + "vehicles-map-peer-" + std::to_string(getpid());
-    SetUpPaneWorld(data_, &identity_);
-    image_.Create();
-  }
   void TearDown() override {
     if (session_.IsOpen()) LogOut();
-    pane_.Dispose();
-    image_.Free();
-    TearDownPaneWorld(data_);
+    PanePeerTest::TearDown();
   }
 
   void LogIn() {
-    ASSERT_TRUE(session_.Open(peer_->Port()));
-    events_.OnlineScreen = true;
-    events_.CurrentTabScreenCount = 1;
-    link_.EventSource = &events_;
-    pane_.Init(&link_);
-    pane_.SetRect(RECT{0, 0, 800, 600});
+    ASSERT_NO_FATAL_FAILURE(OpenPane());
     link_.RouteHistory = &history_;
     events_.ControlWindow = reinterpret_cast<HWND>(1);
     g_connection = &session_.C();
@@ -83,15 +68,6 @@ class RouteHistoryPeerTest : public PeerSuite<> {
     session_.Close();
   }
 
-  bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, PeerSession::kSafetyLimitMs); }
-
-  void Paint() {
-    RECT all{0, 0, 800, 600};
-    HBRUSH white = CreateSolidBrush(0xFFFFFF);
-    FillRect(image_.dc, &all, white);
-    DeleteObject(white);
-    pane_.Paint(image_.dc);
-  }
   // Pixels of any colour but white and the empty map's grey in the box of the half size.
   int Drawn(int cx, int cy, int half) {
     int n = 0;
@@ -104,15 +80,7 @@ class RouteHistoryPeerTest : public PeerSuite<> {
     return n;
   }
 
-  DemoIdentity identity_;
-  std::string data_;
-  PeerSession session_;
-  RecordingEventSource events_;
-  RecordingMapTransport transport_;
-  ScreenLink link_;
-  CMapView pane_;
   RouteHistory::RouteHistoryDownload history_;
-  PaneBitmap image_;
 };
 
 TEST_F(RouteHistoryPeerTest, ARequestedPeriodIsPlayedBackOnThePane) {

@@ -61,32 +61,12 @@ class ConnectionRequests : public IVehicleImageRequests {
   CConnection* connection = nullptr;
 };
 
-class VehiclesMapPeerTest : public PeerSuite<> {
+class VehiclesMapPeerTest : public PanePeerTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(peer_->Running());
-    peer_->Control("clear");
-    peer_->Control("silent?on=1");
-    data_ = ::testing::TempDir() + "vehicles-map-peer-" + std::to_string(getpid());
-    SetUpPaneWorld(data_, &identity_);
-    image_.Create();
-  }
-  void TearDown() override {
-    session_.Close();
-    pane_.Dispose();
-    image_.Free();
-    TearDownPaneWorld(data_);
-  }
-
   void LogIn() {
-    ASSERT_TRUE(session_.Open(peer_->Port()));
+    ASSERT_NO_FATAL_FAILURE(OpenPane());
     requests_.connection = &session_.C();
     GetVehicleImages().SetRequests(&requests_);
-    events_.OnlineScreen = true;
-    events_.CurrentTabScreenCount = 1;
-    link_.EventSource = &events_;
-    pane_.Init(&link_);
-    pane_.SetRect(RECT{0, 0, 800, 600});
     link_.Vehicles = &selection_;
     selection_.SetLink(&link_);
     session_.AddScreen(&link_);
@@ -96,16 +76,8 @@ class VehiclesMapPeerTest : public PeerSuite<> {
     }));
   }
 
-  bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, PeerSession::kSafetyLimitMs); }
   CNode* Vehicle(const char16_t* id) { return GetVehicleTables().Nodes.Get(GetVehicleTables().FindNode(id)); }
 
-  void Paint() {
-    RECT all{0, 0, 800, 600};
-    HBRUSH white = CreateSolidBrush(0xFFFFFF);
-    FillRect(image_.dc, &all, white);
-    DeleteObject(white);
-    pane_.Paint(image_.dc);
-  }
   // Pixels of the colour (or, with any, of any colour but the empty map's) in the box of the half
   // size.
   int Count(int cx, int cy, int half, COLORREF colour, bool any = false) {
@@ -124,16 +96,8 @@ class VehiclesMapPeerTest : public PeerSuite<> {
     return Count(x, y, 24, kStoppedTruck) + Count(x, y, 24, kMovingTruck) + Count(x, y, 24, kAgedTruck);
   }
 
-  DemoIdentity identity_;
-  std::string data_;
-  PeerSession session_;
   ConnectionRequests requests_;
-  RecordingEventSource events_;
-  RecordingMapTransport transport_;
-  ScreenLink link_;
-  CMapView pane_;
   VehiclesOnMap selection_;
-  PaneBitmap image_;
 };
 
 TEST_F(VehiclesMapPeerTest, APushedReportMovesTheMarkerOnThePane) {
