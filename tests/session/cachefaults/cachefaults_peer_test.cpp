@@ -17,9 +17,7 @@
 #include <thread>
 
 #include "core/global.h"
-#include "core/hiddenwindow.h"
 #include "core/pathmanager.h"
-#include "platform/win/module.h"
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
@@ -28,13 +26,12 @@
 #include "session/vehicletables.h"
 #include "support/hostprocess.h"
 #include "support/peerprocess.h"
+#include "support/peersession.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 
 namespace {
 
-constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
-constexpr UINT kTickMs = 20;
 constexpr int kTrees = 400;
 
 class AllVehicles : public ISessionVehicleSelection {
@@ -70,7 +67,7 @@ class CacheFaultsPeerTest : public ::testing::Test {
     data_ = root_ + "/data";
   }
   void TearDown() override {
-    if (connection_ != nullptr) LogOut();
+    if (session_.IsOpen()) LogOut();
     if (mounted_) umount2(data_.c_str(), MNT_DETACH);
     std::filesystem::remove_all(root_);
   }
@@ -89,29 +86,23 @@ class CacheFaultsPeerTest : public ::testing::Test {
     GetPathManager().SetBaseFolder(std::u16string(data_.begin(), data_.end()).c_str());
     GetPathManager().SetSessionIdentity(&identity_);
     SetSessionTransport(nullptr);
-    connection_ = std::make_unique<CConnection>();
-    CG::SetHiddenWindowSink(connection_.get());
-    if (!CG::CreateHiddenWindow(GetOwnModuleHandle())) return -1;
-    SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr);
-    connection_->Init();
+    if (!session_.Open(peer.Port())) {
+      LogOut();
+      return -1;
+    }
     events_ = std::make_unique<RecordingEventSource>();
     events_->OnlineScreen = true;
     link_ = ScreenLink{};
     link_.EventSource = events_.get();
     link_.MapPane = &pane_;
     link_.Vehicles = &vehicles_;
-    connection_->AddScreen(&link_);
-    connection_->put_ServerAddr(u"127.0.0.1");
-    connection_->put_ServerPort(peer.Port());
-    connection_->put_UseSSL(false);
-    connection_->put_User(u"demo");
-    connection_->put_PIN1(u"1234");
-    connection_->put_PIN2(u"5678");
+    session_.AddScreen(&link_);
     int trees = -1;
     // The first batch's reply is handled whole in one step, so once connected the list is complete.
-    if (connection_->StartControlSession(events_.get()) &&
-        PumpMessagesUntil([&] { return events_->Count("FireConnected") >= 2 && !connection_->IsSessionStarting(); },
-                          kSafetyLimitMs)) {
+    CConnection& connection = session_.C();
+    if (connection.StartControlSession(events_.get()) &&
+        PumpMessagesUntil([&] { return events_->Count("FireConnected") >= 2 && !connection.IsSessionStarting(); },
+                          PeerSession::kSafetyLimitMs)) {
       const VehicleTables& tables = GetVehicleTables();
       trees = tables.TreeCount;
       if (firstName != nullptr && trees > 0 && !tables.Trees[0].Entries.empty()) {
@@ -123,14 +114,7 @@ class CacheFaultsPeerTest : public ::testing::Test {
     return trees;
   }
   void LogOut() {
-    connection_->RemoveScreen(&link_);
-    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
-    connection_->Dispose();
-    connection_->CloseConnectionThread();
-    PumpAvailableMessages();
-    CG::DestroyHiddenWindow();
-    CG::SetHiddenWindowSink(nullptr);
-    connection_.reset();
+    session_.Close();
     GetVehicleTables().Reset();
     Packets::ResetPacketTables();
     GetPathManager().SetSessionIdentity(nullptr);
@@ -146,7 +130,7 @@ class CacheFaultsPeerTest : public ::testing::Test {
   std::string data_;
   bool mounted_ = false;
   DemoIdentity identity_;
-  std::unique_ptr<CConnection> connection_;
+  PeerSession session_;
   std::unique_ptr<RecordingEventSource> events_;
   QuietMapPane pane_{7};
   AllVehicles vehicles_;
