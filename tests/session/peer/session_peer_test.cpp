@@ -15,13 +15,13 @@
 #include "session/connection.h"
 #include "session/packethandlers.h"
 #include "support/peerprocess.h"
+#include "support/peersession.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
 
 namespace {
 
 constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never a timing
-constexpr UINT kTickMs = 20;
 
 // The clock the ticks read: real time until a test moves it on.
 std::atomic<ULONGLONG> g_clockOffsetMs{0};
@@ -56,38 +56,24 @@ class SessionPeerTest : public ::testing::Test {
     Packets::ResetPacketTables();
     Packets::GetPacketHandlers().ProcessPLOGPacket = &CountReport;
     SetSessionTransport(nullptr);
-    connection_ = std::make_unique<CConnection>();
-    CG::SetHiddenWindowSink(connection_.get());
-    ASSERT_TRUE(CG::CreateHiddenWindow(GetOwnModuleHandle()));
-    ASSERT_NE(SetTimer(CG::HiddenWindow, CG::kSessionTimerId, kTickMs, nullptr), 0u);
-    CG::OnlineConnectCount = 0;
-    connection_->Init();
+    ASSERT_TRUE(session_.Open(peer_->Port()));
     control_.OnlineScreen = true;
     link_.EventSource = &control_;
-    connection_->AddScreen(&link_);
+    session_.AddScreen(&link_);
   }
   void TearDown() override {
-    connection_->RemoveScreen(&link_);
-    KillTimer(CG::HiddenWindow, CG::kSessionTimerId);
-    connection_->Dispose();
-    connection_->CloseConnectionThread();
-    PumpAvailableMessages();
-    CG::DestroyHiddenWindow();
-    CG::SetHiddenWindowSink(nullptr);
-    connection_.reset();
+    session_.Close();
     CG::SetUptimeTickSourceForTesting(&GetTickCount64);
     Packets::ResetPacketTables();
   }
 
-  CConnection& C() { return *connection_; }
+  CConnection& C() { return session_.C(); }
   bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
 
+  // The demo account (as the session helper stores it) at the port, with the second PIN and TLS.
   void Configure(int port, const WCHAR* pin2 = u"5678", bool tls = false) {
-    C().put_ServerAddr(u"127.0.0.1");
     C().put_ServerPort(port);
     C().put_UseSSL(tls);
-    C().put_User(u"demo");
-    C().put_PIN1(u"1234");
     C().put_PIN2(pin2);
   }
   bool Online() {
@@ -126,7 +112,7 @@ class SessionPeerTest : public ::testing::Test {
   void Silence(int seconds) { g_clockOffsetMs += static_cast<ULONGLONG>(seconds) * 1000; }
 
   static PeerProcess* peer_;
-  std::unique_ptr<CConnection> connection_;
+  PeerSession session_;
   RecordingEventSource control_;
   ScreenLink link_;
 };
