@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < kAddressPartCount; ++i) parts[i] = Field(f, n, 6 + i);
   r.ParsePLOGAddress(Field(f, n, 2), Field(f, n, 3), Field(f, n, 4), Field(f, n, 5), parts);
 
-  CheckTerminated(r.DisplayTimeText);
+  CheckTerminated(r.DisplayTimeText.Units());
   CheckTerminated(r.FullAddress);
   for (int i = 0; i < kAddressPartCount; ++i) {
     const int index = r.AddressPartIndex[i];

@@ -79,15 +79,16 @@ int EventTypeOf(const char* code) {
   return EVENTTYPE_EVENT;
 }
 
-void SetNumberText(WCHAR* out, int capacity, double value, int decimals) {
-  out[0] = 0;
-  FormatLocaleNumber(out, capacity, value, decimals);
+// The value's locale text with the decimals, made when first read.
+template <int N>
+void SetNumberText(ValueText<N>& text, double value, int decimals) {
+  text.Set({value, ValueTextForm::Number, decimals, 0});
 }
 
-void SetIntText(WCHAR* out, int capacity, long value) {
-  char digits[24];
-  *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = 0;
-  Utf8ToWide(out, capacity, digits);
+// The integer's decimal digits, made when first read.
+template <int N>
+void SetIntText(ValueText<N>& text, long value) {
+  text.Set({static_cast<double>(value), ValueTextForm::Digits, 0, 0});
 }
 
 void SetDuration(WCHAR* out, int capacity, long seconds) {
@@ -128,10 +129,11 @@ void ReadRadioStatus(CPLOG& report, const ReportFields& f, const VehicleTables& 
 void ResetMeasurements(CPLOG& report) {
   report.FuelLevelPercent = report.FuelLevelLitre = report.Temperature = report.Humidity = kNoValueReal;
   report.LiquidLevelPercent = report.LiquidLevelLitre = report.PowerLevel = report.MixerSpeed = kNoValueReal;
-  for (WCHAR* text : {report.FuelLevelPercentText, report.FuelLevelLitreText, report.TemperatureText,
-                      report.HumidityText, report.LiquidLevelPercentText, report.LiquidLevelLitreText,
-                      report.PowerLevelText, report.MixerSpeedText}) {
-    text[0] = 0;
+  for (ValueText<kValueTextCapacity>* text :
+       {&report.FuelLevelPercentText, &report.FuelLevelLitreText, &report.TemperatureText, &report.HumidityText,
+        &report.LiquidLevelPercentText, &report.LiquidLevelLitreText, &report.PowerLevelText,
+        &report.MixerSpeedText}) {
+    text->Clear();
   }
   report.RegionText[0] = 0;
   report.RouteText[0] = 0;
@@ -150,8 +152,7 @@ void ReadMotionFields(CPLOG& r, const ReportFields& f) {
   if (f.Has(9)) f.Text(9, r.RegionText, kRegionTextCapacity);
   if (f.Has(10)) {
     r.Altitude = static_cast<int>(f.Int(10));
-    r.AltitudeText[0] = 0;
-    FormatDistanceMeters(r.AltitudeText, kValueTextCapacity, r.Altitude, CG::Units.altitudeUnit, false, 0);
+    r.AltitudeText.Set({static_cast<double>(r.Altitude), ValueTextForm::Altitude, 0, CG::Units.altitudeUnit});
   }
   if (f.AllDigits(11)) {
     r.StandstillSeconds = static_cast<int>(f.Int(11));
@@ -167,7 +168,7 @@ void ReadMotionFields(CPLOG& r, const ReportFields& f) {
   }
   if (f.Has(14)) {
     r.GpsSatellites = static_cast<short>(f.Int(14));
-    SetIntText(r.GpsSatellitesText, kSatelliteTextCapacity, r.GpsSatellites);
+    SetIntText(r.GpsSatellitesText, r.GpsSatellites);
   }
   if (f.Has(15)) {
     WCHAR driver[kDriverCapacity];
@@ -203,12 +204,11 @@ void ReadSensorFields(CPLOG& r, const ReportFields& f) {
   if (f.NonEmpty(32)) r.SetTemperature(f.Real(32));
   if (f.Real(33) > 0) {
     r.Humidity = f.Real(33);
-    SetNumberText(r.HumidityText, kValueTextCapacity, r.Humidity, 1);
+    SetNumberText(r.HumidityText, r.Humidity, 1);
   }
   if (f.Real(34) > 0) {
     r.LiquidLevelPercent = f.Real(34);
-    r.LiquidLevelPercentText[0] = 0;
-    FormatPercent(r.LiquidLevelPercentText, kValueTextCapacity, r.LiquidLevelPercent, 1, false);
+    r.LiquidLevelPercentText.Set({r.LiquidLevelPercent, ValueTextForm::Percent, 1, 0});
   }
   r.StatusCode = f.Has(35) ? static_cast<int>(f.Int(35)) : 0;
 }
@@ -217,26 +217,26 @@ void ReadSensorFields(CPLOG& r, const ReportFields& f) {
 void ReadFurtherFields(CPLOG& r, const ReportFields& f, const VehicleTables& tables) {
   if (f.Has(38)) {
     r.EngineSpeed = static_cast<int>(f.Int(38));
-    r.EngineSpeedText[0] = 0;
-    if (r.EngineSpeed >= 1) SetIntText(r.EngineSpeedText, kValueTextCapacity, r.EngineSpeed);
+    r.EngineSpeedText.Clear();
+    if (r.EngineSpeed >= 1) SetIntText(r.EngineSpeedText, r.EngineSpeed);
   }
   if (f.Has(42)) {
     r.FuelLevelChange = f.Real(42);
-    r.FuelLevelChangeText[0] = 0;
-    if (r.FuelLevelChange != 0) SetNumberText(r.FuelLevelChangeText, kValueTextCapacity, r.FuelLevelChange, 0);
+    r.FuelLevelChangeText.Clear();
+    if (r.FuelLevelChange != 0) SetNumberText(r.FuelLevelChangeText, r.FuelLevelChange, 0);
   }
   if (f.Has(43)) r.SetAge(f.Real(43));
   if (f.Has(44)) r.CellLocationInfo = f.OwnedText(44);
   if (f.Has(45)) {
     r.LiquidLevelLitre = f.Real(45);
-    SetNumberText(r.LiquidLevelLitreText, kValueTextCapacity, r.LiquidLevelLitre, 2);
+    SetNumberText(r.LiquidLevelLitreText, r.LiquidLevelLitre, 2);
   }
   if (f.Has(46)) r.SetPowerLevel(f.Real(46));
   if (f.Has(50)) r.RfidTag = f.OwnedText(50);
   if (f.Has(51)) r.TrailerId = f.OwnedText(51);
   if (f.Has(52)) {
     r.MixerSpeed = f.Real(52);
-    SetNumberText(r.MixerSpeedText, kValueTextCapacity, r.MixerSpeed, 1);
+    SetNumberText(r.MixerSpeedText, r.MixerSpeed, 1);
   }
   if (f.Has(55)) f.Text(55, r.BackgroundColourText, kColourTextCapacity);
   if (f.Has(56)) r.SetPacketValue(f.Real(56));

@@ -41,7 +41,7 @@ const WCHAR* PacketTypeName(int type) {
   return type >= 0 && type < kPacketTypeCount ? PacketTypeTable::GetName(GetUserLanguage(), type) : nullptr;
 }
 
-const WCHAR* DisplayTime(const CPLOG* report) { return report != nullptr ? report->DisplayTimeText : nullptr; }
+const WCHAR* DisplayTime(const CPLOG* report) { return report != nullptr ? report->DisplayTimeText.Text() : nullptr; }
 
 void MakeTitle(WCHAR* out, const WCHAR* text, const WCHAR* unit, const WCHAR* close) {
   TextBuilder b{out, kOnlineTitleCapacity, 0, false};
@@ -109,10 +109,10 @@ const WCHAR* CellText(const CNode& node, int column) {
     case COL_FUEL_LEVEL_LITRE: return r.FuelLevelLitreText;
     case COL_TRAILERID: return node.State.TrailerId.c_str();
     case COL_MIXER_SPEED: return r.MixerSpeedText;
-    case COL_HUMIDITY: return humidity != nullptr ? humidity->HumidityText : nullptr;
+    case COL_HUMIDITY: return humidity != nullptr ? humidity->HumidityText.Text() : nullptr;
     case COL_HUMIDITY_DATE: return DisplayTime(humidity);
-    case COL_LIQUID_LEVEL_PERCENT: return liquid != nullptr ? liquid->LiquidLevelPercentText : nullptr;
-    case COL_LIQUID_LEVEL_LITRE: return liquid != nullptr ? liquid->LiquidLevelLitreText : r.LiquidLevelLitreText;
+    case COL_LIQUID_LEVEL_PERCENT: return liquid != nullptr ? liquid->LiquidLevelPercentText.Text() : nullptr;
+    case COL_LIQUID_LEVEL_LITRE: return liquid != nullptr ? liquid->LiquidLevelLitreText.Text() : r.LiquidLevelLitreText.Text();
     case COL_LIQUID_LEVEL_DATE: return DisplayTime(liquid);
     case COL_ROUTE: return r.RouteText;
     case COL_ROUTE_DEPARTURE: return r.RouteDepartureText;

@@ -158,7 +158,7 @@ void OnlineStatusBar::ShowNode(int nodeIndex, int packetType, bool highlight) {
     Table.Columns[static_cast<size_t>(p + 1)].MinWidth = 150;
     FormatDateAndTime(latest.LocalDateTime, date_, 32, time_, 16);
     {
-      std::u16string speed = latest.SpeedText;
+      std::u16string speed = latest.SpeedText.Text();
       if (speed.size() < 15) speed += std::u16string(u" ") + GetSpeedUnitName(CG::Units.speedUnit);
       CopyCut(speed_, 16, speed);
     }

@@ -1,5 +1,6 @@
 #include "vehicledata/cplog.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "core/boundedtext.h"
@@ -23,6 +24,11 @@ void Empty(WCHAR (&text)[N]) {
   text[0] = 0;
 }
 
+template <int N, typename Recipe>
+void Empty(LazyText<N, Recipe>& text) {
+  text.Clear();
+}
+
 template <int N>
 void SetText(WCHAR (&dest)[N], const WCHAR* source) {
   WcsCopy(dest, N, source);
@@ -30,9 +36,12 @@ void SetText(WCHAR (&dest)[N], const WCHAR* source) {
 
 // value and its locale text with the decimals; an empty text for no value.
 template <int N>
-void SetValueText(double value, WCHAR (&text)[N], int decimals) {
-  Empty(text);
-  if (value != kNoValueReal) FormatLocaleNumber(text, N, value, decimals);
+void SetValueText(double value, ValueText<N>& text, int decimals) {
+  if (value == kNoValueReal) {
+    text.Clear();
+    return;
+  }
+  text.Set({value, ValueTextForm::Number, decimals, 0});
 }
 
 // seconds as a duration text; an empty text for no value.
@@ -128,7 +137,39 @@ bool IsToday(const SYSTEMTIME& t) {
 
 bool HasDate(const SYSTEMTIME& t) { return t.wYear > kLastYearWithoutDate; }
 
+// The value kinds whose packet value text follows a unit setting or names its unit in words.
+bool PacketValueNamesUnit(int kind) { return (kind >= 1 && kind <= 5) || (kind >= 7 && kind <= 10); }
+
 }  // namespace
+
+void ValueTextRecipe::Make(WCHAR* output, int capacity) const {
+  switch (form) {
+    case ValueTextForm::Number: FormatLocaleNumber(output, capacity, value, decimals); return;
+    case ValueTextForm::Percent: FormatPercent(output, capacity, value, decimals, false); return;
+    case ValueTextForm::Longitude: FormatLongitude(output, capacity, value, false, unit); return;
+    case ValueTextForm::Latitude: FormatLatitude(output, capacity, value, false, unit); return;
+    case ValueTextForm::Speed: ::FormatSpeed(output, capacity, value, unit, false, decimals); return;
+    case ValueTextForm::Odometer: FormatDistance(output, capacity, value, unit, false, true, 2); return;
+    case ValueTextForm::Altitude: FormatDistanceMeters(output, capacity, value, unit, false, 0); return;
+    case ValueTextForm::Digits: {
+      char digits[24];
+      *std::to_chars(digits, digits + sizeof digits - 1, static_cast<long>(value)).ptr = 0;
+      Utf8ToWide(output, capacity, digits);
+      return;
+    }
+    case ValueTextForm::Integer: IntegerToText(output, capacity, static_cast<int>(value), 10); return;
+    case ValueTextForm::PacketValue: FormatPacketValue(output, capacity, value, decimals, unit); return;
+  }
+}
+
+void TimeTextRecipe::Make(WCHAR* output, int capacity) const {
+  if (!HasDate(time)) return;
+  if (today) {
+    FormatTimeText(time, output, capacity);
+  } else {
+    ::FormatDateTime(time, output, capacity, true);
+  }
+}
 
 int FormatDisplayTime(const SYSTEMTIME& time, WCHAR* output, int capacity) {
   if (output == nullptr || capacity <= 0) return 0;
@@ -352,7 +393,7 @@ void CPLOG::SetDateTime(const char* text) {
   SYSTEMTIME parsed{};
   ParseCompactDateTime(&parsed, text);
   LocalDateTime = parsed;
-  FormatDisplayTime(LocalDateTime, DisplayTimeText, kDisplayTimeCapacity);
+  DisplayTimeText.Set({LocalDateTime, HasDate(LocalDateTime) && IsToday(LocalDateTime)});
 }
 
 namespace {
@@ -365,14 +406,14 @@ void CPLOG::SetLongitude(double degrees) {
   if (degrees == Longitude && LongitudeText[0] != 0) return;
   Longitude = degrees;
   Empty(LongitudeText);
-  if (degrees != 0) FormatLongitude(LongitudeText, kCoordinateTextCapacity, degrees, false, CoordinateFormat());
+  if (degrees != 0) LongitudeText.Set({degrees, ValueTextForm::Longitude, 0, CoordinateFormat()});
 }
 
 void CPLOG::SetLatitude(double degrees) {
   if (degrees == Latitude && LatitudeText[0] != 0) return;
   Latitude = degrees;
   Empty(LatitudeText);
-  if (degrees != 0) FormatLatitude(LatitudeText, kCoordinateTextCapacity, degrees, false, CoordinateFormat());
+  if (degrees != 0) LatitudeText.Set({degrees, ValueTextForm::Latitude, 0, CoordinateFormat()});
 }
 
 void CPLOG::SetSpeed(double kmPerHour) {
@@ -384,7 +425,7 @@ void CPLOG::SetSpeed(double kmPerHour) {
 void CPLOG::FormatSpeed() {
   Empty(SpeedText);
   if (Speed == kNoValueReal) return;
-  ::FormatSpeed(SpeedText, kValueTextCapacity, Speed, CG::Units.speedUnit, false, CG::Units.speedPrecision);
+  SpeedText.Set({Speed, ValueTextForm::Speed, CG::Units.speedPrecision, CG::Units.speedUnit});
 }
 
 void CPLOG::SetOdometer(double km, int distanceUnit) {
@@ -395,7 +436,7 @@ void CPLOG::SetOdometer(double km, int distanceUnit) {
 
 void CPLOG::FormatOdometer(int distanceUnit) {
   Empty(OdometerText);
-  if (Odometer > 0) FormatDistance(OdometerText, kOdometerTextCapacity, Odometer, distanceUnit, false, true, 2);
+  if (Odometer > 0) OdometerText.Set({Odometer, ValueTextForm::Odometer, 2, distanceUnit});
 }
 
 void CPLOG::SetFuelLevelPercent(double value) {
@@ -431,7 +472,7 @@ void CPLOG::SetMixerSpeed(double value) {
 void CPLOG::SetLiquidLevelPercent(double percent) {
   LiquidLevelPercent = percent;
   Empty(LiquidLevelPercentText);
-  if (percent != kNoValueReal) FormatPercent(LiquidLevelPercentText, kValueTextCapacity, percent, 1, false);
+  if (percent != kNoValueReal) LiquidLevelPercentText.Set({percent, ValueTextForm::Percent, 1, 0});
 }
 
 void CPLOG::SetLiquidLevelLitre(double litres) {
@@ -448,21 +489,21 @@ void CPLOG::SetFuelLevelChange(double litres) {
 void CPLOG::SetEngineSpeed(int rpm) {
   EngineSpeed = rpm;
   Empty(EngineSpeedText);
-  if (rpm >= 1) IntegerToText(EngineSpeedText, kValueTextCapacity, rpm, 10);
+  if (rpm >= 1) EngineSpeedText.Set({static_cast<double>(rpm), ValueTextForm::Integer, 0, 0});
 }
 
 void CPLOG::SetAltitude(int metres) {
   Altitude = metres;
   Empty(AltitudeText);
-  if (metres != kNoValue) {
-    FormatDistanceMeters(AltitudeText, kValueTextCapacity, metres, CG::Units.altitudeUnit, false, 0);
-  }
+  if (metres != kNoValue) AltitudeText.Set({static_cast<double>(metres), ValueTextForm::Altitude, 0, CG::Units.altitudeUnit});
 }
 
 void CPLOG::SetGpsSatellites(short count) {
   GpsSatellites = count;
   Empty(GpsSatellitesText);
-  if (count != static_cast<short>(kNoValue)) IntegerToText(GpsSatellitesText, kSatelliteTextCapacity, count, 10);
+  if (count != static_cast<short>(kNoValue)) {
+    GpsSatellitesText.Set({static_cast<double>(count), ValueTextForm::Integer, 0, 0});
+  }
 }
 
 void CPLOG::SetStandstillSeconds(int seconds) {
@@ -494,13 +535,14 @@ void CPLOG::SetIgnitionSeconds(int seconds) {
 
 void CPLOG::SetPacketValue(double value) {
   PacketValue = value;
-  Empty(PacketValueText);
   const PacketTypeRow* row = PacketTypeTable::GetRow(PacketType);
-  FormatPacketValue(PacketValueText, kPacketValueTextCapacity, value, row != nullptr ? row->Decimals : 0,
-                    row != nullptr ? row->ValueKind : 0);
+  const int kind = row != nullptr ? row->ValueKind : 0;
+  PacketValueText.Set({value, ValueTextForm::PacketValue, row != nullptr ? row->Decimals : 0, kind});
+  // Kinds with a unit setting or a unit name in the user's language are made at once.
+  if (PacketValueNamesUnit(kind)) PacketValueText.Text();
   if (PacketType == PKT_LOCATION_MARK || PacketType == PKT_LOCATION_NULL) {
     SecondValue = PacketValue;
-    WcsCopy(SecondValueText, kPacketValueTextCapacity, PacketValueText);
+    SecondValueText = PacketValueText;
   }
 }
 

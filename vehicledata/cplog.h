@@ -1,19 +1,29 @@
 // CPLOG: one position or status report of one vehicle, with the display texts the lists,
-// balloons and events show for it. Display texts are built when a value is stored (a value and
-// its text are always set together), so painting never formats numbers.
+// balloons, labels, members and events show for it.
+//
+// Display texts: a report keeps its values as numbers; most of its texts are LazyTexts, made from
+// the value the first time they are read (vehicledata/lazytext.h) and dropped when the value is
+// set again. Each recipe takes the unit settings and the "today" of the moment the value was
+// stored, so a text made late is the text made at once. The number and date formats follow the
+// user's locale, which the process reads once. The duration texts and the ignition text name
+// their units in the user's language, which may change while the control runs: they are made at
+// once.
 //
 // Units inside the record: degrees, km/h, km (odometer), metres (altitude), seconds, degrees
 // Celsius, percent, litres. No value: -10000 for numbers, the empty text for texts, year 0 for
 // the local date-time (any year up to 2000 counts as no date), -1 for an absent address part.
 //
-// Thread: UI thread only. Value semantics: a record copies whole (its four owned texts included);
-// the radio-status name is borrowed from RadioStatusNames, whose entries live for the process.
+// Thread: UI thread only, reads included (a first read writes the text into the record), which
+// is where reports arrive and where they are shown. Value semantics: a record copies whole (its
+// four owned texts included, and its texts made or not); the radio-status name is borrowed from
+// RadioStatusNames, whose entries live for the process.
 #pragma once
 
 #include <string>
 #include <type_traits>
 
 #include "platform/win/wintypes.h"
+#include "vehicledata/lazytext.h"
 
 enum PLOG_EVENTTYPE : int { EVENTTYPE_EVENT = 0, EVENTTYPE_CURRENTVALUE = 1, EVENTTYPE_LOGVALUE = 2 };
 
@@ -119,8 +129,41 @@ inline constexpr double kUnusableReceiveTime = -2000000000.0;
 inline constexpr int kIgnitionErrorSeconds = 72000;   // from here on the cable has failed
 inline constexpr int kLastYearWithoutDate = 2000;
 
+// How a value's display text is made: each form is the formatter the record uses for that text.
+enum class ValueTextForm : unsigned char {
+  Number,         // the locale number with `decimals`
+  Percent,        // the locale number with `decimals`, no sign ("-" for no value)
+  Longitude,      // `unit`: the coordinate format
+  Latitude,
+  Speed,          // `unit`: the speed unit, `decimals`: the speed precision
+  Odometer,       // `unit`: the distance unit, 2 decimals
+  Altitude,       // `unit`: the altitude unit, metres in, no decimals
+  Digits,         // the integer's decimal digits, cut at the capacity
+  Integer,        // the integer as IntegerToText writes it
+  PacketValue,    // `decimals` and `unit` (the value kind) of the packet type
+};
+
+struct ValueTextRecipe {
+  double value;
+  ValueTextForm form;
+  int decimals;
+  int unit;
+  void Make(WCHAR* output, int capacity) const;
+};
+
+// The display time: the time alone when the date was today when stored, else the short date,
+// CR LF and the time; the empty text without a date.
+struct TimeTextRecipe {
+  SYSTEMTIME time;
+  bool today;
+  void Make(WCHAR* output, int capacity) const;
+};
+
+template <int N>
+using ValueText = LazyText<N, ValueTextRecipe>;
+
 // The plain values and display texts of a report. Trivially copyable: a record copies them as one
-// block.
+// block, texts not yet made as their recipes.
 struct CPLOGValues {
   int PacketType;
   int EventType;
@@ -128,9 +171,9 @@ struct CPLOGValues {
   int DoorSensorNo;
   int TemperatureSensorNo;
   double Temperature;
-  WCHAR TemperatureText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> TemperatureText;
   double Humidity;
-  WCHAR HumidityText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> HumidityText;
   WCHAR RegionText[kRegionTextCapacity];
   WCHAR FullAddress[kFullAddressCapacity];
   WCHAR RouteText[kRouteTextCapacity];
@@ -138,28 +181,28 @@ struct CPLOGValues {
   int AddressPartIndex[kAddressPartCount];
   WCHAR AddressPool[kAddressPoolCapacity];
   double PowerLevel;
-  WCHAR PowerLevelText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> PowerLevelText;
   double FuelLevelPercent;
-  WCHAR FuelLevelPercentText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> FuelLevelPercentText;
   double FuelLevelLitre;
-  WCHAR FuelLevelLitreText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> FuelLevelLitreText;
   double LiquidLevelPercent;
-  WCHAR LiquidLevelPercentText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> LiquidLevelPercentText;
   double LiquidLevelLitre;
-  WCHAR LiquidLevelLitreText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> LiquidLevelLitreText;
   double MixerSpeed;
-  WCHAR MixerSpeedText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> MixerSpeedText;
   int StatusCode;  // also the reporting channel (2 SMS, 7 satellite)
   SYSTEMTIME LocalDateTime;
-  WCHAR DisplayTimeText[kDisplayTimeCapacity];
+  LazyText<kDisplayTimeCapacity, TimeTextRecipe> DisplayTimeText;
   double Longitude;
-  WCHAR LongitudeText[kCoordinateTextCapacity];
+  ValueText<kCoordinateTextCapacity> LongitudeText;
   double Latitude;
-  WCHAR LatitudeText[kCoordinateTextCapacity];
+  ValueText<kCoordinateTextCapacity> LatitudeText;
   double Speed;
-  WCHAR SpeedText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> SpeedText;
   double Odometer;
-  WCHAR OdometerText[kOdometerTextCapacity];
+  ValueText<kOdometerTextCapacity> OdometerText;
   int IdlingSeconds;
   WCHAR IdlingText[kDurationTextCapacity];
   int StandstillSeconds;
@@ -167,20 +210,20 @@ struct CPLOGValues {
   int IgnitionSeconds;
   WCHAR IgnitionText[kIgnitionTextCapacity];
   int Altitude;
-  WCHAR AltitudeText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> AltitudeText;
   WCHAR BackgroundColourText[kColourTextCapacity];
   double PacketValue;
-  WCHAR PacketValueText[kPacketValueTextCapacity];
+  ValueText<kPacketValueTextCapacity> PacketValueText;
   double SecondValue;
-  WCHAR SecondValueText[kPacketValueTextCapacity];
+  ValueText<kPacketValueTextCapacity> SecondValueText;
   int RadioStatus;
   const WCHAR* RadioStatusName;  // an entry of RadioStatusNames (not owned); null for none
   int EngineSpeed;
-  WCHAR EngineSpeedText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> EngineSpeedText;
   double FuelLevelChange;
-  WCHAR FuelLevelChangeText[kValueTextCapacity];
+  ValueText<kValueTextCapacity> FuelLevelChangeText;
   short GpsSatellites;
-  WCHAR GpsSatellitesText[kSatelliteTextCapacity];
+  ValueText<kSatelliteTextCapacity> GpsSatellitesText;
   int ChargePercent;
   double ReceiveTime;
 };
