@@ -1,7 +1,9 @@
 #include "vehicledata/node.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <type_traits>
 #include <string_view>
 
 #include "core/boundedtext.h"
@@ -41,6 +43,16 @@ int CompareIdsAscii(const std::u16string& a, std::string_view b) {
     if (a[i] != unit) return a[i] < unit ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// FNV-1a over the UTF-16 units of an id (an ASCII id's bytes are its units).
+template <typename Unit>
+std::uint32_t HashId(const Unit* id, std::size_t length) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < length; ++i) {
+    hash = (hash ^ static_cast<std::uint16_t>(static_cast<std::make_unsigned_t<Unit>>(id[i]))) * 16777619u;
+  }
+  return hash;
 }
 
 // The id as its first kVehicleIdCapacity - 1 characters, as the UTF-16 conversion cuts it, when
@@ -321,6 +333,7 @@ bool CNode::HasTemperatureData() const {
 // ---- The table -----------------------------------------------------------------------------
 bool NodeTable::Reset(int count) {
   index_.clear();
+  hash_.clear();
   nodes_.reset();
   count_ = 0;
   if (count <= 0) return true;
@@ -343,11 +356,54 @@ void NodeTable::BuildNameIndex() {
   std::stable_sort(index_.begin(), index_.end(), [this](int a, int b) {
     return nodes_[static_cast<size_t>(a)].VehicleId < nodes_[static_cast<size_t>(b)].VehicleId;
   });
+  BuildIdHash();
+}
+
+void NodeTable::BuildIdHash() {
+  hash_.clear();
+  std::size_t size = 16;
+  while (size < 2 * static_cast<std::size_t>(count_)) size *= 2;
+  try {
+    hash_.assign(size, IdSlot{0, -1});
+  } catch (const std::bad_alloc&) {
+    hash_.clear();  // lookups go through the sorted index
+    return;
+  }
+  // In record order, skipping an id already there: of equal ids the first record is found, as
+  // in the sorted index.
+  for (int i = 0; i < count_; ++i) {
+    const std::u16string& id = nodes_[static_cast<size_t>(i)].VehicleId;
+    if (id.empty()) continue;
+    const std::uint32_t hash = HashId(id.data(), id.size());
+    for (std::size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1)) {
+      IdSlot& entry = hash_[slot];
+      if (entry.node < 0) {
+        entry = IdSlot{hash, i};
+        break;
+      }
+      if (entry.hash == hash && nodes_[static_cast<size_t>(entry.node)].VehicleId == id) break;
+    }
+  }
+}
+
+template <typename Unit, typename Equal>
+int NodeTable::FindInIdHash(const Unit* id, std::size_t length, Equal equal) const {
+  const std::uint32_t hash = HashId(id, length);
+  const std::size_t mask = hash_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const IdSlot& entry = hash_[slot];
+    if (entry.node < 0) return -1;
+    if (entry.hash == hash && equal(nodes_[static_cast<size_t>(entry.node)].VehicleId)) return entry.node;
+  }
 }
 
 int NodeTable::GetNodeIndex(const WCHAR* vehicleId) const {
   // An empty id would find the table's empty last record.
   if (vehicleId == nullptr || vehicleId[0] == 0 || index_.empty() || index_.size() != static_cast<size_t>(count_)) return -1;
+  if (!hash_.empty()) {
+    const std::u16string_view id(vehicleId);
+    return FindInIdHash(id.data(), id.size(), [id](const std::u16string& stored) { return stored == id; });
+  }
   auto first = std::lower_bound(index_.begin(), index_.end(), vehicleId, [this](int i, const WCHAR* id) {
     return CompareIds(nodes_[static_cast<size_t>(i)].VehicleId, id) < 0;
   });
@@ -360,6 +416,10 @@ int NodeTable::GetNodeIndexA(const char* vehicleId) const {
   std::string_view ascii;
   if (AsciiIdPrefix(vehicleId, &ascii)) {
     if (ascii.empty() || index_.empty() || index_.size() != static_cast<size_t>(count_)) return -1;
+    if (!hash_.empty()) {
+      return FindInIdHash(ascii.data(), ascii.size(),
+                          [ascii](const std::u16string& stored) { return CompareIdsAscii(stored, ascii) == 0; });
+    }
     auto first = std::lower_bound(index_.begin(), index_.end(), ascii, [this](int i, std::string_view id) {
       return CompareIdsAscii(nodes_[static_cast<size_t>(i)].VehicleId, id) < 0;
     });

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,8 +236,8 @@ class NodeTable {
   CNode* Get(int index) { return IsValid(index) ? &nodes_[static_cast<size_t>(index)] : nullptr; }
   const CNode* Get(int index) const { return IsValid(index) ? &nodes_[static_cast<size_t>(index)] : nullptr; }
 
-  // The index 0..count-1 sorted by vehicle id (UTF-16 units as unsigned numbers); call after the
-  // ids were filled.
+  // The index 0..count-1 sorted by vehicle id (UTF-16 units as unsigned numbers), and the hash
+  // of the ids that lookups use; call after the ids were filled.
   void BuildNameIndex();
   // The first record in index order with exactly this id (case-sensitive), or -1; -1 also for a
   // null or empty id (never the empty last record) and without an index.
@@ -261,7 +262,17 @@ class NodeTable {
   const WCHAR* GetVehicle(int index) const;
 
  private:
+  // An open-addressing slot: the id's hash and its first record (-1: free).
+  struct IdSlot {
+    std::uint32_t hash;
+    int node;
+  };
+  void BuildIdHash();
+  template <typename Unit, typename Equal>
+  int FindInIdHash(const Unit* id, std::size_t length, Equal equal) const;
+
   std::unique_ptr<CNode[]> nodes_;
   int count_ = 0;
   std::vector<int> index_;
+  std::vector<IdSlot> hash_;  // a power of two, at least twice the records; empty when out of memory
 };

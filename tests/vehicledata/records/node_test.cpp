@@ -284,6 +284,38 @@ TEST_F(NodeTest, NarrowIdsFindWhatTheirWideFormFinds) {
   EXPECT_EQ(t.GetNodeIndexA((fifty + "X").c_str()), 6) << "a longer id is read as its first 50 characters";
 }
 
+// A large table with equal ids, ids that differ in one unit and ids beyond ASCII: every lookup
+// finds the first record with exactly that id, as a scan in record order does, also after the
+// ids changed and the index was built again.
+TEST_F(NodeTest, LookupsInALargeTableFindTheFirstRecordOfTheId) {
+  std::vector<std::u16string> ids;
+  for (int i = 0; i < 1500; ++i) ids.push_back(u"V" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) +
+                                               std::u16string(static_cast<size_t>(i / 10 % 7), u'x'));
+  ids.push_back(u"\u00c7ay");
+  ids.push_back(u"");
+  NodeTable t;
+  ASSERT_TRUE(t.Reset(static_cast<int>(ids.size())));
+  auto scan = [&](const std::u16string& id) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (!id.empty() && ids[i] == id) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < ids.size(); ++i) t.Get(static_cast<int>(i))->VehicleId = ids[i];
+    t.BuildNameIndex();
+    std::vector<std::u16string> queries = ids;
+    for (const char16_t* other : {u"V", u"V0xxxxxxx", u"W0", u"\u00c7a", u"v0"}) queries.push_back(other);
+    for (const std::u16string& query : queries) {
+      ASSERT_EQ(t.GetNodeIndex(query.c_str()), scan(query)) << round;
+      std::string narrow;
+      for (char16_t unit : query) narrow += unit < 0x80 ? std::string(1, static_cast<char>(unit)) : "\xc3\x87";
+      ASSERT_EQ(t.GetNodeIndexA(narrow.c_str()), scan(query)) << round;
+    }
+    for (std::u16string& id : ids) id += u"z";  // every id changes for the second round
+  }
+}
+
 TEST_F(NodeTest, AccessorsOutsideTheTable) {
   NodeTable t;
   ASSERT_TRUE(t.Reset(1));
