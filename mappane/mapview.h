@@ -279,9 +279,10 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
                        int minWidthMeters, int minSteps, int marginPixels) override;
     int ShowRoute(int routeIndex, bool temporary) override;
     void DropRoute(int routeIndex) override;
-    // The editor popup's list page follows the store; its icon chooser shows arrived icons.
+    // The editor popup's list page follows the store (the host's own objects, with negative ids,
+    // are never listed); its icon chooser shows arrived icons.
     void InsertMapObjectRow(int index, const MapObjects::MapObject& object) override {
-      pane_.Editor.AddListRow(index, object, true);
+      if (object.Id >= 0) pane_.Editor.AddListRow(index, object, true);
     }
     void RemoveMapObjectRow(int index) override { pane_.Editor.RemoveListRow(index, true); }
     void RedrawMapObjectPopup() override { pane_.Editor.InvalidateChooser(); }

@@ -350,7 +350,7 @@ TEST_F(MapObjectPopupTest, TheTabsShowThePageAndTheListFollowsTheStore) {
 }
 
 // With the screen registered, the open list page follows the store's notified changes: a new
-// object gets a row, a removed one loses it, and the tab title counts along.
+// object of the server gets a row, a removed one loses it, and the tab title counts along.
 TEST_F(MapObjectPopupTest, TheOpenListFollowsTheStoresNotifiedChanges) {
   TestSupport::InertTransport transport;
   SetSessionTransport(&transport);
@@ -371,6 +371,12 @@ TEST_F(MapObjectPopupTest, TheOpenListFollowsTheStoresNotifiedChanges) {
   ASSERT_GE(added, 0);
   EXPECT_EQ(rows(), 2);
   EXPECT_EQ(Editor().ListTitle(), u"Building / Region List - 2 item(s)");
+
+  // The host's own objects stay out of the list, as when it was filled.
+  data.Id = -2;
+  data.Name = u"Host's own";
+  ASSERT_GE(GetSessionTables().Store.AddOrUpdate(-1, data, MapObjects::PointListArray{}, true), 0);
+  EXPECT_EQ(rows(), 2);
 
   GetSessionTables().Store.Remove(11, true);
   EXPECT_EQ(rows(), 1);
