@@ -126,7 +126,13 @@ HostWindow::HostWindow(IUnknown* control) {
   if (FAILED(control->QueryInterface(IOleObject::kIid, object_.PutVoid())) || !object_) return;
   object_->SetClientSite(site_.get());
   ComPtr<IOleObject> object = object_;
-  if (ComPtr<IPersistStreamInit> persist = object.As<IPersistStreamInit>()) persist->InitNew();
+  ComPtr<IPersistStorage> kept = object.As<IPersistStorage>();
+  if (kept && SUCCEEDED(CreateMemoryStorage(STGM_READWRITE, storage_.Put())) && SUCCEEDED(kept->InitNew(storage_.Get()))) {
+    // The control is kept in the window's storage.
+  } else if (ComPtr<IPersistStreamInit> persist = object.As<IPersistStreamInit>()) {
+    storage_.Reset();
+    persist->InitNew();
+  }
   RECT client{};
   GetClientRect(window_, &client);
   SIZEL extent{client.right, client.bottom};

@@ -1,6 +1,8 @@
 // The host's window: a top-level window of the window layer ("Drovikan host") whose client area
 // holds the control, embedded as a container embeds it (client site, InitNew, the extent, the
-// in-place verb at the client area, then UI activation), and resized with the window. The
+// in-place verb at the client area, then UI activation), and resized with the window. The control
+// is made new in a storage in memory that the window keeps (or, when it has no storage
+// persistence, through its stream persistence). The
 // presenter (platform/x11) shows it on the display. Closing the window ends the host's loop.
 //
 // Also the snapshot: the control drawn through IViewObject::Draw into a memory DC, saved as PNG.
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "platform/com/ole.h"
+#include "platform/com/storage.h"
 
 class HostSite;
 
@@ -36,6 +39,7 @@ class HostWindow {
 
   HWND window_ = nullptr;
   ComPtr<IOleObject> object_;
+  ComPtr<IStorage> storage_;  // the control's storage while it is embedded
   std::unique_ptr<HostSite> site_;
   bool embedded_ = false;
 };

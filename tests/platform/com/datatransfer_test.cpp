@@ -1,6 +1,8 @@
 // The data-advise holder a data object keeps its sinks in, and the media handed over.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,19 @@ TEST(StgMediumTest, ReleaseFreesWhatTheMediumHoldsUnlessItHasAnOwner) {
   EXPECT_EQ(stream->AddRef(), 2u) << "only the medium's reference went";
   stream->Release();
   ReleaseStgMedium(nullptr);
+
+  // A file medium's name is freed, the file it names is left alone.
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "stgmedium-test-file";
+  std::ofstream(file) << "kept";
+  const std::u16string name = file.u16string();
+  STGMEDIUM named;
+  named.tymed = TYMED_FILE;
+  named.lpszFileName = static_cast<LPOLESTR>(CoTaskMemAlloc((name.size() + 1) * sizeof(OLECHAR)));
+  std::copy(name.c_str(), name.c_str() + name.size() + 1, named.lpszFileName);
+  ReleaseStgMedium(&named);
+  EXPECT_EQ(named.lpszFileName, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
 }
 
 }  // namespace
