@@ -6,14 +6,13 @@ find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(CJSON REQUIRED IMPORTED_TARGET libcjson)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 
 add_library(drovikan_deps_platform INTERFACE)
 target_link_libraries(drovikan_deps_platform INTERFACE
-  Threads::Threads PkgConfig::CAIRO PkgConfig::PIXMAN PkgConfig::FONTCONFIG PNG::PNG JPEG::JPEG ZLIB::ZLIB PkgConfig::ALSA ${CMAKE_DL_LIBS})
+  Threads::Threads PkgConfig::CAIRO PkgConfig::FONTCONFIG PNG::PNG JPEG::JPEG ZLIB::ZLIB PkgConfig::ALSA ${CMAKE_DL_LIBS})
 
 add_library(drovikan_deps_net INTERFACE)
 target_link_libraries(drovikan_deps_net INTERFACE OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB)

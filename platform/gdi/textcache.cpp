@@ -1,8 +1,7 @@
 #include "platform/gdi/textcache.h"
 
-#include <pixman.h>
-
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -10,6 +9,10 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace gdi_internal {
 
@@ -166,10 +169,57 @@ void ForEachTarget(const DcObject& dc, const BitmapObject& target, RECT box, con
   area.ForEachRect(visit);
 }
 
-// cairo's solid source of an opaque colour: 8-bit channels widened by 257.
-pixman_color_t PixmanColour(COLORREF c) {
-  return pixman_color_t{static_cast<std::uint16_t>(GetRValue(c) * 257), static_cast<std::uint16_t>(GetGValue(c) * 257),
-                        static_cast<std::uint16_t>(GetBValue(c) * 257), 0xFFFF};
+// x * y / 255 rounded to nearest, for x, y <= 255 (exact).
+inline std::uint32_t Mul255(std::uint32_t x, std::uint32_t y) {
+  const std::uint32_t t = x * y + 0x80;
+  return (t + (t >> 8)) >> 8;
+}
+
+// One destination pixel after an opaque colour (pixel value) is composed over it through coverage
+// m: per channel colour * m / 255 rounded, plus destination * (255 - m) / 255 rounded, saturated
+// at 255 (the solid-through-mask source-over cairo shows glyphs with). m 0 keeps the pixel, 255
+// gives the colour.
+inline std::uint32_t OverThrough(std::uint32_t colour, std::uint32_t m, std::uint32_t d) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t v = Mul255((colour >> shift) & 0xFF, m) + Mul255((d >> shift) & 0xFF, 255 - m);
+    out |= std::min<std::uint32_t>(v, 255) << shift;
+  }
+  return out;
+}
+
+// A row of n destination pixels after colour (opaque) is composed over them through the row's
+// coverage. Four pixels at a time in 16-bit lanes where SSE2 exists, with the same arithmetic as
+// the scalar form; runs of no coverage are skipped.
+void OverThroughRow(std::uint32_t colour, const std::uint8_t* m, std::uint32_t* d, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(0x80);
+  const __m128i full = _mm_set1_epi16(0xFF);
+  const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+  // a * b / 255 rounded in 16-bit lanes.
+  const auto mul = [&](__m128i a, __m128i b) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    std::uint32_t quad;
+    std::memcpy(&quad, m + i, 4);
+    if (quad == 0) continue;
+    const __m128i m16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(quad)), zero);
+    const __m128i pairs = _mm_unpacklo_epi16(m16, m16);
+    const __m128i mlo = _mm_unpacklo_epi32(pairs, pairs), mhi = _mm_unpackhi_epi32(pairs, pairs);
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i dlo = mul(_mm_unpacklo_epi8(dp, zero), _mm_sub_epi16(full, mlo));
+    const __m128i dhi = mul(_mm_unpackhi_epi8(dp, zero), _mm_sub_epi16(full, mhi));
+    const __m128i s = _mm_packus_epi16(mul(source, mlo), mul(source, mhi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(_mm_packus_epi16(dlo, dhi), s));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (m[i] != 0) d[i] = OverThrough(colour, m[i], d[i]);
+  }
 }
 
 }  // namespace
@@ -187,19 +237,14 @@ void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int t
   if (line.coverage.empty()) return;
   const int x = left + dc.state.origin.x + line.left;
   const int y = top + dc.state.origin.y + line.top;
-  pixman_image_t* dest = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, target.width, target.height,
-                                                           target.Pixels(), target.Stride() * 4);
-  pixman_image_t* mask = pixman_image_create_bits_no_clear(
-      PIXMAN_a8, line.columns, line.rows,
-      reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(line.coverage.data())), line.stride);
-  const pixman_color_t c = PixmanColour(colour);
-  pixman_image_t* source = pixman_image_create_solid_fill(&c);
+  const std::uint32_t pixel = PixelOf(colour);
+  std::uint32_t* px = target.Pixels();
+  const int stride = target.Stride();
   ForEachTarget(dc, target, RECT{x, y, x + line.columns, y + line.rows}, clip, [&](int y0, int y1, int x0, int x1) {
-    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, dest, 0, 0, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
+    for (int yy = y0; yy < y1; ++yy) {
+      OverThroughRow(pixel, line.coverage.data() + (yy - y) * line.stride + (x0 - x), px + yy * stride + x0, x1 - x0);
+    }
   });
-  pixman_image_unref(source);
-  pixman_image_unref(mask);
-  pixman_image_unref(dest);
 }
 
 void FillSolid(const DcObject& dc, BitmapObject& target, const RECT& box, COLORREF colour, const RECT* clip) {

@@ -3,7 +3,7 @@
 //
 // An entry holds a line's coverage: the saturated sum of its glyphs' grey coverage, which is the
 // mask cairo composes a solid colour through when it shows the line. Blending the DC's text
-// colour through that mask with the same compositor therefore writes the same pixels as showing
+// colour through that mask with the same arithmetic therefore writes the same pixels as showing
 // the text, for any colour, background and position. Lines whose pixels cannot be made that way
 // (underlined or struck out, glyphs with per-channel coverage, ink past the rendered area) are
 // kept as entries without coverage, and the caller draws them directly.
