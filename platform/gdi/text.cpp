@@ -289,16 +289,19 @@ TextCoverage MakeCoverage(const LOGFONTW& lf, std::u16string_view text) {
 bool WriteCached(const DcObject& dc, int x, int y, std::u16string_view text, const RECT* clip) {
   BitmapObject* target = TargetOf(dc);
   if (target == nullptr || target->mono) return false;
-  const std::shared_ptr<const TextCoverage> line = CachedTextCoverage(FontOf(dc), text, MakeCoverage);
-  if (line == nullptr || !line->cached) return false;
-  const POINT p = AnchorTopLeft(dc.state.textAlign, x, y, line->width, line->metrics);
-  target->BeginAccess();
-  if (dc.state.bkMode == OPAQUE) {
-    FillSolid(dc, *target, RECT{p.x, p.y, p.x + line->width, p.y + line->metrics.height()}, dc.state.bkColor, clip);
-  }
-  BlendTextCoverage(dc, *target, p.x, p.y, *line, dc.state.textColor, clip);
-  target->EndAccess();
-  return true;
+  bool drawn = false;
+  const bool found = VisitCachedTextCoverage(FontOf(dc), text, MakeCoverage, [&](const TextCoverage& line) {
+    if (!line.cached) return;
+    const POINT p = AnchorTopLeft(dc.state.textAlign, x, y, line.width, line.metrics);
+    target->BeginAccess();
+    if (dc.state.bkMode == OPAQUE) {
+      FillSolid(dc, *target, RECT{p.x, p.y, p.x + line.width, p.y + line.metrics.height()}, dc.state.bkColor, clip);
+    }
+    BlendTextCoverage(dc, *target, p.x, p.y, line, dc.state.textColor, clip);
+    target->EndAccess();
+    drawn = true;
+  });
+  return found && drawn;
 }
 
 void WriteAnchored(const DcObject& dc, int x, int y, std::u16string_view text, const RECT* clip) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -16,13 +16,9 @@
 
 namespace gdi_internal {
 
-std::size_t TextCoverage::Bytes() const { return sizeof(TextCoverage) + coverage.capacity(); }
-
 namespace {
 
 constexpr std::size_t kDefaultLimit = 16u << 20;
-// What an entry costs beside its coverage: its node, its index slot and its key.
-constexpr std::size_t kEntryOverhead = 160;
 
 // The font fields the measurer or the pixels may depend on.
 struct FontKey {
@@ -52,90 +48,137 @@ struct FontKey {
   }
 };
 
-// A key as looked up: views into the caller's text, or into an entry's own copy.
+// A line's key as looked up: its hash, text and font.
 struct KeyView {
+  std::size_t hash;
   std::u16string_view text;
   const FontKey* font;
 };
 struct KeyHash {
-  std::size_t operator()(const KeyView& k) const {
-    return std::hash<std::u16string_view>{}(k.text) * 31 + k.font->Hash();
-  }
+  std::size_t operator()(const KeyView& k) const { return k.hash; }
 };
 struct KeyEqual {
-  bool operator()(const KeyView& a, const KeyView& b) const { return a.text == b.text && *a.font == *b.font; }
+  bool operator()(const KeyView& a, const KeyView& b) const {
+    return a.hash == b.hash && a.text == b.text && *a.font == *b.font;
+  }
 };
 
-// Least recently used entries first out once the bytes pass the limit.
+std::size_t HashOf(std::u16string_view text, const FontKey& font) {
+  return std::hash<std::u16string_view>{}(text) * 31 + font.Hash();
+}
+
+// An entry: the line's key (short texts held in place, so that finding a line touches few cache
+// lines) and its coverage.
+class Line {
+ public:
+  Line(std::size_t hash, const FontKey& font, std::u16string_view text, TextCoverage value)
+      : hash_(hash), font_(font), length_(text.size()), value_(std::move(value)) {
+    if (length_ <= kShortText) {
+      std::copy(text.begin(), text.end(), short_.begin());
+    } else {
+      long_.assign(text);
+    }
+    bytes_ = sizeof(Line) + long_.capacity() * sizeof(char16_t) + value_.coverage.capacity() + kIndexOverhead;
+  }
+  KeyView Key() const { return KeyView{hash_, Text(), &font_}; }
+  std::u16string_view Text() const {
+    return length_ <= kShortText ? std::u16string_view(short_.data(), length_) : std::u16string_view(long_);
+  }
+  const TextCoverage& Value() const { return value_; }
+  std::size_t Bytes() const { return bytes_; }
+  std::uint64_t used = 0;  // the cache's use count when last found
+
+ private:
+  static constexpr std::size_t kShortText = 24;
+  // What an entry costs in the index beside itself.
+  static constexpr std::size_t kIndexOverhead = 64;
+
+  std::size_t hash_;
+  FontKey font_;
+  std::size_t length_;
+  std::array<char16_t, kShortText> short_{};
+  std::u16string long_;
+  TextCoverage value_;
+  std::size_t bytes_;
+};
+
+// Entries out, least recently used first, once their bytes pass the limit: down to three
+// quarters of it at once, so that the order is worked out seldom. A line larger than the limit
+// is drawn and not kept.
 class CoverageCache {
  public:
-  std::shared_ptr<const TextCoverage> Get(const LOGFONTW& lf, std::u16string_view text, MakeTextCoverage make) {
+  bool Visit(const LOGFONTW& lf, std::u16string_view text, MakeTextCoverage make, const CoverageVisitor& visit) {
     const FontKey font = FontKey::Of(lf);
+    const KeyView key{HashOf(text, font), text, &font};
     {
       std::lock_guard lock(mutex_);
-      if (limit_ == 0) return nullptr;
-      if (auto it = index_.find(KeyView{text, &font}); it != index_.end()) {
-        entries_.splice(entries_.begin(), entries_, it->second);
-        return it->second->value;
+      if (limit_ == 0) return false;
+      if (auto it = index_.find(key); it != index_.end()) {
+        it->second->used = ++uses_;
+        visit(it->second->Value());
+        return true;
       }
     }
     // Made outside the lock: rendering takes the font caches' own locks.
-    auto value = std::make_shared<const TextCoverage>(make(lf, text));
+    auto line = std::make_unique<Line>(key.hash, font, text, make(lf, text));
     std::lock_guard lock(mutex_);
-    if (limit_ == 0) return value;
-    if (auto it = index_.find(KeyView{text, &font}); it != index_.end()) return it->second->value;
-    entries_.push_front(Entry{std::u16string(text), font, value, value->Bytes() + kEntryOverhead + text.size() * 2});
-    Entry& e = entries_.front();
-    index_.emplace(KeyView{e.text, &e.font}, entries_.begin());
-    bytes_ += e.bytes;
-    Trim();
-    return value;
+    if (auto it = index_.find(key); it != index_.end()) {
+      visit(it->second->Value());
+      return true;
+    }
+    if (line->Bytes() > limit_) {
+      visit(line->Value());
+      return true;
+    }
+    line->used = ++uses_;
+    bytes_ += line->Bytes();
+    const KeyView own = line->Key();
+    const Line& kept = *index_.emplace(own, std::move(line)).first->second;
+    visit(kept.Value());
+    if (bytes_ > limit_) Trim(limit_ / 4 * 3);
+    return true;
   }
 
   std::size_t SetLimit(std::size_t limit) {
     std::lock_guard lock(mutex_);
     const std::size_t old = limit_;
     limit_ = limit;
-    Trim();
+    if (bytes_ > limit_) Trim(limit_ / 4 * 3);
     return old;
   }
 
   void Clear() {
     std::lock_guard lock(mutex_);
     index_.clear();
-    entries_.clear();
     bytes_ = 0;
   }
 
   TextCacheStats Stats() {
     std::lock_guard lock(mutex_);
-    return TextCacheStats{bytes_, entries_.size(), blended_};
+    return TextCacheStats{bytes_, index_.size(), blended_};
   }
   void CountBlended() { blended_.fetch_add(1, std::memory_order_relaxed); }
 
  private:
-  struct Entry {
-    std::u16string text;
-    FontKey font;
-    std::shared_ptr<const TextCoverage> value;
-    std::size_t bytes;
-  };
-
-  void Trim() {
-    while (bytes_ > limit_ && !entries_.empty()) {
-      const Entry& last = entries_.back();
-      index_.erase(KeyView{last.text, &last.font});
-      bytes_ -= last.bytes;
-      entries_.pop_back();
+  // Drops the least recently used entries until the bytes are at most target.
+  void Trim(std::size_t target) {
+    std::vector<std::pair<std::uint64_t, const Line*>> order;
+    order.reserve(index_.size());
+    for (const auto& [key, line] : index_) order.emplace_back(line->used, line.get());
+    std::sort(order.begin(), order.end());
+    for (const auto& [used, line] : order) {
+      if (bytes_ <= target) break;
+      bytes_ -= line->Bytes();
+      index_.erase(index_.find(line->Key()));  // destroys the line
     }
   }
 
   std::mutex mutex_;
   std::size_t limit_ = kDefaultLimit;
   std::size_t bytes_ = 0;
+  std::uint64_t uses_ = 0;
   std::atomic<std::size_t> blended_{0};
-  std::list<Entry> entries_;  // most recently used first
-  std::unordered_map<KeyView, std::list<Entry>::iterator, KeyHash, KeyEqual> index_;
+  std::unordered_map<KeyView, std::unique_ptr<Line>, KeyHash, KeyEqual> index_;
 };
 
 CoverageCache& Cache() {
@@ -224,9 +267,9 @@ void OverThroughRow(std::uint32_t colour, const std::uint8_t* m, std::uint32_t* 
 
 }  // namespace
 
-std::shared_ptr<const TextCoverage> CachedTextCoverage(const LOGFONTW& font, std::u16string_view text,
-                                                       MakeTextCoverage make) {
-  return Cache().Get(font, text, make);
+bool VisitCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, MakeTextCoverage make,
+                             const CoverageVisitor& visit) {
+  return Cache().Visit(font, text, make, visit);
 }
 
 void ClearTextCoverage() { Cache().Clear(); }

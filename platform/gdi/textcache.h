@@ -8,13 +8,12 @@
 // (underlined or struck out, glyphs with per-channel coverage, ink past the rendered area) are
 // kept as entries without coverage, and the caller draws them directly.
 //
-// Thread: any thread that draws; one mutex guards the table. Entries are immutable once made and
-// shared, so a line being blended stays valid while another thread evicts it.
+// Thread: any thread that draws; one mutex guards the table, held while a found line is drawn
+// (so no other thread evicts it meanwhile). A line is made outside it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -38,9 +37,21 @@ struct TextCoverage {
 // be made). Supplied by the text layer.
 using MakeTextCoverage = TextCoverage (*)(const LOGFONTW& font, std::u16string_view text);
 
-// The entry of a line in a font, made on a miss; null when the cache is off (limit 0).
-std::shared_ptr<const TextCoverage> CachedTextCoverage(const LOGFONTW& font, std::u16string_view text,
-                                                       MakeTextCoverage make);
+// Calls visit with the entry of a line in a font (made on a miss), under the cache's lock; false
+// (visit not called) when the cache is off (limit 0). visit must not write text.
+class CoverageVisitor {
+ public:
+  template <typename F>
+  CoverageVisitor(const F& f)  // NOLINT: made from a lambda at the call
+      : context_(&f), call_([](const void* c, const TextCoverage& line) { (*static_cast<const F*>(c))(line); }) {}
+  void operator()(const TextCoverage& line) const { call_(context_, line); }
+
+ private:
+  const void* context_;
+  void (*call_)(const void*, const TextCoverage&);
+};
+bool VisitCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, MakeTextCoverage make,
+                             const CoverageVisitor& visit);
 // Drops every entry (after the measurer changed).
 void ClearTextCoverage();
 

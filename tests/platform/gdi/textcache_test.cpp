@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gdi_test_support.h"
@@ -243,6 +244,30 @@ TEST_F(TextCacheTest, TheCacheKeepsToItsLimitAndStillDrawsWhatItDropped) {
   EXPECT_EQ(GetTextCacheStats().lines, 0u);
   EXPECT_EQ(Differences(Draw(c, c.colour, c.font), first), 0);
   EXPECT_EQ(GetTextCacheStats().bytes, 0u);
+}
+
+TEST_F(TextCacheTest, ThreadsDrawingWhileLinesAreDroppedDrawTheSamePixels) {
+  std::vector<Case> lines;
+  std::vector<std::vector<std::uint32_t>> references;
+  for (int i = 0; i < 8; ++i) {
+    Case c = Cases()[0];
+    c.text = u"Unit " + std::u16string(static_cast<std::size_t>(i + 1), u'8');
+    references.push_back(Reference(c, c.colour, c.font));
+    lines.push_back(std::move(c));
+  }
+  SetTextCacheLimit(4 * 1024);  // a few lines: the threads drop each other's
+  std::vector<int> wrong(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 40; ++round) {
+        const std::size_t i = static_cast<std::size_t>((round + t * 3) % 8);
+        if (Draw(lines[i], lines[i].colour, lines[i].font) != references[i]) ++wrong[static_cast<std::size_t>(t)];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST_F(TextCacheTest, AMonoBitmapGetsTheTextDrawnDirectly) {
