@@ -294,10 +294,8 @@ bool WriteCached(const DcObject& dc, int x, int y, std::u16string_view text, con
     if (!line.cached) return;
     const POINT p = AnchorTopLeft(dc.state.textAlign, x, y, line.width, line.metrics);
     target->BeginAccess();
-    if (dc.state.bkMode == OPAQUE) {
-      FillSolid(dc, *target, RECT{p.x, p.y, p.x + line.width, p.y + line.metrics.height()}, dc.state.bkColor, clip);
-    }
-    BlendTextCoverage(dc, *target, p.x, p.y, line, dc.state.textColor, clip);
+    const COLORREF* background = dc.state.bkMode == OPAQUE ? &dc.state.bkColor : nullptr;
+    BlendTextCoverage(dc, *target, p.x, p.y, line, dc.state.textColor, background, clip);
     target->EndAccess();
     drawn = true;
   });

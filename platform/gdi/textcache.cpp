@@ -275,30 +275,51 @@ bool VisitCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, Mak
 void ClearTextCoverage() { Cache().Clear(); }
 
 void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int top, const TextCoverage& line,
-                       COLORREF colour, const RECT* clip) {
+                       COLORREF colour, const COLORREF* background, const RECT* clip) {
   Cache().CountBlended();
-  if (line.coverage.empty()) return;
-  const int x = left + dc.state.origin.x + line.left;
-  const int y = top + dc.state.origin.y + line.top;
+  const int ox = left + dc.state.origin.x, oy = top + dc.state.origin.y;
+  const RECT cover{ox + line.left, oy + line.top, ox + line.left + line.columns, oy + line.top + line.rows};
+  const bool covered = !line.coverage.empty();
+  const RECT box = background != nullptr ? RECT{ox, oy, ox + line.width, oy + line.metrics.height()} : RECT{};
+  const bool filled = box.left < box.right && box.top < box.bottom;
+  if (!covered && !filled) return;
+  RECT all = covered ? cover : box;
+  if (covered && filled) {
+    all = RECT{std::min(cover.left, box.left), std::min(cover.top, box.top), std::max(cover.right, box.right),
+               std::max(cover.bottom, box.bottom)};
+  }
   const std::uint32_t pixel = PixelOf(colour);
+  const std::uint32_t back = background != nullptr ? PixelOf(*background) : 0;
+  // Inside the box every pixel is the background with the colour over it through its coverage.
+  std::array<std::uint32_t, 256> over{};
+  if (filled) {
+    for (std::uint32_t m = 0; m < 256; ++m) over[m] = OverThrough(pixel, m, back);
+  }
   std::uint32_t* px = target.Pixels();
   const int stride = target.Stride();
-  ForEachTarget(dc, target, RECT{x, y, x + line.columns, y + line.rows}, clip, [&](int y0, int y1, int x0, int x1) {
+  ForEachTarget(dc, target, all, clip, [&](int y0, int y1, int x0, int x1) {
     for (int yy = y0; yy < y1; ++yy) {
-      OverThroughRow(pixel, line.coverage.data() + (yy - y) * line.stride + (x0 - x), px + yy * stride + x0, x1 - x0);
+      std::uint32_t* row = px + yy * stride;
+      const bool coveredRow = covered && yy >= cover.top && yy < cover.bottom;
+      const std::uint8_t* m = coveredRow ? line.coverage.data() + (yy - cover.top) * line.stride - cover.left : nullptr;
+      const int c0 = coveredRow ? std::max<int>(x0, cover.left) : x1;
+      const int c1 = coveredRow ? std::max<int>(c0, std::min<int>(x1, cover.right)) : x1;
+      const int b0 = filled && yy >= box.top && yy < box.bottom ? std::max<int>(x0, box.left) : x1;
+      const int b1 = std::max<int>(b0, std::min<int>(x1, box.right));
+      if (b0 >= b1) {
+        if (c0 < c1) OverThroughRow(pixel, m + c0, row + c0, c1 - c0);
+        continue;
+      }
+      // The box's part of the row: background, its coverage's columns through the table.
+      const int i0 = std::clamp(c0, b0, b1), i1 = std::clamp(c1, i0, b1);
+      std::fill(row + b0, row + i0, back);
+      for (int i = i0; i < i1; ++i) row[i] = over[m[i]];
+      std::fill(row + i1, row + b1, back);
+      // Coverage past the box's sides.
+      if (c0 < std::min(c1, b0)) OverThroughRow(pixel, m + c0, row + c0, std::min(c1, b0) - c0);
+      if (std::max(c0, b1) < c1) OverThroughRow(pixel, m + std::max(c0, b1), row + std::max(c0, b1), c1 - std::max(c0, b1));
     }
   });
-}
-
-void FillSolid(const DcObject& dc, BitmapObject& target, const RECT& box, COLORREF colour, const RECT* clip) {
-  const POINT o = dc.state.origin;
-  const std::uint32_t pixel = PixelOf(colour);
-  std::uint32_t* px = target.Pixels();
-  const int stride = target.Stride();
-  ForEachTarget(dc, target, RECT{box.left + o.x, box.top + o.y, box.right + o.x, box.bottom + o.y}, clip,
-                [&](int y0, int y1, int x0, int x1) {
-                  for (int yy = y0; yy < y1; ++yy) std::fill_n(px + yy * stride + x0, x1 - x0, pixel);
-                });
 }
 
 }  // namespace gdi_internal

@@ -55,14 +55,12 @@ bool VisitCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, Mak
 // Drops every entry (after the measurer changed).
 void ClearTextCoverage();
 
-// Blends colour through the entry's coverage onto target (the DC's bitmap, not mono) with the
-// line's top-left corner at logical (left, top), inside the DC's clip and clip (logical, when
-// given). The caller brackets the writes with target.BeginAccess() and EndAccess().
+// Writes the line with its top-left corner at logical (left, top) onto target (the DC's bitmap,
+// not mono), inside the DC's clip and clip (logical, when given): the line's box (its width by the
+// font's height) filled with background when given, then colour composed over it through the
+// coverage; the pixels cairo draws for a filled box on whole pixels and the shown text. The
+// caller brackets the writes with target.BeginAccess() and EndAccess().
 void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int top, const TextCoverage& line,
-                       COLORREF colour, const RECT* clip);
-// Fills the logical rectangle of target (the DC's bitmap) with the colour, inside the DC's clip
-// and clip (logical, when given): the pixels cairo fills for a rectangle on whole pixels. The
-// caller brackets the writes as for BlendTextCoverage.
-void FillSolid(const DcObject& dc, BitmapObject& target, const RECT& box, COLORREF colour, const RECT* clip);
+                       COLORREF colour, const COLORREF* background, const RECT* clip);
 
 }  // namespace gdi_internal

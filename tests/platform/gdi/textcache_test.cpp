@@ -71,6 +71,8 @@ const std::vector<Case>& Cases() {
        Call::TextOut, true},
       {"bearings and overhangs", u"fjord j_/gy ƒ W", kSerifItalic, RGB(255, 255, 255), TRANSPARENT, 0, TA_LEFT | TA_TOP,
        0, 0, {0, 0}, {}, Call::TextOut, true},
+      {"ink past an opaque box", u"ƒjord Qy", kSerifItalic, RGB(0, 0, 0), OPAQUE, RGB(255, 255, 200), TA_LEFT | TA_TOP,
+       8, 6, {0, 0}, {}, Call::TextOut, true},
       {"opaque background", u"Plate 34 ABC 12", kBold, RGB(255, 0, 0), OPAQUE, RGB(0, 0, 255), TA_LEFT | TA_TOP, 5, 20,
        {0, 0}, {}, Call::TextOut, true},
       {"large font past right and bottom", u"Wg 88", kMonoLarge, RGB(20, 200, 220), OPAQUE, RGB(250, 250, 0),
