@@ -383,6 +383,64 @@ TEST_F(DrawTest, LinkLinesJoinTheMembersAndDrawThemEvenWhenNotSelected) {
             0x00FF00u);
 }
 
+TEST_F(DrawTest, LabelsFromTheTextCacheHaveThePixelsOfLabelsDrawnDirectly) {
+  // Titles and lines below them, accented and cut, at the pane's edges, with and without a clip.
+  const struct {
+    int x, y;
+    const char16_t* name;
+    const char16_t* plate;
+  } kVehicles[] = {
+      {320, 200, u"34 TR 1000", u"06 ÇĞŞ 99"},
+      {3, 240, u"Şoför Ünal", u"İzmir"},
+      {636, 100, u"Ambulans 112", nullptr},
+      {300, 470, u"Kamyon Ölçek", u"35 ÖÜ 7"},
+      {200, -20, u"Yukarıda", u"north"},
+      {420, 300, nullptr, u"only the plate line"},
+  };
+  MakeVehicles(static_cast<int>(std::size(kVehicles)) + 1);
+  for (int i = 0; i < static_cast<int>(std::size(kVehicles)); ++i) {
+    const auto& v = kVehicles[i];
+    Place(i, 1, screen_.XToLongitude(v.x), screen_.YToLatitude(v.y));
+    Node(i).DisplayName = v.name != nullptr ? v.name : u"";
+    Node(i).LicensePlate = v.plate != nullptr ? v.plate : u"";
+  }
+  const int cut = static_cast<int>(std::size(kVehicles));
+  Place(cut, 1, screen_.XToLongitude(500), screen_.YToLatitude(380));
+  Node(cut).LicensePlate = std::u16string(380, u'ğ');
+  Node(cut).Model = u"not shown";
+  GetIniSettings().MapLabelColumns[COL_LICENSE_PLATE] = 1;
+  GetIniSettings().MapLabelColumns[COL_VEHICLE_MODEL] = 1;
+  selection_.ShowVehicles(IA_ALL_VEHICLES, 0, 0, 0, false);
+  SetGdiCallLog(dc_, nullptr);
+
+  const auto pixels = [&] {
+    std::vector<COLORREF> out;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) out.push_back(GetPixel(dc_, x, y));
+    }
+    return out;
+  };
+  for (const bool clipped : {false, true}) {
+    SCOPED_TRACE(clipped ? "clipped" : "whole pane");
+    HRGN clip = clipped ? CreateRectRgn(150, 120, 470, 420) : nullptr;
+    SelectClipRgn(dc_, clip);
+    const std::size_t limit = SetTextCacheLimit(0);
+    Clear();
+    Draw();
+    const std::vector<COLORREF> direct = pixels();
+    SetTextCacheLimit(limit);
+    for (const char* pass : {"made", "found"}) {
+      SCOPED_TRACE(pass);
+      Clear();
+      Draw();
+      EXPECT_TRUE(pixels() == direct);
+    }
+    SelectClipRgn(dc_, nullptr);
+    if (clip != nullptr) DeleteObject(clip);
+  }
+  SetGdiCallLog(dc_, &log_);
+}
+
 TEST_F(DrawTest, AMovedVehicleMovesItsMarkerOnThePixels) {
   MakeVehicles(1);
   GetIniSettings().MapLabelColumns = {};
