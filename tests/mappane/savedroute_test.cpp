@@ -13,6 +13,7 @@
 #include "routehistory/routehistorydownload.h"
 #include "session/connection.h"
 #include "session/sessiontransport.h"
+#include "support/inerttransport.h"
 
 namespace {
 
@@ -61,25 +62,13 @@ class RecordingClient final : public ISessionHttpClient {
   std::vector<Sent>* log_;
 };
 
-class ClosedSocket final : public IPushSocket {
- public:
-  bool ConnectBlocking(const WCHAR*, int, bool, bool) override { return false; }
-  bool Send(const char*, int) override { return false; }
-  bool Recv(RecvBuf*, bool* gotData) override {
-    *gotData = false;
-    return false;
-  }
-  void CloseSocket() override {}
-  bool IsOpen() const override { return false; }
-};
-
 // Request client 0 records what it is given; nothing reaches a network.
 class RecordingTransport final : public ISessionTransport {
  public:
   std::unique_ptr<ISessionHttpClient> NewHttpClient(CConnection*) override {
     return std::make_unique<RecordingClient>(&sent);
   }
-  std::unique_ptr<IPushSocket> NewPushSocket() override { return std::make_unique<ClosedSocket>(); }
+  std::unique_ptr<IPushSocket> NewPushSocket() override { return std::make_unique<TestSupport::InertSocket>(); }
   std::uint32_t ResolveAddress(const WCHAR*) override { return 0; }
   void FormatAddress(WCHAR* dest, int capacity, std::uint32_t) override {
     if (capacity > 0) dest[0] = 0;
