@@ -13,6 +13,7 @@
 #include "platform/win/codepage.h"
 #include "tests/core/files/logrecorder.h"
 #include "tests/platform/file/tempfolder.h"
+#include "tests/support/scopedenv.h"
 
 namespace {
 
@@ -28,23 +29,6 @@ class FakeIdentity : public ISessionIdentity {
  private:
   std::u16string server_;
   std::u16string user_;
-};
-
-// Sets an environment variable for one scope (nullptr unsets it).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old, hadOld_ = true;
-    if (value == nullptr) unsetenv(name); else setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (hadOld_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool hadOld_ = false;
 };
 
 std::u16string SessionName(const char16_t* server, const char16_t* user) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/file/tempfolder.h"
+#include "tests/support/scopedenv.h"
 
 namespace {
 
@@ -18,24 +19,6 @@ std::string ReadAll(const std::string& path) {
   text << in.rdbuf();
   return text.str();
 }
-
-// Environment variables set for one test and restored after it.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = getenv(name);
-    if (old != nullptr) old_ = old, hadOld_ = true;
-    if (value == nullptr) unsetenv(name); else setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (hadOld_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool hadOld_ = false;
-};
 
 TEST(SpecialFolderTest, XdgVariablesThenHome) {
   TempFolder temp;
