@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/loopbacklisten.h"
+
 namespace loopback {
 
 // A socket BIO that sends with MSG_NOSIGNAL: a client that hangs up mid-write is a failed write
@@ -175,18 +177,8 @@ class Server {
         throw std::runtime_error("cannot load the server certificate");
       }
     }
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listen_, 16) != 0) {
-      throw std::runtime_error("cannot listen");
-    }
-    socklen_t length = sizeof address;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listen_ = TestSupport::ListenOnLoopback(&port_);
+    if (listen_ < 0) throw std::runtime_error("cannot listen");
     acceptThread_ = std::thread([this] { AcceptLoop(); });
   }
 

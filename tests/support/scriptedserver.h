@@ -16,23 +16,15 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/loopbacklisten.h"
+
 namespace TestSupport {
 
 class ScriptedServer {
  public:
   ScriptedServer() {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listen_, 16) != 0) {
-      std::abort();
-    }
-    socklen_t length = sizeof address;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listen_ = ListenOnLoopback(&port_);
+    if (listen_ < 0) std::abort();
     std::thread([this] { Run(); }).detach();  // lives as long as the process
   }
 
