@@ -55,7 +55,12 @@ class LabelWriter {
     for (const WCHAR* piece : pieces) builder_.Append(piece);
     if (firstLine && IsTitleColumn(column) && !builder_.overflow) label_->TitleLength = builder_.length;
   }
-  void Line(int column, const std::u16string& text) { Line(column, {text.c_str()}); }
+  // The column is asked first: a label is built for every vehicle drawn and most columns are
+  // off, so a column that is off reads nothing of the record.
+  void Line(int column, const std::u16string& text) {
+    if (column >= 0 && !On(column)) return;
+    Line(column, {text.c_str()});
+  }
 
  private:
   const IniSettings::Columns& columns_;
@@ -101,26 +106,26 @@ void BuildVehicleLabel(const CNode& node, const IniSettings::Columns& columns, V
   if (w.On(COL_SCDRIVER)) w.Line(COL_SCDRIVER, {TranslateCardReaderError(r.DriverText.c_str())});
   w.Line(COL_DATETIME, {r.DisplayTimeText});
   w.Line(COL_LAST_COMMUNICATION_DATETIME, {node.State.LastCommunicationText});
-  if (r.Speed > 0 && w.On(COL_SPEED)) w.Line(COL_SPEED, {r.SpeedText, u" ", GetSpeedUnitName(speedUnit)});
+  if (w.On(COL_SPEED) && r.Speed > 0) w.Line(COL_SPEED, {r.SpeedText, u" ", GetSpeedUnitName(speedUnit)});
   if (w.On(COL_PKTTYPE)) w.Line(COL_PKTTYPE, {PacketTypeName(r.PacketType)});
   w.Line(COL_DOUBLE_VALUE, {r.PacketValueText});
   w.Line(COL_RADIO_STATUS, {r.RadioStatusName});
   if (w.On(COL_DAILY_DISTANCE)) w.Line(COL_DAILY_DISTANCE, {node.DailyDistanceText, u" ", GetDistanceUnitName(distanceUnit)});
-  if (r.Odometer > 0 && w.On(COL_ODOMETER)) w.Line(COL_ODOMETER, {r.OdometerText, u" ", GetDistanceUnitName(distanceUnit)});
-  if (r.Altitude != 0 && r.Altitude != kNoValue && w.On(COL_ALTITUDE)) {
+  if (w.On(COL_ODOMETER) && r.Odometer > 0) w.Line(COL_ODOMETER, {r.OdometerText, u" ", GetDistanceUnitName(distanceUnit)});
+  if (w.On(COL_ALTITUDE) && r.Altitude != 0 && r.Altitude != kNoValue) {
     w.Line(COL_ALTITUDE, {r.AltitudeText, u" ", GetDistanceUnitName(CG::Units.altitudeUnit)});
   }
   w.Line(COL_CELLINFO, node.State.CellLocationInfo);
-  if (r.StandstillSeconds > 0 && w.On(COL_STANDSTILL)) w.Line(COL_STANDSTILL, {GetText(232), u" ", r.StandstillText});
-  if (r.IdlingSeconds > 0 && w.On(COL_IDLING)) w.Line(COL_IDLING, {GetText(596), u" ", r.IdlingText});
-  if (r.IgnitionSeconds > 0 && w.On(COL_IGNTIME)) w.Line(COL_IGNTIME, {GetText(458), u" ", r.IgnitionText});
-  if (r.FuelLevelPercent > 0 && w.On(COL_FUEL_LEVEL_PERCENT)) {
+  if (w.On(COL_STANDSTILL) && r.StandstillSeconds > 0) w.Line(COL_STANDSTILL, {GetText(232), u" ", r.StandstillText});
+  if (w.On(COL_IDLING) && r.IdlingSeconds > 0) w.Line(COL_IDLING, {GetText(596), u" ", r.IdlingText});
+  if (w.On(COL_IGNTIME) && r.IgnitionSeconds > 0) w.Line(COL_IGNTIME, {GetText(458), u" ", r.IgnitionText});
+  if (w.On(COL_FUEL_LEVEL_PERCENT) && r.FuelLevelPercent > 0) {
     FormatPercent(number, 32, r.FuelLevelPercent, 0, true);
     w.Line(COL_FUEL_LEVEL_PERCENT, {GetText(845), u" ", number});
   }
-  if (r.FuelLevelLitre > 0 && w.On(COL_FUEL_LEVEL_LITRE)) w.Line(COL_FUEL_LEVEL_LITRE, {GetText(845), u" ", r.FuelLevelLitreText, u" ", GetText(487)});
-  if (!node.State.TrailerId.empty() && w.On(COL_TRAILERID)) w.Line(COL_TRAILERID, {GetText(223), u" ", node.State.TrailerId.c_str()});
-  if (r.MixerSpeedText[0] != 0 && w.On(COL_MIXER_SPEED)) w.Line(COL_MIXER_SPEED, {GetText(509), u" ", r.MixerSpeedText});
+  if (w.On(COL_FUEL_LEVEL_LITRE) && r.FuelLevelLitre > 0) w.Line(COL_FUEL_LEVEL_LITRE, {GetText(845), u" ", r.FuelLevelLitreText, u" ", GetText(487)});
+  if (w.On(COL_TRAILERID) && !node.State.TrailerId.empty()) w.Line(COL_TRAILERID, {GetText(223), u" ", node.State.TrailerId.c_str()});
+  if (w.On(COL_MIXER_SPEED) && r.MixerSpeedText[0] != 0) w.Line(COL_MIXER_SPEED, {GetText(509), u" ", r.MixerSpeedText});
   const CPLOG* humidity = w.On(COL_HUMIDITY) || w.On(COL_HUMIDITY_DATE) ? node.State.GetStored(kHumidityType) : nullptr;
   if (humidity != nullptr) {
     if (humidity->HumidityText[0] != 0) {
@@ -161,7 +166,7 @@ void BuildVehicleLabel(const CNode& node, const IniSettings::Columns& columns, V
   w.Line(COL_LATITUDE, {r.LatitudeText});
   w.Line(COL_LONGITUDE, {r.LongitudeText});
   w.Line(COL_CHARGE_PERCENT, {node.State.ChargePercentText});
-  if (node.State.PowerLevelText[0] != 0 && w.On(COL_POWER_LEVEL)) w.Line(COL_POWER_LEVEL, {GetText(14), u" ", node.State.PowerLevelText, u" V"});
+  if (w.On(COL_POWER_LEVEL) && node.State.PowerLevelText[0] != 0) w.Line(COL_POWER_LEVEL, {GetText(14), u" ", node.State.PowerLevelText, u" V"});
   if (node.State.LoadedState == 1) w.Line(-1, {GetText(56)});
   if (node.State.LoadedState == 2) w.Line(-1, {GetText(60)});
   for (int i = 0; i < node.Attributes.Count(); ++i) {
