@@ -1,5 +1,6 @@
 // BitBlt, StretchBlt, AlphaBlend and the masked picture draw.
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #ifdef __SSE2__
@@ -188,42 +189,60 @@ void CopyRows(const DcObject& dest, BitmapObject& target, int x, int y, int widt
   target.EndAccess();
 }
 
-// A row of the masked draw: where the mask is set the destination is kept and the picture ORed
-// in, elsewhere the picture is copied; opaque either way (SRCAND of the mask, then SRCPAINT).
 #ifdef DROVIKAN_AVX2_KERNELS
-// True where the processor runs the eight-pixel kernels below.
+std::atomic<bool> g_wideKernels{true};
+
+// True where the processor runs the eight-pixel kernels below (and tests have not switched them off).
 bool HasAvx2() {
   static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
-  return has;
+  return has && g_wideKernels.load(std::memory_order_relaxed);
 }
 
-// MaskedRow eight pixels at a time; returns how many pixels it did (a multiple of eight).
-__attribute__((target("avx2"))) int MaskedRowAvx2(std::uint32_t* d, const std::uint32_t* image,
-                                                  const std::uint32_t* mask, int n) {
+// The lanes of a last, partial step of eight: all ones for the first n (0 < n < 8).
+__attribute__((target("avx2"))) inline __m256i FirstLanes(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Eight pixels of the masked draw (see MaskedRow).
+__attribute__((target("avx2"))) inline __m256i Masked8(__m256i m, __m256i p, __m256i q) {
   const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+  // All ones where the mask is clear: there the destination is not kept.
+  const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(m, colour), _mm256_setzero_si256());
+  const __m256i kept = _mm256_andnot_si256(clear, q);
   const __m256i black = _mm256_set1_epi32(static_cast<int>(kBlack));
+  return _mm256_or_si256(black, _mm256_and_si256(_mm256_or_si256(p, kept), colour));
+}
+
+// MaskedRow eight pixels at a time, the last few through masked loads and stores.
+__attribute__((target("avx2"))) void MaskedRowAvx2(std::uint32_t* d, const std::uint32_t* image,
+                                                   const std::uint32_t* mask, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(image + i));
     const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    // All ones where the mask is clear: there the destination is not kept.
-    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(m, colour), _mm256_setzero_si256());
-    const __m256i kept = _mm256_andnot_si256(clear, q);
-    const __m256i out = _mm256_or_si256(black, _mm256_and_si256(_mm256_or_si256(p, kept), colour));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Masked8(m, p, q));
   }
-  return i;
+  if (i == n) return;
+  const __m256i lanes = FirstLanes(n - i);
+  const __m256i m = _mm256_maskload_epi32(reinterpret_cast<const int*>(mask + i), lanes);
+  const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(image + i), lanes);
+  const __m256i q = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), lanes);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), lanes, Masked8(m, p, q));
 }
 #endif
 
+// A row of the masked draw: where the mask is set the destination is kept and the picture ORed
+// in, elsewhere the picture is copied; opaque either way (SRCAND of the mask, then SRCPAINT).
 DROVIKAN_VECTORISE_LOOPS void MaskedRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict image,
                                         const std::uint32_t* __restrict mask, int n) {
-  int i = 0;
 #ifdef DROVIKAN_AVX2_KERNELS
-  if (HasAvx2()) i = MaskedRowAvx2(d, image, mask, n);
+  if (HasAvx2()) {
+    MaskedRowAvx2(d, image, mask, n);
+    return;
+  }
 #endif
-  for (; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     const std::uint32_t keep = (mask[i] & 0xFFFFFF) != 0 ? 0xFFFFFFu : 0u;
     d[i] = kBlack | ((image[i] | (d[i] & keep)) & 0xFFFFFF);
   }
@@ -250,9 +269,6 @@ inline std::uint32_t MulAddPair(std::uint32_t pair, std::uint32_t a, std::uint32
   return t & kMask;
 }
 
-// Source-over of n pixels: per channel d * (255 - sa) / 255 rounded, plus s, saturated at 255
-// (an opaque source pixel gives s and a zero one d exactly). Four pixels at a time in 16-bit lanes
-// where SSE2 exists, with the same arithmetic as the scalar form.
 #ifdef DROVIKAN_AVX2_KERNELS
 // Eight pixels' channels (16-bit lanes, two pixels per half) times their own 255 - alpha, / 255
 // rounded: the SSE2 arithmetic of OverRow, twice as wide.
@@ -264,11 +280,18 @@ __attribute__((target("avx2"))) inline __m256i ScaleByInverseAlpha(__m256i sourc
   return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
-// OverRow eight pixels at a time; returns how many pixels it did (a multiple of eight). Eight
-// sources all zero leave the destination as it is and eight opaque ones replace it, which is what
-// the arithmetic gives for them, so neither reads the destination.
-__attribute__((target("avx2"))) int OverRowAvx2(const std::uint32_t* s, std::uint32_t* d, int n) {
+// Eight pixels of source-over: the SSE2 arithmetic of OverRow, twice as wide.
+__attribute__((target("avx2"))) inline __m256i Over8(__m256i sp, __m256i dp) {
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = ScaleByInverseAlpha(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero));
+  const __m256i hi = ScaleByInverseAlpha(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero));
+  return _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), sp);
+}
+
+// OverRow eight pixels at a time, the last few through masked loads and stores. Eight sources all
+// zero leave the destination as it is and eight opaque ones replace it, which is what the
+// arithmetic gives for them, so neither reads the destination.
+__attribute__((target("avx2"))) void OverRowAvx2(const std::uint32_t* s, std::uint32_t* d, int n) {
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -279,19 +302,29 @@ __attribute__((target("avx2"))) int OverRowAvx2(const std::uint32_t* s, std::uin
       continue;
     }
     const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    const __m256i lo = ScaleByInverseAlpha(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero));
-    const __m256i hi = ScaleByInverseAlpha(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), sp));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Over8(sp, dp));
   }
-  return i;
+  if (i == n) return;
+  const __m256i lanes = FirstLanes(n - i);
+  const __m256i sp = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), lanes);
+  if (_mm256_testz_si256(sp, sp)) return;
+  const __m256i dp = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), lanes);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), lanes, Over8(sp, dp));
 }
 #endif
 
+// Source-over of n pixels: per channel d * (255 - sa) / 255 rounded, plus s, saturated at 255
+// (an opaque source pixel gives s and a zero one d exactly). Eight pixels at a time where the
+// processor has AVX2, else four in 16-bit lanes where SSE2 exists, with the same arithmetic as the
+// scalar form.
 void OverRow(const std::uint32_t* s, std::uint32_t* d, int n) {
-  int i = 0;
 #ifdef DROVIKAN_AVX2_KERNELS
-  if (HasAvx2()) i = OverRowAvx2(s, d, n);
+  if (HasAvx2()) {
+    OverRowAvx2(s, d, n);
+    return;
+  }
 #endif
+  int i = 0;
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(0x80);
@@ -369,6 +402,14 @@ SourceBlock BlockFromSurface(cairo_surface_t* s, int width, int height) {
 }
 
 }  // namespace
+
+void gdi_internal::UseWideKernels(bool on) {
+#ifdef DROVIKAN_AVX2_KERNELS
+  g_wideKernels.store(on, std::memory_order_relaxed);
+#else
+  (void)on;
+#endif
+}
 
 BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sx, int sy, DWORD rop) {
   DcObject* dest = FindDc(destHandle);

@@ -142,6 +142,10 @@ void PaintWithRop(const DcObject& dc, COLORREF color, PaintFn paint, const void*
 void LogCall(const DcObject& dc, const char* name, const RECT& bounds, std::u16string_view text = {});
 void LogCall(HDC dc, const char* name, const RECT& bounds, std::u16string_view text = {});
 
+// For tests: the blends and the masked draw use their eight-pixel kernels where the processor has
+// them (on, the default) or their four- and one-pixel forms (off).
+void UseWideKernels(bool on);
+
 LOGFONTW DefaultFont();
 const LOGFONTW& FontOf(const DcObject& dc);
 

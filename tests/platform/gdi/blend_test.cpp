@@ -124,29 +124,33 @@ class BlendTest : public GdiLeakTest {};
 TEST_F(BlendTest, UnscaledAlphaBlendDrawsWhatCairoSourceOverDraws) {
   Canvas src(kSourceWidth, kSourceHeight);
   FillPixels(src.bitmap(), SourcePixel);
-  for (const Case& c : kCases) {
-    Canvas dst(kDestWidth, kDestHeight);
-    Prepare(dst, c);
-    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, static_cast<BYTE>(c.sourceAlpha ? AC_SRC_ALPHA : 0)};
-    ASSERT_TRUE(AlphaBlend(dst.dc(), c.x, c.y, c.width, c.height, src.dc(), c.sx, c.sy, c.width, c.height, blend))
-        << c.name;
-    EXPECT_EQ(PixelsOf(dst.bitmap()), CairoReference(c)) << c.name;
-  }
+  ForEachKernelWidth([&](const char* kernels) {
+    for (const Case& c : kCases) {
+      Canvas dst(kDestWidth, kDestHeight);
+      Prepare(dst, c);
+      const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, static_cast<BYTE>(c.sourceAlpha ? AC_SRC_ALPHA : 0)};
+      ASSERT_TRUE(AlphaBlend(dst.dc(), c.x, c.y, c.width, c.height, src.dc(), c.sx, c.sy, c.width, c.height, blend))
+          << c.name;
+      EXPECT_EQ(PixelsOf(dst.bitmap()), CairoReference(c)) << c.name << ", " << kernels;
+    }
+  });
 }
 
 TEST_F(BlendTest, PixelBlockBlendDrawsWhatCairoSourceOverDraws) {
   std::vector<std::uint32_t> block;
-  for (const Case& c : kCases) {
-    block.clear();
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) block.push_back(SourcePixel(c.sx + x, c.sy + y));
+  ForEachKernelWidth([&](const char* kernels) {
+    for (const Case& c : kCases) {
+      block.clear();
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) block.push_back(SourcePixel(c.sx + x, c.sy + y));
+      }
+      Canvas dst(kDestWidth, kDestHeight);
+      Prepare(dst, c);
+      ASSERT_TRUE(AlphaBlendPixels(dst.dc(), c.x, c.y, block.data(), c.width, c.height, c.width, c.sourceAlpha))
+          << c.name;
+      EXPECT_EQ(PixelsOf(dst.bitmap()), CairoReference(c)) << c.name << ", " << kernels;
     }
-    Canvas dst(kDestWidth, kDestHeight);
-    Prepare(dst, c);
-    ASSERT_TRUE(AlphaBlendPixels(dst.dc(), c.x, c.y, block.data(), c.width, c.height, c.width, c.sourceAlpha))
-        << c.name;
-    EXPECT_EQ(PixelsOf(dst.bitmap()), CairoReference(c)) << c.name;
-  }
+  });
 }
 
 TEST_F(BlendTest, PixelBlockBlendRejectsBadBlocks) {

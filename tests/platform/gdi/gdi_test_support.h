@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdiinternal.h"
 
 class Canvas {
  public:
@@ -55,3 +56,14 @@ class GdiLeakTest : public ::testing::Test {
  private:
   int before_ = 0;
 };
+
+// Runs body(name) with the drawing layer's eight-pixel kernels and again with its four- and
+// one-pixel forms, so that a processor with the wide ones still tests the others.
+template <typename Body>
+void ForEachKernelWidth(Body&& body) {
+  for (const bool wide : {true, false}) {
+    gdi_internal::UseWideKernels(wide);
+    body(wide ? "wide kernels" : "narrow kernels");
+  }
+  gdi_internal::UseWideKernels(true);
+}

@@ -119,34 +119,36 @@ void Prepare(const Canvas& dst, const Case& c) {
 class MaskedDrawTest : public GdiLeakTest {};
 
 TEST_F(MaskedDrawTest, OnePassDrawsWhatTheMaskAndPictureBlitsDraw) {
-  for (const Case& c : kCases) {
-    Picture picture;
-    Canvas expected(kDestWidth, kDestHeight, c.mono);
-    Prepare(expected, c);
-    {
-      HDC image = CreateCompatibleDC(expected.dc());
-      HDC mask = CreateCompatibleDC(expected.dc());
-      HGDIOBJ oldImage = SelectObject(image, picture.image);
-      HGDIOBJ oldMask = SelectObject(mask, picture.mask);
-      const COLORREF text = SetTextColor(expected.dc(), RGB(0, 0, 0));
-      const COLORREF back = SetBkColor(expected.dc(), RGB(255, 255, 255));
-      BitBlt(expected.dc(), c.x, c.y, kWidth, kHeight, mask, 0, 0, SRCAND);
-      BitBlt(expected.dc(), c.x, c.y, kWidth, kHeight, image, 0, 0, SRCPAINT);
-      SetTextColor(expected.dc(), text);
-      SetBkColor(expected.dc(), back);
-      SelectObject(image, oldImage);
-      SelectObject(mask, oldMask);
-      DeleteDC(image);
-      DeleteDC(mask);
-    }
+  ForEachKernelWidth([&](const char* kernels) {
+    for (const Case& c : kCases) {
+      Picture picture;
+      Canvas expected(kDestWidth, kDestHeight, c.mono);
+      Prepare(expected, c);
+      {
+        HDC image = CreateCompatibleDC(expected.dc());
+        HDC mask = CreateCompatibleDC(expected.dc());
+        HGDIOBJ oldImage = SelectObject(image, picture.image);
+        HGDIOBJ oldMask = SelectObject(mask, picture.mask);
+        const COLORREF text = SetTextColor(expected.dc(), RGB(0, 0, 0));
+        const COLORREF back = SetBkColor(expected.dc(), RGB(255, 255, 255));
+        BitBlt(expected.dc(), c.x, c.y, kWidth, kHeight, mask, 0, 0, SRCAND);
+        BitBlt(expected.dc(), c.x, c.y, kWidth, kHeight, image, 0, 0, SRCPAINT);
+        SetTextColor(expected.dc(), text);
+        SetBkColor(expected.dc(), back);
+        SelectObject(image, oldImage);
+        SelectObject(mask, oldMask);
+        DeleteDC(image);
+        DeleteDC(mask);
+      }
 
-    Canvas actual(kDestWidth, kDestHeight, c.mono);
-    Prepare(actual, c);
-    EXPECT_TRUE(DrawMaskedBitmap(actual.dc(), c.x, c.y, picture.image, picture.mask)) << c.name;
-    EXPECT_EQ(PixelsOf(actual), PixelsOf(expected)) << c.name;
-    EXPECT_EQ(GetTextColor(actual.dc()), RGB(10, 200, 30)) << c.name;
-    EXPECT_EQ(GetBkColor(actual.dc()), RGB(90, 0, 170)) << c.name;
-  }
+      Canvas actual(kDestWidth, kDestHeight, c.mono);
+      Prepare(actual, c);
+      EXPECT_TRUE(DrawMaskedBitmap(actual.dc(), c.x, c.y, picture.image, picture.mask)) << c.name;
+      EXPECT_EQ(PixelsOf(actual), PixelsOf(expected)) << c.name << ", " << kernels;
+      EXPECT_EQ(GetTextColor(actual.dc()), RGB(10, 200, 30)) << c.name;
+      EXPECT_EQ(GetBkColor(actual.dc()), RGB(90, 0, 170)) << c.name;
+    }
+  });
 }
 
 TEST_F(MaskedDrawTest, RefusedCallsDrawNothing) {
