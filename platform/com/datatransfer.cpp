@@ -3,65 +3,24 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <type_traits>
 #include <vector>
+
+#include "platform/com/enumerator.h"
 
 namespace {
 
-// An enumerator over a snapshot shared by its clones. Item is what it hands out; Out gives each
-// one to the caller (taking the references the caller will own).
-template <class Interface, class Item>
-class SnapshotEnumerator final : public Interface {
- public:
-  using Items = std::vector<Item>;
-  explicit SnapshotEnumerator(std::shared_ptr<const Items> items) : items_(std::move(items)) {}
-
-  HRESULT QueryInterface(REFIID iid, void** out) override { return QueryInterfaces<Interface>(this, iid, out); }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
+// Advises handed out with a reference on each sink for the caller.
+struct GiveAdvises {
+  static bool Give(const STATDATA& item, STATDATA& out) {
+    out = item;
+    out.pAdvSink->AddRef();
+    return true;
   }
-  HRESULT Next(ULONG count, Item* out, ULONG* fetched) override {
-    if (fetched) *fetched = 0;
-    if (out == nullptr && count > 0) return E_POINTER;
-    if (fetched == nullptr && count > 1) return E_INVALIDARG;  // the caller could not tell how many came
-    ULONG done = 0;
-    for (; done < count && next_ < items_->size(); ++done, ++next_) {
-      out[done] = (*items_)[next_];
-      if constexpr (std::is_same_v<Item, STATDATA>) {
-        if (out[done].pAdvSink != nullptr) out[done].pAdvSink->AddRef();
-      }
-    }
-    if (fetched) *fetched = done;
-    return done == count ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(ULONG count) override {
-    const std::size_t left = items_->size() - next_;
-    next_ += std::min<std::size_t>(count, left);
-    return count <= left ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override {
-    next_ = 0;
-    return S_OK;
-  }
-  HRESULT Clone(Interface** copy) override {
-    if (copy == nullptr) return E_POINTER;
-    auto* clone = new (std::nothrow) SnapshotEnumerator(items_);
-    if (clone != nullptr) clone->next_ = next_;
-    *copy = clone;
-    return clone != nullptr ? S_OK : E_OUTOFMEMORY;
-  }
-
- private:
-  std::shared_ptr<const Items> items_;
-  std::size_t next_ = 0;
-  ULONG refs_ = 1;
+  static void Drop(STATDATA& out) { out.pAdvSink->Release(); }
 };
 
-using FormatEnumerator = SnapshotEnumerator<IEnumFORMATETC, FORMATETC>;
-using AdviseEnumerator = SnapshotEnumerator<IEnumSTATDATA, STATDATA>;
+using FormatEnumerator = SnapshotEnumerator<IEnumFORMATETC, FORMATETC, FORMATETC, CopyItems<FORMATETC>>;
+using AdviseEnumerator = SnapshotEnumerator<IEnumSTATDATA, STATDATA, STATDATA, GiveAdvises>;
 
 FORMATETC WithoutDevice(const FORMATETC& format) {
   FORMATETC copy = format;

@@ -2,8 +2,9 @@
 // stream a host or test can save into and load from), IPersist and IPersistStreamInit,
 // IProvideClassInfo and IProvideClassInfo2, ISupportErrorInfo, IObjectSafety.
 //
-// Stream positions and sizes are 64-bit values passed by value. Stat, range locks and Clone are
-// declared in their slots; the memory stream answers them with E_NOTIMPL.
+// Stream positions and sizes are 64-bit values passed by value. The memory stream is the stream
+// of the memory storage (platform/com/storage.h) standing on its own: Stat (without a name),
+// CopyTo and Clone work, range locks are STG_E_INVALIDFUNCTION.
 #pragma once
 
 #include <cstdint>

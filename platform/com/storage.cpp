@@ -6,8 +6,10 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/com/enumerator.h"
 #include "platform/com/memory.h"
 
 namespace {
@@ -74,7 +76,8 @@ LPOLESTR CopyName(const std::u16string& name) {
   return copy;
 }
 
-HRESULT FillStat(const Node& node, DWORD mode, DWORD flags, bool named, STATSTG* stat) {
+// A root storage and a stream of its own have no name (null).
+HRESULT FillStat(const Node& node, DWORD mode, DWORD flags, STATSTG* stat) {
   if (stat == nullptr) return STG_E_INVALIDPOINTER;
   *stat = STATSTG{};
   stat->type = node.type;
@@ -82,7 +85,7 @@ HRESULT FillStat(const Node& node, DWORD mode, DWORD flags, bool named, STATSTG*
   stat->grfMode = mode;
   stat->clsid = node.clsid;
   stat->grfStateBits = node.stateBits;
-  if (named && (flags & STATFLAG_NONAME) == 0) {
+  if (!node.name.empty() && (flags & STATFLAG_NONAME) == 0) {
     stat->pwcsName = CopyName(node.name);
     if (stat->pwcsName == nullptr) return STG_E_INSUFFICIENTMEMORY;
   }
@@ -185,7 +188,7 @@ class StorageStream final : public IStream, Element {
   HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
   HRESULT Stat(STATSTG* stat, DWORD flags) override {
     if (Stale()) return STG_E_REVERTED;
-    return FillStat(*node_, mode_, flags, true, stat);
+    return FillStat(*node_, mode_, flags, stat);
   }
   HRESULT Clone(IStream** copy) override {
     if (copy == nullptr) return STG_E_INVALIDPOINTER;
@@ -213,68 +216,29 @@ class StorageStream final : public IStream, Element {
   std::size_t position_ = 0;
 };
 
-// A snapshot of a storage's elements, taken when the enumeration starts.
-class ElementEnumerator final : public IEnumSTATSTG {
- public:
-  struct Entry {
-    std::u16string name;
-    DWORD type;
-    ULARGE_INTEGER size;
-    CLSID clsid;
-    DWORD stateBits;
-  };
-  explicit ElementEnumerator(std::shared_ptr<const std::vector<Entry>> entries) : entries_(std::move(entries)) {}
-
-  HRESULT QueryInterface(REFIID iid, void** out) override { return QueryInterfaces<IEnumSTATSTG>(this, iid, out); }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  HRESULT Next(ULONG count, STATSTG* out, ULONG* fetched) override {
-    if (fetched) *fetched = 0;
-    if (out == nullptr && count > 0) return STG_E_INVALIDPOINTER;
-    ULONG done = 0;
-    for (; done < count && next_ < entries_->size(); ++done, ++next_) {
-      const Entry& entry = (*entries_)[next_];
-      out[done] = STATSTG{};
-      out[done].pwcsName = CopyName(entry.name);
-      if (out[done].pwcsName == nullptr) {
-        for (ULONG i = 0; i < done; ++i) CoTaskMemFree(out[i].pwcsName);
-        return STG_E_INSUFFICIENTMEMORY;
-      }
-      out[done].type = entry.type;
-      out[done].cbSize = entry.size;
-      out[done].clsid = entry.clsid;
-      out[done].grfStateBits = entry.stateBits;
-    }
-    if (fetched) *fetched = done;
-    return done == count ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(ULONG count) override {
-    const std::size_t left = entries_->size() - next_;
-    next_ += std::min<std::size_t>(count, left);
-    return count <= left ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override {
-    next_ = 0;
-    return S_OK;
-  }
-  HRESULT Clone(IEnumSTATSTG** copy) override {
-    if (copy == nullptr) return STG_E_INVALIDPOINTER;
-    auto* clone = new (std::nothrow) ElementEnumerator(entries_);
-    if (clone != nullptr) clone->next_ = next_;
-    *copy = clone;
-    return clone != nullptr ? S_OK : STG_E_INSUFFICIENTMEMORY;
-  }
-
- private:
-  std::shared_ptr<const std::vector<Entry>> entries_;
-  std::size_t next_ = 0;
-  ULONG refs_ = 1;
+// One element as an enumeration of a storage lists it.
+struct ListedElement {
+  std::u16string name;
+  DWORD type;
+  ULARGE_INTEGER size;
+  CLSID clsid;
+  DWORD stateBits;
 };
+
+// Each entry handed out with a copy of its name for the caller to free.
+struct GiveElements {
+  static bool Give(const ListedElement& item, STATSTG& out) {
+    out.pwcsName = CopyName(item.name);
+    out.type = item.type;
+    out.cbSize = item.size;
+    out.clsid = item.clsid;
+    out.grfStateBits = item.stateBits;
+    return out.pwcsName != nullptr;
+  }
+  static void Drop(STATSTG& out) { CoTaskMemFree(std::exchange(out.pwcsName, nullptr)); }
+};
+
+using ElementEnumerator = SnapshotEnumerator<IEnumSTATSTG, ListedElement, STATSTG, GiveElements>;
 
 class MemoryStorage final : public IStorage, Element {
  public:
@@ -340,7 +304,7 @@ class MemoryStorage final : public IStorage, Element {
     if (elements == nullptr) return STG_E_INVALIDPOINTER;
     *elements = nullptr;
     if (Stale()) return STG_E_REVERTED;
-    auto entries = std::make_shared<std::vector<ElementEnumerator::Entry>>();
+    auto entries = std::make_shared<ElementEnumerator::Items>();
     for (const auto& [key, child] : Tree().children) {
       entries->push_back({child->name, child->type, child->type == STGTY_STREAM ? child->bytes.size() : 0,
                           child->clsid, child->stateBits});
@@ -387,7 +351,7 @@ class MemoryStorage final : public IStorage, Element {
   }
   HRESULT Stat(STATSTG* stat, DWORD flags) override {
     if (Stale()) return STG_E_REVERTED;
-    return FillStat(Tree(), mode_, flags, !IsRoot(), stat);  // a storage in memory has no name
+    return FillStat(Tree(), mode_, flags, stat);
   }
 
  private:
@@ -450,6 +414,20 @@ HRESULT CreateMemoryStorage(DWORD mode, IStorage** storage) {
     *storage = new MemoryStorage(std::move(root), nullptr, mode);
   } catch (const std::bad_alloc&) {
     return STG_E_INSUFFICIENTMEMORY;
+  }
+  return S_OK;
+}
+
+HRESULT CreateMemoryStream(IStream** stream) {
+  if (stream == nullptr) return E_POINTER;
+  *stream = nullptr;
+  try {
+    // A stream of its own: the only element of a root no storage was made for.
+    auto root = std::make_shared<Root>();
+    root->current = std::make_shared<Node>();
+    *stream = new StorageStream(std::move(root), std::make_shared<Node>(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
   }
   return S_OK;
 }

@@ -1,5 +1,6 @@
 // An advise sink that records what it is told: each data change with the format and what the
-// medium held (its kind and, for global memory, the bytes), and the view changes. Its reference
+// medium held (its kind and, for global memory, the bytes), and each view change's aspect and
+// index. Its reference
 // count is counted, not owned: it lives on the test's stack and tests read References() to see
 // that a holder let it go.
 #pragma once
@@ -16,8 +17,13 @@ class RecordingAdviseSink final : public IAdviseSink {
     DWORD tymed;
     std::vector<BYTE> bytes;  // the HGLOBAL medium's bytes; empty for any other medium
   };
+  struct ViewChange {
+    DWORD aspect;
+    LONG index;
+    bool operator==(const ViewChange&) const = default;
+  };
   std::vector<DataChange> dataChanges;
-  int viewChanges = 0;
+  std::vector<ViewChange> viewChanges;
   // Runs inside OnDataChange, after the change is recorded (to unadvise from there, say).
   std::function<void()> onDataChange;
 
@@ -42,7 +48,7 @@ class RecordingAdviseSink final : public IAdviseSink {
     dataChanges.push_back(std::move(change));
     if (onDataChange) onDataChange();
   }
-  void OnViewChange(DWORD, LONG) override { ++viewChanges; }
+  void OnViewChange(DWORD aspect, LONG index) override { viewChanges.push_back({aspect, index}); }
   void OnRename(IMoniker*) override {}
   void OnSave() override {}
   void OnClose() override {}

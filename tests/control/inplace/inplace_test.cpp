@@ -8,6 +8,7 @@
 #include "control/drovikan.h"
 #include "support/controlfixture.h"
 #include "support/hostwindow.h"
+#include "support/recordingadvisesink.h"
 #include "support/recordingsink.h"
 #include "core/global.h"
 #include "mapobjects/sessionbinding.h"
@@ -345,32 +346,9 @@ TEST_F(InPlaceTest, TheWindowlessSideHandsMessagesToTheControlWindowAndHasNoDrop
   EXPECT_EQ(window, ControlWindow()) << "one control window whichever interface asks";
 }
 
-// A container's view sink, counting the view changes it is told of.
-class ViewSink final : public IAdviseSink {
- public:
-  int viewChanges = 0;
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    *out = iid == IUnknown::kIid || iid == IAdviseSink::kIid ? this : nullptr;
-    if (*out == nullptr) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override { return --refs_; }
-  ULONG References() const { return refs_; }
-  void OnDataChange(FORMATETC*, STGMEDIUM*) override {}
-  void OnViewChange(DWORD aspect, LONG index) override {
-    EXPECT_EQ(aspect, DVASPECT_CONTENT);
-    EXPECT_EQ(index, -1);
-    ++viewChanges;
-  }
-  void OnRename(IMoniker*) override {}
-  void OnSave() override {}
-  void OnClose() override {}
-
- private:
-  ULONG refs_ = 0;
-};
+using ViewSink = RecordingAdviseSink;
+// The one view change a container is told of for a repaint: the whole content.
+const std::vector<ViewSink::ViewChange> kOneContentChange{{DVASPECT_CONTENT, -1}};
 
 TEST_F(InPlaceTest, WithoutAWindowARepaintIsAViewChangeForTheAdvisedSink) {
   ComPtr<IViewObject2> view = object_.As<IViewObject2>();
@@ -389,15 +367,15 @@ TEST_F(InPlaceTest, WithoutAWindowARepaintIsAViewChangeForTheAdvisedSink) {
   back->Release();
 
   source->InvalidateRect(nullptr);
-  EXPECT_EQ(sink.viewChanges, 1) << "not in place: the container redraws on the sink's word";
+  EXPECT_EQ(sink.viewChanges, kOneContentChange) << "not in place: the container redraws on the sink's word";
   ASSERT_EQ(Embed(), S_OK);
   source->InvalidateRect(nullptr);
-  EXPECT_EQ(sink.viewChanges, 1) << "in place: the control window repaints itself";
+  EXPECT_EQ(sink.viewChanges, kOneContentChange) << "in place: the control window repaints itself";
   object_->Close(OLECLOSE_NOSAVE);
 
   EXPECT_EQ(view->SetAdvise(DVASPECT_CONTENT, 0, nullptr), S_OK);
   source->InvalidateRect(nullptr);
-  EXPECT_EQ(sink.viewChanges, 1);
+  EXPECT_EQ(sink.viewChanges, kOneContentChange);
   EXPECT_EQ(sink.References(), 0u) << "the control keeps no sink once it is taken back";
 }
 
@@ -439,7 +417,7 @@ TEST_F(InPlaceTest, QuickActivationTakesTheSiteAndSinksAndAnswersTheStatus) {
   ASSERT_EQ(events.calls.size(), 1u);
   EXPECT_EQ(events.calls[0].dispid, 2);
   CDrovikan::FromInterface(control.Get())->EventSource()->InvalidateRect(nullptr);
-  EXPECT_EQ(view.viewChanges, 1) << "the view sink is advised for the content";
+  EXPECT_EQ(view.viewChanges, kOneContentChange) << "the view sink is advised for the content";
 
   SIZEL extent{2540, 1270};
   EXPECT_EQ(quick->SetContentExtent(&extent), S_OK);

@@ -7,35 +7,14 @@
 #include <vector>
 
 #include "platform/com/datatransfer.h"
+#include "support/globaldataobject.h"
 #include "support/recordingadvisesink.h"
 
 namespace {
 
-// A data object whose one rendering is the text "data" in global memory; it counts its renderings.
-class TextData final : public IDataObject {
- public:
-  int renderings = 0;
-  HRESULT QueryInterface(REFIID iid, void** out) override { return QueryInterfaces<IDataObject>(this, iid, out); }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    *medium = STGMEDIUM{};
-    if (format->cfFormat != CF_TEXT) return DV_E_FORMATETC;
-    ++renderings;
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE, 4);
-    std::copy_n("data", 4, static_cast<char*>(GlobalLock(medium->hGlobal)));
-    GlobalUnlock(medium->hGlobal);
-    return S_OK;
-  }
-  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+// A data object whose one rendering is the text "data".
+struct TextData : GlobalDataObject {
+  TextData() : GlobalDataObject(CF_TEXT, {'d', 'a', 't', 'a'}) {}
 };
 
 constexpr FORMATETC kText{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};

@@ -8,6 +8,7 @@
 
 #include "platform/win/dragdrop.h"
 #include "platform/win/window.h"
+#include "support/globaldataobject.h"
 
 namespace {
 
@@ -125,35 +126,6 @@ TEST_F(DragDropTest, AnAncestorsTargetTakesDropsOverItsChildrenAndADestroyedWind
   RevokeDragDrop(top_);
 }
 
-// A foreign data object whose file list is the bytes given.
-class FileListData final : public IDataObject {
- public:
-  explicit FileListData(std::vector<BYTE> bytes) : bytes_(std::move(bytes)) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override { return QueryInterfaces<IDataObject>(this, iid, out); }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    *medium = STGMEDIUM{};
-    if (format->cfFormat != CF_HDROP) return DV_E_FORMATETC;
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE, bytes_.size());
-    std::copy(bytes_.begin(), bytes_.end(), static_cast<BYTE*>(GlobalLock(medium->hGlobal)));
-    GlobalUnlock(medium->hGlobal);
-    return S_OK;
-  }
-  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
- private:
-  std::vector<BYTE> bytes_;
-};
-
 std::vector<BYTE> FileList(DWORD offset, BOOL wide, std::u16string names) {
   const DROPFILES header{offset, POINT{0, 0}, FALSE, wide};
   std::vector<BYTE> bytes(sizeof header + names.size() * 2);
@@ -179,7 +151,7 @@ TEST(DropFileListTest, AListThatDoesNotHoldTogetherGivesOnlyTheNamesItEnded) {
       {"shorter than its header", {1, 2, 3}, {}},
   };
   for (const Case& c : cases) {
-    FileListData data(c.bytes);
+    GlobalDataObject data(CF_HDROP, c.bytes);  // a foreign data object
     std::vector<std::u16string> names{u"stale"};
     EXPECT_EQ(platform::GetDropFileNames(&data, &names), c.names.empty() ? S_FALSE : S_OK) << c.what;
     EXPECT_EQ(names, c.names) << c.what;
