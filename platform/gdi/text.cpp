@@ -302,6 +302,18 @@ bool WriteCached(const DcObject& dc, int x, int y, std::u16string_view text, con
   return found && drawn;
 }
 
+// The measurer's width of a line about to be written: from its cache entry, which the write then
+// finds, when the line goes through the cache.
+int DrawnWidth(const DcObject& dc, std::u16string_view text) {
+  const BitmapObject* target = TargetOf(dc);
+  int width = 0;
+  if (target != nullptr && !target->mono &&
+      VisitCachedTextCoverage(FontOf(dc), text, MakeCoverage, [&](const TextCoverage& line) { width = line.width; })) {
+    return width;
+  }
+  return Measurer().Width(FontOf(dc), text);
+}
+
 void WriteAnchored(const DcObject& dc, int x, int y, std::u16string_view text, const RECT* clip) {
   if (WriteCached(dc, x, y, text, clip)) return;
   const LOGFONTW& lf = FontOf(dc);
@@ -505,9 +517,9 @@ int DrawTextW(HDC handle, const WCHAR* text, int length, RECT* rect, UINT format
   }
   const int lineHeight = m.height();
   const int total = lineHeight * static_cast<int>(lines.size());
-  int widest = 0;
-  for (const std::u16string& line : lines) widest = std::max(widest, measure.Width(lf, line));
   if ((format & DT_CALCRECT) != 0) {
+    int widest = 0;
+    for (const std::u16string& line : lines) widest = std::max(widest, measure.Width(lf, line));
     rect->right = rect->left + widest;
     rect->bottom = rect->top + total;
     return total;
@@ -517,7 +529,7 @@ int DrawTextW(HDC handle, const WCHAR* text, int length, RECT* rect, UINT format
   if (single && (format & DT_BOTTOM) != 0) top = rect->bottom - lineHeight;
   const RECT* clip = (format & DT_NOCLIP) != 0 ? nullptr : rect;
   for (const std::u16string& line : lines) {
-    const int width = measure.Width(lf, line);
+    const int width = DrawnWidth(*dc, line);
     int left = rect->left;
     if ((format & DT_CENTER) != 0) {
       left = rect->left + (boxWidth - width) / 2;

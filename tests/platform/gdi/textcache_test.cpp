@@ -21,7 +21,7 @@ std::uint32_t Background(int x, int y) {
   return ((x * 7 + y) % 11 == 0 ? 0x60000000u : 0xFF000000u) | (v & 0xFFFFFFu);
 }
 
-enum class Call { TextOut, ExtTextOutClipped, DrawText };
+enum class Call { TextOut, ExtTextOutClipped, DrawText, DrawTextCentredInBox };
 
 struct Font {
   const char16_t* face;
@@ -89,6 +89,8 @@ const std::vector<Case>& Cases() {
        TA_LEFT | TA_TOP, 4, 10, {3, 2}, {}, Call::ExtTextOutClipped, true},
       {"label lines", u"34 TR 1001\r\n65 km/h\r\nŞişli, İstanbul", kLabel, RGB(0, 0, 0), TRANSPARENT, 0, kLabelAlign, 60,
        8, {0, 0}, {}, Call::DrawText, true},
+      {"wrapped, centred and clipped to the box", u"Depo &Kapısı Batı Girişi", kLabel, RGB(0, 0, 0), OPAQUE,
+       RGB(200, 255, 200), TA_LEFT | TA_TOP, 20, 10, {0, 0}, {}, Call::DrawTextCentredInBox, true},
       {"cut label", CutLabel(), kLabel, RGB(0, 0, 0), TRANSPARENT, 0, kLabelAlign, 60, 30, {0, 0}, {}, Call::TextOut,
        true},
       {"blanks only", u"    ", kLabel, RGB(0, 0, 0), OPAQUE, RGB(255, 0, 255), TA_LEFT | TA_TOP, 10, 10, {0, 0}, {},
@@ -147,6 +149,11 @@ std::vector<std::uint32_t> Draw(const Case& c, COLORREF colour, const Font& font
     case Call::DrawText: {
       RECT box{c.x, c.y, c.x + 200, c.y + 300};
       DrawTextW(dc, c.text.c_str(), -1, &box, DT_NOPREFIX | DT_NOCLIP);
+      break;
+    }
+    case Call::DrawTextCentredInBox: {
+      RECT box{c.x, c.y, c.x + 70, c.y + 30};
+      DrawTextW(dc, c.text.c_str(), -1, &box, DT_CENTER | DT_WORDBREAK);
       break;
     }
   }
