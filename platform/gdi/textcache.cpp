@@ -231,6 +231,25 @@ inline std::uint32_t OverThrough(std::uint32_t colour, std::uint32_t m, std::uin
   return out;
 }
 
+// The background pixel with the colour (both opaque pixel values) composed over it through each
+// coverage: what a line on an opaque box writes inside the box. Kept for the last pair each
+// thread used, since a run of labels shares its colours.
+const std::array<std::uint32_t, 256>& OverTable(std::uint32_t colour, std::uint32_t back) {
+  struct Table {
+    bool made = false;
+    std::uint32_t colour = 0, back = 0;
+    std::array<std::uint32_t, 256> over{};
+  };
+  thread_local Table table;
+  if (!table.made || table.colour != colour || table.back != back) {
+    for (std::uint32_t m = 0; m < 256; ++m) table.over[m] = OverThrough(colour, m, back);
+    table.made = true;
+    table.colour = colour;
+    table.back = back;
+  }
+  return table.over;
+}
+
 // A row of n destination pixels after colour (opaque) is composed over them through the row's
 // coverage. Four pixels at a time in 16-bit lanes where SSE2 exists, with the same arithmetic as
 // the scalar form; runs of no coverage are skipped.
@@ -290,11 +309,7 @@ void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int t
   }
   const std::uint32_t pixel = PixelOf(colour);
   const std::uint32_t back = background != nullptr ? PixelOf(*background) : 0;
-  // Inside the box every pixel is the background with the colour over it through its coverage.
-  std::array<std::uint32_t, 256> over{};
-  if (filled) {
-    for (std::uint32_t m = 0; m < 256; ++m) over[m] = OverThrough(pixel, m, back);
-  }
+  const std::array<std::uint32_t, 256>& over = OverTable(pixel, back);
   std::uint32_t* px = target.Pixels();
   const int stride = target.Stride();
   ForEachTarget(dc, target, all, clip, [&](int y0, int y1, int x0, int x1) {
