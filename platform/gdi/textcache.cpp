@@ -250,6 +250,21 @@ const std::array<std::uint32_t, 256>& OverTable(std::uint32_t colour, std::uint3
   return table.over;
 }
 
+// Writes over[m[i]] to the n pixels; runs of four without coverage take the background at once.
+void ThroughTable(const std::array<std::uint32_t, 256>& over, const std::uint8_t* m, std::uint32_t* d, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint32_t quad;
+    std::memcpy(&quad, m + i, 4);
+    if (quad == 0) {
+      std::fill_n(d + i, 4, over[0]);
+    } else {
+      for (int k = i; k < i + 4; ++k) d[k] = over[m[k]];
+    }
+  }
+  for (; i < n; ++i) d[i] = over[m[i]];
+}
+
 // A row of n destination pixels after colour (opaque) is composed over them through the row's
 // coverage. Four pixels at a time in 16-bit lanes where SSE2 exists, with the same arithmetic as
 // the scalar form; runs of no coverage are skipped.
@@ -328,7 +343,7 @@ void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int t
       // The box's part of the row: background, its coverage's columns through the table.
       const int i0 = std::clamp(c0, b0, b1), i1 = std::clamp(c1, i0, b1);
       std::fill(row + b0, row + i0, back);
-      for (int i = i0; i < i1; ++i) row[i] = over[m[i]];
+      ThroughTable(over, m + i0, row + i0, i1 - i0);
       std::fill(row + i1, row + b1, back);
       // Coverage past the box's sides.
       if (c0 < std::min(c1, b0)) OverThroughRow(pixel, m + c0, row + c0, std::min(c1, b0) - c0);
