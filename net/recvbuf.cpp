@@ -40,6 +40,26 @@ bool RecvBuf::Append(const void* bytes, int count) {
   return true;
 }
 
+char* RecvBuf::AppendSpace(int count) {
+  if (count < 1) return nullptr;
+  const long long needed = static_cast<long long>(length) + count + 1;
+  if (data == nullptr || needed > capacity) {
+    const bool wasEmpty = data == nullptr;
+    if (!Regrow(this, needed + RecvBufGrowthStep(growthCount))) return nullptr;
+    if (wasEmpty) {
+      length = 0;
+      data[0] = 0;
+    }
+  }
+  return data + length;
+}
+
+void RecvBuf::Commit(int n) {
+  if (data == nullptr || n < 0 || static_cast<long long>(length) + n + 1 > capacity) return;
+  length += n;
+  data[length] = 0;
+}
+
 bool RecvBuf::Reserve(int n) {
   if (n < 0) return false;
   if (data != nullptr && capacity >= static_cast<long long>(n) + 1) return true;

@@ -22,6 +22,13 @@ struct RecvBuf {
   // bytes and the terminator do not fit, the capacity becomes length + count + step + 1 (see
   // GrowthStep). A failed growth frees the block, zeroes all four fields and returns false.
   bool Append(const void* bytes, int count);
+  // Room for count more bytes after the data, grown as Append(count) grows it: where a reader
+  // writes them (a socket read straight into the buffer), then Commit takes what it wrote. Null
+  // for a count below 1, or after a failed growth, which frees the block and zeroes all fields.
+  char* AppendSpace(int count);
+  // The first n bytes of the room AppendSpace gave become data (0 <= n <= its count; other
+  // values do nothing), followed by the terminator.
+  void Commit(int n);
   // Room for n bytes plus the terminator. Nothing when the capacity is at least n + 1; else one
   // growth to exactly n + 1 bytes. A failure frees the block, zeroes all fields, returns false.
   bool Reserve(int n);

@@ -362,11 +362,11 @@ bool CSocketEx::ConnectBlocking(const WCHAR* host, int port, bool blocking, bool
   return true;
 }
 
-bool CSocketEx::AppendOrClose(RecvBuf* buffer, const char* block, int count) {
-  if (buffer->Append(block, count)) return true;
+char* CSocketEx::ReadSpaceOrClose(RecvBuf* buffer) {
+  if (char* space = buffer->AppendSpace(kSocketReadBlock)) return space;
   netlog::Write(LOG_ERROR, kSource, u"CSocketEx::Recv", __LINE__, u"NOT ENOUGH MEMORY");
   CloseSocket();
-  return false;
+  return nullptr;
 }
 
 int CSocketEx::ReadTls(char* block, int* sslError) {
@@ -433,15 +433,17 @@ CSocketEx::ReadWait CSocketEx::WaitReadable(int fd, bool* closed, bool* error, D
   return ReadWait::kReadable;
 }
 
+// Reads go straight into the buffer's room for one block.
 bool CSocketEx::RecvPlain(RecvBuf* buffer, bool* gotData, bool* closed, bool* error, DWORD* errorCode, bool once) {
-  char block[kSocketReadBlock];
   for (;;) {
     const int fd = socket_.load();
     const ReadWait wait = WaitReadable(fd, closed, error, errorCode);
     if (wait != ReadWait::kReadable) return wait == ReadWait::kNothingWaiting;
-    const ssize_t n = ::recv(fd, block, sizeof block, 0);
+    char* block = ReadSpaceOrClose(buffer);
+    if (block == nullptr) return false;
+    const ssize_t n = ::recv(fd, block, kSocketReadBlock, 0);
     if (n > 0) {
-      if (!AppendOrClose(buffer, block, static_cast<int>(n))) return false;
+      buffer->Commit(static_cast<int>(n));
       *gotData = true;
       if (once) return true;
       continue;
@@ -463,7 +465,6 @@ bool CSocketEx::RecvPlain(RecvBuf* buffer, bool* gotData, bool* closed, bool* er
 }
 
 bool CSocketEx::RecvTls(RecvBuf* buffer, bool* gotData, bool* closed, bool* error, DWORD* errorCode, bool once) {
-  char block[kSocketReadBlock];
   for (;;) {
     const int fd = socket_.load();
     int pending = 0;
@@ -475,10 +476,12 @@ bool CSocketEx::RecvTls(RecvBuf* buffer, bool* gotData, bool* closed, bool* erro
       const ReadWait wait = WaitReadable(fd, closed, error, errorCode);
       if (wait != ReadWait::kReadable) return wait == ReadWait::kNothingWaiting;
     }
+    char* block = ReadSpaceOrClose(buffer);
+    if (block == nullptr) return false;
     int sslError = SSL_ERROR_NONE;
     const int n = ReadTls(block, &sslError);
     if (n > 0) {
-      if (!AppendOrClose(buffer, block, n)) return false;
+      buffer->Commit(n);
       *gotData = true;
       if (once) return true;
       continue;

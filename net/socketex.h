@@ -80,7 +80,8 @@ class CSocketEx {
   int ReadTls(char* block, int* sslError);
   bool RecvTls(RecvBuf* buffer, bool* gotData, bool* closed, bool* error, DWORD* errorCode, bool once);
   bool RecvPlain(RecvBuf* buffer, bool* gotData, bool* closed, bool* error, DWORD* errorCode, bool once);
-  bool AppendOrClose(RecvBuf* buffer, const char* block, int count);
+  // The buffer's room for one read block; null (logged, the connection closed) when it cannot grow.
+  char* ReadSpaceOrClose(RecvBuf* buffer);
   bool SendTls(const void* bytes, int count);
   void FreeSslLocked();
 

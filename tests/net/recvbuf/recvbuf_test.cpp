@@ -41,6 +41,43 @@ TEST_F(RecvBufFixture, AppendArgumentRules) {
   EXPECT_FALSE(buffer.Append("x", -1));
 }
 
+// A read straight into the buffer: the room grows exactly as Append of the same count would
+// grow it, and only what Commit takes becomes data, with its terminator.
+TEST_F(RecvBufFixture, AppendSpaceGrowsAsAppendAndCommitTakesWhatWasWritten) {
+  RecvBuf appended{};
+  for (const int count : {3, 2, 5000, 40000, 1, 300000}) {
+    const int capacity = buffer.capacity;
+    char* room = buffer.AppendSpace(count);
+    ASSERT_NE(room, nullptr) << count;
+    EXPECT_EQ(buffer.data[buffer.length], 0) << "the data stays terminated while the room is open";
+    std::memset(room, 'r', static_cast<std::size_t>(count));
+    buffer.Commit(count / 2);
+    const std::string written(static_cast<std::size_t>(count / 2), 'r');
+    ASSERT_TRUE(appended.Append(written.data(), count / 2) || count / 2 == 0);
+    if (buffer.capacity != capacity) {
+      EXPECT_EQ(buffer.capacity, buffer.length - count / 2 + count + 1 + RecvBufGrowthStep(buffer.growthCount - 1))
+          << count;
+    }
+    EXPECT_EQ(buffer.data[buffer.length], 0) << count;
+    EXPECT_EQ(std::string(buffer.data, buffer.length), std::string(appended.data, appended.length)) << count;
+  }
+  appended.Free();
+
+  const RecvBuf before = buffer;
+  EXPECT_EQ(buffer.AppendSpace(0), nullptr);
+  EXPECT_EQ(buffer.AppendSpace(-1), nullptr);
+  buffer.Commit(-1);
+  buffer.Commit(buffer.capacity - buffer.length);  // no room for the terminator
+  EXPECT_EQ(buffer.length, before.length);
+  EXPECT_EQ(buffer.capacity, before.capacity);
+
+  // A growth past the largest block frees the buffer, as Append's does.
+  ASSERT_EQ(buffer.AppendSpace(0x7FFFFFFF - buffer.length), nullptr);
+  EXPECT_EQ(buffer.data, nullptr);
+  EXPECT_EQ(buffer.length, 0);
+  EXPECT_EQ(buffer.capacity, 0);
+}
+
 TEST_F(RecvBufFixture, ReserveGrowsToExactSize) {
   ASSERT_TRUE(buffer.Append("ab", 2));
   const int capacity = buffer.capacity;
