@@ -2,8 +2,8 @@
 // queue of requests over one connection) against libcurl (one easy handle reused, so its
 // connection is kept alive too), both talking to the same server with the same small reply.
 // Beside the rates, the latency of one request at a time (sent, answered, handed back) as its
-// 99th percentile. Prints the rates, http_rate (ours over libcurl's) and http_p99 (our p99 over
-// libcurl's).
+// 99th percentile, ours and libcurl's taking turns request by request. Prints the rates, http_rate
+// (ours over libcurl's) and http_p99 (our p99 over libcurl's).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -130,28 +130,14 @@ double MicrosSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_HttpClientOneAtATime(benchmark::State& state) {
+// One request at a time, ours and libcurl's taking turns request by request, so a burst of load
+// on the shared machine falls on both alike: each is timed from the call until its reply is
+// handed back (ours: from Get until the callback's reply wakes the caller).
+void BM_OneAtATimeSideBySide(benchmark::State& state) {
   const int port = TheServer().Port();
   Counter counter;
   auto* client = new Http::CHttpClient();
-  std::vector<double> micros;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    counter.Expect(1);
-    CHttpRequest request;
-    std::snprintf(request.Path, sizeof request.Path, "/one");
-    client->Get(u"127.0.0.1", port, false, &counter, request, false, false);
-    counter.Wait();
-    micros.push_back(MicrosSince(start));
-  }
-  client->ExitThread();
-  if (counter.Failed()) state.SkipWithError("a request failed");
-  state.counters["p99_us"] = P99(micros);
-}
-BENCHMARK(BM_HttpClientOneAtATime)->UseRealTime();
-
-void BM_LibcurlOneAtATime(benchmark::State& state) {
-  const std::string url = "http://127.0.0.1:" + std::to_string(TheServer().Port()) + "/one";
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/one";
   CURL* curl = curl_easy_init();
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
@@ -159,17 +145,27 @@ void BM_LibcurlOneAtATime(benchmark::State& state) {
   curl_easy_setopt(curl, CURLOPT_PROXY, "");
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   bool failed = false;
-  std::vector<double> micros;
+  std::vector<double> ours;
+  std::vector<double> peer;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
+    counter.Expect(1);
+    CHttpRequest request;
+    std::snprintf(request.Path, sizeof request.Path, "/one");
+    client->Get(u"127.0.0.1", port, false, &counter, request, false, false);
+    counter.Wait();
+    ours.push_back(MicrosSince(start));
+    start = std::chrono::steady_clock::now();
     failed |= curl_easy_perform(curl) != CURLE_OK;
-    micros.push_back(MicrosSince(start));
+    peer.push_back(MicrosSince(start));
   }
+  client->ExitThread();
   curl_easy_cleanup(curl);
-  if (failed) state.SkipWithError("a request failed");
-  state.counters["p99_us"] = P99(micros);
+  if (failed || counter.Failed()) state.SkipWithError("a request failed");
+  state.counters["p99_us"] = P99(ours);
+  state.counters["libcurl_p99_us"] = P99(peer);
 }
-BENCHMARK(BM_LibcurlOneAtATime)->UseRealTime();
+BENCHMARK(BM_OneAtATimeSideBySide)->UseRealTime();
 
 }  // namespace
 
@@ -182,8 +178,8 @@ int main(int argc, char** argv) {
                   rates->second, rates->first / rates->second);
       BenchSupport::PrintRatio("http_rate", rates->first / rates->second);
     }
-    const auto ours = r.CounterValue("BM_HttpClientOneAtATime/real_time", "p99_us");
-    const auto peer = r.CounterValue("BM_LibcurlOneAtATime/real_time", "p99_us");
+    const auto ours = r.CounterValue("BM_OneAtATimeSideBySide/real_time", "p99_us");
+    const auto peer = r.CounterValue("BM_OneAtATimeSideBySide/real_time", "libcurl_p99_us");
     if (ours && peer && *peer > 0) {
       std::printf("one request at a time, p99: %.1f us; libcurl: %.1f us\n", *ours, *peer);
       BenchSupport::PrintRatio("http_p99", *ours / *peer);
