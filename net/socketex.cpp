@@ -396,8 +396,13 @@ bool CSocketEx::Recv(RecvBuf* buffer, bool* gotData, bool* closed, bool* error, 
     *closed = true;
     return false;
   }
-  return tls_ ? RecvTls(buffer, gotData, closed, error, errorCode, once)
-              : RecvPlain(buffer, gotData, closed, error, errorCode, once);
+  const bool hadBlock = buffer->data != nullptr;
+  const bool result = tls_ ? RecvTls(buffer, gotData, closed, error, errorCode, once)
+                           : RecvPlain(buffer, gotData, closed, error, errorCode, once);
+  // The reads go into room made ahead of them: a buffer that had no block and got nothing is
+  // left as it was found.
+  if (!hadBlock && buffer->length == 0) buffer->Free();
+  return result;
 }
 
 // Before a read: a non-blocking socket reads only what has arrived; a blocking one waits up to the

@@ -123,6 +123,19 @@ TEST(PlainSocket, NonBlockingReadSeesThePeerClose) {
   buffer.Free();
 }
 
+// Reads go into room made in the buffer ahead of them; a read that brings nothing leaves an
+// empty buffer without a block, as it found it.
+TEST(PlainSocket, AReadThatBringsNothingLeavesAnEmptyBufferUnallocated) {
+  loopback::Server server([](loopback::Connection& c) { c.Close(); });
+  CSocketEx socket;
+  ASSERT_TRUE(socket.ConnectBlocking(u"127.0.0.1", server.Port(), true, false));
+  RecvBuf buffer{};
+  const Outcome o = RecvOnce(socket, &buffer);
+  EXPECT_TRUE(o.closed);
+  EXPECT_EQ(buffer.data, nullptr);
+  EXPECT_EQ(buffer.capacity, 0);
+}
+
 TEST(PlainSocket, ReceiveTimeOutKeepsTheConnection) {
   loopback::Server server([](loopback::Connection& c) { c.WaitForPeerClose(); });
   CSocketEx socket;
