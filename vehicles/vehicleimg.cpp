@@ -86,10 +86,6 @@ const PlainIcon* PlainOfRequest(std::u16string_view name) {
 
 bool StartsWith(std::u16string_view text, std::u16string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-bool IsRequestName(std::u16string_view name) {
-  return IsDotRequest(name) || FamilyOfRequest(name) != nullptr || PlainOfRequest(name) != nullptr;
-}
-
 // "vhcl" and "tryk" names longer than 8 characters: the digit run after the four letters up to
 // the first '.', at most two digits (the numbered icons run from 0 to 99); -1 otherwise.
 int NumberedIconId(std::u16string_view name) {
@@ -208,7 +204,7 @@ BuiltinIconSlot* FindOrMakeSlot(std::u16string_view resolved, COLORREF code, boo
   BuiltinIconSlot* slots = GetVehicleImgSlots();
   if (slots == nullptr) return nullptr;
   for (int i = 0; i < kVehicleImgSlotCount; ++i) {
-    if (!slots[i].IsFree() && std::u16string_view(slots[i].Name) == resolved && slots[i].ColourCode == code) {
+    if (slots[i].ColourCode == code && !slots[i].IsFree() && std::u16string_view(slots[i].Name) == resolved) {
       return &slots[i];
     }
   }
@@ -265,11 +261,15 @@ int ArrowIndex(int heading) {
 
 std::u16string_view ResolveIconNameInto(const WCHAR* name, COLORREF code, bool large, WCHAR* out, int capacity) {
   std::u16string_view request = name != nullptr ? std::u16string_view(name) : std::u16string_view();
-  if (request.empty() || (!IsRequestName(request) && !StartsWith(request, u"vhcl") && !StartsWith(request, u"tryk"))) {
-    request = u"dot.png";
-  }
-  const bool dot = IsDotRequest(request);
+  // Each table is searched once: this runs for every vehicle drawn, every frame.
+  bool dot = IsDotRequest(request);
   const Family* family = dot ? nullptr : FamilyOfRequest(request);
+  const bool known = dot || family != nullptr || PlainOfRequest(request) != nullptr;
+  if (request.empty() || (!known && !StartsWith(request, u"vhcl") && !StartsWith(request, u"tryk"))) {
+    request = u"dot.png";
+    dot = true;
+    family = nullptr;
+  }
   const Variant v = dot || family != nullptr ? VariantOf(code, dot) : kNoVariant;
   int length = 0;
   auto append = [&](std::u16string_view piece) {
