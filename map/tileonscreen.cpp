@@ -1,5 +1,7 @@
 #include "map/tileonscreen.h"
 
+#include <string>
+
 #include "core/diagnosticlog.h"
 #include "map/mapmanager.h"
 #include "map/projection.h"
@@ -33,6 +35,13 @@ void PaintChecker(HDC dc, int x, int y) {
     }
   }
   DeleteObject(grey);
+}
+
+// Logs that tile data of the format did not decode; false.
+bool LogDecodeError(DWORD format) {
+  LogWrite(GetDiagnosticLog(), LOG_ERROR, kLogFile, u"TileOnScreen::InitTile", __LINE__,
+           format == CXIMAGE_FORMAT_PNG ? u"CXIMAGE_FORMAT_PNG decode error" : u"CXIMAGE_FORMAT_JPG decode error");
+  return false;
 }
 
 void ReleaseDc(HDC& dc, HBITMAP& bitmap, HGDIOBJ& old) {
@@ -78,20 +87,50 @@ bool TileOnScreen::Create(HDC reference) {
     return false;
   }
   oldBitmap = SelectObject(dc, bitmap);
-  PaintChecker(dc, 0, 0);
+  checkerPending = true;
   return true;
+}
+
+void TileOnScreen::EnsureChecker() {
+  if (!checkerPending || dc == nullptr) return;
+  PaintChecker(dc, 0, 0);
+  checkerPending = false;
+}
+
+bool TileOnScreen::DecodeStraightIn(const BYTE* data, int size, DWORD format, bool* decoded) {
+  *decoded = false;
+  if (!checkerPending) return false;
+  int width = 0, height = 0, stride = 0;
+  std::uint32_t* pixels = GetBitmapPixels(bitmap, &width, &height, &stride);
+  if (pixels == nullptr || width != kTileSize || height != kTileSize) return false;
+  std::string why;
+  switch (DecodeOpaqueInto(data, static_cast<size_t>(size), format, pixels, kTileSize, kTileSize, stride, why)) {
+    case OpaqueDecode::Decoded:
+      *decoded = true;
+      checkerPending = false;
+      return true;
+    case OpaqueDecode::Failed:
+      // What the decoder wrote is not shown: the checkerboard is still pending over it.
+      return true;
+    case OpaqueDecode::Unsuitable: break;
+  }
+  return false;
 }
 
 bool TileOnScreen::InitTile(const MapSource* /*source*/, const BYTE* data, int size, const WCHAR* imageType) {
   if (dc == nullptr || data == nullptr || size <= 0) return false;
   const DWORD format = ChooseTileFormat(data, size, imageType);
   if (format == 0) return false;
-  CxImage image;
-  if (!image.Decode(data, static_cast<size_t>(size), format)) {
-    LogWrite(GetDiagnosticLog(), LOG_ERROR, kLogFile, u"TileOnScreen::InitTile", __LINE__,
-             format == CXIMAGE_FORMAT_PNG ? u"CXIMAGE_FORMAT_PNG decode error" : u"CXIMAGE_FORMAT_JPG decode error");
-    return false;
+  bool decoded = false;
+  if (DecodeStraightIn(data, size, format, &decoded)) {
+    if (!decoded) return LogDecodeError(format);
+    imageSize = kTileSize;
+    ReleaseScaled();
+    return true;
   }
+  CxImage image;
+  if (!image.Decode(data, static_cast<size_t>(size), format)) return LogDecodeError(format);
+  EnsureChecker();
   imageSize = image.GetWidth();
   image.Draw(dc, 0, 0, -1, -1, nullptr, false);
   ReleaseScaled();  // a copy of the former content is stale
@@ -106,6 +145,7 @@ void TileOnScreen::ReleaseScaled() {
 void TileOnScreen::Reset() {
   ReleaseScaled();
   ReleaseDc(dc, bitmap, oldBitmap);
+  checkerPending = false;
   imageSize = 0;
   zoom = -1;
   x = 0;
@@ -135,6 +175,7 @@ void TileOnScreen::EnsureScaledCopy(HDC reference, int size) {
 bool TileOnScreen::Draw(HDC dest, int x0, int y0, int size) {
   if (dc == nullptr) return false;
   if (imageSize == 0) {
+    EnsureChecker();
     BitBlt(dest, x0, y0, kTileSize, kTileSize, dc, 0, 0, SRCCOPY);
     return false;
   }

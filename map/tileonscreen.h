@@ -3,6 +3,9 @@
 // enlarged quarters that stand in for missing deeper tiles), and the checkerboard placeholder.
 //
 // A slot whose dc is null is free; free slots have no identity and are never found by a lookup.
+// A fresh slot shows the checkerboard; it is painted into the bitmap only when something needs it
+// (a layer that lets it show through, a draw of a slot without image): an opaque tile of the
+// slot's size is decoded straight into the bitmap instead.
 // Threads: UI thread (GDI work).
 #pragma once
 
@@ -31,10 +34,14 @@ struct TileOnScreen {
   HBITMAP scaledBitmap = nullptr;
   HGDIOBJ scaledOld = nullptr;
 
+  // The bitmap's pixels are not yet the checkerboard the slot shows (see above).
+  bool checkerPending = false;
+
   bool IsFree() const { return dc == nullptr; }
   // A fresh slot showing the checkerboard, without identity. False (slot free) when GDI fails.
   bool Create(HDC reference);
-  // Decodes one PNG or JPEG image and draws it over what the slot holds (alpha composes).
+  // Decodes one PNG or JPEG image and draws it over what the slot holds (alpha composes). A
+  // failed decode leaves the slot showing what it showed.
   bool InitTile(const MapSource* source, const BYTE* data, int size, const WCHAR* imageType);
   // The slot as a size x size square at (x, y); false for the checkerboard of a slot without
   // image (drawn anyway) and for a free slot.
@@ -48,6 +55,12 @@ struct TileOnScreen {
   void EnsureScaledCopy(HDC reference, int size);
 
  private:
+  // Paints the checkerboard into the bitmap when it is still pending.
+  void EnsureChecker();
+  // The first image of a fresh slot, opaque and of the slot's size, decoded into the bitmap.
+  // False when the image needs the general path (nothing written); decoded tells whether it
+  // decoded at all.
+  bool DecodeStraightIn(const BYTE* data, int size, DWORD format, bool* decoded);
   bool DrawPart(HDC dest, int x, int y, int zoom, int tileX, int tileY, int size, int factor);
 };
 

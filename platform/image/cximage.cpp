@@ -94,6 +94,17 @@ bool CxImage::Decode(const BYTE* data, size_t size, DWORD type) {
   return Adopt(d.width, d.height, std::move(d.pixels), d.alpha, type);
 }
 
+OpaqueDecode DecodeOpaqueInto(const BYTE* data, size_t size, DWORD type, std::uint32_t* rows, int width, int height,
+                              int stride, std::string& why) {
+  if (rows == nullptr || width <= 0 || height <= 0 || stride < width) return OpaqueDecode::Unsuitable;
+  if (type == CXIMAGE_FORMAT_UNKNOWN) type = DetectImageFormat(data, size);
+  switch (type) {
+    case CXIMAGE_FORMAT_PNG: return DecodePngInto(data, size, rows, width, height, stride, why);
+    case CXIMAGE_FORMAT_JPG: return DecodeJpegInto(data, size, rows, width, height, stride, why);
+    default: return OpaqueDecode::Unsuitable;
+  }
+}
+
 bool CxImage::Load(const WCHAR* path, DWORD type) {
   Destroy();
   File f(std::fopen(PathOf(path).c_str(), "rb"));

@@ -91,6 +91,18 @@ class CxImage {
   std::string error_;
 };
 
+// What a decode straight into a caller's rows did.
+enum class OpaqueDecode {
+  Decoded,     // the picture fills the rows
+  Unsuitable,  // another size or an alpha channel: nothing written, decode it as a CxImage
+  Failed,      // malformed data (why tells): the rows may be partly written
+};
+// Decodes a PNG or JPEG of exactly width x height without an alpha channel straight into rows
+// (stride pixels apart, stride >= width): the opaque premultiplied BGRA pixels CxImage::Decode
+// would hold. Other types are Unsuitable.
+OpaqueDecode DecodeOpaqueInto(const BYTE* data, size_t size, DWORD type, std::uint32_t* rows, int width, int height,
+                              int stride, std::string& why);
+
 // The decoders and encoders behind CxImage, for the fuzz targets and tests. Each decoder fills
 // width, height, pixels (premultiplied BGRA) and alpha, or returns false with why set.
 struct DecodedImage {
@@ -101,6 +113,10 @@ struct DecodedImage {
 };
 bool DecodePng(const BYTE* data, size_t size, DecodedImage& out, std::string& why);
 bool DecodeJpeg(const BYTE* data, size_t size, DecodedImage& out, std::string& why);
+OpaqueDecode DecodePngInto(const BYTE* data, size_t size, std::uint32_t* rows, int width, int height, int stride,
+                           std::string& why);
+OpaqueDecode DecodeJpegInto(const BYTE* data, size_t size, std::uint32_t* rows, int width, int height, int stride,
+                            std::string& why);
 bool DecodeBmp(const BYTE* data, size_t size, DecodedImage& out, std::string& why);
 // A file without its 14-byte file header (the DIB as held in icons and bitmap resources).
 bool DecodeDib(const BYTE* data, size_t size, bool iconMask, DecodedImage& out, std::string& why);

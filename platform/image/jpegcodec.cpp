@@ -1,4 +1,5 @@
 // JPEG through libjpeg; its errors leave the decoder by longjmp to the one setjmp here.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,49 @@ struct DecodeState {
   bool created = false;
 };
 
-bool RunDecode(DecodeState& s, const BYTE* data, size_t size, DecodedImage& out, std::string& why) {
+// Where the decoded rows go: a picture of its own, or rows of the caller's that take only a
+// picture of their exact size.
+struct RowTarget {
+  DecodedImage* image = nullptr;
+  std::uint32_t* rows = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+  bool unsuitable = false;  // set when the caller's rows do not fit the picture; nothing written
+};
+
+// The scanlines into the target, converted to premultiplied BGRA. Called inside RunDecode's jump
+// frame: a decoder error leaves it by longjmp, so it holds nothing that needs destroying.
+void ReadRows(DecodeState& s, RowTarget& target) {
+  const int width = static_cast<int>(s.info.output_width);
+  const int height = static_cast<int>(s.info.output_height);
+  std::uint32_t* rows = target.rows;
+  int stride = target.stride;
+  if (rows == nullptr) {
+    target.image->width = width;
+    target.image->height = height;
+    target.image->pixels.resize(static_cast<size_t>(width) * height);
+    rows = target.image->pixels.data();
+    stride = width;
+  }
+  s.row.resize(static_cast<size_t>(width) * 3);
+  while (s.info.output_scanline < s.info.output_height) {
+    const int y = static_cast<int>(s.info.output_scanline);
+    JSAMPROW samples[1] = {s.row.data()};
+    if (jpeg_read_scanlines(&s.info, samples, 1) != 1) break;
+    std::uint32_t* out = rows + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      const BYTE* p = &s.row[static_cast<size_t>(x) * 3];
+      out[x] = Premultiply(p[2], p[1], p[0], 255);
+    }
+  }
+  // Rows the decoder gave none for are opaque black.
+  for (int y = static_cast<int>(s.info.output_scanline); y < height; ++y) {
+    std::fill_n(rows + static_cast<size_t>(y) * stride, width, 0xFF000000u);
+  }
+}
+
+bool RunDecode(DecodeState& s, const BYTE* data, size_t size, RowTarget& target, std::string& why) {
   s.info.err = jpeg_std_error(&s.err.base);
   s.err.base.error_exit = OnError;
   s.err.base.emit_message = OnMessage;
@@ -51,27 +94,24 @@ bool RunDecode(DecodeState& s, const BYTE* data, size_t size, DecodedImage& out,
     return false;
   }
   if (!SizeAllowed(s.info.image_width, s.info.image_height, why)) return false;
+  if (target.rows != nullptr && (static_cast<long long>(s.info.image_width) != target.width ||
+                                 static_cast<long long>(s.info.image_height) != target.height)) {
+    target.unsuitable = true;
+    return false;
+  }
   s.info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&s.info);
   if (s.info.output_components != 3) {
     why = "unsupported JPEG colour layout";
     return false;
   }
-  out.width = static_cast<int>(s.info.output_width);
-  out.height = static_cast<int>(s.info.output_height);
-  out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0xFF000000u);
-  s.row.resize(static_cast<size_t>(out.width) * 3);
-  while (s.info.output_scanline < s.info.output_height) {
-    const int y = static_cast<int>(s.info.output_scanline);
-    JSAMPROW rows[1] = {s.row.data()};
-    if (jpeg_read_scanlines(&s.info, rows, 1) != 1) break;
-    for (int x = 0; x < out.width; ++x) {
-      const BYTE* p = &s.row[static_cast<size_t>(x) * 3];
-      out.pixels[static_cast<size_t>(y) * out.width + x] = Premultiply(p[2], p[1], p[0], 255);
-    }
-  }
+  ReadRows(s, target);
   jpeg_finish_decompress(&s.info);
   return true;
+}
+
+bool StartsAsJpeg(const BYTE* data, size_t size) {
+  return data != nullptr && size >= 4 && data[0] == 0xFF && data[1] == 0xD8;
 }
 
 struct EncodeState {
@@ -122,15 +162,35 @@ bool RunEncode(EncodeState& s, const DecodedImage& image, int quality, std::stri
 
 bool DecodeJpeg(const BYTE* data, size_t size, DecodedImage& out, std::string& why) {
   out = DecodedImage{};
-  if (data == nullptr || size < 4 || data[0] != 0xFF || data[1] != 0xD8) {
+  if (!StartsAsJpeg(data, size)) {
     why = "not a JPEG";
     return false;
   }
   auto state = std::make_unique<DecodeState>();
-  const bool ok = RunDecode(*state, data, size, out, why);
+  RowTarget target;
+  target.image = &out;
+  const bool ok = RunDecode(*state, data, size, target, why);
   if (state->created) jpeg_destroy_decompress(&state->info);
   if (!ok) out = DecodedImage{};
   return ok;
+}
+
+OpaqueDecode DecodeJpegInto(const BYTE* data, size_t size, std::uint32_t* rows, int width, int height, int stride,
+                            std::string& why) {
+  if (!StartsAsJpeg(data, size)) {
+    why = "not a JPEG";
+    return OpaqueDecode::Failed;
+  }
+  auto state = std::make_unique<DecodeState>();
+  RowTarget target;
+  target.rows = rows;
+  target.width = width;
+  target.height = height;
+  target.stride = stride;
+  const bool ok = RunDecode(*state, data, size, target, why);
+  if (state->created) jpeg_destroy_decompress(&state->info);
+  if (ok) return OpaqueDecode::Decoded;
+  return target.unsuitable ? OpaqueDecode::Unsuitable : OpaqueDecode::Failed;
 }
 
 namespace image_internal {

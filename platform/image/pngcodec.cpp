@@ -45,6 +45,36 @@ bool DecodePng(const BYTE* data, size_t size, DecodedImage& out, std::string& wh
   return true;
 }
 
+OpaqueDecode DecodePngInto(const BYTE* data, size_t size, std::uint32_t* rows, int width, int height, int stride,
+                           std::string& why) {
+  if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+    why = "not a PNG";
+    return OpaqueDecode::Failed;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) {
+    why = image.message;
+    png_image_free(&image);
+    return OpaqueDecode::Failed;
+  }
+  if (static_cast<long long>(image.width) != width || static_cast<long long>(image.height) != height ||
+      (image.format & PNG_FORMAT_FLAG_ALPHA) != 0) {
+    png_image_free(&image);
+    return OpaqueDecode::Unsuitable;
+  }
+  // Without an alpha channel every pixel comes out at alpha 255: straight and premultiplied agree.
+  image.format = PNG_FORMAT_BGRA;
+  if (!png_image_finish_read(&image, nullptr, rows, static_cast<png_int_32>(stride) * 4, nullptr)) {
+    why = image.message;
+    png_image_free(&image);
+    return OpaqueDecode::Failed;
+  }
+  png_image_free(&image);
+  return OpaqueDecode::Decoded;
+}
+
 namespace image_internal {
 
 bool EncodePng(const DecodedImage& src, std::vector<BYTE>& out, std::string& why) {

@@ -107,6 +107,59 @@ TEST(TileOnScreen, TransparentLayerComposesOverTheBase) {
   slot.Reset();
 }
 
+// What a slot shows after its layers is what the checkerboard with each decodable layer drawn over
+// it shows, pixel for pixel: opaque tiles of the slot's size (decoded straight into it), tiles with
+// alpha, tiles of another size, and layers that do not decode, in any order.
+TEST(TileOnScreen, LayersShowWhatTheyShowOverTheCheckerboard) {
+  const std::vector<BYTE> opaque =
+      tiles::Encode(tiles::Make(256, 256, [](int x, int y) { return (x * 0x010203u + y * 0x030201u) & 0xFFFFFFu; }));
+  const std::vector<BYTE> jpeg =
+      tiles::Encode(tiles::Make(256, 256, [](int x, int y) { return (x << 16) | (y << 8) | 0x40u; }), CXIMAGE_FORMAT_JPG);
+  const std::vector<BYTE> translucent = tiles::SolidPng(0x2080C0, 100);
+  const std::vector<BYTE> small = tiles::Encode(tiles::Make(128, 128, [](int x, int) { return x * 0x020000u; }));
+  std::vector<BYTE> cut = opaque;
+  cut.resize(cut.size() / 2);
+  struct Case {
+    const char* name;
+    std::vector<const std::vector<BYTE>*> layers;
+  };
+  const Case cases[] = {
+      {"opaque png", {&opaque}},
+      {"jpeg", {&jpeg}},
+      {"translucent", {&translucent}},
+      {"smaller", {&small}},
+      {"cut short", {&cut}},
+      {"cut short, then opaque", {&cut, &opaque}},
+      {"opaque, then translucent", {&opaque, &translucent}},
+      {"translucent, then jpeg", {&translucent, &jpeg}},
+  };
+  for (const Case& c : cases) {
+    Canvas shown(256, 256);
+    Canvas expected(256, 256);
+    Canvas reference(256, 256);
+    DrawTilePlaceholder(reference.dc(), 0, 0);
+    int size = 0;
+    TileOnScreen slot;
+    ASSERT_TRUE(slot.Create(shown.dc()));
+    for (const std::vector<BYTE>* layer : c.layers) {
+      CxImage image;
+      const bool decodes = image.Decode(layer->data(), layer->size(), CXIMAGE_FORMAT_UNKNOWN);
+      // A PNG is known by its signature whatever the source's type says.
+      EXPECT_EQ(slot.InitTile(nullptr, layer->data(), static_cast<int>(layer->size()), u"jpg"), decodes) << c.name;
+      if (!decodes) continue;
+      image.Draw(reference.dc(), 0, 0);
+      size = image.GetWidth();
+    }
+    EXPECT_EQ(slot.imageSize, size) << c.name;
+    EXPECT_EQ(slot.Draw(shown.dc(), 0, 0, size == 0 ? 256 : size), size != 0) << c.name;
+    BitBlt(expected.dc(), 0, 0, size == 0 ? 256 : size, size == 0 ? 256 : size, reference.dc(), 0, 0, SRCCOPY);
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x < 256; ++x) ASSERT_EQ(shown.At(x, y), expected.At(x, y)) << c.name << " at " << x << "," << y;
+    }
+    slot.Reset();
+  }
+}
+
 TEST(TileOnScreen, QuarterAndSixteenthOfTheParent) {
   // Parent tile with quadrant colours: (0,0) red, (1,0) green, (0,1) blue, (1,1) yellow.
   auto quadrant = [](int x, int y) {

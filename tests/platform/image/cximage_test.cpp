@@ -125,6 +125,74 @@ TEST(CxImageTest, MalformedAndTruncatedInputIsRefused) {
   EXPECT_FALSE(none.Decode(nullptr, 0, CXIMAGE_FORMAT_UNKNOWN));
 }
 
+// Decoding straight into a caller's rows gives, pixel for pixel, what Decode gives, for the
+// pictures it takes; one of another size, with alpha or of another type is left to Decode with
+// the rows untouched; bad data fails at any cut without a write outside the picture's rows.
+TEST(CxImageTest, OpaqueDecodeIntoRowsGivesTheDecodedPixels) {
+  constexpr int kW = 37, kH = 21, kStride = 40;
+  constexpr std::uint32_t kUntouched = 0x12345678u;
+  CxImage opaque(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) opaque.SetPixel(x, y, 0xFF000000u | (x * 7u << 16) | (y * 12u << 8) | ((x ^ y) * 5u));
+  }
+  CxImage translucent = opaque;
+  translucent.SetPixel(3, 4, 0x80400000u);
+  auto encode = [](const CxImage& image, DWORD type) {
+    std::vector<BYTE> out;
+    image.Encode(type, out);
+    return out;
+  };
+  const std::vector<BYTE> png = encode(opaque, CXIMAGE_FORMAT_PNG);
+  const std::vector<BYTE> jpeg = encode(opaque, CXIMAGE_FORMAT_JPG);
+  struct Case {
+    const char* name;
+    const std::vector<BYTE> bytes;
+    DWORD type;
+    int width, height;
+    OpaqueDecode expected;
+  };
+  const Case cases[] = {
+      {"png", png, CXIMAGE_FORMAT_PNG, kW, kH, OpaqueDecode::Decoded},
+      {"png, type from the data", png, CXIMAGE_FORMAT_UNKNOWN, kW, kH, OpaqueDecode::Decoded},
+      {"jpeg", jpeg, CXIMAGE_FORMAT_JPG, kW, kH, OpaqueDecode::Decoded},
+      {"png with alpha", encode(translucent, CXIMAGE_FORMAT_PNG), CXIMAGE_FORMAT_PNG, kW, kH, OpaqueDecode::Unsuitable},
+      {"png of another width", png, CXIMAGE_FORMAT_PNG, kW - 1, kH, OpaqueDecode::Unsuitable},
+      {"jpeg of another height", jpeg, CXIMAGE_FORMAT_JPG, kW, kH + 1, OpaqueDecode::Unsuitable},
+      {"bmp", encode(opaque, CXIMAGE_FORMAT_BMP), CXIMAGE_FORMAT_BMP, kW, kH, OpaqueDecode::Unsuitable},
+      {"jpeg said to be png", jpeg, CXIMAGE_FORMAT_PNG, kW, kH, OpaqueDecode::Failed},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> rows(static_cast<size_t>(kStride) * (kH + 2), kUntouched);
+    std::string why;
+    EXPECT_EQ(DecodeOpaqueInto(c.bytes.data(), c.bytes.size(), c.type, rows.data(), c.width, c.height, kStride, why),
+              c.expected)
+        << c.name;
+    CxImage decoded;
+    const bool decodes = c.expected == OpaqueDecode::Decoded && decoded.Decode(c.bytes.data(), c.bytes.size(), c.type);
+    for (int y = 0; y < kH + 2; ++y) {
+      for (int x = 0; x < kStride; ++x) {
+        const bool inside = decodes && x < kW && y < kH;
+        ASSERT_EQ(rows[static_cast<size_t>(y) * kStride + x], inside ? decoded.GetPixel(x, y) : kUntouched)
+            << c.name << " at " << x << "," << y;
+      }
+    }
+  }
+  for (const auto& [bytes, type] : {std::pair{&png, CXIMAGE_FORMAT_PNG}, std::pair{&jpeg, CXIMAGE_FORMAT_JPG}}) {
+    for (size_t cut = 0; cut < bytes->size(); ++cut) {
+      std::vector<std::uint32_t> rows(static_cast<size_t>(kStride) * (kH + 1), kUntouched);
+      std::string why;
+      const OpaqueDecode result = DecodeOpaqueInto(bytes->data(), cut, type, rows.data(), kW, kH, kStride, why);
+      ASSERT_NE(result, OpaqueDecode::Unsuitable) << cut;
+      if (result == OpaqueDecode::Failed) {
+        ASSERT_FALSE(why.empty()) << cut;
+      }
+      for (int y = 0; y < kH + 1; ++y) {
+        for (int x = y < kH ? kW : 0; x < kStride; ++x) ASSERT_EQ(rows[static_cast<size_t>(y) * kStride + x], kUntouched);
+      }
+    }
+  }
+}
+
 TEST(CxImageTest, CropAndResample) {
   CxImage image = Sample(false);
   CxImage part;
