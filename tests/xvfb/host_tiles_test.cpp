@@ -103,17 +103,6 @@ class HostTilesTest : public XvfbHostTest {
     EXPECT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
     return Settled([](const XvfbPixels& p) { return ZoomShown(p) == 13; });
   }
-  // The window's picture once two reads a moment apart agree (painting has settled) and check
-  // accepts it.
-  XvfbPixels Settled(const std::function<bool(const XvfbPixels&)>& check) {
-    XvfbPixels last;
-    return server_.WaitForPicture(window_, [&](const XvfbPixels& now) {
-      const bool same = now.Pixels == last.Pixels;
-      last = now;
-      if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      return same && check(now);
-    }, kLimitMs);
-  }
   // Whether the tile server has been asked for a tile of zoom (now, or within the limit).
   static bool HasRequestOfZoom(int zoom) {
     for (const TileAddress& tile : TilesOf(tiles_->RequestPaths())) {

@@ -61,17 +61,6 @@ class HostWindowTest : public XvfbHostTest {
     ASSERT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
   }
 
-  // The window's picture once two reads a moment apart agree (painting has settled) and check
-  // accepts it.
-  XvfbPixels Settled(const std::function<bool(const XvfbPixels&)>& check) {
-    XvfbPixels last;
-    return server_.WaitForPicture(window_, [&](const XvfbPixels& now) {
-      const bool same = now.Pixels == last.Pixels;
-      last = now;
-      if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      return same && check(now);
-    }, kLimitMs);
-  }
   bool Mouse(const std::vector<std::string>& steps) {
     std::vector<std::string> arguments;
     for (const std::string& step : steps) arguments.push_back(step);
