@@ -12,6 +12,7 @@
 
 #include "control/drovikan.h"
 #include "support/controlfixture.h"
+#include "support/recordingopener.h"
 #include "core/boundedtext.h"
 #include "core/pathmanager.h"
 #include "core/texttable.h"
@@ -116,28 +117,12 @@ TEST_F(DrovikanImageMembersTest, ARouteHistoryImageWithAMalformedPeriodAsksNothi
 
 class PrintPageTest : public DrovikanImageMembersTest {
  protected:
-  class Identity : public ISessionIdentity {
-   public:
-    std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
-    std::u16string GetUserName() const override { return u"printer"; }
-  };
   void SetUp() override {
     DrovikanImageMembersTest::SetUp();
-    GetPathManager().SetBaseFolder(FromUtf8(folder_ + "/Tesmoly").c_str());
-    GetPathManager().SetSessionIdentity(&identity_);
-    ASSERT_TRUE(GetPathManager().BuildPaths());
-    const std::string opener = folder_ + "/opener.sh";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << folder_ << "/opened'\n";
-    fs::permissions(opener, fs::perms::owner_all);
-    platform::SetOpenerProgram(opener);
-    unsetenv("DROVIKAN_BROWSER_COMMAND");
-    unsetenv("BROWSER");
+    ASSERT_TRUE(opener_.Open(u"printer", folder_));
   }
   void TearDown() override {
-    platform::WaitForStartedPrograms();
-    platform::SetOpenerProgram({});
-    GetPathManager().SetSessionIdentity(nullptr);
-    GetPathManager().SetBaseFolder(nullptr);
+    opener_.Close();
     DrovikanImageMembersTest::TearDown();
   }
   static std::string Read(const std::string& path) {
@@ -153,7 +138,7 @@ class PrintPageTest : public DrovikanImageMembersTest {
   }
   std::string Temp() { return ToUtf8(GetPathManager().GetFolder(PathFolder::Temp)); }
 
-  Identity identity_;
+  RecordingOpener opener_;
 };
 
 // The page holds the fixed texts byte for byte around the caption, the date and the image's

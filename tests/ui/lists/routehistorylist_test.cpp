@@ -25,6 +25,7 @@
 #include "session/connection.h"
 #include "session/vehicletables.h"
 #include "support/recordingeventsource.h"
+#include "support/recordingopener.h"
 #include "ui/listsort.h"
 #include "ui/routehistorylistview.h"
 #include "ui/tabscreen.h"
@@ -252,23 +253,8 @@ TEST_F(RouteHistoryListTest, FilterCommandsStoreTheFilterAndRepeatOnlyAServerQue
 
 // "Show In List" writes the list as the route-history report and opens it.
 TEST_F(RouteHistoryListTest, ShowInListWritesTheListAsTheReportAndOpensIt) {
-  class Identity : public ISessionIdentity {
-   public:
-    std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
-    std::u16string GetUserName() const override { return u"lister"; }
-  } identity;
-  char pattern[] = "/tmp/drovikan-rhreport-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string root = pattern;
-  GetPathManager().SetBaseFolder(FromUtf8(root + "/Tesmoly").c_str());
-  GetPathManager().SetSessionIdentity(&identity);
-  ASSERT_TRUE(GetPathManager().BuildPaths());
-  const std::string opener = root + "/opener.sh";
-  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << root << "/opened'\n";
-  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-  platform::SetOpenerProgram(opener);
-  unsetenv("DROVIKAN_BROWSER_COMMAND");
-  unsetenv("BROWSER");
+  RecordingOpener opener;
+  ASSERT_TRUE(opener.Open(u"lister"));
 
   Fill({{u"V1", u"SPD2", 0}, {u"V1", u"SPD2", 10}});
   List().ExecuteMenuCommand(kCommandShowInList);
@@ -286,15 +272,8 @@ TEST_F(RouteHistoryListTest, ShowInListWritesTheListAsTheReportAndOpensIt) {
     const bool present = text.find("<td>" + ToUtf8(column.Title) + "</td>") != std::string::npos;
     EXPECT_EQ(present, column.Visible) << ToUtf8(column.Title);
   }
-  std::ifstream opened(root + "/opened");
-  std::string url;
-  std::getline(opened, url);
-  EXPECT_EQ(url, "file://" + path);
-
-  platform::SetOpenerProgram({});
-  GetPathManager().SetSessionIdentity(nullptr);
-  GetPathManager().SetBaseFolder(nullptr);
-  std::filesystem::remove_all(root);
+  const std::string opened = opener.Opened();
+  EXPECT_EQ(opened.substr(0, opened.find('\n')), "file://" + path);
 }
 
 TEST_F(RouteHistoryListTest, PlaybackAndMapPicksSelectTheListLine) {

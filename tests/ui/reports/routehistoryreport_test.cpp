@@ -20,6 +20,7 @@
 #include "platform/win/codepage.h"
 #include "routehistory/routehistorydownload.h"
 #include "support/headlessbrowser.h"
+#include "support/recordingopener.h"
 #include "ui/listview.h"
 #include "ui/routehistoryreport.h"
 #include "vehicles/htmlpage.h"
@@ -110,23 +111,8 @@ TEST_F(RouteHistoryReportTest, RowsColoursAndTheSummaryInTheirEdgeCases) {
 // The list's table and the screen's history, written into the Temp folder and opened; a second
 // report replaces the first.
 TEST_F(RouteHistoryReportTest, TheReportOfAListIsWrittenAndOpened) {
-  class Identity : public ISessionIdentity {
-   public:
-    std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
-    std::u16string GetUserName() const override { return u"reporter"; }
-  } identity;
-  char pattern[] = "/tmp/drovikan-report-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string root = pattern;
-  GetPathManager().SetBaseFolder(FromUtf8(root + "/Tesmoly").c_str());
-  GetPathManager().SetSessionIdentity(&identity);
-  ASSERT_TRUE(GetPathManager().BuildPaths());
-  const std::string opener = root + "/opener.sh";
-  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << root << "/opened'\n";
-  fs::permissions(opener, fs::perms::owner_all);
-  platform::SetOpenerProgram(opener);
-  unsetenv("DROVIKAN_BROWSER_COMMAND");
-  unsetenv("BROWSER");
+  RecordingOpener opener;
+  ASSERT_TRUE(opener.Open(u"reporter"));
 
   // A list whose type cells are drawn by their owner and read as the owner's row text.
   class List : public CListView {
@@ -163,12 +149,7 @@ TEST_F(RouteHistoryReportTest, TheReportOfAListIsWrittenAndOpened) {
   EXPECT_NE(page.find("<td>Ignition</td><td>12</td>"), std::string::npos);
   platform::WaitForStartedPrograms();
   const std::string url = "file://" + path + "\n";
-  EXPECT_EQ(ReadBytes(root + "/opened"), url + url);
-
-  platform::SetOpenerProgram({});
-  GetPathManager().SetSessionIdentity(nullptr);
-  GetPathManager().SetBaseFolder(nullptr);
-  fs::remove_all(root);
+  EXPECT_EQ(opener.Opened(), url + url);
 }
 
 // What a reader sees: the grey title row, the shaded odd rows, the alarm row's red text, and the
