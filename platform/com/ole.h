@@ -3,8 +3,8 @@
 // IOleInPlaceObject, IOleInPlaceObjectWindowless, IOleInPlaceActiveObject, IViewObject2,
 // IViewObjectEx, IOleControl, ISpecifyPropertyPages, IQuickActivate), with the verbs, aspects
 // and flags they take. Slots are in the order the component model fixes; the interfaces passed
-// along but never called here (monikers, data objects, advise sinks, verb enumerators) are only
-// named.
+// along but never called here (monikers, verb enumerators) are only named, and the data objects
+// and their formats are in platform/com/datatransfer.h.
 #pragma once
 
 #include <cstdint>

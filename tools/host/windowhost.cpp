@@ -10,6 +10,8 @@ namespace {
 
 constexpr WCHAR kWindowClass[] = u"DrovikanHostWindow";
 constexpr WCHAR kTitle[] = u"Drovikan host";
+constexpr LONG kHimetricPerInch = 2540;
+constexpr LONG kPixelsPerInch = 96;
 
 }  // namespace
 
@@ -135,7 +137,8 @@ HostWindow::HostWindow(IUnknown* control) {
   }
   RECT client{};
   GetClientRect(window_, &client);
-  SIZEL extent{client.right, client.bottom};
+  // The extent is in HIMETRIC units (0.01 mm), the screen has 96 pixels an inch.
+  SIZEL extent{client.right * kHimetricPerInch / kPixelsPerInch, client.bottom * kHimetricPerInch / kPixelsPerInch};
   object_->SetExtent(DVASPECT_CONTENT, &extent);
   embedded_ = SUCCEEDED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, window_, &client)) &&
               SUCCEEDED(object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.get(), 0, window_, &client));
