@@ -2,8 +2,13 @@
 // the click on a route-history screen, and the context changes that close it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/texttable.h"
 #include "mappane_fixture.h"
 #include "routehistory/routehistorydownload.h"
+#include "session/connection.h"
 #include "routehistory/routehistoryrow.h"
 
 namespace {
@@ -18,8 +23,9 @@ class PaneBalloonTest : public MapPaneTest {
     link_.RouteHistory = nullptr;
     MapPaneTest::TearDown();
   }
-  // Reports of one vehicle, minute by minute, at the given longitudes on latitude 41.
-  void Fill(std::initializer_list<double> longitudes) {
+  // Reports of one vehicle, minute by minute, at the given longitudes on latitude 41, each with
+  // the address of its place in the list (the last one for the rest).
+  void Fill(std::initializer_list<double> longitudes, std::vector<std::u16string> addresses = {u"Harbour Road"}) {
     history_.BeginUpdate(static_cast<int>(longitudes.size()));
     int minute = 0;
     for (double lon : longitudes) {
@@ -32,7 +38,7 @@ class PaneBalloonTest : public MapPaneTest {
       v.Longitude = lon;
       v.Latitude = 41.0;
       v.Speed = 42;
-      v.Address = u"Harbour Road";
+      v.Address = addresses[std::min<std::size_t>(static_cast<std::size_t>(minute - 1), addresses.size() - 1)].c_str();
       history_.AddRow(v);
     }
     history_.EndUpdate();
@@ -83,4 +89,39 @@ TEST_F(PaneBalloonTest, ZoomingAndChangingTheToolCloseTheBalloon) {
   EXPECT_TRUE(pane_.OnKeyDown(0x1B, 0));
   EXPECT_EQ(pane_.Tool.Tool, MapTools::MT_DRAG);
   EXPECT_FALSE(pane_.Balloon.Main.HasRows());
+}
+
+TEST_F(PaneBalloonTest, RouteHistoryRowsCutLongAddressesAndTakeTheSpeedAndDistanceColumnsByOption) {
+  constexpr int kSpeedOption = 46;
+  constexpr int kOdometerOption = 5;
+  pane_.OnlineMode = false;
+  const std::u16string limit(55, u'a');  // the longest address shown whole
+  const std::u16string over = std::u16string(52, u'b') + u"cccc";
+  const std::u16string sixty = std::u16string(52, u'd') + std::u16string(8, u'e');
+  Fill({29.0, 29.0, 29.0}, {limit, over, sixty});
+  const int x = pane_.Screen.LongitudeToX(29.0);
+  const int y = pane_.Screen.LatitudeToY(41.0);
+  CreateConnection();
+  struct Session {
+    ~Session() { DestroyConnection(); }
+  } session;
+  struct Case {
+    bool speed, odometer;
+    int columns;
+  };
+  for (const Case c : {Case{false, false, 4}, Case{true, false, 5}, Case{false, true, 5}, Case{true, true, 6}}) {
+    GetConnection()->SetUIOption(kSpeedOption, c.speed ? 1 : 0);
+    GetConnection()->SetUIOption(kOdometerOption, c.odometer ? 1 : 0);
+    pane_.Balloon.Main.Clear();
+    Click(x, y);
+    const BalloonTable& table = pane_.Balloon.Main;
+    ASSERT_EQ(table.Kind, kBalloonRouteHistory);
+    ASSERT_EQ(table.Columns, c.columns) << c.speed << c.odometer;
+    ASSERT_EQ(table.Rows, 4);
+    const int address = table.Columns - 1;
+    EXPECT_EQ(std::u16string(table.Cell(0, address).Text), GetText(10));
+    EXPECT_EQ(std::u16string(table.Cell(1, address).Text), limit);
+    EXPECT_EQ(std::u16string(table.Cell(2, address).Text), std::u16string(52, u'b') + u"...");
+    EXPECT_EQ(std::u16string(table.Cell(3, address).Text), std::u16string(52, u'd') + u"...");
+  }
 }

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/pathmanager.h"
+#include "platform/shell/shell.h"
 #include "platform/win/codepage.h"
 #include "support/headlessbrowser.h"
 #include "vehicles/htmlpage.h"
 #include "vehicles/vehicleshtmlexport.h"
+#include "vehicles/vehiclesonmap.h"
 
 namespace {
 
@@ -105,6 +112,70 @@ TEST(HtmlPage, TheTemporaryFileIsAlwaysANewFile) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
   }
   fs::remove_all(folder);
+}
+
+// The export from a screen's online list: the session's Temp folder keeps only the newest page of
+// its kind, other files stay, and the browser is asked to open each new page.
+TEST(ShownVehiclesPage, AnExportReplacesTheEarlierPagesAndIsOpened) {
+  namespace fs = std::filesystem;
+  class Identity : public ISessionIdentity {
+   public:
+    std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
+    std::u16string GetUserName() const override { return u"exporter"; }
+  } identity;
+  class Screen : public IVehicleSelectionScreen {
+   public:
+    void ClearBalloonUnlessPinned() override {}
+    int SetAllListRowStates(int) override { return 0; }
+    void SetListRowState(int, int) override {}
+    void RefilterList() override {}
+    bool GetOnlineListTable(VehicleListTable* table) const override {
+      *table = SampleTable();
+      return true;
+    }
+  } screen;
+  char pattern[] = "/tmp/drovikan-export-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  GetPathManager().SetBaseFolder(FromUtf8(root + "/Base").c_str());
+  GetPathManager().SetSessionIdentity(&identity);
+  ASSERT_TRUE(GetPathManager().BuildPaths());
+  const fs::path temp = ToUtf8(GetPathManager().GetFolder(PathFolder::Temp));
+  const std::string opener = root + "/opener.sh";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << root << "/opened'\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  platform::SetOpenerProgram(opener);
+  unsetenv("DROVIKAN_BROWSER_COMMAND");
+  unsetenv("BROWSER");
+  for (const char* name : {"vehicles0.htm", "vehicles999999999.htm", "vehicles.htm.txt", "routehistory.htm"}) {
+    std::ofstream(temp / name) << "old";
+  }
+
+  VehiclesOnMap selection(nullptr, &screen);
+  const auto pages = [&] {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temp)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (int round = 0; round < 2; ++round) {
+    selection.ExportHtml();
+    const std::vector<std::string> names = pages();
+    ASSERT_EQ(names.size(), 3u) << round;
+    EXPECT_EQ(names[0], "routehistory.htm");
+    EXPECT_EQ(names[1], "vehicles.htm.txt");
+    EXPECT_EQ(names[2].rfind("vehicles", 0), 0u);
+    EXPECT_NE(ReadBytes(temp / names[2]).find("34 ABC 01"), std::string::npos);
+  }
+  platform::WaitForStartedPrograms();
+  const std::string opened = ReadBytes(root + "/opened");
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 2);
+  EXPECT_NE(opened.find("file://" + (temp / pages()[2]).string() + "\n"), std::string::npos);
+
+  platform::SetOpenerProgram({});
+  GetPathManager().SetSessionIdentity(nullptr);
+  GetPathManager().SetBaseFolder(nullptr);
+  fs::remove_all(root);
 }
 
 // What a reader sees: the grey title row, the count sentence, and the driver's markup as text.
