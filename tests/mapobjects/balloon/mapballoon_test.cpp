@@ -237,6 +237,46 @@ TEST_F(MapBalloonTest, AMapObjectBalloonListsItsLinkedVehiclesInDetail) {
   tables.Store.FreeAll();
 }
 
+// The first row names the object a region when it is a polygon or a circle with a radius, else a
+// building; only a radius above 0 adds the radius row.
+TEST_F(MapBalloonTest, AMapObjectIsNamedARegionOrABuildingByItsShape) {
+  struct Case {
+    const char* what;
+    std::int32_t kind;  // 0: no point list (a circle from the centre and radius)
+    int radius;
+    int label;
+  };
+  const Case cases[] = {
+      {"circle", 0, 40, 119}, {"circle of radius 0", 0, 0, 102}, {"polygon", MapObjects::kKindPolygon, 0, 119},
+      {"line", MapObjects::kKindLine, 0, 102}, {"point list", MapObjects::kKindPoint, 0, 102}};
+  MapObjects::SessionTables& tables = MapObjects::GetSessionTables();
+  for (const Case& c : cases) {
+    MapObjects::MapObjectData data;
+    data.Id = 7;
+    data.Name = u"Depot";
+    data.CentreLongitude = 29.0;
+    data.CentreLatitude = 41.0;
+    data.Radius = c.radius;
+    MapObjects::PointListArray lists;
+    if (c.kind != 0) {
+      lists.Allocate(1);
+      lists.Lists[0].Kind = c.kind;
+      // Around the centre, so that a polygon's own centre stays there.
+      for (auto [lon, lat] : {std::pair{28.999, 40.999}, {29.001, 40.999}, {29.001, 41.001}, {28.999, 41.001}}) {
+        lists.Lists[0].GetNewCoordinate(lon, lat);
+      }
+    }
+    ASSERT_GE(tables.Store.AddOrUpdate(-1, data, std::move(lists), false), 0) << c.what;
+    ASSERT_EQ(balloon_.ShowMapObjects(X(), Y(), nullptr), 1) << c.what;
+    const auto rows = Rows(balloon_.Main);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), std::pair(Label(c.label), std::u16string(u"Depot"))) << c.what;
+    const bool radiusRow = Has(balloon_.Main, Label(867), u"40 " + std::u16string(GetText(506)));
+    EXPECT_EQ(radiusRow, c.radius > 0) << c.what;
+    tables.Store.FreeAll();
+  }
+}
+
 TEST_F(MapBalloonTest, AZoomChangeClosesTheBalloonUnlessItIsKeptOpen) {
   Stack(1);
   ASSERT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1);
