@@ -2,6 +2,7 @@
 // the locked session-ended notice, link clicks and the vehicle detail rows' conditions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "mapobjects/mapballoon.h"
 #include "mapobjects/sessionbinding.h"
 #include "mapobjects/sessiontables.h"
+#include "platform/file/file.h"
 #include "platform/win/clock.h"
 #include "support/tileimages.h"
+#include "vehicledata/packettypes.h"
 #include "vehicles/vehiclesfixture.h"
 
 namespace {
@@ -235,6 +238,61 @@ TEST_F(MapBalloonTest, AMapObjectBalloonListsItsLinkedVehiclesInDetail) {
   EXPECT_TRUE(Has(balloon_.Main, std::u16string(GetText_CIHAZ_NO()) + u":", u"V1"));
   EXPECT_FALSE(Has(balloon_.Main, std::u16string(GetText_CIHAZ_NO()) + u":", u"V0"));
   tables.Store.FreeAll();
+}
+
+// A stored report of the vehicle, received just now on the process clock and dated the given
+// number of seconds before the local time.
+CPLOG& StoreReport(CNode& node, int type, double value, std::int64_t secondsAgo) {
+  auto report = std::make_unique<CPLOG>();
+  report->PacketType = type;
+  report->SetPacketValue(value);
+  report->ReceiveTime = CG::NowSeconds - 1;
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  std::int64_t seconds = 0;
+  platform::SystemTimeToUnix(now, &seconds);
+  report->LocalDateTime = platform::UnixToSystemTime(seconds - secondsAgo);
+  node.State.PerType[static_cast<std::size_t>(type)] = std::move(report);
+  return *node.State.PerType[static_cast<std::size_t>(type)];
+}
+
+// The CAN-bus section takes reports younger than ten minutes; a report's value row needs a value;
+// one vehicle never shows fuel rows.
+TEST_F(MapBalloonTest, CanSectionValueRowsAndFuelRowsFollowTheirConditions) {
+  constexpr int kCanSpeed = 177;  // a type of the CAN-bus group
+  constexpr int kSpeedAlarm = 9;
+  struct Case {
+    const char* what;
+    std::int64_t canAge;
+    double alarmValue;
+    const char16_t* id;
+    bool canSection, valueRow, fuelRow;
+  };
+  const Case cases[] = {
+      {"nine minutes", 9 * 60, 107, u"V0", true, true, true},
+      {"ten minutes", 10 * 60, 107, u"V0", false, true, true},
+      {"no value", 9 * 60, kNoValueReal, u"V0", true, false, true},
+      {"the vehicle without fuel rows", 9 * 60, 107, u"181809", true, true, false},
+  };
+  for (const Case& c : cases) {
+    Stack(1);
+    CNode& node = Node(0);
+    node.VehicleId = c.id;
+    node.State.LatestReport.SetFuelLevelPercent(40);
+    StoreReport(node, kCanSpeed, 88, c.canAge);
+    StoreReport(node, kSpeedAlarm, c.alarmValue, 30);
+    ASSERT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1) << c.what;
+    const BalloonTable& table = balloon_.Main;
+    EXPECT_EQ(Has(table, GetText(155), u" "), c.canSection) << c.what;
+    const std::u16string alarm = std::u16string(PacketTypeTable::GetName(GetUserLanguage(), kSpeedAlarm)) + u":";
+    bool valueRow = false, fuelRow = false;
+    for (const auto& row : Rows(table)) {
+      valueRow = valueRow || row.first == alarm;
+      fuelRow = fuelRow || row.first == Label(845);
+    }
+    EXPECT_EQ(valueRow, c.valueRow) << c.what;
+    EXPECT_EQ(fuelRow, c.fuelRow) << c.what;
+  }
 }
 
 // The first row names the object a region when it is a polygon or a circle with a radius, else a
