@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,39 @@ TEST_F(HostWindowTest, APushedReportMovesTheVehicleOnTheScreen) {
   const Marks moved = MarksOf(after);
   EXPECT_GT(moved.Right, start.Right + 40) << "the marker is drawn further east";
   EXPECT_GT(before.CountDifferent(after, 0, 0, before.Width, before.Height), 100);
+}
+
+// The local time seconds from now as a report line's date text.
+std::string ReportTimeIn(int seconds) {
+  const std::time_t then = std::time(nullptr) + seconds;
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", std::localtime(&then));
+  return text;
+}
+
+// One chunk of the push channel as the server frames it.
+std::string PushChunk(const std::string& data) {
+  char size[16];
+  std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+  return size + data + "\r\n";
+}
+
+// Two reports in one write, framed in three chunks that cut each report (the second cut just
+// between a CR and its LF): the vehicle is drawn where the second one puts it.
+TEST_F(HostWindowTest, ReportsCutAcrossChunksMoveTheVehicleToTheLastOne) {
+  ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();
+  const XvfbPixels before = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
+  const Marks start = MarksOf(before);
+  ASSERT_TRUE(PushWhenChannelOpen(*peer_, "SONL\r\n", 10000));
+  // V4 first a little west of where it is, then east of the others.
+  const std::string first = "PLOG,V4,SPD2," + ReportTimeIn(0) + ",32.850000,39.941900,30,270\r\n";
+  const std::string second = "PLOG,V4,SPD2," + ReportTimeIn(1) + ",32.875000,39.941900,30,90\r\n";
+  const std::size_t cut = second.size() - 1;
+  peer_->Control("push-raw", PushChunk(first.substr(0, 17)) + PushChunk(first.substr(17) + second.substr(0, 9)) +
+                                 PushChunk(second.substr(9, cut - 9)) + PushChunk(second.substr(cut)));
+  ASSERT_TRUE(host_->WaitForOutput("ReceivePLOG V4", kLimitMs)) << host_->Output();
+  const XvfbPixels after = Settled([&](const XvfbPixels& p) { return MarksOf(p).Right > start.Right + 40; });
+  EXPECT_GT(MarksOf(after).Right, start.Right + 40) << "the marker is drawn at the second report's place";
 }
 
 // The leftmost run of columns at least 20 wide that are white from row y - 2 to y + 2 (the face
