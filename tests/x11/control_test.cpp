@@ -5,6 +5,7 @@
 // drag of the bar between the map and the list.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "control/drovikan.h"
@@ -231,4 +232,49 @@ TEST_F(ControlOnXTest, ARealDragOfTheListBarResizesTheMapAndTheList) {
     const XvfbPixels now = server_.ReadWindow(shown_);
     return now.At(x, to + 2) == barColour && now.At(x, from) != barColour;
   })) << "the bar is not painted at its new place";
+}
+
+// The control's picture as a container takes it as data (a device-independent bitmap at the
+// extent's size) is, pixel for pixel, what the person sees in the window.
+TEST_F(ControlOnXTest, ThePictureAContainerTakesAsDataIsWhatTheWindowShows) {
+  ComPtr<IOleObject> ole = object_.As<IOleObject>();
+  ComPtr<IDataObject> data = object_.As<IDataObject>();
+  ASSERT_TRUE(ole && data);
+  SIZEL extent{(kWidth * 2540 + 48) / 96, (kHeight * 2540 + 48) / 96};  // the window's size in HIMETRIC
+  ASSERT_EQ(ole->SetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  // The data's pixels as 0xRRGGBB, top row first.
+  const auto takePicture = [&] {
+    XvfbPixels picture;
+    FORMATETC format{CF_DIB, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium;
+    if (FAILED(data->GetData(&format, &medium))) return picture;
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(medium.hGlobal));
+    BITMAPINFOHEADER header{};
+    std::memcpy(&header, bytes, sizeof header);
+    if (GlobalSize(medium.hGlobal) == sizeof header + static_cast<std::size_t>(header.biWidth) * header.biHeight * 4) {
+      picture.Width = header.biWidth;
+      picture.Height = header.biHeight;
+      for (int y = picture.Height - 1; y >= 0; --y) {
+        const BYTE* row = bytes + sizeof header + static_cast<std::size_t>(y) * picture.Width * 4;
+        for (int x = 0; x < picture.Width; ++x) {
+          picture.Pixels.push_back((row[x * 4 + 2] << 16) | (row[x * 4 + 1] << 8) | row[x * 4]);
+        }
+      }
+    }
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    return picture;
+  };
+  XvfbPixels shown;
+  XvfbPixels picture;
+  const bool same = PumpUntil([&] {
+    shown = server_.ReadWindow(shown_);
+    picture = takePicture();
+    return picture.Width == kWidth && picture.Height == kHeight && picture.Pixels == shown.Pixels;
+  });
+  ASSERT_EQ(picture.Width, kWidth);
+  ASSERT_EQ(picture.Height, kHeight);
+  EXPECT_TRUE(same) << picture.CountDifferent(shown, 0, 0, kWidth, kHeight) << " pixels differ";
+  const XvfbPixels firstName = NameCell(picture, 0);
+  EXPECT_NE(firstName.Pixels, NameCell(picture, 1).Pixels) << "the rows' names are in the picture";
 }
