@@ -2,7 +2,9 @@
 
 #include <locale.h>
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +26,37 @@ int SplitFieldsT(Ch** fields, int maxFields, Ch* text, Ch delimiter) {
   int count = 1;
   fields[0] = text;
   for (Ch* p = text; *p != 0 && count < maxFields; ++p) {
+    if (*p == delimiter) {
+      *p = 0;
+      fields[count++] = p + 1;
+    }
+  }
+  return count;
+}
+
+// The narrow split, eight bytes at a time: the text's length is found first, so every load stays
+// inside it; the tail goes byte by byte.
+int SplitNarrow(char** fields, int maxFields, char* text, char delimiter) {
+  if (fields == nullptr || text == nullptr || maxFields < 1) return 0;
+  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(delimiter);
+  char* const end = text + std::strlen(text);
+  int count = 1;
+  fields[0] = text;
+  char* p = text;
+  for (; count < maxFields && end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    word ^= pattern;
+    // The high bit of exactly the bytes equal to the delimiter (no carry crosses a byte).
+    std::uint64_t hits = ~(((word & kLows) + kLows) | word | kLows);
+    for (; hits != 0 && count < maxFields; hits &= hits - 1) {
+      const int at = std::countr_zero(hits) / 8;
+      p[at] = 0;
+      fields[count++] = p + at + 1;
+    }
+  }
+  for (; p < end && count < maxFields; ++p) {
     if (*p == delimiter) {
       *p = 0;
       fields[count++] = p + 1;
@@ -135,7 +168,8 @@ int CountFieldsByString(const char* text, const char* delimiter) {
 }
 
 int SplitFields(char** fields, int maxFields, char* text, char delimiter) {
-  return SplitFieldsT(fields, maxFields, text, delimiter);
+  if (delimiter == 0) return SplitFieldsT(fields, maxFields, text, delimiter);
+  return SplitNarrow(fields, maxFields, text, delimiter);
 }
 
 int SplitFieldsW(WCHAR** fields, int maxFields, WCHAR* text, WCHAR delimiter) {

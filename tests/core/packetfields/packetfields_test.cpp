@@ -73,6 +73,37 @@ TEST(SplitFields, LastFieldKeepsTheRestAtTheMaximum) {
   EXPECT_EQ(Split("", 5, ','), (std::vector<std::string>{""}));
 }
 
+// Random texts of delimiters and other bytes (bytes with the high bit set, the delimiter's
+// neighbours), 0 to 40 bytes long at every offset of an 8-byte word, split with every maximum:
+// the fields are the text's pieces between delimiters, the last keeping the rest.
+TEST(SplitFields, RandomTextsSplitAtEveryDelimiterUpToTheMaximum) {
+  std::mt19937 random(7);
+  const char alphabet[] = {',', ',', 'a', '+', '-', '\x80', '\xac', '\xff', '\x01'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 41);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % sizeof alphabet];
+    const char delimiter = round % 5 == 4 ? '\xac' : ',';
+    std::vector<std::string> pieces{""};
+    for (char c : text) {
+      if (c == delimiter) {
+        pieces.emplace_back();
+      } else {
+        pieces.back() += c;
+      }
+    }
+    for (int maxFields = 1; maxFields <= static_cast<int>(pieces.size()) + 1; ++maxFields) {
+      std::vector<std::string> expected(pieces.begin(), pieces.begin() + std::min<size_t>(pieces.size(), maxFields));
+      for (size_t i = expected.size(); i < pieces.size(); ++i) expected.back() += std::string(1, delimiter) + pieces[i];
+      const std::string padded = std::string(round % 8, 'p') + text;  // the text at another offset
+      std::string copy = padded;
+      std::vector<char*> fields(static_cast<size_t>(maxFields), nullptr);
+      const int n = SplitFields(fields.data(), maxFields, copy.data() + round % 8, delimiter);
+      ASSERT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + n), expected) << text << " " << maxFields;
+    }
+  }
+}
+
 TEST(SplitFields, RefusesWithoutRoomOrText) {
   char text[] = "a,b";
   char* fields[2] = {nullptr, nullptr};
