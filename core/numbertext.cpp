@@ -447,6 +447,10 @@ int FormatTimeText(const SYSTEMTIME& time, WCHAR* output, int capacity) {
 }
 
 int FormatDuration(WCHAR* output, int capacity, LONGLONG seconds, bool compact) {
+  return FormatDuration(output, capacity, seconds, compact, Words::Language());
+}
+
+int FormatDuration(WCHAR* output, int capacity, LONGLONG seconds, bool compact, int language) {
   Writer w(output, capacity);
   if (seconds == 0) return 0;
   ULONGLONG s = static_cast<ULONGLONG>(seconds);
@@ -455,13 +459,13 @@ int FormatDuration(WCHAR* output, int capacity, LONGLONG seconds, bool compact) 
     s = 0 - s;  // the magnitude, also for the most negative value
   }
   const ULONGLONG d = s / 86400, h = (s % 86400) / 3600, m = (s % 3600) / 60, r = s % 60;
-  auto put = [&w](ULONGLONG value, int key, bool blankBefore) {
+  auto put = [&w, language](ULONGLONG value, int key, bool blankBefore) {
     if (blankBefore) w.Put(u' ');
     WCHAR digits[24];
     UInt64ToTextRadix(digits, 24, value, 10);
     w.Put(digits);
     w.Put(u' ');
-    w.Put(Words::Text(key));
+    w.Put(Words::Text(language, key));
   };
   if (s < 60) {
     put(r, Words::kSec, false);

@@ -57,6 +57,8 @@ int FormatDateTime(const SYSTEMTIME& time, WCHAR* output, int capacity, bool lin
 int FormatTimeText(const SYSTEMTIME& time, WCHAR* output, int capacity);
 // "1 hr 1 min", "-1 min 1 sec", "2 min" (compact) ...; the empty text for 0. Returns the length.
 int FormatDuration(WCHAR* output, int capacity, LONGLONG seconds, bool compact);
+// The same with the words of a language (a LANGUAGE_LIST value).
+int FormatDuration(WCHAR* output, int capacity, LONGLONG seconds, bool compact, int language);
 
 // The fourteen digits MMDDYYYYhhmmss. False, with the empty text, for a null time, year 0 or a
 // capacity below 15; false for a null output.

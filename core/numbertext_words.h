@@ -31,6 +31,8 @@ inline constexpr int kVoltage = 830;
 
 // The text of the key in the current language; never null.
 const WCHAR* Text(int key);
+// The text of the key in a language (a LANGUAGE_LIST value); never null.
+const WCHAR* Text(int language, int key);
 // The current LANGUAGE_LIST value.
 int Language();
 

@@ -31,7 +31,6 @@ constexpr const WCHAR* kSource = u"positionreports";
 constexpr int kMaxReportFields = 64;
 constexpr int kDriverCapacity = 51;
 constexpr int kOwnedTextCapacity = 256;
-constexpr int kCableErrorLimitSeconds = 72000;
 constexpr double kAddressDisplayInterval = 3.0;
 constexpr double kPlainDisplayInterval = 19.0;
 
@@ -57,9 +56,22 @@ struct ReportFields {
   // The unescaped field as wide text (capacity in units with the terminator).
   void Text(int i, WCHAR* out, int capacity) const {
     out[0] = 0;
-    if (!Has(i)) return;
+    if (!Has(i) || WidenPlain(fields[i], out, capacity)) return;
     UnescapeField(fields[i]);
     Utf8ToWide(out, capacity, fields[i]);
+  }
+  // A field of ASCII without escapes, which unescaping and conversion keep as it stands: widened
+  // and cut at the capacity as the conversion cuts it. False for any other field.
+  static bool WidenPlain(const char* text, WCHAR* out, int capacity) {
+    int n = 0;
+    for (; text[n] != 0; ++n) {
+      const auto byte = static_cast<unsigned char>(text[n]);
+      if (byte >= 0x80 || byte == '\\') return false;
+    }
+    if (n > capacity - 1) n = capacity - 1;
+    for (int k = 0; k < n; ++k) out[k] = static_cast<WCHAR>(text[k]);
+    out[n] = 0;
+    return true;
   }
   std::u16string OwnedText(int i) const {
     WCHAR text[kOwnedTextCapacity];
@@ -91,27 +103,6 @@ void SetIntText(ValueText<N>& text, long value) {
   text.Set({static_cast<double>(value), ValueTextForm::Digits, 0, 0});
 }
 
-void SetDuration(WCHAR* out, int capacity, long seconds) {
-  out[0] = 0;
-  FormatDuration(out, capacity, seconds, true);
-}
-
-void SetIgnitionText(CPLOG& report) {
-  WCHAR* out = report.IgnitionText;
-  out[0] = 0;
-  if (report.IgnitionSeconds < kCableErrorLimitSeconds) {
-    FormatDuration(out, kIgnitionTextCapacity, report.IgnitionSeconds, true);
-    return;
-  }
-  WCHAR duration[kIgnitionTextCapacity];
-  duration[0] = 0;
-  FormatDuration(duration, kIgnitionTextCapacity, report.IgnitionSeconds, false);
-  std::u16string text = GetText(static_cast<int>(TextKey::KABLO_BAGLANTI_HATASI));
-  text += u" (";
-  text += duration;
-  text += u")";
-  WcsCopy(out, kIgnitionTextCapacity, text.c_str());
-}
 
 void ReadRadioStatus(CPLOG& report, const ReportFields& f, const VehicleTables& tables) {
   if (!tables.Switches.EnableRadioStatus || !f.Has(61)) return;
@@ -148,7 +139,7 @@ void ReadMotionFields(CPLOG& r, const ReportFields& f) {
   }
   if (f.Has(6)) r.SetSpeed(f.Real(6));
   if (f.Has(7)) r.Course = f.Real(7);
-  if (f.Has(8) && f.Real(8) > 0) r.SetOdometer(f.Real(8), CG::Units.distanceUnit);
+  if (const double km = f.Real(8); km > 0) r.SetOdometer(km, CG::Units.distanceUnit);
   if (f.Has(9)) f.Text(9, r.RegionText, kRegionTextCapacity);
   if (f.Has(10)) {
     r.Altitude = static_cast<int>(f.Int(10));
@@ -156,15 +147,15 @@ void ReadMotionFields(CPLOG& r, const ReportFields& f) {
   }
   if (f.AllDigits(11)) {
     r.StandstillSeconds = static_cast<int>(f.Int(11));
-    SetDuration(r.StandstillText, kDurationTextCapacity, r.StandstillSeconds);
+    r.StandstillText.Set(DurationRecipe(r.StandstillSeconds));
   }
   if (f.AllDigits(12)) {
     r.IdlingSeconds = static_cast<int>(f.Int(12));
-    SetDuration(r.IdlingText, kDurationTextCapacity, r.IdlingSeconds);
+    r.IdlingText.Set(DurationRecipe(r.IdlingSeconds));
   }
   if (f.AllDigits(13)) {
     r.IgnitionSeconds = static_cast<int>(f.Int(13));
-    SetIgnitionText(r);
+    r.IgnitionText.Set(IgnitionRecipe(r.IgnitionSeconds));
   }
   if (f.Has(14)) {
     r.GpsSatellites = static_cast<short>(f.Int(14));
@@ -199,15 +190,15 @@ void ReadSensorFields(CPLOG& r, const ReportFields& f) {
   if (f.Has(27)) f.Text(27, r.RouteText, kRouteTextCapacity);
   if (f.Has(28)) r.SetChargePercent(static_cast<WORD>(f.Int(28)));
   if (f.Has(29)) f.Text(29, r.RouteDepartureText, kRouteTextCapacity);
-  if (f.Real(30) > 0) r.SetFuelLevelPercent(f.Real(30));
-  if (f.Real(31) > 0) r.SetFuelLevelLitre(f.Real(31));
+  if (const double percent = f.Real(30); percent > 0) r.SetFuelLevelPercent(percent);
+  if (const double litres = f.Real(31); litres > 0) r.SetFuelLevelLitre(litres);
   if (f.NonEmpty(32)) r.SetTemperature(f.Real(32));
-  if (f.Real(33) > 0) {
-    r.Humidity = f.Real(33);
+  if (const double humidity = f.Real(33); humidity > 0) {
+    r.Humidity = humidity;
     SetNumberText(r.HumidityText, r.Humidity, 1);
   }
-  if (f.Real(34) > 0) {
-    r.LiquidLevelPercent = f.Real(34);
+  if (const double percent = f.Real(34); percent > 0) {
+    r.LiquidLevelPercent = percent;
     r.LiquidLevelPercentText.Set({r.LiquidLevelPercent, ValueTextForm::Percent, 1, 0});
   }
   r.StatusCode = f.Has(35) ? static_cast<int>(f.Int(35)) : 0;
@@ -364,8 +355,9 @@ void ApplyLiveValues(CNode& node, const CPLOG& report) {
   }
   if (report.ChargePercent > 0) {
     state.ChargePercent = report.ChargePercent;
-    FormatPercentInt(state.ChargePercentText, 6, report.ChargePercent, true);
-    FormatPercentInt(state.ChargePercentTextNoSign, 4, report.ChargePercent, false);
+    const double percent = report.ChargePercent;
+    state.ChargePercentText.Set({percent, ValueTextForm::PercentInt, 1, 0});
+    state.ChargePercentTextNoSign.Set({percent, ValueTextForm::PercentInt, 0, 0});
   }
   CPLOG& latest = state.LatestReport;
   if (report.PacketType == PKT_DRIVER_CARD_REMOVE) {

@@ -46,9 +46,28 @@ void SetValueText(double value, ValueText<N>& text, int decimals) {
 
 // seconds as a duration text; an empty text for no value.
 template <int N>
-void SetDurationText(int seconds, WCHAR (&text)[N]) {
-  Empty(text);
-  if (seconds != kNoValue) FormatDuration(text, N, seconds, true);
+void SetDurationText(int seconds, ValueText<N>& text) {
+  if (seconds == kNoValue) {
+    text.Clear();
+    return;
+  }
+  text.Set(DurationRecipe(seconds));
+}
+
+// Under the error limit the compact duration, else the cable connection error with the full
+// duration in parentheses, in the language.
+void MakeIgnitionText(WCHAR* output, int capacity, int seconds, int language) {
+  if (seconds < kIgnitionErrorSeconds) {
+    FormatDuration(output, capacity, seconds, true, language);
+    return;
+  }
+  WCHAR duration[kIgnitionTextCapacity];
+  FormatDuration(duration, kIgnitionTextCapacity, seconds, false, language);
+  TextBuilder b{output, capacity, 0, false};
+  b.Append(TextLookup(language, TextKey::KABLO_BAGLANTI_HATASI));
+  b.Append(u" (");
+  b.Append(duration);
+  b.Append(u")");
 }
 
 bool IsEmptyText(const char* text) { return text == nullptr || text[0] == 0; }
@@ -83,6 +102,54 @@ bool PlainAsciiLength(const char* text, int limit, int* length) {
       if (byte >= 0x80 || byte == '\\' || n + 1 >= limit) return false;
     }
   }
+  *length = n;
+  return true;
+}
+
+// The building-or-region part straight into wide units when the region text and the building
+// names are plain ASCII: the region cut at its share, ", " before a name while more than three
+// bytes are left, each name cut at what is left. Every step keeps such texts as they stand, so
+// this is the text the general path makes through UTF-8. False for any other text.
+bool PlainBuildingPart(const WCHAR* region, const char* const names[3], WCHAR (&out)[kAddressPartUnits]) {
+  static_assert(kAddressPartUnits >= kBuildingTextBytes);
+  int used = 0;
+  while (region[used] != 0) {
+    if (region[used] >= 0x80) return false;
+    ++used;
+  }
+  if (used > kRegionUtf8Bytes - 1) used = kRegionUtf8Bytes - 1;
+  for (int i = 0; i < used; ++i) out[i] = region[i];
+  for (int k = 0; k < 3; ++k) {
+    const char* name = names[k];
+    if (IsEmptyText(name)) continue;
+    int length = 0;
+    if (!PlainAsciiLength(name, kNarrowWork, &length)) return false;
+    if (used > 0 && kBuildingTextBytes - used > 3) {
+      out[used++] = u',';
+      out[used++] = u' ';
+    }
+    const int room = kBuildingTextBytes - 1 - used;
+    if (length > room) length = room;
+    for (int i = 0; i < length; ++i) out[used + i] = static_cast<WCHAR>(name[i]);
+    used += length;
+  }
+  out[used] = 0;
+  return true;
+}
+
+// PlainAsciiLength and WidenAscii in one pass: the text widened into dest as far as room allows
+// (room units, the terminator included), its length in *length. False for a text that is not
+// plain; dest then holds a prefix of it, to be overwritten.
+bool WidenPlainAscii(const char* text, int limit, WCHAR* dest, int room, int* length) {
+  int n = 0;
+  if (text != nullptr) {
+    for (; text[n] != 0; ++n) {
+      const auto byte = static_cast<unsigned char>(text[n]);
+      if (byte >= 0x80 || byte == '\\' || n + 1 >= limit) return false;
+      if (n + 1 < room) dest[n] = static_cast<WCHAR>(byte);
+    }
+  }
+  if (n < room) dest[n] = 0;
   *length = n;
   return true;
 }
@@ -159,7 +226,20 @@ void ValueTextRecipe::Make(WCHAR* output, int capacity) const {
     }
     case ValueTextForm::Integer: IntegerToText(output, capacity, static_cast<int>(value), 10); return;
     case ValueTextForm::PacketValue: FormatPacketValue(output, capacity, value, decimals, unit); return;
+    case ValueTextForm::Duration: FormatDuration(output, capacity, static_cast<LONGLONG>(value), true, unit); return;
+    case ValueTextForm::Ignition: MakeIgnitionText(output, capacity, static_cast<int>(value), unit); return;
+    case ValueTextForm::PercentInt: FormatPercentInt(output, capacity, static_cast<int>(value), decimals == 1); return;
   }
+}
+
+TimeTextRecipe DisplayTimeRecipe(const SYSTEMTIME& time) { return {time, HasDate(time) && IsToday(time)}; }
+
+ValueTextRecipe DurationRecipe(int seconds) {
+  return {static_cast<double>(seconds), ValueTextForm::Duration, 0, GetUserLanguage()};
+}
+
+ValueTextRecipe IgnitionRecipe(int seconds) {
+  return {static_cast<double>(seconds), ValueTextForm::Ignition, 0, GetUserLanguage()};
 }
 
 void TimeTextRecipe::Make(WCHAR* output, int capacity) const {
@@ -294,43 +374,55 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
   Empty(RouteText);
   Empty(RouteDepartureText);
 
-  // The building-or-region part: the region text and the non-empty building names.
+  // The building-or-region part: the region text and the non-empty building names, joined in
+  // UTF-8 (cut at whole characters) unless all of them are plain ASCII.
+  const char* const names[3] = {building1, building2, building3};
+  WCHAR plainBuilding[kAddressPartUnits];
+  const bool plain = PlainBuildingPart(RegionText, names, plainBuilding);
   char building[kBuildingTextBytes];
-  WideToUtf8(building, kRegionUtf8Bytes, RegionText);
-  for (const char* name : {building1, building2, building3}) {
-    if (IsEmptyText(name)) continue;
-    char unescaped[kNarrowWork];
-    UnescapedCopy(unescaped, kNarrowWork, name);
-    const int used = static_cast<int>(std::strlen(building));
-    if (used > 0 && kBuildingTextBytes - used > 3) AppendUtf8(building, kBuildingTextBytes, ", ");
-    AppendUtf8(building, kBuildingTextBytes, unescaped);
+  building[0] = 0;
+  if (!plain) {
+    WideToUtf8(building, kRegionUtf8Bytes, RegionText);
+    for (const char* name : names) {
+      if (IsEmptyText(name)) continue;
+      char unescaped[kNarrowWork];
+      UnescapedCopy(unescaped, kNarrowWork, name);
+      const int used = static_cast<int>(std::strlen(building));
+      if (used > 0 && kBuildingTextBytes - used > 3) AppendUtf8(building, kBuildingTextBytes, ", ");
+      AppendUtf8(building, kBuildingTextBytes, unescaped);
+    }
   }
 
   int fill = 0;
   for (int i = 0; i < kAddressPartCount; ++i) {
     // A plain ASCII part goes into the pool as it stands: unescaping and conversion keep it.
     int plainLength = 0;
-    if (i != ADDR_BUILDING && PlainAsciiLength(parts != nullptr ? parts[i] : nullptr, kAddressPartUnits, &plainLength)) {
+    if (i != ADDR_BUILDING && WidenPlainAscii(parts != nullptr ? parts[i] : nullptr, kAddressPartUnits,
+                                              AddressPool + fill, kAddressPoolCapacity - fill, &plainLength)) {
       if (plainLength == 0) continue;
       if (fill + plainLength + 1 > kAddressPoolCapacity) {
         LogWrite(GetDiagnosticLog(), LOG_INFO, kSourceFile, u"CPLOG::ParsePLOGAddress", __LINE__,
                  u"NOT ENOUGH ARRAY SIZE");
+        AddressPool[fill] = 0;
         continue;
       }
-      WidenAscii(AddressPool + fill, parts[i], plainLength);
       AddressPartIndex[i] = fill;
       fill += plainLength + 1;
       continue;
     }
-    char text[kNarrowWork];
-    if (i == ADDR_BUILDING) {
-      std::memcpy(text, building, sizeof(building));  // its names are unescaped already
-    } else {
-      UnescapedCopy(text, kNarrowWork, parts != nullptr ? parts[i] : nullptr);
-    }
-    if (text[0] == 0) continue;
     WCHAR wide[kAddressPartUnits];
-    Utf8ToWide(wide, kAddressPartUnits, text);
+    if (i == ADDR_BUILDING && plain) {
+      std::memcpy(wide, plainBuilding, sizeof wide);
+    } else {
+      char text[kNarrowWork];
+      if (i == ADDR_BUILDING) {
+        std::memcpy(text, building, sizeof(building));  // its names are unescaped already
+      } else {
+        UnescapedCopy(text, kNarrowWork, parts != nullptr ? parts[i] : nullptr);
+      }
+      if (text[0] == 0) continue;
+      Utf8ToWide(wide, kAddressPartUnits, text);
+    }
     const int length = WcsLenSafe(wide);
     if (length == 0) continue;
     if (fill + length + 1 > kAddressPoolCapacity) {
@@ -393,7 +485,7 @@ void CPLOG::SetDateTime(const char* text) {
   SYSTEMTIME parsed{};
   ParseCompactDateTime(&parsed, text);
   LocalDateTime = parsed;
-  DisplayTimeText.Set({LocalDateTime, HasDate(LocalDateTime) && IsToday(LocalDateTime)});
+  DisplayTimeText.Set(DisplayTimeRecipe(LocalDateTime));
 }
 
 namespace {
@@ -519,18 +611,7 @@ void CPLOG::SetIdlingSeconds(int seconds) {
 void CPLOG::SetIgnitionSeconds(int seconds) {
   IgnitionSeconds = seconds;
   Empty(IgnitionText);
-  if (seconds == kNoValue) return;
-  if (seconds < kIgnitionErrorSeconds) {
-    FormatDuration(IgnitionText, kIgnitionTextCapacity, seconds, true);
-    return;
-  }
-  WCHAR duration[kIgnitionTextCapacity];
-  FormatDuration(duration, kIgnitionTextCapacity, seconds, false);
-  TextBuilder b{IgnitionText, kIgnitionTextCapacity, 0, false};
-  b.Append(GetText(TextKey::KABLO_BAGLANTI_HATASI));
-  b.Append(u" (");
-  b.Append(duration);
-  b.Append(u")");
+  if (seconds != kNoValue) IgnitionText.Set(IgnitionRecipe(seconds));
 }
 
 void CPLOG::SetPacketValue(double value) {

@@ -3,11 +3,10 @@
 //
 // Display texts: a report keeps its values as numbers; most of its texts are LazyTexts, made from
 // the value the first time they are read (vehicledata/lazytext.h) and dropped when the value is
-// set again. Each recipe takes the unit settings and the "today" of the moment the value was
-// stored, so a text made late is the text made at once. The number and date formats follow the
-// user's locale, which the process reads once. The duration texts and the ignition text name
-// their units in the user's language, which may change while the control runs: they are made at
-// once.
+// set again. Each recipe takes the unit settings, the user language and the "today" of the moment
+// the value was stored, so a text made late is the text made at once. The number and date
+// formats follow the user's locale, which the process reads once. Packet values whose unit is
+// named in words are made at once.
 //
 // Units inside the record: degrees, km/h, km (odometer), metres (altitude), seconds, degrees
 // Celsius, percent, litres. No value: -10000 for numbers, the empty text for texts, year 0 for
@@ -141,6 +140,9 @@ enum class ValueTextForm : unsigned char {
   Digits,         // the integer's decimal digits, cut at the capacity
   Integer,        // the integer as IntegerToText writes it
   PacketValue,    // `decimals` and `unit` (the value kind) of the packet type
+  Duration,       // the compact duration of `value` seconds, in the language `unit`
+  Ignition,       // the same, from 72000 s on the cable connection error and the full duration
+  PercentInt,     // the integer ("-" for no value), with the percent sign when `decimals` is 1
 };
 
 struct ValueTextRecipe {
@@ -161,6 +163,12 @@ struct TimeTextRecipe {
 
 template <int N>
 using ValueText = LazyText<N, ValueTextRecipe>;
+
+// The recipe of the display time of a local date-time, with today as of now.
+TimeTextRecipe DisplayTimeRecipe(const SYSTEMTIME& time);
+// The recipes of a duration text and of the ignition text, in the current user language.
+ValueTextRecipe DurationRecipe(int seconds);
+ValueTextRecipe IgnitionRecipe(int seconds);
 
 // The plain values and display texts of a report. Trivially copyable: a record copies them as one
 // block, texts not yet made as their recipes.
@@ -204,11 +212,11 @@ struct CPLOGValues {
   double Odometer;
   ValueText<kOdometerTextCapacity> OdometerText;
   int IdlingSeconds;
-  WCHAR IdlingText[kDurationTextCapacity];
+  ValueText<kDurationTextCapacity> IdlingText;
   int StandstillSeconds;
-  WCHAR StandstillText[kDurationTextCapacity];
+  ValueText<kDurationTextCapacity> StandstillText;
   int IgnitionSeconds;
-  WCHAR IgnitionText[kIgnitionTextCapacity];
+  ValueText<kIgnitionTextCapacity> IgnitionText;
   int Altitude;
   ValueText<kValueTextCapacity> AltitudeText;
   WCHAR BackgroundColourText[kColourTextCapacity];

@@ -8,6 +8,8 @@
 // would have been made at once. Recipe: a trivially copyable type with
 // `void Make(WCHAR* output, int capacity) const`, given an emptied output.
 //
+// A new LazyText holds the empty text.
+//
 // Reading: the conversion to const WCHAR* (or Text()) makes the text if needed. Writing: the
 // conversion to WCHAR* and the writable operator[] make the text first, and what the caller then
 // writes stands as the text until the next Set or Clear.
@@ -34,6 +36,8 @@ class LazyText {
 
  public:
   static constexpr int kCapacity = N;
+
+  LazyText() : made_(true) { text_[0] = 0; }
 
   // The text of this recipe, made when first read.
   void Set(const Recipe& recipe) {
@@ -82,7 +86,7 @@ class LazyText {
     made_ = true;
   }
 
-  Recipe recipe_;
+  Recipe recipe_{};
   mutable bool made_;
   mutable WCHAR text_[N];
 };

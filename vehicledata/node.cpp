@@ -179,10 +179,10 @@ void NodeState::Reset() {
   TrailerId.clear();
   CellLocationInfo.clear();
   ClearSystemTime(LastCommunication);
-  LastCommunicationText[0] = 0;
+  LastCommunicationText.Clear();
   ChargePercent = kNoValue;
-  ChargePercentText[0] = 0;
-  ChargePercentTextNoSign[0] = 0;
+  ChargePercentText.Clear();
+  ChargePercentTextNoSign.Clear();
 }
 
 void NodeState::Dispose() {
@@ -237,7 +237,7 @@ bool NodeState::HasLocationNullReport() const {
 void NodeState::UpdateLastCommunication(const SYSTEMTIME& time) {
   if (!IsSystemTimeLater(time, LastCommunication)) return;
   LastCommunication = time;
-  FormatDisplayTime(LastCommunication, LastCommunicationText, kDisplayTimeCapacity);
+  LastCommunicationText.Set(DisplayTimeRecipe(LastCommunication));
 }
 
 // ---- The vehicle ---------------------------------------------------------------------------

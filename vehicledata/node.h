@@ -155,10 +155,10 @@ class NodeState {
   std::u16string TrailerId;
   std::u16string CellLocationInfo;
   SYSTEMTIME LastCommunication{};
-  WCHAR LastCommunicationText[kDisplayTimeCapacity] = {};
+  LazyText<kDisplayTimeCapacity, TimeTextRecipe> LastCommunicationText;
   int ChargePercent = kNoValue;
-  WCHAR ChargePercentText[6] = {};
-  WCHAR ChargePercentTextNoSign[4] = {};
+  ValueText<6> ChargePercentText;
+  ValueText<4> ChargePercentTextNoSign;
 };
 
 // ---- The vehicle ---------------------------------------------------------------------------

@@ -222,7 +222,12 @@ TEST_F(LazyTexts, StoredRecordsReadLateShowTheTextsOfTheirReports) {
   Apply({"en_US", UnitSettings{}, ENGLISH}, kBeforeMidnight);
   const std::vector<std::string> first = FixtureLines("V1"), second = FixtureLines("V2");
   auto storedTexts = [](const CNode& node) {
-    std::vector<Texts> texts{TextsOf(node.State.LatestReport)};
+    const NodeState& state = node.State;
+    std::vector<Texts> texts{TextsOf(state.LatestReport),
+                             {{"LastCommunication", S(state.LastCommunicationText)},
+                              {"PowerLevel", S(state.PowerLevelText)},
+                              {"ChargePercent", S(state.ChargePercentText)},
+                              {"ChargePercentNoSign", S(state.ChargePercentTextNoSign)}}};
     for (const auto& stored : node.State.PerType) {
       if (stored) texts.push_back(TextsOf(*stored));
     }

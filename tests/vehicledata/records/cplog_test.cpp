@@ -160,6 +160,47 @@ TEST_F(CplogTest, PartsAndFullAddressesAreCutAtTheirCapacities) {
   }
 }
 
+// The building part from plain ASCII texts equals the one the same texts give through the escapes
+// (a comma written as its escape): region and names around the region's share and the part's
+// capacity, empty names, and one name beyond ASCII.
+TEST_F(CplogTest, PlainBuildingNamesGiveTheTextsTheirEscapedFormsGive) {
+  auto ascii = [](std::size_t n, char c) { return std::string(n, c); };
+  struct Case {
+    std::u16string region;
+    std::string names[3];
+  };
+  const Case cases[] = {
+      {u"Zone 3", {"Depot", "", ""}},
+      {u"", {"Depot,A", "", "Gate,7"}},
+      {u"", {"", "", ""}},
+      {std::u16string(50, u'z'), {"B,1", "", ""}},
+      {std::u16string(80, u'z'), {"B,1", "C,2", "D,3"}},
+      {std::u16string(45, u'z'), {ascii(40, 'b') + ",", ascii(9, 'c') + ",", "d,"}},
+      {std::u16string(94, u'z').substr(0, 49), {ascii(44, 'b') + ",", "c,", "e,"}},
+      {u"z", {ascii(95, 'b') + ",", "c,", ""}},
+      {u"z", {ascii(600, 'b') + ",", "", ""}},
+      {u"Zone", {"\xc3\x87,", "B,", ""}},
+  };
+  for (const Case& c : cases) {
+    std::string escaped[3];
+    for (int k = 0; k < 3; ++k) {
+      for (char ch : c.names[k]) escaped[k] += ch == ',' ? std::string("\\v") : std::string(1, ch);
+    }
+    std::u16string texts[2];
+    for (int form = 0; form < 2; ++form) {
+      const std::string* names = form == 0 ? c.names : escaped;
+      CPLOG r;
+      WcsCopy(r.RegionText, kRegionTextCapacity, c.region.c_str());
+      r.ParsePLOGAddress(nullptr, names[0].c_str(), names[1].c_str(), names[2].c_str(), Parts().p);
+      texts[form] = Str(r, PF_STR_BUILDING);
+    }
+    EXPECT_EQ(texts[0], texts[1]) << c.names[0];
+    if (c.names[0] == "Depot") {
+      EXPECT_EQ(texts[0], u"Zone 3, Depot");
+    }
+  }
+}
+
 TEST_F(CplogTest, ParseAddressEmptiesTheRouteTexts) {
   CPLOG r;
   WcsCopy(r.RouteText, kRouteTextCapacity, u"R1");
