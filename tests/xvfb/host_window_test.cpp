@@ -153,6 +153,21 @@ TEST_F(HostWindowTest, ReportsCutAcrossChunksMoveTheVehicleToTheLastOne) {
   EXPECT_GT(MarksOf(after).Right, start.Right + 40) << "the marker is drawn at the second report's place";
 }
 
+// Vehicles and labels drawn again (the labels from the text cache) after a drag away and back:
+// the whole window comes back as it was, pixel for pixel.
+TEST_F(HostWindowTest, AfterADragAwayAndBackTheVehiclesAndTheirLabelsLookAsBefore) {
+  ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();  // the login's reports are in
+  const XvfbPixels first = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
+  const Marks start = MarksOf(first);
+  ASSERT_TRUE(Mouse({"mousemove", "--window", W(), "300", "300", "mousedown", "1", "mousemove", "--window", W(), "330",
+                     "320", "mousemove", "--window", W(), "380", "350", "mouseup", "1"}));
+  Settled([&](const XvfbPixels& p) { return std::abs(MarksOf(p).X - start.X - 80) < 6; });
+  ASSERT_TRUE(Mouse({"mousemove", "--window", W(), "380", "350", "mousedown", "1", "mousemove", "--window", W(), "350",
+                     "330", "mousemove", "--window", W(), "300", "300", "mouseup", "1"}));
+  const XvfbPixels back = Settled([&](const XvfbPixels& p) { return std::abs(MarksOf(p).X - start.X) < 1; });
+  EXPECT_EQ(back.CountDifferent(first, 0, 0, first.Width, first.Height), 0);
+}
+
 // The leftmost run of columns at least 20 wide that are white from row y - 2 to y + 2 (the face
 // of the current tab in the tab bar, not a one-pixel line of a tile); {-1, -1} when there is none.
 std::pair<int, int> WhiteRun(const XvfbPixels& picture, int y) {
