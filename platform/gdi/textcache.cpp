@@ -38,40 +38,32 @@ struct FontKey {
     k.strikeOut = lf.lfStrikeOut;
     return k;
   }
-  std::size_t Hash() const {
-    std::size_t h = std::hash<std::u16string_view>{}(std::u16string_view(face.data(), face.size()));
-    for (const long v : {static_cast<long>(height), static_cast<long>(width), static_cast<long>(weight),
-                         static_cast<long>(italic | underline << 1 | strikeOut << 2)}) {
-      h ^= std::hash<long>{}(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    }
-    return h;
-  }
 };
 
-// A line's key as looked up: its hash, text and font.
+// A line's key as looked up: its hash, text and font (by its number among the cache's fonts).
 struct KeyView {
   std::size_t hash;
   std::u16string_view text;
-  const FontKey* font;
+  std::uint32_t font;
 };
 struct KeyHash {
   std::size_t operator()(const KeyView& k) const { return k.hash; }
 };
 struct KeyEqual {
   bool operator()(const KeyView& a, const KeyView& b) const {
-    return a.hash == b.hash && a.text == b.text && *a.font == *b.font;
+    return a.hash == b.hash && a.font == b.font && a.text == b.text;
   }
 };
 
-std::size_t HashOf(std::u16string_view text, const FontKey& font) {
-  return std::hash<std::u16string_view>{}(text) * 31 + font.Hash();
+std::size_t HashOf(std::u16string_view text, std::uint32_t font) {
+  return std::hash<std::u16string_view>{}(text) ^ (font * 0x9E3779B97F4A7C15ull);
 }
 
 // An entry: the line's key (short texts held in place, so that finding a line touches few cache
 // lines) and its coverage.
 class Line {
  public:
-  Line(std::size_t hash, const FontKey& font, std::u16string_view text, TextCoverage value)
+  Line(std::size_t hash, std::uint32_t font, std::u16string_view text, TextCoverage value)
       : hash_(hash), font_(font), length_(text.size()), value_(std::move(value)) {
     if (length_ <= kShortText) {
       std::copy(text.begin(), text.end(), short_.begin());
@@ -80,7 +72,7 @@ class Line {
     }
     bytes_ = sizeof(Line) + long_.capacity() * sizeof(char16_t) + value_.coverage.capacity() + kIndexOverhead;
   }
-  KeyView Key() const { return KeyView{hash_, Text(), &font_}; }
+  KeyView Key() const { return KeyView{hash_, Text(), font_}; }
   std::u16string_view Text() const {
     return length_ <= kShortText ? std::u16string_view(short_.data(), length_) : std::u16string_view(long_);
   }
@@ -94,7 +86,7 @@ class Line {
   static constexpr std::size_t kIndexOverhead = 64;
 
   std::size_t hash_;
-  FontKey font_;
+  std::uint32_t font_;
   std::size_t length_;
   std::array<char16_t, kShortText> short_{};
   std::u16string long_;
@@ -109,10 +101,14 @@ class CoverageCache {
  public:
   bool Visit(const LOGFONTW& lf, std::u16string_view text, MakeTextCoverage make, const CoverageVisitor& visit) {
     const FontKey font = FontKey::Of(lf);
-    const KeyView key{HashOf(text, font), text, &font};
+    KeyView key{0, text, 0};
+    std::uint64_t fontsMade = 0;
     {
       std::lock_guard lock(mutex_);
       if (limit_ == 0) return false;
+      key.font = FontNumber(font);
+      key.hash = HashOf(text, key.font);
+      fontsMade = fontsMade_;
       if (auto it = index_.find(key); it != index_.end()) {
         it->second->used = ++uses_;
         visit(it->second->Value());
@@ -120,8 +116,13 @@ class CoverageCache {
       }
     }
     // Made outside the lock: rendering takes the font caches' own locks.
-    auto line = std::make_unique<Line>(key.hash, font, text, make(lf, text));
+    TextCoverage made = make(lf, text);
     std::lock_guard lock(mutex_);
+    if (fontsMade != fontsMade_) {  // the fonts were numbered again meanwhile
+      key.font = FontNumber(font);
+      key.hash = HashOf(text, key.font);
+    }
+    auto line = std::make_unique<Line>(key.hash, key.font, text, std::move(made));
     if (auto it = index_.find(key); it != index_.end()) {
       visit(it->second->Value());
       return true;
@@ -160,6 +161,23 @@ class CoverageCache {
   void CountBlended() { blended_.fetch_add(1, std::memory_order_relaxed); }
 
  private:
+  // The font's number among the fonts of the entries (a small table, the last one found first).
+  // Past kMaxFonts the entries are dropped and the fonts numbered again.
+  std::uint32_t FontNumber(const FontKey& font) {
+    if (lastFont_ < fonts_.size() && fonts_[lastFont_] == font) return lastFont_;
+    for (std::uint32_t i = 0; i < fonts_.size(); ++i) {
+      if (fonts_[i] == font) return lastFont_ = i;
+    }
+    if (fonts_.size() >= kMaxFonts) {
+      index_.clear();
+      bytes_ = 0;
+      fonts_.clear();
+      ++fontsMade_;
+    }
+    fonts_.push_back(font);
+    return lastFont_ = static_cast<std::uint32_t>(fonts_.size() - 1);
+  }
+
   // Drops the least recently used entries until the bytes are at most target.
   void Trim(std::size_t target) {
     std::vector<std::pair<std::uint64_t, const Line*>> order;
@@ -177,6 +195,10 @@ class CoverageCache {
   std::size_t limit_ = kDefaultLimit;
   std::size_t bytes_ = 0;
   std::uint64_t uses_ = 0;
+  static constexpr std::size_t kMaxFonts = 64;
+  std::vector<FontKey> fonts_;  // numbered by their place
+  std::uint32_t lastFont_ = 0;
+  std::uint64_t fontsMade_ = 0;  // times the fonts were numbered again
   std::atomic<std::size_t> blended_{0};
   std::unordered_map<KeyView, std::unique_ptr<Line>, KeyHash, KeyEqual> index_;
 };

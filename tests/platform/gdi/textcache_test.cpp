@@ -214,12 +214,30 @@ TEST_F(TextCacheTest, ALineFromTheCacheHasThePixelsOfTheLineDrawnDirectly) {
 
 TEST_F(TextCacheTest, ACachedLineTakesTheColourAndFontOfTheDcAtEachWrite) {
   const Case& c = Cases()[0];
-  Draw(c, c.colour, c.font);
-  EXPECT_EQ(Differences(Draw(c, RGB(0, 160, 255), c.font), Reference(c, RGB(0, 160, 255), c.font)), 0);
   const Font taller{c.font.face, c.font.height - 3, c.font.weight, false, false};
-  EXPECT_EQ(Differences(Draw(c, c.colour, taller), Reference(c, c.colour, taller)), 0);
   const Font bold{c.font.face, c.font.height, FW_BOLD, false, false};
-  EXPECT_EQ(Differences(Draw(c, c.colour, bold), Reference(c, c.colour, bold)), 0);
+  // References first: making one empties the cache.
+  const auto blue = Reference(c, RGB(0, 160, 255), c.font);
+  const auto inTaller = Reference(c, c.colour, taller);
+  const auto inBold = Reference(c, c.colour, bold);
+  Draw(c, c.colour, c.font);
+  EXPECT_EQ(Differences(Draw(c, RGB(0, 160, 255), c.font), blue), 0);
+  EXPECT_EQ(Differences(Draw(c, c.colour, taller), inTaller), 0);
+  EXPECT_EQ(Differences(Draw(c, c.colour, bold), inBold), 0);
+}
+
+TEST_F(TextCacheTest, LinesOfManyFontsKeepToTheirOwnFont) {
+  const Case& c = Cases()[0];
+  std::vector<Font> fonts;
+  for (int height = -8; height > -88; --height) fonts.push_back(Font{c.font.face, height, FW_NORMAL, false, false});
+  const std::vector<Font> checked = {fonts.front(), fonts[20], fonts[70], fonts.back(), c.font};
+  std::vector<std::vector<std::uint32_t>> references;
+  for (const Font& font : checked) references.push_back(Reference(c, c.colour, font));
+  for (const Font& font : fonts) Draw(c, c.colour, font);
+  for (std::size_t i = 0; i < checked.size(); ++i) {
+    SCOPED_TRACE(checked[i].height);
+    EXPECT_EQ(Differences(Draw(c, c.colour, checked[i]), references[i]), 0);
+  }
 }
 
 TEST_F(TextCacheTest, ANewMeasurerPlacesLinesCachedBeforeByItsOwnWidths) {
