@@ -99,8 +99,10 @@ const Stock& Stocks() {
   return *stock;
 }
 
+// Stock objects are shared by every DC on every thread and never deleted: their selections are
+// not counted (a count there would be written by DCs of different threads at once).
 void Select(HGDIOBJ handle, int delta) {
-  if (Object* o = FindObject(handle)) o->selectedCount += delta;
+  if (Object* o = FindObject(handle); o != nullptr && !o->stock) o->selectedCount += delta;
 }
 
 void SelectState(const DcState& s, int delta) {
@@ -302,7 +304,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
   HGDIOBJ previous = *slot;
   Select(previous, -1);
   *slot = object;
-  o->selectedCount += 1;
+  if (!o->stock) o->selectedCount += 1;
   return previous;
 }
 
