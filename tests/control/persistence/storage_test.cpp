@@ -152,6 +152,21 @@ TEST(StoragePersistenceTest, CallsOutOfTheSaveSequenceAreRefusedAndHandsOffLetsT
   }
 }
 
+TEST(StoragePersistenceTest, AFailedSaveLeavesTheControlFreeToSaveAgain) {
+  Control control;
+  ComPtr<IStorage> storage = NewStorage();
+  ASSERT_EQ(control.storage->InitNew(storage.Get()), S_OK);
+  ComPtr<IStorage> inner;
+  ASSERT_EQ(storage->CreateStorage(u"Inner", kStreamMode, 0, 0, inner.Put()), S_OK);
+  ComPtr<IStorage> readOnly;
+  ASSERT_EQ(storage->OpenStorage(u"Inner", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, readOnly.Put()), S_OK);
+  control.object->put_AutoSize(VARIANT_TRUE);
+  EXPECT_EQ(control.storage->Save(readOnly.Get(), TRUE), STG_E_ACCESSDENIED);
+  EXPECT_EQ(control.storage->IsDirty(), S_OK) << "nothing was saved";
+  EXPECT_EQ(control.storage->Save(storage.Get(), TRUE), S_OK) << "not waiting for a SaveCompleted";
+  EXPECT_EQ(control.storage->IsDirty(), S_FALSE);
+}
+
 TEST(StoragePersistenceTest, AStorageWithoutReadablePropertiesIsRefusedAndChangesNothing) {
   const BYTE damaged[kPersistedSize] = {'X', 'Y', 'Z', 'W', 1};
   BYTE wrongVersion[kPersistedSize] = {'D', 'R', 'V', 'K', 2};
