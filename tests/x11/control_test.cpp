@@ -10,9 +10,12 @@
 
 #include "control/drovikan.h"
 #include "core/drawingstartup.h"
+#include "core/texttable.h"
 #include "core/hiddenwindow.h"
 #include "core/inisettings.h"
+#include "mapobjects/mapobjectstore.h"
 #include "mapobjects/sessionbinding.h"
+#include "mapobjects/sessiontables.h"
 #include "platform/win/module.h"
 #include "platform/win/window.h"
 #include "session/connection.h"
@@ -200,6 +203,49 @@ TEST_F(ControlOnXTest, AClickOnAVehicleOnTheMapOpensItsBalloon) {
   bool plate = false;
   for (int r = 0; r < balloon.Main.Rows; ++r) plate = plate || balloon.Main.Cell(r, 1).Text == u"35 KL 1";
   EXPECT_TRUE(plate);
+}
+
+// A real click on a map object's centre, away from every vehicle, opens the balloon of that object:
+// a circle with a radius is named a region, and its pale box with the texts shows on screen.
+TEST_F(ControlOnXTest, AClickOnARegionOnTheMapOpensItsBalloonNamingIt) {
+  MapScreen& map = Screen().GetMapScreen();
+  map.SetView(14, 27.1, 38.4);
+  MapObjects::MapObjectData data;
+  data.Id = 41;
+  data.Name = u"Harbour";
+  data.CentreLongitude = 27.105;
+  data.CentreLatitude = 38.395;
+  data.Radius = 120;
+  MapObjects::MapObjectStore& store = MapObjects::GetSessionTables().Store;
+  ASSERT_GE(store.AddOrUpdate(-1, data, MapObjects::PointListArray{}, false), 0);
+  struct Emptied {
+    MapObjects::MapObjectStore& store;
+    ~Emptied() { store.FreeAll(); }
+  } emptied{store};
+  Screen().MapPane().Invalidate();
+  const int x = map.LongitudeToX(data.CentreLongitude);
+  const int y = map.LatitudeToY(data.CentreLatitude);
+  ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < Screen().MapPane().Rect.bottom);
+  ASSERT_TRUE(Click(x, y));
+  MapObjects::MapBalloon& balloon = Screen().MapPane().Balloon;
+  ASSERT_TRUE(PumpUntil([&] { return balloon.Main.HasRows(); })) << "no balloon after the click";
+  EXPECT_EQ(balloon.Main.Kind, kBalloonMapObjects);
+  EXPECT_EQ(std::u16string(balloon.Main.Cell(0, 0).Text), std::u16string(GetText(119)) + u":");
+  EXPECT_EQ(std::u16string(balloon.Main.Cell(0, 1).Text), u"Harbour");
+  // The box is pale with dark text in it.
+  const RECT box = balloon.Main.Box;
+  ASSERT_TRUE(PumpUntil([&] {
+    const XvfbPixels now = server_.ReadWindow(shown_);
+    int pale = 0, dark = 0;
+    for (int py = box.top + 2; py < box.bottom - 2; ++py) {
+      for (int px = box.left + 2; px < box.right - 2; ++px) {
+        const std::uint32_t p = now.At(px, py);
+        pale += p == kBalloonPale ? 1 : 0;
+        dark += ((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80 ? 1 : 0;
+      }
+    }
+    return pale > (box.right - box.left) * (box.bottom - box.top) / 2 && dark > 50;
+  })) << "the balloon is not drawn with its texts";
 }
 
 // The list bar between the map and the list, dragged with the real mouse: the bar follows the
