@@ -291,6 +291,17 @@ bool TileCacheFile::DeleteTile(int x, int y) {
   _LoadCacheFileHeader();
   const int index = TileIndexInFile(x, y);
   if (ReadIndexOffset(header, index) == 0 && ReadIndexSize(header, index) == 0) return false;
+  if (reader.IsOpen()) {
+    // The entry is the reader's file's: one that took the path since the last identity check
+    // keeps its tiles, and the record reads it afresh.
+    platform::FileIdentity onDisk;
+    std::uint64_t size = 0;
+    if (!platform::GetFileIdentity(path, &onDisk, &size) || onDisk != fileId) {
+      reader.Close();
+      headerLoaded = false;
+      return false;
+    }
+  }
   std::memset(header + 8 * index, 0, 8);
   static const BYTE kZeros[8] = {};
   return _File::SaveFile(path, kZeros, static_cast<std::uint64_t>(8) * index, sizeof kZeros, _File::kOpenExisting);

@@ -129,7 +129,8 @@ struct TileCacheFile {
   // corrupt, the bytes cannot be read or are not an image; the caller then deletes the tile.
   bool _LoadTileFromCache(int x, int y, RecvBuf* buffer, bool* invalid);
   bool HasTile(int x, int y);
-  // Zeroes the tile's entry in memory and in the existing file (never created or truncated).
+  // Zeroes the tile's entry in memory and in the existing file (never created or truncated); not
+  // when the path no longer names the file the reader holds (the record then forgets it).
   bool DeleteTile(int x, int y);
   // Reads the index when it is not loaded; an index that cannot be read reads as empty.
   bool _LoadCacheFileHeader();

@@ -456,6 +456,27 @@ TEST_F(TileCacheTest, AFileChangedUnderTheReaderIsNoticedOnceTheCheckIntervalHas
   }
 }
 
+// A bad tile read between identity checks is dropped from the file it was read from only: a file
+// that took the path since keeps its entry, and the record reads that file afresh.
+TEST_F(TileCacheTest, ABadTileOfAReplacedFileLeavesTheNewFilesEntry) {
+  TileCache::SetIdentityCheckInterval(60.0);
+  const Bytes a = Png(1);
+  const Bytes b = Png(2);
+  ASSERT_TRUE(Add(7, 0, 0, a));
+  ASSERT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, a);
+  Bytes other(TileCache::kIndexBytes, 0);
+  PutEntry(other, TileCache::TileIndexInFile(0, 0), TileCache::kIndexBytes, static_cast<std::int32_t>(b.size()));
+  other.insert(other.end(), b.begin(), b.end());
+  const std::string path = temp_.Utf8("Maps/v2/07_0_0.c01");
+  std::ofstream(temp_.Utf8("Maps/v2/other"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+  std::filesystem::rename(temp_.Utf8("Maps/v2/other"), path);
+
+  EXPECT_FALSE(File(7, 0, 0, true)->DeleteTile(0, 0));
+  EXPECT_EQ(ReadAll(path), other);
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, b);
+}
+
 // Our own write is read at once, whatever the interval: it goes through the path, and a reader
 // on a file no longer there is dropped by it.
 TEST_F(TileCacheTest, OwnWritesAreReadAtOnceBetweenChecks) {
