@@ -1,9 +1,9 @@
 #include "platform/gdi/textcache.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>

@@ -28,9 +28,6 @@ struct TextCoverage {
   int columns = 0, rows = 0, stride = 0;
   std::vector<std::uint8_t> coverage;  // rows x stride bytes (stride a multiple of 4)
   bool cached = false;                 // false: the line is drawn directly
-
-
-  std::size_t Bytes() const;
 };
 
 // Makes the entry of a line in a font (the measurer's width and metrics, the coverage when it can
@@ -38,7 +35,8 @@ struct TextCoverage {
 using MakeTextCoverage = TextCoverage (*)(const LOGFONTW& font, std::u16string_view text);
 
 // Calls visit with the entry of a line in a font (made on a miss), under the cache's lock; false
-// (visit not called) when the cache is off (limit 0). visit must not write text.
+// (visit not called) when the cache is off (limit 0). visit must not write or measure text (the
+// lock is held).
 class CoverageVisitor {
  public:
   template <typename F>
