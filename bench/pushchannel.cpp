@@ -1,9 +1,10 @@
 // A push stream of full position reports (chunked, in socket-sized reads) through the push
 // reader, beside the floor: the same reads copied into a buffer as a socket read copies them and
-// split at every LF with memchr. Two readers: de-chunking and splitting alone (push_split), and
-// with every line dispatched to the report handler's entry (push_dispatch); both print as
-// fractions of the floor's lines a second. A second floor also reads the chunk framing, at its
-// least, for push_split_vs_dechunking_floor.
+// split at every LF with memchr. The floor's rate counts the lines the stream carries: its own
+// LF count also takes the two LFs of every chunk's framing (224,254 LFs for 200,000 lines). Two
+// readers: de-chunking and splitting alone (push_split), and with every line dispatched to the
+// report handler's entry (push_dispatch); both print as fractions of the floor's lines a second.
+// A second floor also reads the chunk framing, at its least, for push_split_vs_dechunking_floor.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -138,7 +139,8 @@ void BM_MemchrLineSplit(benchmark::State& state) {
       }
       benchmark::DoNotOptimize(buffer.data());
     }
-    lines += n;
+    benchmark::DoNotOptimize(n);
+    lines += kLineCount;
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
