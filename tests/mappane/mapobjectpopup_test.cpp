@@ -586,4 +586,21 @@ TEST_F(IconChooserTest, ASmallerWindowScrollsTheCellsWithinTheContent) {
   EXPECT_EQ(Editor().ChooserScroll(), 0);
 }
 
+// Another group, or a new icon list, is shown from its top: a scroll position kept from the longer
+// content would leave the chooser blank, with no bar to scroll back by.
+TEST_F(IconChooserTest, AGroupChosenAfterScrollingIsShownFromItsTop) {
+  SetWindowPos(Editor().Window(), nullptr, 0, 0, kMapObjectPopupWidth, kChooserTop + 70, SWP_NOMOVE | SWP_NOZORDER);
+  PumpAvailableMessages();
+  for (int i = 0; i < 20; ++i) SendMessageW(Editor().Chooser(), WM_VSCROLL, 3, 0);  // pages down
+  PumpAvailableMessages();
+  ASSERT_GT(Editor().ChooserScroll(), 70);
+  ASSERT_LT(CellOf(2).x, 0) << "scrolled past every cell";
+  Editor().FilterIconList(u"Parks");
+  PumpAvailableMessages();
+  EXPECT_EQ(Editor().ChooserScroll(), 0);
+  const POINT parks = CellOf(1);
+  EXPECT_GE(parks.x, 0) << "the group's one cell is in view";
+  EXPECT_LT(parks.y, 70);
+}
+
 }  // namespace
