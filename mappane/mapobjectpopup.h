@@ -98,6 +98,7 @@ class MapObjectPopup {
   RECT TabRect(int tab) const { return tab == 0 ? tabNew_ : tabList_; }
 
   // ---- Icon chooser ----
+  // Shows the icons of one group (null or empty: all) from the top of the chooser.
   void FilterIconList(const WCHAR* groupName);
   std::int32_t IconAtPoint(int x, int y) const;
   void SelectIconByName(const WCHAR* path);

@@ -46,6 +46,8 @@ void MapObjectPopup::FilterIconList(const WCHAR* groupName) {
     for (std::int32_t i = 0; i < images->Count; ++i) shown += PassesFilter(i) ? 1 : 0;
   }
   cells_.assign(shown, Cell{});
+  // The cells are new: a position kept from longer content could lie past all of them.
+  scroll_ = 0;
   if (chooser_ != nullptr) InvalidateRect(chooser_, nullptr, TRUE);
 }
 
