@@ -168,6 +168,43 @@ TEST_F(HostWindowTest, AfterADragAwayAndBackTheVehiclesAndTheirLabelsLookAsBefor
   EXPECT_EQ(back.CountDifferent(first, 0, 0, first.Width, first.Height), 0);
 }
 
+// The pure blue of the heading arrows (drawn through their masks).
+bool IsArrowBlue(std::uint32_t p) { return (p & 0xFF) >= 180 && ((p >> 16) & 0xFF) <= 40 && ((p >> 8) & 0xFF) <= 60; }
+
+// Where the arrow's blue lies beside the marker, across: the blue pixels' mean column less the
+// middle of all marks, both east of column left; 0 when there is no blue there.
+double ArrowSide(const XvfbPixels& picture, int left) {
+  int blue = 0;
+  double blueX = 0;
+  int first = picture.Width, last = -1;
+  for (int y = 0; y < picture.Height; ++y) {
+    for (int x = left; x < picture.Width; ++x) {
+      if (y < 40 && x > picture.Width - 80) continue;
+      const std::uint32_t p = picture.At(x, y);
+      if (!IsMark(p)) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+      if (IsArrowBlue(p)) ++blue, blueX += x;
+    }
+  }
+  return blue == 0 ? 0 : blueX / blue - (first + last) / 2.0;
+}
+
+TEST_F(HostWindowTest, TheHeadingArrowOfAMovingVehicleTurnsWithItsCourse) {
+  ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();
+  const Marks start = MarksOf(Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; }));
+  // V4 drives east of the others, heading east, then turns round on the spot.
+  const int east = start.Right + 20;
+  ASSERT_TRUE(PushWhenChannelOpen(*peer_, "PLOG,V4,SPD2," + ReportTimeIn(0) + ",32.875000,39.941900,30,90\r\n", 10000));
+  const XvfbPixels heading = Settled([&](const XvfbPixels& p) { return ArrowSide(p, east) > 3; });
+  EXPECT_GT(ArrowSide(heading, east), 3) << "the arrow is drawn on the marker's east side";
+
+  const std::string back = "PLOG,V4,SPD2," + ReportTimeIn(1) + ",32.875000,39.941900,30,270\r\n";
+  ASSERT_TRUE(PushWhenChannelOpen(*peer_, back, 10000));
+  const XvfbPixels turned = Settled([&](const XvfbPixels& p) { return ArrowSide(p, east) < -3; });
+  EXPECT_LT(ArrowSide(turned, east), -3) << "the arrow is drawn on the marker's west side";
+}
+
 // The leftmost run of columns at least 20 wide that are white from row y - 2 to y + 2 (the face
 // of the current tab in the tab bar, not a one-pixel line of a tile); {-1, -1} when there is none.
 std::pair<int, int> WhiteRun(const XvfbPixels& picture, int y) {
