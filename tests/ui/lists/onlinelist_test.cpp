@@ -130,6 +130,25 @@ TEST_F(OnlineListTest, RefreshFillsOneRowPerVehicleWithItsTexts) {
   EXPECT_EQ(list_.SortDirection, kSortAscending);
 }
 
+// A refill keeps the sorted column and its direction while the column is still shown; once it is
+// gone the first sortable column is sorted ascending.
+TEST_F(OnlineListTest, ARefillKeepsTheSortedColumnOrFallsBackToTheFirstSortable) {
+  GetIniSettings().OnlineColumns = Defaults();
+  list_.Refresh();
+  for (ListViewColumn& column : list_.Table.Columns) column.Sorted = false;
+  list_.Table.Columns[static_cast<size_t>(list_.ColumnIndex(COL_DATETIME))].Sorted = true;
+  list_.SortDirection = kSortDescending;
+  list_.Refresh();
+  EXPECT_EQ(list_.SortedColumn(), list_.ColumnIndex(COL_DATETIME));
+  EXPECT_EQ(list_.SortDirection, kSortDescending);
+
+  GetIniSettings().OnlineColumns[COL_DATETIME] = 0;
+  list_.Refresh();
+  ASSERT_EQ(list_.ColumnIndex(COL_DATETIME), -1);
+  EXPECT_EQ(list_.SortedColumn(), list_.ColumnIndex(COL_VEHICLE));
+  EXPECT_EQ(list_.SortDirection, kSortAscending);
+}
+
 TEST_F(OnlineListTest, IconColumnMakesRowsAtLeast35PixelsHigh) {
   GetIniSettings().OnlineColumns = Defaults();
   list_.Refresh();
