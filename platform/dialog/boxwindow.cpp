@@ -16,6 +16,8 @@ bool RegisterBoxWindowClass(const WCHAR* className, WNDPROC procedure) {
   return RegisterClassW(&windowClass) != 0;
 }
 
+namespace {
+
 void PaintBoxFace(HWND window) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(window, &paint);
@@ -25,6 +27,18 @@ void PaintBoxFace(HWND window) {
     DeleteObject(face);
   }
   EndPaint(window, &paint);
+}
+
+}  // namespace
+
+LRESULT DefBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      PaintBoxFace(window);
+      return 0;
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+  }
 }
 
 POINT BoxPosition(HWND owner, int width, int height) {

@@ -12,8 +12,9 @@ namespace platform {
 // the arrow cursor. False when the registration fails.
 bool RegisterBoxWindowClass(const WCHAR* className, WNDPROC procedure);
 
-// Answers WM_PAINT: fills the invalid part with the button face colour.
-void PaintBoxFace(HWND window);
+// What a box's window procedure leaves to the shared handling: WM_PAINT fills the invalid part
+// with the button face colour, WM_ERASEBKGND erases nothing (1), the rest goes to DefWindowProcW.
+LRESULT DefBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The top left corner of a box of the size: centred on the owner's window, else near the top left
 // of the screen.

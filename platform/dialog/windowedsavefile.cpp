@@ -89,11 +89,7 @@ LRESULT BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       if (state != nullptr) state->outcome = -1;
       return 0;
-    case WM_PAINT:
-      PaintBoxFace(window);
-      return 0;
-    case WM_ERASEBKGND: return 1;
-    default: return DefWindowProcW(window, message, wParam, lParam);
+    default: return DefBoxProc(window, message, wParam, lParam);
   }
 }
 
