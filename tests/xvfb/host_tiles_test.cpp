@@ -26,6 +26,9 @@ namespace {
 
 constexpr int kLimitMs = 20000;
 constexpr int kSampleStep = 8;
+// The share of ZoomShown's samples that show tiles when every tile in view is painted (the rest
+// are the vehicles, labels and map objects drawn over them).
+constexpr double kWholeMapShare = 0.97;
 
 // The zoom whose tile background colour covers most sampled pixels of the picture, or -1 when
 // no zoom covers half of them (the tiles are not painted yet). The top-left corner, where the
@@ -45,6 +48,20 @@ int ZoomShown(const XvfbPixels& picture) {
     if (count * 2 > samples) return zoom;
   }
   return -1;
+}
+
+// The share of sampled pixels of the picture that show a tile of zoom, the top-left corner left
+// out as ZoomShown leaves it.
+double ShareOfZoom(const XvfbPixels& picture, int zoom) {
+  int samples = 0, hits = 0;
+  for (int y = 0; y < picture.Height; y += kSampleStep) {
+    for (int x = 0; x < picture.Width; x += kSampleStep) {
+      if (x < 100 && y < 260) continue;
+      ++samples;
+      hits += static_cast<int>((picture.At(x, y) >> 16) & 0xFF) == 40 + 8 * zoom ? 1 : 0;
+    }
+  }
+  return samples == 0 ? 0 : static_cast<double>(hits) / samples;
 }
 
 // The share of sampled pixels of before that after shows moved by (dx, dy), over the part of
@@ -90,7 +107,8 @@ class HostTilesTest : public XvfbHostTest {
   }
 
   // Starts the host (prepare as StartHost takes it) and waits for the map of zoom 13 to be painted
-  // from the tile server's tiles and settled; that picture.
+  // from the tile server's tiles and settled; that picture. Every tile in view must be there: on a
+  // loaded machine the picture can hold still while the last tiles are still on their way.
   XvfbPixels StartWithTiles(const XvfbHostProgram::Prepare& prepare = {}) {
     if (!server_.Running()) {
       skipped_ = true;
@@ -101,7 +119,7 @@ class HostTilesTest : public XvfbHostTest {
     StartHost("drovikan-xvfb-tiles", {}, prepare);
     if (host_ == nullptr || window_ == 0) return {};
     EXPECT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
-    return Settled([](const XvfbPixels& p) { return ZoomShown(p) == 13; });
+    return Settled([](const XvfbPixels& p) { return ShareOfZoom(p, 13) > kWholeMapShare; });
   }
   // Whether the tile server has been asked for a tile of zoom (now, or within the limit).
   static bool HasRequestOfZoom(int zoom) {
