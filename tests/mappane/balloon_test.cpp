@@ -1,12 +1,18 @@
 // The pane's information balloon as a click opens and closes it: the route-history points under
-// the click on a route-history screen, and the context changes that close it.
+// the click on a route-history screen, the context changes that close it, and the address of the
+// point asked of the server when a click shows nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/texttable.h"
 #include "mappane_fixture.h"
+#include "mapobjects/mapobjectstore.h"
+#include "mapobjects/sessionbinding.h"
+#include "mapobjects/sessiontables.h"
+#include "requestrecorder.h"
 #include "routehistory/routehistorydownload.h"
 #include "session/connection.h"
 #include "routehistory/routehistoryrow.h"
@@ -123,5 +129,72 @@ TEST_F(PaneBalloonTest, RouteHistoryRowsCutLongAddressesAndTakeTheSpeedAndDistan
     EXPECT_EQ(std::u16string(table.Cell(1, address).Text), limit);
     EXPECT_EQ(std::u16string(table.Cell(2, address).Text), std::u16string(52, u'b') + u"...");
     EXPECT_EQ(std::u16string(table.Cell(3, address).Text), std::u16string(52, u'd') + u"...");
+  }
+}
+
+// The pane with a connection whose request client records what it is given.
+class AddressOnClickTest : public MapPaneTest {
+ protected:
+  void SetUp() override {
+    MapPaneTest::SetUp();
+    SetSessionTransport(&transport_);
+    CreateConnection();
+    GetConnection()->Init();
+  }
+  void TearDown() override {
+    MapObjects::GetSessionTables().Store.FreeAll();
+    DestroyConnection();
+    SetSessionTransport(nullptr);
+    MapPaneTest::TearDown();
+  }
+  void Click(int x, int y) {
+    pane_.OnLButtonDown(x, y);
+    pane_.OnLButtonUp(x, y);
+  }
+
+  PaneRequests::RecordingTransport transport_;
+};
+
+// With the option on, a click asks the server for the address of the point only when the balloon
+// showed nothing or a text before the click and still does after it: a click on a map object, or
+// one that closes an object's balloon, asks nothing.
+TEST_F(AddressOnClickTest, AClickWithNothingToShowAsksForTheAddressOfThePoint) {
+  MapObjects::MapObjectData data;
+  data.Id = 5;
+  data.Name = u"Depot";
+  data.CentreLongitude = 29.0;
+  data.CentreLatitude = 41.0;
+  data.Radius = 80;
+  ASSERT_GE(MapObjects::GetSessionTables().Store.AddOrUpdate(-1, data, MapObjects::PointListArray{}, false), 0);
+  const int objectX = pane_.Screen.LongitudeToX(29.0);
+  const int objectY = pane_.Screen.LatitudeToY(41.0);
+  const int emptyX = objectX + 200;
+  const int emptyY = objectY + 100;
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "U591,%.6f,%.6f,,1,,,,,1\r\n", pane_.Screen.XToLongitude(emptyX),
+                pane_.Screen.YToLatitude(emptyY));
+  struct Case {
+    const char* what;
+    bool option;
+    bool onObject;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"nothing there", true, false, true},
+      {"the object's balloon", true, true, false},
+      {"closing the object's balloon", true, false, false},
+      {"nothing there again", true, false, true},
+      {"the option off", false, false, false},
+  };
+  for (const Case& c : cases) {
+    GetMapPaneOptions().GetAddressOnMapClick = c.option;
+    transport_.sent.clear();
+    Click(c.onObject ? objectX : emptyX, c.onObject ? objectY : emptyY);
+    EXPECT_EQ(pane_.Balloon.Main.Kind, c.onObject ? kBalloonMapObjects : kBalloonEmpty) << c.what;
+    ASSERT_EQ(transport_.sent.size(), c.asks ? 1u : 0u) << c.what;
+    if (c.asks) {
+      EXPECT_EQ(transport_.sent[0].Packet, expected) << c.what;
+      EXPECT_EQ(transport_.sent[0].Id1, pane_.ViewId) << c.what;
+    }
   }
 }

@@ -2,84 +2,20 @@
 // each one sends through the session's request client.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/texttable.h"
 #include "mappane/mapcontextmenu.h"
 #include "mappane_fixture.h"
+#include "requestrecorder.h"
 #include "routehistory/routehistorydownload.h"
 #include "session/connection.h"
-#include "session/sessiontransport.h"
-#include "support/inerttransport.h"
 
 namespace {
 
-// The "pkt" value of a query, percent-decoded.
-std::string PacketOf(const std::string& query) {
-  const std::string key = "pkt=";
-  std::size_t start = query.starts_with(key) ? 0 : query.find("&" + key);
-  if (start == std::string::npos) return {};
-  start += query.starts_with(key) ? key.size() : key.size() + 1;
-  std::string value;
-  for (std::size_t i = start; i < query.size() && query[i] != '&'; ++i) {
-    if (query[i] == '%' && i + 2 < query.size()) {
-      value.push_back(static_cast<char>(std::strtol(query.substr(i + 1, 2).c_str(), nullptr, 16)));
-      i += 2;
-    } else {
-      value.push_back(query[i] == '+' ? ' ' : query[i]);
-    }
-  }
-  return value;
-}
-
-struct Sent {
-  std::string Packet;
-  int Kind;
-  int Id1;
-};
-
-class RecordingClient final : public ISessionHttpClient {
- public:
-  explicit RecordingClient(std::vector<Sent>* log) : log_(log) {}
-  void Get(const WCHAR*, int, bool, const SessionRequest& request, bool, bool) override {
-    log_->push_back({PacketOf(request.Query), request.Kind, request.Id1});
-  }
-  const WCHAR* GetHost() const override { return u""; }
-  void Dispose() override {}
-  void CloseIdleConnection() override {}
-  bool ContainsName(const WCHAR*) override { return false; }
-  void RemoveByType(std::int32_t) override {}
-  void GetProgress(int* count, double* done) override {
-    *count = 0;
-    *done = 0;
-  }
-  void ExitThread() override {}
-
- private:
-  std::vector<Sent>* log_;
-};
-
-// Request client 0 records what it is given; nothing reaches a network.
-class RecordingTransport final : public ISessionTransport {
- public:
-  std::unique_ptr<ISessionHttpClient> NewHttpClient(CConnection*) override {
-    return std::make_unique<RecordingClient>(&sent);
-  }
-  std::unique_ptr<IPushSocket> NewPushSocket() override { return std::make_unique<TestSupport::InertSocket>(); }
-  std::uint32_t ResolveAddress(const WCHAR*) override { return 0; }
-  void FormatAddress(WCHAR* dest, int capacity, std::uint32_t) override {
-    if (capacity > 0) dest[0] = 0;
-  }
-  bool BuildGetRequestText(std::string&, const WCHAR*, int, bool, const char*, const std::string&) override {
-    return false;
-  }
-  bool ViewResponse(Http::CHttpResponse*, ReplyView*) override { return false; }
-  void FreeResponse(Http::CHttpResponse*) override {}
-  std::vector<Sent> sent;
-};
+using PaneRequests::RecordingTransport;
+using PaneRequests::Sent;
 
 class SavedRouteCommandTest : public MapPaneTest {
  protected:
