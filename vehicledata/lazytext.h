@@ -4,8 +4,8 @@
 // formatted.
 //
 // The recipe holds everything the text is made of (the value and the settings of the moment it
-// was stored: units, formats, whether a date was today), so a text made late is the text that
-// would have been made at once. Recipe: a trivially copyable type with
+// was stored: units, formats, the language, whether a date was today), so a text made late is
+// the text that would have been made at once. Recipe: a trivially copyable type with
 // `void Make(WCHAR* output, int capacity) const`, given an emptied output.
 //
 // A new LazyText holds the empty text.
