@@ -1,7 +1,8 @@
 // What a person sees of the live map: the host program in a real X window with its tiles from
 // the stand-in tile server. Real X input (xdotool) drags, turns the wheel and clicks the
 // navigation panel; the window's pixels show the tiles moved or of the next zoom level, and the
-// tile server's log shows the tiles newly in view asked for.
+// tile server's log shows the tiles newly in view asked for. A tile the server refuses leaves the
+// checkerboard in its square.
 //
 // The stand-in's tiles carry their address in their background colour: red 40 + 8 * zoom, green
 // 30 + (x * 37) % 200, blue 30 + (y * 53) % 200, so a pixel of the window tells which tile it
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "core/pathmanager.h"
+#include "map/tileonscreen.h"
 #include "tests/support/tileserverprocess.h"
 #include "tests/support/xvfbhost.h"
 
@@ -170,6 +172,63 @@ TEST_F(HostTilesTest, ADragMovesTheTilesWithThePointerAndAsksForTheOnesItUncover
   const XvfbPixels filled = Settled(showsNewColumn);
   EXPECT_TRUE(showsNewColumn(filled)) << "the uncovered strip shows the new column's tiles";
   EXPECT_EQ(ZoomShown(filled), 13);
+}
+
+// A tile the server refuses leaves the checkerboard in its square, with the tiles around it
+// painted. The refused tile is the one the first start showed at the window's centre.
+TEST_F(HostTilesTest, ATileTheServerRefusesShowsTheCheckerboardInItsSquare) {
+  const XvfbPixels before = StartWithTiles();
+  if (skipped_) GTEST_SKIP() << server_.Problem();
+  ASSERT_EQ(ZoomShown(before), 13);
+  const std::uint32_t centre = before.At(before.Width / 2, before.Height / 2) & 0xFFFFFF;
+  TileAddress refused{-1, 0, 0};
+  for (const TileAddress& tile : TilesOf(tiles_->RequestPaths())) {
+    const std::uint32_t colour = static_cast<std::uint32_t>(40 + 8 * tile.Zoom) << 16 |
+                                 static_cast<std::uint32_t>(30 + (tile.X * 37) % 200) << 8 |
+                                 static_cast<std::uint32_t>(30 + (tile.Y * 53) % 200);
+    if (tile.Zoom == 13 && colour == centre) refused = tile;
+  }
+  ASSERT_EQ(refused.Zoom, 13) << "the centre shows a requested tile of zoom 13";
+  // Where the tile's background shows in the first picture.
+  std::vector<std::pair<int, int>> square;
+  for (int y = 0; y < before.Height; y += kSampleStep) {
+    for (int x = 0; x < before.Width; x += kSampleStep) {
+      if ((before.At(x, y) & 0xFFFFFF) == centre) square.emplace_back(x, y);
+    }
+  }
+  EXPECT_EQ(host_->Stop(), 0) << host_->Output();
+  host_.reset();
+
+  tiles_->Control("clear");
+  const std::string path =
+      "/tile/13/" + std::to_string(refused.X) + "/" + std::to_string(refused.Y) + ".";
+  ASSERT_FALSE(tiles_->Control("fault?name=status&value=500&count=1000&match=" + path).empty());
+  StartHost("drovikan-xvfb-tiles-refused");
+  ASSERT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] {
+    for (const std::string& asked : tiles_->RequestPaths()) {
+      if (asked.find(path) != std::string::npos) return true;
+    }
+    return false;
+  }, kLimitMs)) << "the refused tile was asked for";
+  const auto checkerShare = [&](const XvfbPixels& p) {
+    int checker = 0;
+    for (const auto& [x, y] : square) {
+      const std::uint32_t c = p.At(x, y) & 0xFFFFFF;
+      checker += c == kCheckerGrey || c == kCheckerWhite ? 1 : 0;
+    }
+    return square.empty() ? 0.0 : static_cast<double>(checker) / static_cast<double>(square.size());
+  };
+  const XvfbPixels after = Settled([&](const XvfbPixels& p) { return ZoomShown(p) == 13 && checkerShare(p) > 0.9; });
+  EXPECT_EQ(ZoomShown(after), 13) << "the tiles around it are painted";
+  EXPECT_GT(checkerShare(after), 0.9) << "the refused tile's square shows the checkerboard";
+  int grey = 0, white = 0;
+  for (const auto& [x, y] : square) {
+    grey += (after.At(x, y) & 0xFFFFFF) == kCheckerGrey ? 1 : 0;
+    white += (after.At(x, y) & 0xFFFFFF) == kCheckerWhite ? 1 : 0;
+  }
+  EXPECT_GT(grey, 0) << "grey cells";
+  EXPECT_GT(white, 0) << "white cells";
 }
 
 TEST_F(HostTilesTest, AWheelNotchShowsAndAsksForTheTilesOfTheNextZoomLevel) {
