@@ -13,6 +13,7 @@
 #include "mapobjects/sessiontables.h"
 #include "platform/file/file.h"
 #include "platform/win/clock.h"
+#include "session/connection.h"
 #include "support/tileimages.h"
 #include "vehicledata/packettypes.h"
 #include "vehicles/vehiclesfixture.h"
@@ -293,6 +294,38 @@ TEST_F(MapBalloonTest, CanSectionValueRowsAndFuelRowsFollowTheirConditions) {
     EXPECT_EQ(valueRow, c.valueRow) << c.what;
     EXPECT_EQ(fuelRow, c.fuelRow) << c.what;
   }
+}
+
+// With a balloon report duration of 0 every stored report is listed, newest first by its date,
+// however long ago it arrived; with the default day, reports that arrived earlier are left out.
+TEST_F(MapBalloonTest, WithoutAReportDurationEveryStoredReportIsListedNewestFirst) {
+  CreateConnection();
+  struct Session {
+    ~Session() { DestroyConnection(); }
+  } session;
+  Stack(1);
+  CNode& node = Node(0);
+  const int types[] = {9, 40, 3};
+  const std::int64_t ago[] = {3600, 60, 7200};
+  for (int k = 0; k < 3; ++k) StoreReport(node, types[k], 0, ago[k]).ReceiveTime = CG::NowSeconds - 200000;
+  // The header row of a listed report: its type's name with no colon.
+  const auto listed = [&] {
+    std::vector<int> order;
+    for (const auto& row : Rows(balloon_.Main)) {
+      for (int type : types) {
+        if (row == std::pair(std::u16string(PacketTypeTable::GetName(GetUserLanguage(), type)), std::u16string(u" "))) {
+          order.push_back(type);
+        }
+      }
+    }
+    return order;
+  };
+  GetConnection()->GetUserSettings().BalloonAlarmIconDurationSeconds = 0;
+  ASSERT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1);
+  EXPECT_EQ(listed(), (std::vector<int>{40, 9, 3}));
+  GetConnection()->GetUserSettings().BalloonAlarmIconDurationSeconds = 86400;
+  ASSERT_EQ(balloon_.ShowVehicles(X(), Y(), selection_), 1);
+  EXPECT_TRUE(listed().empty());
 }
 
 // The first row names the object a region when it is a polygon or a circle with a radius, else a
