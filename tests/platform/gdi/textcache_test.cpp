@@ -262,8 +262,17 @@ TEST_F(TextCacheTest, TheCacheKeepsToItsLimitAndStillDrawsWhatItDropped) {
     Draw(c, c.colour, c.font);
     ASSERT_LE(GetTextCacheStats().bytes, kLimit);
   }
-  EXPECT_GT(GetTextCacheStats().lines, 0u);
-  EXPECT_LT(GetTextCacheStats().lines, 300u);
+  const TextCacheStats kept = GetTextCacheStats();
+  EXPECT_GT(kept.lines, 0u);
+  EXPECT_LT(kept.lines, 300u);
+  // The lines kept are the newest, and each is found again after all the dropping: drawing them
+  // makes and drops nothing.
+  for (int i = 299; i >= 300 - static_cast<int>(kept.lines); --i) {
+    c.text = u"34 TR " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + std::u16string(i / 26 + 1, u'7');
+    Draw(c, c.colour, c.font);
+  }
+  EXPECT_EQ(GetTextCacheStats().lines, kept.lines);
+  EXPECT_EQ(GetTextCacheStats().bytes, kept.bytes);
   c.text = Cases()[0].text;
   EXPECT_EQ(Differences(Draw(c, c.colour, c.font), first), 0);
 
