@@ -470,7 +470,7 @@ int ProcessPLOGPacket(CConnection& connection, char* line, std::int32_t kind) {
   const int nodeIndex = ParsePLOGPacket(tables, report, line);
   CNode* node = tables.Nodes.Get(nodeIndex);
   if (node == nullptr) return -1;
-  node->State.UpdateLastCommunication(report.LocalDateTime);
+  node->State.UpdateLastCommunication(report);
   const bool validPosition = report.HasValidPosition();
 
   double age = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <string_view>
@@ -238,6 +239,15 @@ void NodeState::UpdateLastCommunication(const SYSTEMTIME& time) {
   if (!IsSystemTimeLater(time, LastCommunication)) return;
   LastCommunication = time;
   LastCommunicationText.Set(DisplayTimeRecipe(LastCommunication));
+}
+
+void NodeState::UpdateLastCommunication(const CPLOG& report) {
+  const SYSTEMTIME& time = report.LocalDateTime;
+  if (!IsSystemTimeLater(time, LastCommunication)) return;
+  LastCommunication = time;
+  const TimeTextRecipe& stored = report.DisplayTimeText.GetRecipe();
+  const bool same = std::memcmp(&stored.time, &time, sizeof time) == 0;
+  LastCommunicationText.Set(same ? stored : DisplayTimeRecipe(time));
 }
 
 // ---- The vehicle ---------------------------------------------------------------------------

@@ -139,6 +139,9 @@ class NodeState {
   bool HasLocationNullReport() const;
   // Advances the last communication time (and its display text) when the time is later.
   void UpdateLastCommunication(const SYSTEMTIME& time);
+  // The same with the report's date-time, taking its display time's recipe (today as the report
+  // was stored) when that is the recipe of this very date-time, without another clock reading.
+  void UpdateLastCommunication(const CPLOG& report);
   // The stored report of the type, or null.
   const CPLOG* GetStored(int packetType) const;
 
