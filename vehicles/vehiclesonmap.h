@@ -12,6 +12,7 @@
 // Thread: the UI thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -191,6 +192,24 @@ class VehiclesOnMap final : public ISessionVehicleSelection {
   void DrawVehicle(HDC dc, int nodeIndex, bool a, bool b, int size);
   void DrawLinks(HDC dc);
 
+  // What one vehicle's drawing needs of its record, read in one pass over the frame's vehicles
+  // before anything is drawn, so the record reads of consecutive vehicles overlap instead of
+  // waiting behind each vehicle's pixel work. Made again every frame; never kept across frames.
+  struct PreparedVehicle {
+    int Node = -1;
+    int X = 0, Y = 0;
+    bool HasMarker = false;
+    VehicleMarker Marker;
+    COLORREF Highlight = 0;
+    bool NoGps = false;
+    std::size_t LabelStart = 0;  // in the frame's label texts; LabelLength 0: no label
+    std::size_t LabelLength = 0;
+    int LabelTitleLength = -1;
+  };
+  // False when the vehicle has no position (nothing is drawn). Appends the label to labelTexts.
+  bool PrepareVehicle(int nodeIndex, bool a, bool b, int size, PreparedVehicle* out, std::u16string* labelTexts) const;
+  void DrawPrepared(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const;
+
   // ---- ISessionVehicleSelection ------------------------------------------------------------
   bool IsNodeShown(int nodeIndex) const override { return IsNodeShown(-1, nodeIndex, nullptr, nullptr); }
   bool TrackNode(int nodeIndex, bool* repaint) override;
@@ -222,4 +241,6 @@ class VehiclesOnMap final : public ISessionVehicleSelection {
   bool hasGroupType_ = false;
   bool hasGroupName_ = false;
   int lastSingleVehicle_ = -1;
+  std::vector<PreparedVehicle> frameVehicles_;  // reused by each frame, so a frame allocates nothing
+  std::u16string frameLabels_;
 };

@@ -2,6 +2,7 @@
 // to world pixels, or one by one with trail, marker and label, and the link lines.
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "core/gdipluscanvas.h"
 #include "core/globalimageset.h"
@@ -131,6 +132,11 @@ int VehiclesOnMap::Draw(HDC dc, const RECT& pane, const GeoRect& bounds) {
       for (int pass = 0; pass < 4; ++pass) DrawClusterPass(dc, grid, pass);
     }
   } else {
+    // First every record is read (selection, marker, label), then everything is drawn in the
+    // same order as one by one.
+    frameVehicles_.clear();
+    frameLabels_.clear();
+    int drawn = 0;  // vehicles of frameVehicles_ already drawn
     for (int i = 0; i < nodes.Count(); ++i) {
       bool a = false, b = false;
       if (!IsNodeShown(-1, i, &a, &b)) {
@@ -141,8 +147,21 @@ int VehiclesOnMap::Draw(HDC dc, const RECT& pane, const GeoRect& bounds) {
       const CPLOG& r = nodes.Get(i)->State.LatestReport;
       const bool inView = r.Latitude >= bounds.south - kViewSlackDegrees && r.Latitude <= bounds.north + kViewSlackDegrees &&
                           r.Longitude >= bounds.west - kViewSlackDegrees && r.Longitude <= bounds.east + kViewSlackDegrees;
-      if (inView) DrawVehicle(dc, i, a, b, 0);
       SetVisible(i, inView);
+      if (!inView) continue;
+      try {
+        PreparedVehicle vehicle;
+        if (PrepareVehicle(i, a, b, 0, &vehicle, &frameLabels_)) frameVehicles_.push_back(vehicle);
+      } catch (const std::bad_alloc&) {
+        // No room to hold the frame: what is held is drawn, and this vehicle one by one.
+        for (; drawn < static_cast<int>(frameVehicles_.size()); ++drawn) {
+          DrawPrepared(dc, frameVehicles_[static_cast<std::size_t>(drawn)], frameLabels_.c_str());
+        }
+        DrawVehicle(dc, i, a, b, 0);
+      }
+    }
+    for (; drawn < static_cast<int>(frameVehicles_.size()); ++drawn) {
+      DrawPrepared(dc, frameVehicles_[static_cast<std::size_t>(drawn)], frameLabels_.c_str());
     }
     DrawLinks(dc);
   }
@@ -229,15 +248,59 @@ VehicleMarkerInput VehicleMarkerInputOf(const CNode& node, bool a, bool b, int z
 }
 
 void VehiclesOnMap::DrawVehicle(HDC dc, int i, bool a, bool b, int size) {
-  CNode* node = Nodes().Get(i);
-  MapScreen* map = Screen();
-  if (node == nullptr || map == nullptr) return;
+  std::u16string labelTexts;
+  PreparedVehicle vehicle;
+  try {
+    if (!PrepareVehicle(i, a, b, size, &vehicle, &labelTexts)) return;
+  } catch (const std::bad_alloc&) {
+    vehicle.LabelLength = 0;  // the marker without its label
+    if (vehicle.Node < 0) return;
+  }
+  DrawPrepared(dc, vehicle, labelTexts.c_str());
+}
+
+bool VehiclesOnMap::PrepareVehicle(int i, bool a, bool b, int size, PreparedVehicle* out,
+                                   std::u16string* labelTexts) const {
+  const CNode* node = Nodes().Get(i);
+  const MapScreen* map = Screen();
+  if (node == nullptr || map == nullptr) return false;
   const CPLOG& r = node->State.LatestReport;
-  if (!HasPosition(r)) return;
+  if (!HasPosition(r)) return false;
   const int zoom = map->Zoom;
   const IniSettings& ini = GetIniSettings();
+  out->Node = i;
+  out->X = map->LongitudeToX(r.Longitude);
+  out->Y = map->LatitudeToY(r.Latitude);
+  VehicleMarkerInput in = VehicleMarkerInputOf(*node, a, b, zoom, map->GetZoomLevelCount());
+  in.HeadingAllowed = zoom > 0;
+  in.StatusIcons = ini.MapAlarmIcons != 0;
+  in.RequestedSize = size;
+  in.Large = zoom > kTrailMinZoom;
+  out->HasMarker = out->Marker.Build(in);
+  out->Highlight = node->BackgroundColour;
+  out->NoGps = node->State.HasLocationNullReport();
 
-  if (ini.MapShowTrace != 0 && zoom > kTrailMinZoom) {
+  VehicleLabel label;
+  BuildVehicleLabel(*node, ini.MapLabelColumns, &label);
+  const std::size_t length = std::char_traits<WCHAR>::length(label.Text);
+  if (length > 0) {
+    out->LabelStart = labelTexts->size();
+    labelTexts->append(label.Text, length).push_back(0);
+    out->LabelLength = length;
+    out->LabelTitleLength = label.TitleLength;
+  }
+  return true;
+}
+
+void VehiclesOnMap::DrawPrepared(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const {
+  const CNode* node = Nodes().Get(vehicle.Node);
+  const MapScreen* map = Screen();
+  if (node == nullptr || map == nullptr) return;
+  const int zoom = map->Zoom;
+  const int x = vehicle.X;
+  const int y = vehicle.Y;
+
+  if (GetIniSettings().MapShowTrace != 0 && zoom > kTrailMinZoom) {
     POINT points[kPositionRingSize];
     const int kept = CollectTrailPoints(*node, *map, points);
     if (kept >= 2) {
@@ -246,26 +309,15 @@ void VehiclesOnMap::DrawVehicle(HDC dc, int i, bool a, bool b, int size) {
     }
   }
 
-  const int x = map->LongitudeToX(r.Longitude);
-  const int y = map->LatitudeToY(r.Latitude);
-  VehicleMarkerInput in = VehicleMarkerInputOf(*node, a, b, zoom, map->GetZoomLevelCount());
-  in.HeadingAllowed = zoom > 0;
-  in.StatusIcons = ini.MapAlarmIcons != 0;
-  in.RequestedSize = size;
-  in.Large = zoom > kTrailMinZoom;
-  VehicleMarker marker;
-  if (marker.Build(in)) {
-    marker.Draw(dc, node->BackgroundColour, zoom > kTrailMinZoom, x, y, true, node->State.HasLocationNullReport());
-  }
+  if (vehicle.HasMarker) vehicle.Marker.Draw(dc, vehicle.Highlight, zoom > kTrailMinZoom, x, y, true, vehicle.NoGps);
 
-  VehicleLabel label;
-  BuildVehicleLabel(*node, ini.MapLabelColumns, &label);
-  if (label.Text[0] == 0) return;
+  if (vehicle.LabelLength == 0) return;
+  const WCHAR* text = labelTexts + vehicle.LabelStart;
   const COLORREF oldColour = SetTextColor(dc, kLabelColour);
   const UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_BASELINE);
-  if (label.TitleLength >= 0) {
-    ExtTextOutW(dc, x, y + kLabelOffset, 0, nullptr, label.Text, static_cast<UINT>(label.TitleLength), nullptr);
-    const WCHAR* rest = label.Text + label.TitleLength;
+  if (vehicle.LabelTitleLength >= 0) {
+    ExtTextOutW(dc, x, y + kLabelOffset, 0, nullptr, text, static_cast<UINT>(vehicle.LabelTitleLength), nullptr);
+    const WCHAR* rest = text + vehicle.LabelTitleLength;
     if (rest[0] == u'\r' && rest[1] == u'\n') rest += 2;
     if (rest[0] != 0) {
       const HGDIOBJ oldFont = SelectObject(dc, CG::FontNormal);
@@ -276,7 +328,7 @@ void VehiclesOnMap::DrawVehicle(HDC dc, int i, bool a, bool b, int size) {
   } else {
     const HGDIOBJ oldFont = SelectObject(dc, CG::FontNormal);
     RECT box{x, y + kLabelOffset, x + 200, y + kLabelOffset + 300};
-    DrawTextW(dc, label.Text, -1, &box, DT_NOPREFIX | DT_NOCLIP);
+    DrawTextW(dc, text, -1, &box, DT_NOPREFIX | DT_NOCLIP);
     SelectObject(dc, oldFont);
   }
   SetTextAlign(dc, oldAlign);

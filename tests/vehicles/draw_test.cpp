@@ -457,3 +457,83 @@ TEST_F(DrawTest, AMovedVehicleMovesItsMarkerOnThePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawTest, TheFrameHasThePixelsOfItsVehiclesDrawnOneByOneInTableOrder) {
+  // Markers overlapping the labels of the vehicles before them, so any change of order shows.
+  const struct {
+    int x, y;
+    double speed, course;
+    bool old, plate, name, highlight, trail, noGps;
+  } kVehicles[] = {
+      {300, 200, 50, 90, false, true, true, true, true, false},
+      {304, 222, 0, 0, true, false, true, false, false, false},
+      {296, 228, 30, 200, false, false, false, false, true, true},
+      {310, 206, 0, 0, false, true, false, true, false, false},
+      {-400, 100, 40, 10, false, true, true, false, false, false},  // outside the view
+      {0, 0, 0, 0, false, true, true, false, false, false},         // no position: not selected
+  };
+  const int n = static_cast<int>(std::size(kVehicles));
+  MakeVehicles(n);
+  const double px = 360.0 / (256 << 12);
+  for (int i = 0; i < n; ++i) {
+    const auto& v = kVehicles[i];
+    CNode& node = Node(i);
+    Place(i, 1, screen_.XToLongitude(v.x), screen_.YToLatitude(v.y));
+    CPLOG& r = node.State.LatestReport;
+    if (i == n - 1) r.Longitude = r.Latitude = kNoValueReal;
+    r.Speed = v.speed;
+    r.Course = v.course;
+    if (v.old) r.ReceiveTime = kNow - 2000;
+    node.LicensePlate = v.plate ? u"34 AB " + Wide(i) : u"";
+    if (!v.name) node.DisplayName.clear();
+    node.BackgroundColour = v.highlight ? 0x2040E0 : 0;
+    if (v.trail) {
+      for (int k = 0; k < 4; ++k) {
+        node.Ring[k].Longitude = r.Longitude - (3 - k) * 20 * px;
+        node.Ring[k].Latitude = r.Latitude;
+      }
+      node.NewestRingIndex = 3;
+    }
+    if (v.noGps) {
+      CPLOG report = r;
+      report.PacketType = PKT_LOCATION_NULL;
+      ASSERT_TRUE(node.State.StorePLOG(report));
+    }
+  }
+  GetIniSettings().MapLabelColumns[COL_LICENSE_PLATE] = 1;
+  GetIniSettings().MapShowTrace = 1;
+  selection_.ShowVehicles(IA_ALL_VEHICLES, 0, 0, 0, false);
+  SetGdiCallLog(dc_, nullptr);
+  const auto pixels = [&] {
+    std::vector<COLORREF> out;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) out.push_back(GetPixel(dc_, x, y));
+    }
+    return out;
+  };
+  const std::vector<COLORREF> empty = pixels();
+
+  EXPECT_EQ(Draw(), n - 1);
+  const std::vector<COLORREF> frame = pixels();
+
+  Clear();
+  const int saved = SaveDC(dc_);
+  SelectObject(dc_, CG::FontBold);
+  SetTextAlign(dc_, TA_CENTER | TA_BASELINE);
+  SetBkMode(dc_, OPAQUE);
+  SetBkColor(dc_, 0xFFFFFF);
+  SetTextColor(dc_, 0x0000FF);
+  for (int i = 0; i < n; ++i) {
+    bool a = false, b = false;
+    if (kVehicles[i].x < 0 || !selection_.IsNodeShown(-1, i, &a, &b)) continue;
+    selection_.DrawVehicle(dc_, i, a, b, 0);
+  }
+  RestoreDC(dc_, saved);
+  EXPECT_FALSE(frame == empty);
+  EXPECT_TRUE(frame == pixels());
+  SetGdiCallLog(dc_, &log_);
+}
+
+}  // namespace
