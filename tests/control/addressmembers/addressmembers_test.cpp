@@ -168,9 +168,13 @@ TEST_F(AddressMembersTest, LocalFindOverTheMapObjectsAndItsResults) {
   int replies = 0;
   for (const auto& call : sink_.calls) replies += call.dispid == kAddressFindReplyEvent ? 1 : 0;
   EXPECT_EQ(replies, 1);
+  // An empty name finds every object, in the store's order.
+  Call(u"FindAddress", {Variant::I4(5), T(u""), T(u""), T(u""), Variant::Bool(false)});
+  ASSERT_EQ(Screen().GetAddressFindCount(), 3);
+  EXPECT_EQ(Text(Call(u"AFName", {Variant::I4(0)})), u"Depot north");
   // No match: no results handed over, no event.
   Call(u"FindAddress", {Variant::I4(5), T(u"zzz"), T(u""), T(u""), Variant::Bool(false)});
-  EXPECT_EQ(Screen().GetAddressFindCount(), 2);
+  EXPECT_EQ(Screen().GetAddressFindCount(), 3);
 }
 
 TEST_F(AddressMembersTest, ArrayItemsReadTheStoredResults) {

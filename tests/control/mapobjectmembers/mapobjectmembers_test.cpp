@@ -9,6 +9,7 @@
 #include "control/drovikan.h"
 #include "support/controlfixture.h"
 #include "core/global.h"
+#include "map/mapmanager.h"
 #include "mapobjects/roadroute.h"
 #include "mapobjects/sessionbinding.h"
 #include "mappane/mapobjectpopup.h"
@@ -153,6 +154,11 @@ TEST_F(MapObjectMembersTest, StoreRecordsAsTheHostReadsThem) {
   // Deleted by the server: freed and every screen redrawn.
   Call(u"DeletedMapObject", {Variant::I8(11)});
   EXPECT_EQ(Call(u"MOIsValid", {Variant::I4(0)}).boolVal, VARIANT_FALSE);
+  // The freed record's points are not used: its id is unknown now.
+  const InitialScreen initial = GetMapManager().Initial();
+  Call(u"ZoomToMapObject", {Variant::I8(11), Variant::I4(15), Variant::Bool(false)});
+  EXPECT_NEAR(Screen().GetMapScreen().CenterLon, initial.Lon, 1e-6);
+  EXPECT_NEAR(Screen().GetMapScreen().CenterLat, initial.Lat, 1e-6);
   // ShowMapObjects shows exactly the listed ids; an empty list shows all again.
   Call(u"ShowMapObjects", {Variant::Text(u"12,99")});
   EXPECT_TRUE(GetSessionTables().Store.IsShowListActive());
