@@ -110,7 +110,12 @@ TEST_F(VehicleMembersTest, AddAndRemoveTheSameCriteriaOnce) {
   ASSERT_EQ(Call(u"RemoveFromShowVehicles", Criteria(IA_VEHICLE_TREE, 0, 500, 1, 4, 0)), S_OK);
   EXPECT_EQ(Selection().GetInUseCount(), 0);
   EXPECT_EQ(GetLong(u"VehiclesOnMapSubGroup"), IA_MOVING);  // only kind 0 resets the subgroup
+  // Kind 0 empties the whole selection, whatever it holds.
+  ASSERT_EQ(Call(u"AddToShowVehicles", Criteria(IA_VEHICLE_TREE, 0, 500, 1, 4, IA_MOVING)), S_OK);
+  ASSERT_EQ(Call(u"AddToShowVehicles", Criteria(IA_ONE_VEHICLE, 2, 0, 0, 0, IA_MOVING)), S_OK);
+  ASSERT_EQ(Selection().GetInUseCount(), 2);
   ASSERT_EQ(Call(u"RemoveFromShowVehicles", Criteria(0, 0, 0, 0, 0, 0)), S_OK);
+  EXPECT_EQ(Selection().GetInUseCount(), 0);
   EXPECT_EQ(GetLong(u"VehiclesOnMapSubGroup"), IA_ALL_VEHICLES);
 
   ASSERT_EQ(Call(u"AddGroupToShowVehicles", {Variant::I8(501), Variant::I4(IA_STOPPING), Variant::Bool(false)}), S_OK);
