@@ -157,6 +157,27 @@ TEST_F(OnlineListScreenTest, TheHeaderButtonsShowTheMapAloneOrToggleIt) {
   EXPECT_EQ(events_.Texts(), (std::vector<std::string>{"ToggleMapPane()"}));
 }
 
+// A press on the view toggle whose release went to another pane: a double click that follows
+// lands on whatever row moved under the pointer, so it reports nothing until the pane sees a release.
+TEST_F(OnlineListScreenTest, ADoubleClickAfterAPressOnTheViewToggleWaitsForARelease) {
+  BmpImage close;
+  ASSERT_TRUE(close.InitFromResource(1010, true, 0));
+  int closeWidth = 0, closeHeight = 0;
+  close.GetSize(&closeWidth, &closeHeight);
+  const int toggleRight = List().Rect.right - 16 - 3 - closeWidth - 3;
+  const int top = List().Rect.top + 4;
+  List().OnLButtonDown(toggleRight - 2, top + 2);
+  ASSERT_EQ(events_.Count("ToggleMapPane"), 1);
+
+  events_.Clear();
+  const POINT row = RowPoint(0);
+  List().OnLButtonDblClk(row.x, row.y);
+  EXPECT_EQ(events_.Count("SetViewMode"), 0);
+  List().OnLButtonUp(row.x, row.y);
+  List().OnLButtonDblClk(row.x, row.y);
+  EXPECT_EQ(events_.Count("SetViewMode"), 1);
+}
+
 TEST_F(OnlineListScreenTest, AClickCentresTheHiddenMapADoubleClickAlsoShowsIt) {
   MapScreen& map = screen_.GetMapScreen();
   const POINT row = RowPoint(0);
