@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "core/boundedtext.h"
 #include "core/diagnosticlog.h"
@@ -22,6 +24,29 @@ struct KeptText {
   std::unique_ptr<WCHAR[]> text;
 };
 constinit KeptText* g_keptTexts = nullptr;
+
+// What each override replaced, in the order they were set: entry g is the override that made
+// generation g + 1, with the row's override before it (null: the built-in texts). Read only by
+// lookups inside a TextsAsOf scope, under the lock.
+struct Replaced {
+  int key;
+  const WCHAR* previous;
+};
+std::mutex g_historyLock;
+std::vector<Replaced> g_history;
+constinit std::atomic<int> g_generation{0};
+
+// The generation the lookups of this thread answer for, or -1 for the current one.
+constinit thread_local int t_asOf = -1;
+
+// The row's override as the table stood at generation asOf.
+const WCHAR* OverrideAsOf(int key, int asOf) {
+  std::lock_guard lock(g_historyLock);
+  for (size_t i = static_cast<size_t>(asOf); i < g_history.size(); ++i) {
+    if (g_history[i].key == key) return g_history[i].previous;
+  }
+  return g_overrides[key].load(std::memory_order_acquire);
+}
 
 constinit std::atomic<int> g_userLanguage{TURKISH};
 WCHAR g_deviceNumberLabel[kDeviceNumberLabelLength + 1] = {};
@@ -53,7 +78,9 @@ const WCHAR* KeepCopy(const WCHAR* text) {
 
 const WCHAR* TextLookup(int language, int key) {
   if (key < 0 || key >= kTextKeyCount) return kEmpty;
-  if (const WCHAR* override = g_overrides[key].load(std::memory_order_acquire)) return override;
+  const WCHAR* override =
+      t_asOf >= 0 ? OverrideAsOf(key, t_asOf) : g_overrides[key].load(std::memory_order_acquire);
+  if (override != nullptr) return override;
   const TextRow& row = kTextRows[key];
   const WCHAR* turkish = IsEmpty(row.Texts[0]) ? kEmpty : row.Texts[0];
   if (language == TURKISH) return turkish;
@@ -85,9 +112,22 @@ bool SetTextOverride(const WCHAR* name, const WCHAR* text) {
     LogWrite(GetDiagnosticLog(), LOG_ERROR, u"texttable", u"SetTextOverride", __LINE__, u"NOT ENOUGH MEMORY");
     return false;
   }
+  std::lock_guard lock(g_historyLock);
+  try {
+    g_history.push_back({key, g_overrides[key].load(std::memory_order_relaxed)});
+  } catch (const std::bad_alloc&) {
+    LogWrite(GetDiagnosticLog(), LOG_ERROR, u"texttable", u"SetTextOverride", __LINE__, u"NOT ENOUGH MEMORY");
+    return false;
+  }
   g_overrides[key].store(copy, std::memory_order_release);
+  g_generation.store(static_cast<int>(g_history.size()), std::memory_order_release);
   return true;
 }
+
+int TextOverrideGeneration() { return g_generation.load(std::memory_order_acquire); }
+
+TextsAsOf::TextsAsOf(int generation) : previous_(t_asOf) { t_asOf = generation < 0 ? 0 : generation; }
+TextsAsOf::~TextsAsOf() { t_asOf = previous_; }
 
 const WCHAR* TranslateCardReaderError(const WCHAR* driverCardText) {
   if (IsEmpty(driverCardText)) return kEmpty;

@@ -76,6 +76,24 @@ inline const WCHAR* GetText(TextKey key) { return GetText(static_cast<int>(key))
 // override was set; false also when the copy could not be allocated (logged).
 bool SetTextOverride(const WCHAR* name, const WCHAR* text);
 
+// The number of overrides set in the process so far; each SetTextOverride that succeeds adds one.
+int TextOverrideGeneration();
+
+// While a TextsAsOf lives, TextLookup on its thread answers as the table stood at the generation
+// it was given: an override set since then reads as the text it replaced. A text made late from
+// what was stored earlier (a report's display texts) is so made with the words of that moment.
+// Scopes nest; the innermost one holds. UI-thread use is the rule, but any thread may have one.
+class TextsAsOf {
+ public:
+  explicit TextsAsOf(int generation);
+  ~TextsAsOf();
+  TextsAsOf(const TextsAsOf&) = delete;
+  TextsAsOf& operator=(const TextsAsOf&) = delete;
+
+ private:
+  int previous_;
+};
+
 // The row of the key name (exact comparison), or -1.
 int FindTextKey(const WCHAR* name);
 

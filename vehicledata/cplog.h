@@ -6,8 +6,8 @@
 // set again. Each recipe takes the unit settings, the user language and the "today" of the moment
 // the value was stored, so a text made late is the text made at once. The number and date
 // formats follow the user's locale, which the process reads once. Packet values whose unit is
-// named in words are made at once. A host's replacement of a unit word (the text table's
-// run-time texts) reaches the texts made after it, also those of reports that came before.
+// named in words are made at once. A text made late reads the words of the text table (and the
+// host's replacements of them) as they stood when its value was stored.
 //
 // Units inside the record: degrees, km/h, km (odometer), metres (altitude), seconds, degrees
 // Celsius, percent, litres. No value: -10000 for numbers, the empty text for texts, year 0 for

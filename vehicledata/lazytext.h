@@ -4,8 +4,9 @@
 // formatted.
 //
 // The recipe holds everything the text is made of (the value and the settings of the moment it
-// was stored: units, formats, the language, whether a date was today), so a text made late is
-// the text that would have been made at once. Recipe: a trivially copyable type with
+// was stored: units, formats, the language, whether a date was today), and the text table is read
+// as it stood then (its override generation), so a text made late is the text that would have
+// been made at once. Recipe: a trivially copyable type with
 // `void Make(WCHAR* output, int capacity) const`, given an emptied output.
 //
 // A new LazyText holds the empty text.
@@ -21,6 +22,7 @@
 
 #include <type_traits>
 
+#include "core/texttable.h"
 #include "platform/win/wintypes.h"
 
 namespace LazyTextTesting {
@@ -42,6 +44,7 @@ class LazyText {
   // The text of this recipe, made when first read.
   void Set(const Recipe& recipe) {
     recipe_ = recipe;
+    generation_ = TextOverrideGeneration();
     made_ = false;
     if (LazyTextTesting::MakeAtOnce) {
       text_[0] = 0;
@@ -82,11 +85,17 @@ class LazyText {
   void Make() const {
     if (made_) return;
     text_[0] = 0;
-    recipe_.Make(text_, N);
+    if (generation_ == TextOverrideGeneration()) {
+      recipe_.Make(text_, N);
+    } else {
+      const TextsAsOf wordsOfThen(generation_);
+      recipe_.Make(text_, N);
+    }
     made_ = true;
   }
 
   Recipe recipe_{};
+  int generation_ = 0;  // the text table's override generation when the recipe was stored
   mutable bool made_;
   mutable WCHAR text_[N];
 };

@@ -47,6 +47,44 @@ TEST(TextOverride, TheOverrideIsACopy) {
   EXPECT_EQ(Lookup(ENGLISH, 358), u"Speed now");
 }
 
+TEST(TextOverride, ALookupAsOfAGenerationReadsTheTableAsItStoodThen) {
+  constexpr int kCableError = 401, kSeconds = 623;
+  const int builtIn = TextOverrideGeneration();
+  ASSERT_TRUE(SetTextOverride(u"KABLO_BAGLANTI_HATASI", u"Wire fault"));
+  const int first = TextOverrideGeneration();
+  EXPECT_EQ(first, builtIn + 1);
+  ASSERT_TRUE(SetTextOverride(u"KABLO_BAGLANTI_HATASI", u"Loom fault"));
+  ASSERT_TRUE(SetTextOverride(u"saniye_sn", u"s"));
+  EXPECT_FALSE(SetTextOverride(u"NO_SUCH_KEY", u"x"));
+  EXPECT_EQ(TextOverrideGeneration(), first + 2) << "a refused override makes no generation";
+
+  struct Case {
+    int generation;
+    const char16_t* cableError;
+    const char16_t* seconds;
+  } cases[] = {
+      {builtIn, u"Cable Connection Error", u"sec"},
+      {first, u"Wire fault", u"sec"},
+      {first + 1, u"Loom fault", u"sec"},
+      {first + 2, u"Loom fault", u"s"},
+  };
+  for (const Case& c : cases) {
+    const TextsAsOf asOf(c.generation);
+    EXPECT_EQ(Lookup(ENGLISH, kCableError), c.cableError) << c.generation;
+    EXPECT_EQ(Lookup(ENGLISH, kSeconds), c.seconds) << c.generation;
+    EXPECT_EQ(Lookup(TURKISH, kSeconds), c.generation < first + 2 ? u"sn" : u"s") << c.generation;
+  }
+  {
+    const TextsAsOf outer(builtIn);
+    {
+      const TextsAsOf inner(first);
+      EXPECT_EQ(Lookup(ENGLISH, kCableError), u"Wire fault");
+    }
+    EXPECT_EQ(Lookup(ENGLISH, kCableError), u"Cable Connection Error") << "the outer scope holds again";
+  }
+  EXPECT_EQ(Lookup(ENGLISH, kCableError), u"Loom fault") << "outside a scope the current table";
+}
+
 TEST(DeviceNumberLabel, ReplacesTheDeviceNumberText) {
   const std::u16string keyText = Lookup(GetUserLanguage(), 188);
   EXPECT_EQ(std::u16string(GetText_CIHAZ_NO()), keyText);
