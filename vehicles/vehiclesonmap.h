@@ -207,7 +207,9 @@ class VehiclesOnMap final : public ISessionVehicleSelection {
     int LabelTitleLength = -1;
   };
   // False when the vehicle has no position (nothing is drawn). Appends the label to labelTexts.
-  bool PrepareVehicle(int nodeIndex, bool a, bool b, int size, PreparedVehicle* out, std::u16string* labelTexts) const;
+  // zoomLevelCount: the map screen's, asked once per frame.
+  bool PrepareVehicle(int nodeIndex, bool a, bool b, int size, int zoomLevelCount, PreparedVehicle* out,
+                      std::u16string* labelTexts) const;
   void DrawPrepared(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const;
 
   // ---- ISessionVehicleSelection ------------------------------------------------------------

@@ -136,6 +136,7 @@ int VehiclesOnMap::Draw(HDC dc, const RECT& pane, const GeoRect& bounds) {
     // same order as one by one.
     frameVehicles_.clear();
     frameLabels_.clear();
+    const int zoomLevelCount = map->GetZoomLevelCount();
     int drawn = 0;  // vehicles of frameVehicles_ already drawn
     for (int i = 0; i < nodes.Count(); ++i) {
       bool a = false, b = false;
@@ -151,7 +152,7 @@ int VehiclesOnMap::Draw(HDC dc, const RECT& pane, const GeoRect& bounds) {
       if (!inView) continue;
       try {
         PreparedVehicle vehicle;
-        if (PrepareVehicle(i, a, b, 0, &vehicle, &frameLabels_)) frameVehicles_.push_back(vehicle);
+        if (PrepareVehicle(i, a, b, 0, zoomLevelCount, &vehicle, &frameLabels_)) frameVehicles_.push_back(vehicle);
       } catch (const std::bad_alloc&) {
         // No room to hold the frame: what is held is drawn, and this vehicle one by one.
         for (; drawn < static_cast<int>(frameVehicles_.size()); ++drawn) {
@@ -248,10 +249,12 @@ VehicleMarkerInput VehicleMarkerInputOf(const CNode& node, bool a, bool b, int z
 }
 
 void VehiclesOnMap::DrawVehicle(HDC dc, int i, bool a, bool b, int size) {
+  const MapScreen* map = Screen();
+  if (map == nullptr) return;
   std::u16string labelTexts;
   PreparedVehicle vehicle;
   try {
-    if (!PrepareVehicle(i, a, b, size, &vehicle, &labelTexts)) return;
+    if (!PrepareVehicle(i, a, b, size, map->GetZoomLevelCount(), &vehicle, &labelTexts)) return;
   } catch (const std::bad_alloc&) {
     vehicle.LabelLength = 0;  // the marker without its label
     if (vehicle.Node < 0) return;
@@ -259,7 +262,7 @@ void VehiclesOnMap::DrawVehicle(HDC dc, int i, bool a, bool b, int size) {
   DrawPrepared(dc, vehicle, labelTexts.c_str());
 }
 
-bool VehiclesOnMap::PrepareVehicle(int i, bool a, bool b, int size, PreparedVehicle* out,
+bool VehiclesOnMap::PrepareVehicle(int i, bool a, bool b, int size, int zoomLevelCount, PreparedVehicle* out,
                                    std::u16string* labelTexts) const {
   const CNode* node = Nodes().Get(i);
   const MapScreen* map = Screen();
@@ -271,7 +274,7 @@ bool VehiclesOnMap::PrepareVehicle(int i, bool a, bool b, int size, PreparedVehi
   out->Node = i;
   out->X = map->LongitudeToX(r.Longitude);
   out->Y = map->LatitudeToY(r.Latitude);
-  VehicleMarkerInput in = VehicleMarkerInputOf(*node, a, b, zoom, map->GetZoomLevelCount());
+  VehicleMarkerInput in = VehicleMarkerInputOf(*node, a, b, zoom, zoomLevelCount);
   in.HeadingAllowed = zoom > 0;
   in.StatusIcons = ini.MapAlarmIcons != 0;
   in.RequestedSize = size;
