@@ -6,19 +6,26 @@
 
 #include <string>
 
+#include "control/typelibenums.h"
 #include "core/bmpimg.h"
 #include "core/global.h"
 #include "core/hiddenwindow.h"
 #include "core/texttable.h"
 #include "map/mapmanager.h"
 #include "mappane/mapcontextmenu.h"
+#include "platform/win/clock.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
 #include "session/vehicletables.h"
 #include "support/gdicalllog.h"
 #include "support/recordingeventsource.h"
+#include "ui/contextmenu.h"
 #include "ui/tabscreen.h"
 #include "vehicledata/node.h"
+
+#define TEST_SWITCH_ENUMERATOR(name, value) name = value,
+enum TestSwitch : int { TYPELIB_VALUES_BOOLEAN_VALUE(TEST_SWITCH_ENUMERATOR) };
+#undef TEST_SWITCH_ENUMERATOR
 
 namespace {
 
@@ -306,6 +313,49 @@ TEST_F(OnlineListScreenTest, ARightClickOnARowOffersThatRowsVehicleWhicheverCell
   seen.Choice = 0;
   screen_.OnContextMenu(List().Rect.left + 20, List().Rect.bottom - 5);
   EXPECT_EQ(seen.FirstTitle, std::u16string(GetText(TextKey::LISTEYI_YASLA)));
+  SetMenuChooser(nullptr, nullptr);
+}
+
+// The item menu's periods run from their start (midnight for whole days) to tonight 23:59; below
+// the rows there is no vehicle and nothing opens.
+TEST_F(OnlineListScreenTest, TheItemMenusPeriodsOpenTheRouteHistoryFromTheirStartToTonight) {
+  events_.ControlWindow = parent_;
+  SeenMenu seen;
+  SetMenuChooser(RecordMenu, &seen);
+  // The periods are greyed without the route-history right.
+  const MenuSwitchReader previous =
+      SetMenuSwitchReader([](int value) { return value == BV_USERRIGHT_ROUTE_HISTORY; });
+  struct Case {
+    int command;
+    SYSTEMTIME now;     // local
+    const char* start;  // year, month, day, hour, minute
+    const char* end;
+  };
+  const Case cases[] = {
+      {MapCommand::kLast3Days, {2026, 12, 3, 30, 15, 40, 0, 0}, "2026, 12, 28, 0, 0", "2026, 12, 30, 23, 59"},
+      {MapCommand::kLast5Hours, {2026, 12, 3, 30, 3, 10, 0, 0}, "2026, 12, 29, 22, 10", "2026, 12, 30, 23, 59"},
+      {MapCommand::kLast5Hours, {2027, 1, 5, 1, 3, 10, 0, 0}, "2026, 12, 31, 22, 10", "2027, 1, 1, 23, 59"},
+  };
+  const int node = RowAt(0);
+  const std::u16string& wide = GetVehicleTables().Nodes.Get(node)->VehicleId;
+  const std::string id(wide.begin(), wide.end());  // the fixture's ids are ASCII
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    SetWallClockForTesting(&c.now, &c.now);
+    events_.Clear();
+    seen.Choice = c.command;
+    screen_.OnContextMenu(RowPoint(0).x, RowPoint(0).y);
+    const std::vector<std::string> opened = events_.Texts("OpenRouteHistoryScreen");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("OpenRouteHistoryScreen(\"" + id + "\", " + c.start + ", " + c.end, 0), 0u)
+        << opened[0];
+  }
+  events_.Clear();
+  seen.Choice = MapCommand::kLast3Days;
+  screen_.OnContextMenu(List().Rect.left + 20, List().Rect.bottom - 5);
+  EXPECT_EQ(events_.Count("OpenRouteHistoryScreen"), 0);
+  SetWallClockForTesting(nullptr, nullptr);
+  SetMenuSwitchReader(previous);
   SetMenuChooser(nullptr, nullptr);
 }
 
