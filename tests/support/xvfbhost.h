@@ -130,15 +130,15 @@ class XvfbHostTest : public PeerSuite<> {
   // The host window's id as xdotool takes it.
   std::string W() const { return std::to_string(window_); }
   // The window's picture once two reads a moment apart agree (painting has settled) and check
-  // accepts it; the last picture read when that does not happen within the limit.
-  XvfbPixels Settled(const std::function<bool(const XvfbPixels&)>& check) {
+  // accepts it; the last picture read when that does not happen within limitMs.
+  XvfbPixels Settled(const std::function<bool(const XvfbPixels&)>& check, int limitMs = kXvfbHostLimitMs) {
     XvfbPixels last;
     return server_.WaitForPicture(window_, [&](const XvfbPixels& now) {
       const bool same = now.Pixels == last.Pixels;
       last = now;
       if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(150));
       return same && check(now);
-    }, kXvfbHostLimitMs);
+    }, limitMs);
   }
 
   XvfbServer server_;

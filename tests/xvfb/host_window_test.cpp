@@ -14,6 +14,12 @@
 namespace {
 
 constexpr int kLimitMs = 20000;
+// The share of the window that shows the stand-in's tiles once every tile in view is painted (the
+// rest are the vehicles, their labels and the map objects); one tile missing leaves less than it.
+constexpr double kWholeMapShare = 0.9;
+// How long the whole map may take: a tile whose reply is lost is asked for again only after the
+// tile reply time-out (15 s), which the start-up can meet. A limit against hanging only.
+constexpr int kWholeMapLimitMs = 15000 + kLimitMs;
 
 // The pixels of the vehicle markers, their labels and the map objects: pure reds, greens and
 // blues, which neither the tile placeholder nor the stand-in's tiles (whose red channel is never
@@ -30,6 +36,17 @@ struct Marks {
   double Y = 0;
   int Left = 1 << 30, Top = 1 << 30, Right = -1, Bottom = -1;
 };
+
+// The share of the window's pixels that show the stand-in's tiles (the red range above); the
+// checkerboard placeholder of a tile not painted yet is white and light grey, outside it.
+double TileShare(const XvfbPixels& picture) {
+  int tile = 0;
+  for (std::uint32_t p : picture.Pixels) {
+    const int r = (p >> 16) & 0xFF;
+    tile += r >= 136 && r <= 180 ? 1 : 0;
+  }
+  return picture.Pixels.empty() ? 0 : static_cast<double>(tile) / static_cast<double>(picture.Pixels.size());
+}
 
 Marks MarksOf(const XvfbPixels& picture) {
   Marks marks;
@@ -53,8 +70,8 @@ Marks MarksOf(const XvfbPixels& picture) {
   return marks;
 }
 
-// No tile server: the map shows its placeholder, so that the only strong colours in the window
-// are the vehicles' and the map objects'.
+// No tile server: the map's tiles come from the stand-in application server itself, whose tile
+// colours leave the strong colours in the window to the vehicles and the map objects.
 class HostWindowTest : public XvfbHostTest {
  protected:
   void SetUp() override {
@@ -154,10 +171,13 @@ TEST_F(HostWindowTest, ReportsCutAcrossChunksMoveTheVehicleToTheLastOne) {
 }
 
 // Vehicles and labels drawn again (the labels from the text cache) after a drag away and back:
-// the whole window comes back as it was, pixel for pixel.
+// the whole window comes back as it was, pixel for pixel. The first picture waits for every tile
+// in view: tiles that arrive later would count as pixels the drags failed to restore.
 TEST_F(HostWindowTest, AfterADragAwayAndBackTheVehiclesAndTheirLabelsLookAsBefore) {
   ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();  // the login's reports are in
-  const XvfbPixels first = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
+  const XvfbPixels first = Settled(
+      [](const XvfbPixels& p) { return MarksOf(p).Count > 50 && TileShare(p) > kWholeMapShare; }, kWholeMapLimitMs);
+  ASSERT_GT(TileShare(first), kWholeMapShare) << "every tile in view is painted";
   const Marks start = MarksOf(first);
   ASSERT_TRUE(Mouse({"mousemove", "--window", W(), "300", "300", "mousedown", "1", "mousemove", "--window", W(), "330",
                      "320", "mousemove", "--window", W(), "380", "350", "mouseup", "1"}));
