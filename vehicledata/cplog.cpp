@@ -403,7 +403,7 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
       if (fill + plainLength + 1 > kAddressPoolCapacity) {
         LogWrite(GetDiagnosticLog(), LOG_INFO, kSourceFile, u"CPLOG::ParsePLOGAddress", __LINE__,
                  u"NOT ENOUGH ARRAY SIZE");
-        AddressPool[fill] = 0;
+        if (fill < kAddressPoolCapacity) AddressPool[fill] = 0;  // the widened prefix left unused
         continue;
       }
       AddressPartIndex[i] = fill;

@@ -127,6 +127,21 @@ TEST_F(CplogTest, PartThatNoLongerFitsThePoolIsLoggedAndLeftAbsent) {
   EXPECT_EQ(log.lines[0], u"NOT ENOUGH ARRAY SIZE");
 }
 
+TEST_F(CplogTest, PartAfterAPoolFilledToItsLastUnitIsLoggedAndLeftAbsent) {
+  LogLines log;
+  const std::string long99(99, 'x');
+  const std::string long50(50, 'y');
+  CPLOG r;
+  // 100 + 100 + 51 units fill the pool to its end; the town has no room left at all.
+  r.ParsePLOGAddress(nullptr, nullptr, nullptr, nullptr,
+                     Parts().Set(ADDR_ROAD, long99.c_str()).Set(ADDR_DISTRICT, long99.c_str())
+                         .Set(ADDR_VILLAGE, long50.c_str()).Set(ADDR_TOWN, "Town").p);
+  EXPECT_EQ(Str(r, PF_STR_VILLAGE).size(), 50u);
+  EXPECT_EQ(r.AddressPartIndex[ADDR_TOWN], -1);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], u"NOT ENOUGH ARRAY SIZE");
+}
+
 // Parts and full addresses around the lengths where a text is cut (99 units a part, 200 the full
 // address), plain or with an escape or a character beyond ASCII, come out the same way.
 TEST_F(CplogTest, PartsAndFullAddressesAreCutAtTheirCapacities) {
