@@ -209,6 +209,23 @@ TEST_F(OnlineListScreenTest, AClickCentresTheHiddenMapADoubleClickAlsoShowsIt) {
   EXPECT_TRUE(screen_.MapPane().Balloon.Main.HasRows());
 }
 
+// Clicking the same vehicle again zooms in by two; another vehicle starts again at max(zoom, 6).
+TEST_F(OnlineListScreenTest, ClickingTheSameVehicleAgainZoomsInByTwo) {
+  MapScreen& map = screen_.GetMapScreen();
+  const auto click = [&](int position) {
+    const POINT row = RowPoint(position);
+    List().OnLButtonDown(row.x, row.y);
+    List().OnLButtonUp(row.x, row.y);
+    return map.Zoom;
+  };
+  map.SetView(3, map.CenterLon, map.CenterLat);
+  EXPECT_EQ(click(0), 6);
+  EXPECT_EQ(click(0), 8);
+  EXPECT_EQ(click(1), 8);  // max(8, 6)
+  map.SetView(5, map.CenterLon, map.CenterLat);
+  EXPECT_EQ(click(0), 6) << "back to the first vehicle: a first click again, not 5 + 2";
+}
+
 TEST_F(OnlineListScreenTest, KeysTheListDoesNotTakeGoToTheMap) {
   // The keys arrive as the control passes them: to the screen, whose focused pane is the list.
   ASSERT_TRUE(List().Focus);
