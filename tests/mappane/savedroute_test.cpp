@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/boundedtext.h"
 #include "core/texttable.h"
+#include "mapobjects/routetable.h"
 #include "mappane/mapcontextmenu.h"
 #include "mappane_fixture.h"
 #include "requestrecorder.h"
 #include "routehistory/routehistorydownload.h"
 #include "session/connection.h"
+#include "support/recordingmessagebox.h"
 
 namespace {
 
@@ -78,6 +81,34 @@ TEST_F(SavedRouteCommandTest, TheShownRouteHistoryIsSentAsARouteNamedRouteAndNow
   const std::string when = sent.Packet.substr(prefix.size(), sent.Packet.size() - prefix.size() - track.size());
   EXPECT_FALSE(when.empty());
   EXPECT_EQ(when.find(','), std::string::npos) << when;  // the date and time stay one field
+}
+
+// Deleting a saved route asks first: No sends nothing, Yes asks the server with the route's name
+// as one escaped field; nothing is removed here, the server's reply does that.
+TEST_F(SavedRouteCommandTest, DeletingASavedRouteAsksAndSendsTheEscapedName) {
+  MapObjects::RouteRecord route;
+  WcsCopy(route.Name, MapObjects::kRouteNameCapacity, u"Ring, north\\side");
+  RecordingMessageBox boxes;
+  const auto deleteRoute = [&] {
+    pane_.OnCommand(MapCommand::kDeleteSavedRoute, 0, 0, -1, &route, -1, items_, kUserMenuItemCount);
+  };
+  boxes.Answer = IDNO;
+  deleteRoute();
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Owner, nullptr);
+  EXPECT_EQ(boxes.Boxes[0].Caption, GetText(TextKey::SIL));
+  EXPECT_EQ(boxes.Boxes[0].Type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+  EXPECT_EQ(boxes.Boxes[0].Text, std::u16string(GetText(TextKey::ROTA)) + u" : Ring, north\\side\r\n\r\n" +
+                                     GetText(TextKey::SECILEN_KAYIT_SILINECEKTIR_DEVAM_ETMEK_ISTIYOR_MUSUNUZ));
+  EXPECT_TRUE(transport_.sent.empty());
+
+  boxes.Answer = IDYES;
+  deleteRoute();
+  ASSERT_EQ(transport_.sent.size(), 1u);
+  EXPECT_EQ(transport_.sent[0].Packet, "U847,Ring\\v north\\bside\r\n");
+  EXPECT_EQ(transport_.sent[0].Kind, 0);
+  EXPECT_EQ(transport_.sent[0].Id1, 0);
+  EXPECT_EQ(std::u16string(route.Name), u"Ring, north\\side");
 }
 
 }  // namespace
