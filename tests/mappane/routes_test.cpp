@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "mappane_fixture.h"
 #include "mapobjects/mapobjectimagelist.h"
@@ -116,6 +117,49 @@ TEST_F(PaneRoutesTest, ZoomToFitRoutesFitsTheShownRoutes) {
                 route->MaxLatitude, route->MaxLongitude, route->MinLatitude);
   ASSERT_TRUE(GetSessionTables().ProcessRouteGeometry(geometry, true, pane_.ViewId));
   EXPECT_GT(pane_.Screen.Zoom, 5);
+}
+
+// Six slots: a seventh route finds none; a computed road route never takes one and loses the
+// slot it had; fitting by index needs no slot, and fitting the shown ones takes the union.
+TEST_F(PaneRoutesTest, SlotsHoldSixSavedRoutesAndFittingFollowsTheRoutesKind) {
+  std::vector<int> routes;
+  for (int i = 0; i < 7; ++i) {
+    const std::string name = "R" + std::to_string(i);
+    routes.push_back(AddSavedRoute(name.c_str(), POINT{100 + 80 * i, 100}, POINT{120 + 80 * i, 140}));
+    ASSERT_GE(routes.back(), 0);
+  }
+  for (int i = 0; i < 7; ++i) pane_.ShowRoute(routes[static_cast<std::size_t>(i)], true);
+  const auto slots = [&] {
+    std::vector<int> held;
+    for (const auto& slot : pane_.ShownRoutes) held.push_back(slot.RouteIndex);
+    return held;
+  };
+  EXPECT_EQ(slots(), (std::vector<int>{routes[0], routes[1], routes[2], routes[3], routes[4], routes[5]}));
+
+  RouteRecord* first = GetSessionTables().Routes.GetAt(routes[0]);
+  first->Temporary = 1;  // now a computed road route
+  pane_.ShowRoute(routes[0], true);
+  EXPECT_EQ(slots(), (std::vector<int>{-1, routes[1], routes[2], routes[3], routes[4], routes[5]}));
+  const int zoom = pane_.Screen.Zoom;
+  const double lon = pane_.Screen.CenterLon;
+  pane_.ZoomToFitRoutes(routes[0]);
+  EXPECT_EQ(pane_.Screen.Zoom, zoom);
+  EXPECT_EQ(pane_.Screen.CenterLon, lon);
+
+  // The seventh route is in no slot and is still fitted by its index.
+  const RouteRecord* last = GetSessionTables().Routes.GetAt(routes[6]);
+  pane_.ZoomToFitRoutes(routes[6]);
+  EXPECT_GT(pane_.Screen.Zoom, zoom);
+  EXPECT_NEAR(pane_.Screen.CenterLon, (last->MinLongitude + last->MaxLongitude) / 2, 1e-3);
+
+  // Routes in slots 2 and 5 only: the union of their boxes.
+  for (int i : {1, 3, 4}) pane_.ShowRoute(routes[static_cast<std::size_t>(i)], false);
+  EXPECT_EQ(slots(), (std::vector<int>{-1, -1, routes[2], -1, -1, routes[5]}));
+  const RouteRecord* west = GetSessionTables().Routes.GetAt(routes[2]);
+  const RouteRecord* east = GetSessionTables().Routes.GetAt(routes[5]);
+  pane_.ZoomToFitRoutes(-1);
+  EXPECT_NEAR(pane_.Screen.CenterLon, (west->MinLongitude + east->MaxLongitude) / 2, 1e-3);
+  first->Temporary = 0;
 }
 
 TEST_F(PaneRoutesTest, WaypointsTheRoutingReplyAndTheRoadRouteCommands) {
