@@ -16,6 +16,9 @@ using MapObjects::RouteRecord;
 using MapObjects::SavedRoutes;
 using MapObjects::SessionRoutes;
 
+// A named route of the store that is not the computed road route (temporary flag 1).
+bool IsSavedRoute(const RouteRecord* route) { return route != nullptr && !route->IsFree() && route->Temporary != 1; }
+
 // The bounds of a route's box as the map screen fits them; false for a box of all 0.
 bool RouteBounds(const RouteRecord& route, GeoRect* bounds) {
   if (route.MinLongitude == 0 && route.MaxLongitude == 0 && route.MinLatitude == 0 && route.MaxLatitude == 0) {
@@ -67,26 +70,22 @@ void CMapView::DrawMapObjects(HDC dc) {
 // ---- Shown routes ---------------------------------------------------------------------------
 
 void CMapView::ShowRoute(int routeIndex, bool visible) {
-  RouteRecord* route = SessionRoutes().GetAt(routeIndex);
-  if (!visible) {
-    for (RouteDisplay& slot : ShownRoutes) {
-      if (slot.RouteIndex == routeIndex) slot.Reset();
-    }
-    Invalidate();
-    return;
+  if (routeIndex < 0 || routeIndex >= SessionRoutes().Count()) return;
+  for (RouteDisplay& slot : ShownRoutes) {
+    if (slot.RouteIndex == routeIndex) slot.Reset();
   }
-  if (route == nullptr || route->IsFree()) return;
-  bool shown = false;
-  for (const RouteDisplay& slot : ShownRoutes) shown = shown || slot.RouteIndex == routeIndex;
-  if (!shown) {
-    for (RouteDisplay& slot : ShownRoutes) {
-      if (slot.RouteIndex != -1) continue;
-      slot.Reset();
-      slot.RouteIndex = routeIndex;
-      break;
+  if (visible) {
+    RouteRecord* route = SessionRoutes().GetAt(routeIndex);
+    auto free = std::find_if(std::begin(ShownRoutes), std::end(ShownRoutes),
+                             [](const RouteDisplay& slot) { return slot.RouteIndex == -1; });
+    // With all six slots in use, or for a computed road route (it has its own slot) or a free
+    // record, nothing is shown and nothing is loaded.
+    if (free != std::end(ShownRoutes) && IsSavedRoute(route)) {
+      free->Reset();
+      free->RouteIndex = routeIndex;
+      if (route->Count == 0) SavedRoutes::LoadRoutePoints(route, ViewId);
     }
   }
-  if (route->Count == 0) SavedRoutes::LoadRoutePoints(route, ViewId);
   Invalidate();
 }
 
@@ -103,19 +102,21 @@ void CMapView::HideRoutes() {
 void CMapView::ZoomToFitRoutes(int routeIndex) {
   GeoRect fit{};
   bool any = false;
-  for (const RouteDisplay& slot : ShownRoutes) {
-    if (slot.RouteIndex < 0 || (routeIndex != -1 && slot.RouteIndex != routeIndex)) continue;
-    const RouteRecord* route = SessionRoutes().GetAt(slot.RouteIndex);
-    GeoRect box{};
-    if (route == nullptr || !RouteBounds(*route, &box)) continue;
-    Merge(fit, box, !any);
-    any = true;
+  if (routeIndex == -1) {
+    for (const RouteDisplay& slot : ShownRoutes) {
+      const RouteRecord* route = SessionRoutes().GetAt(slot.RouteIndex);
+      GeoRect box{};
+      if (slot.RouteIndex < 0 || !IsSavedRoute(route) || !RouteBounds(*route, &box)) continue;
+      Merge(fit, box, !any);
+      any = true;
+    }
+  } else {
+    // One route by its index, shown or not.
+    const RouteRecord* route = routeIndex >= 0 ? SessionRoutes().GetAt(routeIndex) : nullptr;
+    if (!IsSavedRoute(route)) return;
+    any = RouteBounds(*route, &fit);
   }
-  if (!any) {
-    Invalidate();
-    return;
-  }
-  Screen.ZoomToFitRect(fit, kRouteFitMinWidthMeters, 0, kRouteFitMarginPixels);
+  if (any) Screen.ZoomToFitRect(fit, kRouteFitMinWidthMeters, 0, kRouteFitMarginPixels);
   Invalidate();
 }
 
