@@ -281,6 +281,38 @@ TEST_F(MapMenuTest, ViewSwitchesAndLabelColumnsToggle) {
   settings = saved;
 }
 
+// An attribute-label item switches its label on every vehicle's rows whose label matches it
+// ignoring case, and leaves other labels alone; an id no label carries changes nothing.
+TEST_F(MapMenuTest, AnAttributeLabelSwitchesTheRowsOfItsLabelIgnoringCase) {
+  NodeTable& nodes = GetVehicleTables().Nodes;
+  ASSERT_TRUE(nodes.Reset(2));
+  bool isNew = false;
+  const auto addRow = [&](int node, const WCHAR* label) {
+    nodes.Get(node)->Attributes.AddOrUpdate(u"Sensors", label, 0, nullptr, u"1", nullptr, nullptr, nullptr, 0, false,
+                                            &isNew);
+  };
+  addRow(0, u"Fuel level");
+  addRow(0, u"Door");
+  NodeSubRecordNames& names = GetVehicleTables().AttributeNames;
+  names.Rebuild(nodes);
+  addRow(1, u"FUEL LEVEL");  // arrived after the names were made
+  NodeSubRecordName* fuel = names.Find(u"Fuel level");
+  ASSERT_NE(fuel, nullptr);
+  const auto shown = [&] {
+    return std::vector<int>{nodes.Get(0)->Attributes[0].LabelShown, nodes.Get(0)->Attributes[1].LabelShown,
+                            nodes.Get(1)->Attributes[0].LabelShown};
+  };
+  pane_.OnCommand(fuel->MenuId, 0, 0, -1, nullptr, -1, items_, kUserMenuItemCount);
+  EXPECT_EQ(fuel->LabelShown, 1);
+  EXPECT_EQ(shown(), (std::vector<int>{1, 0, 1}));
+  pane_.OnCommand(NodeSubRecordNames::kFirstMenuId + 99, 0, 0, -1, nullptr, -1, items_, kUserMenuItemCount);
+  EXPECT_EQ(shown(), (std::vector<int>{1, 0, 1}));
+  pane_.OnCommand(fuel->MenuId, 0, 0, -1, nullptr, -1, items_, kUserMenuItemCount);
+  EXPECT_EQ(fuel->LabelShown, 0);
+  EXPECT_EQ(shown(), (std::vector<int>{0, 0, 0}));
+  names.Clear();
+}
+
 TEST(AddSecondsToDateTimeTest, ShiftsWithinTheCalendarAndRefusesBadRecords) {
   struct Case {
     SYSTEMTIME in;
