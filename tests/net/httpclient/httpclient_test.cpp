@@ -220,6 +220,8 @@ TEST(HttpClient, RepliesCompleteAcrossArrivalsOnOneConnection) {
 TEST(HttpClient, StatusTableAndTheNeverAgainList) {
   HttpServer server([](const std::string& line, int) -> std::string {
     if (line.starts_with("GET /missing")) return "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+    if (line.starts_with("GET /forbidden")) return "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n";
+    if (line.starts_with("GET /nostatus")) return "HTTP/1.1\r\nContent-Length: 0\r\n\r\n";
     if (line.starts_with("GET /broken")) return "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\noops";
     if (line.starts_with("GET /auth")) {
       return "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\n"
@@ -238,12 +240,15 @@ TEST(HttpClient, StatusTableAndTheNeverAgainList) {
     client.Get(server.Port(), recorder, MakeRequest("/broken", 4));
     client.Get(server.Port(), recorder, MakeRequest("/auth", 5));
     client.Get(server.Port(), recorder, MakeRequest("/slow", 6));
+    client.Get(server.Port(), recorder, MakeRequest("/forbidden", 8));
+    client.Get(server.Port(), recorder, MakeRequest("/forbidden", 9));  // not sent again either
+    client.Get(server.Port(), recorder, MakeRequest("/nostatus", 10));
     client.Get(server.Port(), recorder, MakeRequest("/ok", 7));
-    ASSERT_TRUE(recorder.WaitForEvents(7));
+    ASSERT_TRUE(recorder.WaitForEvents(10));
   }
   EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"fail 1", "fail 2", "fail 3", "fail 4", "fail 5", "fail 6",
-                                                         "ok 7 fine"}));
-  EXPECT_EQ(server.Lines().size(), 6u);
+                                                         "fail 8", "fail 9", "fail 10", "ok 7 fine"}));
+  EXPECT_EQ(server.Lines().size(), 8u);
 
   // The reports for 500 and 407 wait in the hidden window's queue, in this order.
   std::vector<std::pair<int, std::u16string>> reports;
