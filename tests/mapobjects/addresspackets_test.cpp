@@ -19,7 +19,7 @@ class AddressTest : public TablesTest {
 
 TEST_F(AddressTest, ListReplyStoresItsRecordsAndRaisesTheEventWithTheQuery) {
   tables.SendAddrGetListIL(u"TR", 99, 7);
-  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U564,TR\r\n"}));
+  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U564,TR"}));
   EXPECT_EQ(port.Requests[0].Id1, 7);
   EXPECT_EQ(port.Requests[0].Id2, 99);
   Run("C683,Ankara,32.85,39.92,32.5,40.1,33.2,39.7", [&](char* l) { tables.ProcessAddrListReply(l, 7, 99); });
@@ -60,11 +60,11 @@ TEST_F(AddressTest, GroupsNameTheDeepestLevelFirst) {
 TEST_F(AddressTest, ListRequestsRememberTheirQueryEvenWhenNotSent) {
   tables.SendAddrGetListILCE(u"TR", nullptr, 1, 7);
   tables.SendAddrGetListILCE(nullptr, u"Ankara", 1, 7);
-  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U565,TR,\r\n"}));
+  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U565,TR,"}));
   EXPECT_TRUE(tables.ListQuery.Root.empty());
   EXPECT_EQ(tables.ListQuery.Il, u"Ankara");
   tables.SendAddrSearchYOL(u"TR", u"Ata,t\u00fcrk", u"Ankara", u"", nullptr, 1, 7);
-  EXPECT_EQ(port.Texts().back(), "U563,TR,Ata\\vt\xc3\xbcrk,Ankara,,\r\n");
+  EXPECT_EQ(port.Texts().back(), "U563,TR,Ata\\vt\xc3\xbcrk,Ankara,,");
   EXPECT_EQ(tables.ListQuery.Word, u"Ata,t\u00fcrk");
   EXPECT_EQ(tables.ListQuery.Il, u"Ankara");
   tables.SendAddrSearchIL(u"TR", u"", 1, 7);
@@ -72,13 +72,13 @@ TEST_F(AddressTest, ListRequestsRememberTheirQueryEvenWhenNotSent) {
   tables.SendAddrGetListYOL(u"TR", u"A", u"B", u"C", 1, 7);
   tables.SendAddrSearchILCE(u"TR", u"w", u"A", 1, 7);
   tables.SendAddrSearchMAHALLE(u"TR", u"w", u"A", u"B", 1, 7);
-  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U565,TR,\r\n", "U563,TR,Ata\\vt\xc3\xbcrk,Ankara,,\r\n",
-                                                    "U566,TR,A,B\r\n", "U567,TR,A,B,C\r\n", "U561,TR,w,A\r\n",
-                                                    "U562,TR,w,A,B\r\n"}));
+  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U565,TR,", "U563,TR,Ata\\vt\xc3\xbcrk,Ankara,,",
+                                                    "U566,TR,A,B", "U567,TR,A,B,C", "U561,TR,w,A",
+                                                    "U562,TR,w,A,B"}));
   // Long texts are cut to their sizes.
   const std::u16string longRoot(120, u'r');
   tables.SendAddrGetListIL(longRoot.c_str(), 1, 7);
-  EXPECT_EQ(port.Texts().back(), "U564," + std::string(49, 'r') + "\r\n");
+  EXPECT_EQ(port.Texts().back(), "U564," + std::string(49, 'r'));
   EXPECT_EQ(tables.ListQuery.Root.size(), 49u);
 }
 
@@ -108,7 +108,7 @@ TEST_F(AddressTest, PendingWordsGoOutWhenTheReplyArrives) {
   tables.WordSearch.OwnerView = 7;
   Run("C678,ist,A,B,29,41", [&](char* l) { tables.ProcessAddrWordSearchReply(l, 7, 5); });
   EXPECT_EQ(port.Texts(),
-            (std::vector<std::string>{"U559,kad\xc4\xb1k\xc3\xb6y,10,29.000000,41.000000,12.000000,0\r\n"}));
+            (std::vector<std::string>{"U559,kad\xc4\xb1k\xc3\xb6y,10,29.000000,41.000000,12.000000,0"}));
   EXPECT_EQ(port.Requests[0].Id1, 7);
   EXPECT_EQ(port.Requests[0].Id2, 5);
   EXPECT_EQ(tables.WordSearch.InFlight, 1);
@@ -125,8 +125,8 @@ TEST_F(AddressTest, PendingWordsGoOutWhenTheReplyArrives) {
 TEST_F(AddressTest, PointAddressRequestAndReplyByMode) {
   tables.SendAddrSearch(7, 29.5, 41, 3, nullptr, 1);
   tables.SendAddrSearch(7, 29.5, 41, 3, u"a,b", 0);
-  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U591,29.500000,41.000000,,1,,,,,1\r\n",
-                                                    "U591,29.500000,41.000000,a\\vb,0,,,,,1\r\n"}));
+  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U591,29.500000,41.000000,,1,,,,,1",
+                                                    "U591,29.500000,41.000000,a\\vb,0,,,,,1"}));
   Run("C717,29.5,41,,1,,,,,Main road 5", [&](char* l) { tables.ProcessAddrSearchReply(l, 7, 3); });
   EXPECT_EQ(screen->Pane->Calls, (std::vector<std::string>{"Balloon 295 410 Main road 5", "Invalidate"}));
   EXPECT_EQ(Source().Count("FireAddrSearchReply"), 0);

@@ -20,8 +20,8 @@ TEST_F(HostRequestsTest, VehicleRequests) {
   EXPECT_TRUE(tables.SendDispMenu(u"V1", 1099511627776LL));
   EXPECT_FALSE(tables.SendDispMenu(u"", 1));
   EXPECT_TRUE(tables.SendU450(u"V9"));
-  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U451,\r\n", "U466,V1\r\n", "U415,\xc3\x87V\r\n", "U424,V1,-5\r\n",
-                                                    "U424,V1,1099511627776\r\n", "U450,V9\r\n"}));
+  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U451,", "U466,V1", "U415,\xc3\x87V", "U424,V1,-5",
+                                                    "U424,V1,1099511627776", "U450,V9"}));
   EXPECT_EQ(port.Requests[0].Kind, 0);
   EXPECT_EQ(port.Requests[0].Id1, 0);
 }
@@ -41,8 +41,8 @@ TEST_F(HostRequestsTest, LongIdsAndLinesAreCut) {
   const std::u16string id(400, u'x');
   tables.SendGetCurrentLocation(id.c_str());
   tables.SendU415(id.c_str());
-  EXPECT_EQ(port.Texts()[0], "U466," + std::string(250, 'x') + "\r\n");
-  EXPECT_EQ(port.Texts()[1], "U415," + std::string(122, 'x') + "\r\n");
+  EXPECT_EQ(port.Texts()[0], "U466," + std::string(250, 'x'));
+  EXPECT_EQ(port.Texts()[1], "U415," + std::string(122, 'x'));
   // The menu request is sent only when it was built whole.
   EXPECT_FALSE(tables.SendDispMenu(id.c_str(), 1));
 }
@@ -50,7 +50,7 @@ TEST_F(HostRequestsTest, LongIdsAndLinesAreCut) {
 TEST_F(HostRequestsTest, MapViewCentre) {
   tables.SendMapViewCentre(29.5, 41, 2330000);
   tables.SendMapViewCentre(0, -0.5, 10);
-  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U377,29.500000,41.000000,2330000\r\n", "U377,0,-0.500000,10\r\n"}));
+  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U377,29.500000,41.000000,2330000", "U377,0,-0.500000,10"}));
 }
 
 TEST_F(HostRequestsTest, UserSettingsLines) {

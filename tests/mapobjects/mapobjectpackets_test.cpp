@@ -259,9 +259,9 @@ TEST_F(MapObjectPacketsTest, AddRequestForCirclesAndPolygons) {
                                       nullptr));
   EXPECT_TRUE(tables.SendAddMapObject(4, u"A,B", nullptr, 32.5, 39.5, 0, "32.1;39.9;-32.2;39.9", nullptr, nullptr,
                                       nullptr));
-  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U511,Depot,D1,warehouse,32.850000,39.920000,250\r\n",
-                                                    "U511,Depot,D1,warehouse,,,,32.1;39.9;32.2;39.9\r\n",
-                                                    "U511,A\\vB,,,32.500000,39.500000,,32.1;39.9;-32.2;39.9\r\n"}));
+  EXPECT_EQ(port.Texts(), (std::vector<std::string>{"U511,Depot,D1,warehouse,32.850000,39.920000,250",
+                                                    "U511,Depot,D1,warehouse,,,,32.1;39.9;32.2;39.9",
+                                                    "U511,A\\vB,,,32.500000,39.500000,,32.1;39.9;-32.2;39.9"}));
   EXPECT_EQ(port.Requests[0].Kind, 0);
   EXPECT_EQ(port.Requests[0].Id1, 4);
 }

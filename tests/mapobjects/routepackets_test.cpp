@@ -125,7 +125,7 @@ TEST_F(RoutePacketsTest, RecordLoadsItsCacheFileElseAsksOnce) {
   EXPECT_EQ(SessionTables::RouteCacheName(*north), u"rt12_3");
   for (int i = 0; i < 5; ++i) tables.LoadRouteGeometry(north, 7);
   ASSERT_EQ(port.Requests.size(), 1u);
-  EXPECT_EQ(port.Requests[0].Text, "U489,North\r\n");
+  EXPECT_EQ(port.Requests[0].Text, "U489,North");
   EXPECT_EQ(port.Requests[0].Name, u"rt12_3");
   EXPECT_EQ(port.Requests[0].Id1, 7);
 
