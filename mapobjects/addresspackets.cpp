@@ -35,7 +35,6 @@ std::string EscapedUtf8(const WCHAR* text, int escapedUnits, int maxBytes) {
 
 void SendCut(SessionPort& port, std::string line, int maxBytes, std::int32_t context, std::int32_t viewId) {
   if (line.size() > static_cast<std::size_t>(maxBytes - 1)) line.resize(static_cast<std::size_t>(maxBytes - 1));
-  line += "\r\n";
   port.SendPacket(line.c_str(), 0, viewId, context, nullptr);
 }
 

@@ -34,7 +34,6 @@ bool SendVehicleRequest(SessionPort& port, const char* code, const WCHAR* id, in
   if (!VehicleIdField(id, maxBytes, function, field)) return false;
   std::string line = std::string(code) + "," + field;
   if (line.size() > static_cast<std::size_t>(maxBytes)) line.resize(static_cast<std::size_t>(maxBytes));
-  line += "\r\n";
   port.SendPacket(line.c_str(), 0, 0, 0, nullptr);
   return true;
 }
@@ -117,14 +116,14 @@ bool SessionTables::SendDispMenu(const WCHAR* vehicleId, LONGLONG rootId) {
   const std::string line = "U424," + field + "," + std::to_string(rootId);
   // Sent only when it was built whole.
   if (line.size() > 254) return false;
-  port_.SendPacket((line + "\r\n").c_str(), 0, 0, 0, nullptr);
+  port_.SendPacket(line.c_str(), 0, 0, 0, nullptr);
   return true;
 }
 
 void SessionTables::SendMapViewCentre(double longitude, double latitude, std::int32_t width) {
   std::string line = "U377," + SixDecimals(longitude) + "," + SixDecimals(latitude) + "," + std::to_string(width);
   if (line.size() > 126) line.resize(126);
-  port_.SendPacket((line + "\r\n").c_str(), 0, 0, 0, nullptr);
+  port_.SendPacket(line.c_str(), 0, 0, 0, nullptr);
 }
 
 void SessionTables::SendUserSettings(const UserSettingsValues& values, const PacketTypeOptionRow* rows,

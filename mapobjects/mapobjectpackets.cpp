@@ -229,7 +229,6 @@ bool SessionTables::SendAddMapObject(std::int32_t viewId, const WCHAR* name, con
   } else {
     line += SixDecimals(longitude) + "," + SixDecimals(latitude) + "," + std::to_string(radius);
   }
-  line += "\r\n";
   port_.SendPacket(line.c_str(), 0, viewId, 0, nullptr);
   return true;
 }

@@ -72,7 +72,8 @@ class IMapObjectStoreListener {
 class IPacketSender {
  public:
   virtual ~IPacketSender() = default;
-  // text: one or more request lines, each ending in CR LF. name: the request's name (may be null).
+  // text: one request line as it goes on the wire, or several joined by CR LF (a batch ends each
+  // of its lines with CR LF). name: the request's name (may be null).
   virtual void SendPacket(const char* text, std::int32_t kind, std::int32_t id1, std::int32_t id2,
                           const WCHAR* name) = 0;
 };

@@ -182,7 +182,7 @@ void SessionTables::LoadRouteGeometry(RouteRecord* record, std::int32_t requestI
   if (geometryRequested_.count(requestName) != 0 || port_.IsRequestQueued(requestName.c_str())) return;
   geometryRequested_.insert(requestName);
   const std::string line = std::string(kRouteGeometryCode) + "," +
-                           Utf8Field(record->Name, kRouteRequestNameBytes, true) + "\r\n";
+                           Utf8Field(record->Name, kRouteRequestNameBytes, true);
   port_.SendPacket(line.c_str(), 0, requestId, 0, requestName.c_str());
 }
 

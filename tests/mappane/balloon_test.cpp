@@ -171,7 +171,7 @@ TEST_F(AddressOnClickTest, AClickWithNothingToShowAsksForTheAddressOfThePoint) {
   const int emptyX = objectX + 200;
   const int emptyY = objectY + 100;
   char expected[96];
-  std::snprintf(expected, sizeof expected, "U591,%.6f,%.6f,,1,,,,,1\r\n", pane_.Screen.XToLongitude(emptyX),
+  std::snprintf(expected, sizeof expected, "U591,%.6f,%.6f,,1,,,,,1", pane_.Screen.XToLongitude(emptyX),
                 pane_.Screen.YToLatitude(emptyY));
   struct Case {
     const char* what;

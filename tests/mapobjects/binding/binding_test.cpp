@@ -117,7 +117,7 @@ TEST_F(BindingTest, ARouteIsDrawnCachedAndLoadedAgainFromItsFile) {
   ASSERT_NE(north, nullptr);
   GetSessionTables().LoadRouteGeometry(north, 7);
   ASSERT_FALSE(Sent().empty());
-  EXPECT_EQ(Sent().back(), "U489,North\r\n");
+  EXPECT_EQ(Sent().back(), "U489,North");
   Reply(0, "C559,12,North,3,1,32.1,39.9,32.2,39.9\r\n", 7);
   EXPECT_EQ(north->Count, 1);
   EXPECT_TRUE(std::filesystem::exists(Folder(PathFolder::Data) + "/rt12_3.dat"));
@@ -135,7 +135,7 @@ TEST_F(BindingTest, ARouteIsDrawnCachedAndLoadedAgainFromItsFile) {
 
 TEST_F(BindingTest, APointAddressAnswerReachesTheHost) {
   GetSessionTables().SendAddrSearch(7, 29.5, 41, 3, u"here", 0);
-  EXPECT_EQ(Sent().back(), "U591,29.500000,41.000000,here,0,,,,,1\r\n");
+  EXPECT_EQ(Sent().back(), "U591,29.500000,41.000000,here,0,,,,,1");
   Reply(0, "C717,29.5,41,here,0,,,,,Main road 5\r\n", 7, 3);
   EXPECT_EQ(source_.Count("FireAddrSearchReply"), 1);
 }

@@ -66,7 +66,7 @@ TEST_F(MapObjectsPeerTest, ARouteIsFetchedCachedAndLoadedFromItsFileAfterARestar
   EXPECT_EQ(North()->Count, 2);
   EXPECT_TRUE(std::filesystem::exists(DataFile("rt12_3.dat")));
   EXPECT_EQ(actions_.Count("Zoom"), 1);
-  EXPECT_EQ(CountContaining(peer_->Requests(), "\"pkt\": \"U489,North\\r\\n\""), 1);
+  EXPECT_EQ(CountContaining(peer_->Requests(), "\"pkt\": \"U489,North\""), 1);
 
   // As after a restart: the route list again, the geometry from the file, no second request.
   GetSessionTables().Routes.Clear();
