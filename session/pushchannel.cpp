@@ -1,10 +1,12 @@
 // The push channel's reader: header, de-chunking and line splitting.
 #include "session/pushchannel.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 
 #include "core/boundedtext.h"
+#include "net/socketex.h"
 
 namespace Push {
 
@@ -14,12 +16,21 @@ constexpr char kHeaderEnd[] = "\r\n\r\n";
 constexpr char kTransferEncoding[] = "Transfer-Encoding";
 constexpr int kTransferEncodingLength = 17;
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Digits of a size read without looking for the CR first; 15 hexadecimal digits cannot overflow.
+constexpr int kQuickSizeDigits = 15;
+
+constexpr auto kHexDigitValues = [] {
+  std::array<signed char, 256> values{};
+  for (int c = 0; c < 256; ++c) {
+    values[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                                       : static_cast<signed char>(-1);
+  }
+  return values;
+}();
+
+int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 
 const char* FindBytes(const char* data, int length, const char* pattern, int patternLength) {
   for (int i = 0; i + patternLength <= length; ++i) {
@@ -48,6 +59,7 @@ void PushChannelReader::Reset() {
   }
   raw_.Free();
   lines_.Free();
+  head_ = 0;
   headerReceived_ = false;
   chunked_ = false;
 }
@@ -124,59 +136,79 @@ bool PushChannelReader::TakeHeader() {
   return true;
 }
 
-ReadOutcome PushChannelReader::Dechunk(int* consumed) {
-  units_.clear();
-  int pos = 0;
-  ReadOutcome outcome = ReadOutcome::kOk;
+PushChannelReader::Framing PushChannelReader::ReadFraming(int pos, int length, Unit* unit) const {
+  if (length - pos < kMinUnitBytes) return Framing::kWait;
   const char* data = raw_.data;
-  const int length = raw_.length;
-  while (length - pos >= kMinUnitBytes) {
-    if (data[pos] != '\r' || data[pos + 1] != '\n') {
-      outcome = ReadOutcome::kFramingError;
-      break;
-    }
-    const int sizeStart = pos + 2;
+  if (data[pos] != '\r' || data[pos + 1] != '\n') return Framing::kFramingError;
+  const int sizeStart = pos + 2;
+  // The usual size line: a few digits straight followed by its CR, read in one go.
+  long long size = 0;
+  int digits = 0;
+  for (int value = 0; digits < kQuickSizeDigits && sizeStart + digits < length &&
+                      (value = HexDigitValue(data[sizeStart + digits])) >= 0;
+       ++digits) {
+    size = size * 16 + value;
+  }
+  int sizeEnd = sizeStart + digits;
+  if (sizeEnd >= length || data[sizeEnd] != '\r') {
+    // An extension, a long or a split size line: find its CR first.
     const void* cr = std::memchr(data + sizeStart, '\r', static_cast<std::size_t>(length - sizeStart));
     if (cr == nullptr) {
-      if (length - sizeStart > kMaxSizeLineBytes) outcome = ReadOutcome::kFramingError;
-      break;  // the size line is split: wait for the rest
+      // The size line is split: wait for the rest.
+      return length - sizeStart > kMaxSizeLineBytes ? Framing::kFramingError : Framing::kWait;
     }
-    const int sizeEnd = static_cast<int>(static_cast<const char*>(cr) - data);
-    if (sizeEnd - sizeStart > kMaxSizeLineBytes) {
-      outcome = ReadOutcome::kFramingError;
-      break;
-    }
-    long long size = 0;
-    int digits = 0;
+    sizeEnd = static_cast<int>(static_cast<const char*>(cr) - data);
+    if (sizeEnd - sizeStart > kMaxSizeLineBytes) return Framing::kFramingError;
+    size = 0;
+    digits = 0;
     for (int i = sizeStart; i < sizeEnd && HexDigitValue(data[i]) >= 0; ++i, ++digits) {
       size = size * 16 + HexDigitValue(data[i]);
       if (size > kMaxChunkSize) break;
     }
-    if (size > kMaxChunkSize) {
-      outcome = ReadOutcome::kFramingError;
-      break;
-    }
-    // A size line without leading hexadecimal digits reads as 0, as the base-16 conversion gives.
-    if (digits == 0 || size == 0) {
-      outcome = ReadOutcome::kEnd;
-      break;
-    }
-    if (sizeEnd + 1 >= length) break;  // the LF of the size line has not arrived
-    if (data[sizeEnd + 1] != '\n') {
-      outcome = ReadOutcome::kFramingError;
-      break;
-    }
-    const int dataStart = sizeEnd + 2;
-    if (static_cast<long long>(dataStart) + size > length) break;  // the unit waits for more data
-    try {
-      units_.push_back(Unit{dataStart, static_cast<int>(size)});
-    } catch (const std::bad_alloc&) {
-      break;  // out of memory: this unit waits in the raw buffer for the next pass
-    }
-    pos = dataStart + static_cast<int>(size);
   }
-  *consumed = pos;
-  return outcome;
+  if (size > kMaxChunkSize) return Framing::kFramingError;
+  // A size line without leading hexadecimal digits reads as 0, as the base-16 conversion gives.
+  if (digits == 0 || size == 0) return Framing::kEnd;
+  if (sizeEnd + 1 >= length) return Framing::kWait;  // the LF of the size line has not arrived
+  if (data[sizeEnd + 1] != '\n') return Framing::kFramingError;
+  const int dataStart = sizeEnd + 2;
+  if (static_cast<long long>(dataStart) + size > length) return Framing::kWait;  // the unit is partly here
+  *unit = Unit{dataStart, static_cast<int>(size)};
+  return Framing::kUnit;
+}
+
+ReadOutcome PushChannelReader::OutcomeFrom(int pos, int length) const {
+  if (raw_.data == nullptr || raw_.length < length) return ReadOutcome::kOk;
+  Unit unit{};
+  for (;;) {
+    switch (ReadFraming(pos, length, &unit)) {
+      case Framing::kUnit:
+        pos = unit.start + unit.size;
+        break;
+      case Framing::kWait:
+        return ReadOutcome::kOk;
+      case Framing::kEnd:
+        return ReadOutcome::kEnd;
+      case Framing::kFramingError:
+        return ReadOutcome::kFramingError;
+    }
+  }
+}
+
+void PushChannelReader::ConsumeUnits(int pos) {
+  if (pos >= raw_.length) {
+    head_ = 0;
+    if (raw_.length > 0) raw_.ShiftLeft(raw_.length, kBufferShrinkSize);
+    return;
+  }
+  head_ = pos;
+  // The next socket read appends behind the partly received unit; move it to the front only when
+  // that read would otherwise grow the buffer (the read units before it are dead bytes).
+  const long long room = static_cast<long long>(raw_.capacity) - raw_.length - 1;
+  if (head_ > 0 && room < kSocketReadBlock) {
+    raw_.ShiftLeft(head_, kBufferShrinkSize);
+    head_ = 0;
+  }
 }
 
 }  // namespace Push

@@ -20,7 +20,6 @@
 #pragma once
 
 #include <cstring>
-#include <vector>
 
 #include "platform/win/wintypes.h"
 #include "net/recvbuf.h"
@@ -114,15 +113,27 @@ class PushChannelReader {
   // Takes the header when it is complete and says how the body is read.
   Start StartPass();
   bool TakeHeader();
-  // Checks the framing of the complete units in the raw buffer and notes where their data lies;
-  // *consumed is the length of the units read.
-  ReadOutcome Dechunk(int* consumed);
-  // Hands on the lines of the complete units, split in place in the raw buffer: a line that
-  // spans units is moved up to the next unit's data, over the framing between them; only the line
-  // the last pass left open (in the line buffer) is completed there, and the line this pass leaves
-  // open goes there. False once the sink reset the reader.
+  // What the framing at a raw buffer offset holds: a complete unit (its data in *unit), or why
+  // the pass stops there.
+  enum class Framing { kUnit, kWait, kEnd, kFramingError };
+  Framing ReadFraming(int pos, int length, Unit* unit) const;
+  // The outcome of the framing from pos on, without handing anything on (after a reset, so the
+  // caller still learns of an end or a fault in the bytes the pass was given).
+  ReadOutcome OutcomeFrom(int pos, int length) const;
+  // Reads each unit's framing right after the last unit's lines were handed on, while those bytes
+  // are fresh, and hands on the lines of every complete unit the pass was given.
   template <typename Sink>
-  bool SplitUnits(Sink& sink);
+  ReadOutcome SplitChunks(Sink& sink);
+  // Drops the units read, up to pos: the partly received unit after them is moved to the front of
+  // the raw buffer only when the room left behind it would not take the next socket read.
+  void ConsumeUnits(int pos);
+  // Hands on the lines of one complete unit, split in place in the raw buffer: a line that
+  // spans units is moved up to this unit's data, over the framing between them; only the line
+  // the last pass left open (in the line buffer) is completed there. *lineStart is the open
+  // line's start in the raw buffer, *dataEnd the end of the data handled so far. False once the
+  // sink reset the reader.
+  template <typename Sink>
+  bool SplitUnit(const Unit& unit, int* lineStart, int* dataEnd, Sink& sink);
   // Completes the line buffer's open line from the start of a unit: the raw buffer offset after
   // its CR LF (the line buffer then ends with it), or -1 when the whole unit went into the line
   // buffer.
@@ -137,7 +148,7 @@ class PushChannelReader {
 
   RecvBuf raw_{};
   RecvBuf lines_{};  // the start of a line that the chunks read so far left open
-  std::vector<Unit> units_;  // reused by each pass
+  int head_ = 0;  // the raw buffer's bytes before it are read units not yet dropped (chunked only)
   bool headerReceived_ = false;
   bool chunked_ = false;
   bool busy_ = false;
@@ -162,43 +173,56 @@ ReadOutcome PushChannelReader::Process(Sink& sink) {
       break;
   }
   // Lines completed before an end or a framing fault in the same read are still handed on.
-  int consumed = 0;
-  const ReadOutcome outcome = Dechunk(&consumed);
-  if (!SplitUnits(sink)) return outcome;  // reset: the rest is dropped
-  if (consumed > 0) raw_.ShiftLeft(consumed, kBufferShrinkSize);
-  return outcome;
+  return SplitChunks(sink);
 }
 
 template <typename Sink>
-bool PushChannelReader::SplitUnits(Sink& sink) {
-  int lineStart = 0;  // the open line's start in the raw buffer, when it is not in the line buffer
-  int dataEnd = 0;    // the end of the data handled so far
-  for (const Unit& unit : units_) {
-    int from = unit.start;  // where the search for a CR LF begins
-    if (lines_.length > 0) {
-      const int lineEnd = TakeOpenLineEnd(unit);
-      if (lineEnd < 0) {
-        dataEnd = lineStart = unit.start + unit.size;
-        continue;
-      }
-      ProcessPackets(lines_, sink);
-      if (Stopped()) return false;
-      from = lineStart = lineEnd;
-    } else if (lineStart < dataEnd) {
-      // The open line ends where the last unit's data ended: move it up to this unit's data, over
-      // the framing between them, so the line continues in place. Its last byte may be a CR.
-      const int gap = unit.start - dataEnd;
-      std::memmove(raw_.data + lineStart + gap, raw_.data + lineStart, static_cast<std::size_t>(dataEnd - lineStart));
-      lineStart += gap;
-      from = unit.start - 1;
-    } else {
-      lineStart = unit.start;
+ReadOutcome PushChannelReader::SplitChunks(Sink& sink) {
+  if (head_ > raw_.length) head_ = 0;  // the buffer was emptied behind the reader's back
+  // Bytes a handler's read appends during the pass wait for the next pass.
+  const int length = raw_.length;
+  int pos = head_;
+  int lineStart = head_;  // the open line's start, when it is not in the line buffer
+  int dataEnd = head_;    // the end of the data handled so far
+  Unit unit{};
+  for (;;) {
+    const Framing framing = ReadFraming(pos, length, &unit);
+    if (framing != Framing::kUnit) {
+      KeepOpenLine(lineStart, dataEnd);
+      ConsumeUnits(pos);
+      return framing == Framing::kEnd           ? ReadOutcome::kEnd
+             : framing == Framing::kFramingError ? ReadOutcome::kFramingError
+                                                 : ReadOutcome::kOk;
     }
-    dataEnd = unit.start + unit.size;
-    if (!SplitRange(from, dataEnd, &lineStart, sink)) return false;
+    pos = unit.start + unit.size;
+    if (!SplitUnit(unit, &lineStart, &dataEnd, sink)) return OutcomeFrom(pos, length);  // reset: the rest is dropped
   }
-  KeepOpenLine(lineStart, dataEnd);
-  return true;
+}
+
+template <typename Sink>
+bool PushChannelReader::SplitUnit(const Unit& unit, int* lineStart, int* dataEnd, Sink& sink) {
+  int from = unit.start;  // where the search for a CR LF begins
+  if (lines_.length > 0) {
+    const int lineEnd = TakeOpenLineEnd(unit);
+    if (lineEnd < 0) {
+      *dataEnd = *lineStart = unit.start + unit.size;
+      return true;
+    }
+    ProcessPackets(lines_, sink);
+    if (Stopped()) return false;
+    from = *lineStart = lineEnd;
+  } else if (*lineStart < *dataEnd) {
+    // The open line ends where the last unit's data ended: move it up to this unit's data, over
+    // the framing between them, so the line continues in place. Its last byte may be a CR.
+    const int gap = unit.start - *dataEnd;
+    std::memmove(raw_.data + *lineStart + gap, raw_.data + *lineStart, static_cast<std::size_t>(*dataEnd - *lineStart));
+    *lineStart += gap;
+    from = unit.start - 1;
+  } else {
+    *lineStart = unit.start;
+  }
+  *dataEnd = unit.start + unit.size;
+  return SplitRange(from, *dataEnd, lineStart, sink);
 }
 
 template <typename Sink>
