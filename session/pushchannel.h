@@ -59,6 +59,9 @@ class PushChannelReader {
   PushChannelReader& operator=(const PushChannelReader&) = delete;
   ~PushChannelReader() { FreeAll(); }
 
+  // The bytes read and not yet handled. Units already handed on may still lie before them (they
+  // are dropped once nothing else is left, or when the room behind would not take a socket
+  // read); readers only append here.
   RecvBuf& Raw() { return raw_; }
   const RecvBuf& Raw() const { return raw_; }
   const RecvBuf& Lines() const { return lines_; }

@@ -159,6 +159,45 @@ TEST_F(PushReaderTest, RandomChunksAndReadsGiveTheLinesOfTheBody) {
   }
 }
 
+// Long lines in chunks of up to 8 KB, read in pieces of up to 64 KB as a busy socket delivers
+// them: the partly received chunk a read leaves stays behind the chunks already read while the
+// buffer has room, and is moved to the front once it has not. Every line comes out whole, once.
+TEST_F(PushReaderTest, SocketSizedReadsOfLargeChunksGiveTheLinesOfTheBody) {
+  std::mt19937 random(23);
+  std::string body;
+  Lines expected;
+  for (int i = 0; i < 3000; ++i) {
+    expected.push_back("PLOG," + std::to_string(i) + "," + std::string(random() % 400, 'a' + static_cast<char>(i % 26)));
+    body += expected.back() + "\r\n";
+  }
+  std::string stream = kChunkedHeader;
+  for (std::size_t pos = 0; pos < body.size();) {
+    const std::size_t n = std::min<std::size_t>(body.size() - pos, 200 + random() % 8000);
+    stream += Chunk(body.substr(pos, n));
+    pos += n;
+  }
+  Push::PushChannelReader reader;
+  LineRecorder sink;
+  for (std::size_t pos = 0; pos < stream.size();) {
+    const std::size_t n = std::min<std::size_t>(stream.size() - pos, 1 + random() % 65536);
+    reader.Raw().Append(stream.data() + pos, static_cast<int>(n));
+    ASSERT_EQ(reader.Process(sink), ReadOutcome::kOk) << pos;
+    pos += n;
+  }
+  EXPECT_EQ(sink.lines, expected);
+  EXPECT_EQ(reader.Lines().length, 0);
+}
+
+// A reset from a handler drops the rest of the read, but an end chunk in that read still says
+// the transfer ended.
+TEST_F(PushReaderTest, AResetFromAHandlerStillReportsTheEndOfTheRead) {
+  sink_.onLine = [&] { reader_.Reset(); };
+  EXPECT_EQ(Feed(std::string(kChunkedHeader) + Chunk("ONLN,NOK\r\n") + Chunk("PLOG,1\r\n") + "0\r\n\r\n"),
+            ReadOutcome::kEnd);
+  EXPECT_EQ(sink_.lines, Lines{"ONLN,NOK"});
+  EXPECT_FALSE(reader_.HeaderReceived());
+}
+
 // A pass started from inside a handler leaves its bytes to the next pass, which hands them on
 // after the rest of the first.
 TEST_F(PushReaderTest, APassFromInsideAHandlerWaitsForTheNextPass) {
