@@ -313,6 +313,21 @@ TEST_F(MapMenuTest, AnAttributeLabelSwitchesTheRowsOfItsLabelIgnoringCase) {
   names.Clear();
 }
 
+// A right click on the restore/maximize icon opens no menu; one on the close icon, or on the
+// icon's place while the icons are hidden, opens it.
+TEST_F(MapMenuTest, TheViewModeIconTakesNoRightClick) {
+  pane_.ViewModeIconRect = RECT{764, 4, 778, 18};
+  pane_.CloseIconRect = RECT{781, 4, 795, 18};
+  pane_.OnContextMenu(770, 10, items_, kUserMenuItemCount);
+  EXPECT_EQ(g_presented.calls, 0);
+  pane_.OnContextMenu(787, 10, items_, kUserMenuItemCount);
+  EXPECT_EQ(g_presented.calls, 1);
+  pane_.ViewModeIconsVisible = false;
+  pane_.OnContextMenu(770, 10, items_, kUserMenuItemCount);
+  EXPECT_EQ(g_presented.calls, 2);
+  pane_.ViewModeIconsVisible = true;
+}
+
 TEST(AddSecondsToDateTimeTest, ShiftsWithinTheCalendarAndRefusesBadRecords) {
   struct Case {
     SYSTEMTIME in;
