@@ -310,7 +310,7 @@ bool CNode::IsIdling() const {
 
 bool CNode::IsIdlingOverLimit() const {
   const CPLOG& r = State.LatestReport;
-  const int limit = CG::IdlingStartDurationInMinutes * 60;
+  const double limit = CG::IdlingStartDurationInMinutes * 60.0;  // any int of minutes, in seconds
   return r.Speed <= 0 && limit > 0 && r.PacketType != PKT_IGNITION_TURNED_OFF && r.IdlingSeconds >= limit;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,8 @@ TEST_F(NodeTest, IdlingRules) {
   EXPECT_FALSE(n.IsIdling());
   EXPECT_FALSE(n.IsIdlingOverLimit());
   r.SetPacketTypeByCode(CodeOf(PKT_IGNITION_TURNED_ON).c_str());
+  CG::IdlingStartDurationInMinutes = INT_MAX;  // more seconds than an int holds
+  EXPECT_FALSE(n.IsIdlingOverLimit());
   CG::IdlingStartDurationInMinutes = 0;
   EXPECT_FALSE(n.IsIdlingOverLimit());
   r.SetSpeed(5);
