@@ -129,7 +129,7 @@ bool MapObjectImageEntry::EnsureLoaded(double scale) {
   const std::u16string name = Path.substr(0, kRequestNameUnits);
   if (g_requests == nullptr || g_requests->IsRequestQueued(name.c_str())) return false;
   const std::string line = std::string(kImageRequestCode) + "," +
-                           Utf8Field(Path.c_str(), kImageRequestPathBytes, true) + "\r\n";
+                           Utf8Field(Path.c_str(), kImageRequestPathBytes, true);
   g_requests->SendImageRequest(line.c_str(), name.c_str());
   LastTry = GetUptimeSeconds();
   return false;

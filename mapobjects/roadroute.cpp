@@ -170,7 +170,6 @@ bool RoadRoute::RequestRoute(bool fastest, std::int32_t screenId, IRoadRouteRequ
     ToLonLatText(buffer);
     std::string line = std::string(kRoadRouteRequestCode) + (fastest ? ",2" : ",1");
     if (buffer.data != nullptr) line.append(buffer.data, static_cast<std::size_t>(buffer.length));
-    line += "\r\n";
     requests.SendServerRequest(line.c_str(), screenId);
     sent = true;
   }

@@ -145,7 +145,7 @@ TEST_F(ImageListTest, MissingFilesAreAskedForEveryThirtySecondsTenTimesAtMost) {
   MapObjectImageEntry& fire = list.Entries[0];
   EXPECT_FALSE(fire.EnsureLoaded(1));
   ASSERT_EQ(requests.lines.size(), 1u);
-  EXPECT_EQ(requests.lines[0], "U441,/icons/Fire.PNG\r\n");
+  EXPECT_EQ(requests.lines[0], "U441,/icons/Fire.PNG");
   EXPECT_EQ(requests.names[0], u"/icons/Fire.PNG");
   // Every paint asks again, but the list waits 30 seconds between requests.
   for (int paint = 0; paint < 10; ++paint) {

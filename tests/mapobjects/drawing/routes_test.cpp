@@ -198,7 +198,7 @@ TEST_F(RoutesTest, RoadRouteRequestsInBothModes) {
   RecordingRoadRequests requests;
   RoutingServices none;
   EXPECT_TRUE(road.RequestRoute(true, 7, requests, none));
-  EXPECT_EQ(requests.sent.back(), "U484,2,32.800000,39.900000,32.850000,39.950000\r\n#7");
+  EXPECT_EQ(requests.sent.back(), "U484,2,32.800000,39.900000,32.850000,39.950000#7");
   EXPECT_TRUE(road.RequestRoute(false, 7, requests, none));
   EXPECT_EQ(requests.sent.back().substr(0, 7), "U484,1,");
 

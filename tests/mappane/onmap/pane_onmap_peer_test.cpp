@@ -92,7 +92,7 @@ TEST_F(PaneOnMapPeerTest, ObjectsWithTheirFetchedIconsAndLabelsAndASavedRouteApp
   ASSERT_TRUE(PumpUntil([&] {
     return std::filesystem::exists(IconFile("warehouse")) && std::filesystem::exists(IconFile("yard"));
   }));
-  EXPECT_EQ(CountContaining(peer_->Requests(), "\"pkt\": \"U441,warehouse\\r\\n\""), 1);
+  EXPECT_EQ(CountContaining(peer_->Requests(), "\"pkt\": \"U441,warehouse\""), 1);
   PumpUntil([&] { return GetMapObjectImageList()->Entries[0].LastTry == 0; });
   Paint();
 
