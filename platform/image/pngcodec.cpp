@@ -7,13 +7,15 @@
 
 using namespace image_internal;
 
-bool DecodePng(const BYTE* data, size_t size, DecodedImage& out, std::string& why) {
-  out = DecodedImage{};
+namespace {
+
+// Checks the signature and reads the header of a PNG in memory into image. False with why set
+// when it is not a PNG or its header does not read (image then holds nothing to free).
+bool BeginPngRead(const BYTE* data, size_t size, png_image& image, std::string& why) {
   if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
     why = "not a PNG";
     return false;
   }
-  png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size)) {
@@ -21,6 +23,15 @@ bool DecodePng(const BYTE* data, size_t size, DecodedImage& out, std::string& wh
     png_image_free(&image);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool DecodePng(const BYTE* data, size_t size, DecodedImage& out, std::string& why) {
+  out = DecodedImage{};
+  png_image image;
+  if (!BeginPngRead(data, size, image, why)) return false;
   if (!SizeAllowed(image.width, image.height, why)) {
     png_image_free(&image);
     return false;
@@ -47,18 +58,8 @@ bool DecodePng(const BYTE* data, size_t size, DecodedImage& out, std::string& wh
 
 OpaqueDecode DecodePngInto(const BYTE* data, size_t size, std::uint32_t* rows, int width, int height, int stride,
                            std::string& why) {
-  if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-    why = "not a PNG";
-    return OpaqueDecode::Failed;
-  }
   png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size)) {
-    why = image.message;
-    png_image_free(&image);
-    return OpaqueDecode::Failed;
-  }
+  if (!BeginPngRead(data, size, image, why)) return OpaqueDecode::Failed;
   if (static_cast<long long>(image.width) != width || static_cast<long long>(image.height) != height ||
       (image.format & PNG_FORMAT_FLAG_ALPHA) != 0) {
     png_image_free(&image);
