@@ -27,23 +27,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      if (counter_.empty()) {
-        values_[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
-        continue;
-      }
-      const auto it = run.counters.find(counter_);
-      if (it != run.counters.end()) values_[run.benchmark_name()].push_back(it->second);
-      for (const auto& [name, counter] : run.counters) counters_[run.benchmark_name()][name].push_back(counter);
+      auto& counters = counters_[run.benchmark_name()];
+      counters[kRealTime].push_back(run.GetAdjustedRealTime());
+      for (const auto& [name, counter] : run.counters) counters[name].push_back(counter);
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   // The median of a benchmark's repetitions, when it ran.
-  std::optional<double> Value(const std::string& name) const {
-    const auto it = values_.find(name);
-    if (it == values_.end()) return std::nullopt;
-    return Median(it->second);
-  }
+  std::optional<double> Value(const std::string& name) const { return CounterValue(name, counter_); }
   // The median of another counter of a benchmark's repetitions, when it ran.
   std::optional<double> CounterValue(const std::string& name, const std::string& counter) const {
     const auto it = counters_.find(name);
@@ -69,8 +61,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
   }
 
+  // The run's real time is kept under the empty counter name, so no counter named means real time.
+  static inline const std::string kRealTime;
+
   std::string counter_;
-  std::map<std::string, std::vector<double>> values_;
   std::map<std::string, std::map<std::string, std::vector<double>>> counters_;
 };
 
