@@ -303,11 +303,8 @@ TEST_F(ControlWindowTest, SetPositionPlacesTheControlLikeItsContainerWould) {
 TEST_F(ControlWindowTest, TextDroppedOnTheMapNamesTheVehiclesUnderIt) {
   constexpr DISPID kDragDropOnNode = 42;
   RecordingSink sink{TypeLib::DIID__IDrovikanEvents};
-  ComPtr<IConnectionPoint> point;
-  ComPtr<IConnectionPointContainer> points = object_.As<IConnectionPointContainer>();
-  ASSERT_EQ(points->FindConnectionPoint(TypeLib::DIID__IDrovikanEvents, point.Put()), S_OK);
-  DWORD cookie = 0;
-  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  ControlFixture::EventConnection events;
+  ASSERT_NO_FATAL_FAILURE(events.Connect(*object_.Get(), TypeLib::DIID__IDrovikanEvents, sink));
   NodeTable& nodes = GetVehicleTables().Nodes;
   ASSERT_TRUE(nodes.Reset(3));
   const double lons[3] = {29.0, 29.0001, 29.5};
@@ -356,7 +353,6 @@ TEST_F(ControlWindowTest, TextDroppedOnTheMapNamesTheVehiclesUnderIt) {
 
   object_->SetBooleanValue(static_cast<TypeLib::BOOLEAN_VALUE>(TypeLib::BV_DRAG_DROP), VARIANT_FALSE);
   EXPECT_EQ(platform::DropOnWindow(top, text.Get(), onScreen, 0, DROPEFFECT_COPY), DROPEFFECT_NONE);
-  point->Unadvise(cookie);
   nodes.Reset(0);
 }
 
