@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/image/codecs.h"
+
 namespace {
 
+// A premultiplied pixel as the straight ARGB cardinal the window manager reads.
 unsigned long Straight(std::uint32_t premultiplied) {
-  const std::uint32_t alpha = premultiplied >> 24;
-  if (alpha == 0) return 0;
-  auto channel = [&](int shift) {
-    const std::uint32_t value = (premultiplied >> shift) & 0xFF;
-    return std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha) << shift;
-  };
-  return (alpha << 24) | channel(16) | channel(8) | channel(0);
+  const image_internal::Straight s = image_internal::Unpremultiply(premultiplied);
+  return static_cast<unsigned long>(s.a) << 24 | static_cast<unsigned long>(s.r) << 16 |
+         static_cast<unsigned long>(s.g) << 8 | s.b;
 }
 
 }  // namespace
