@@ -30,13 +30,10 @@ bool Regrow(RecvBuf* buffer, long long newCapacity) {
 bool RecvBuf::Append(const void* bytes, int count) {
   if (count == 0) return true;
   if (count < 0 || bytes == nullptr) return false;
-  const long long needed = static_cast<long long>(length) + count + 1;
-  if (data == nullptr || needed > capacity) {
-    if (!Regrow(this, needed + RecvBufGrowthStep(growthCount))) return false;
-  }
-  std::memcpy(data + length, bytes, static_cast<size_t>(count));
-  length += count;
-  data[length] = 0;
+  char* room = AppendSpace(count);
+  if (room == nullptr) return false;
+  std::memcpy(room, bytes, static_cast<size_t>(count));
+  Commit(count);
   return true;
 }
 
