@@ -323,7 +323,7 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
                          int count);
   void OnMapSourceCommand(int index);
   void OnAttributeLabelCommand(int command);
-  void OpenRouteHistoryPeriod(int seconds, bool hours, const CNode& node);
+  void OpenRouteHistoryPeriod(const RouteHistoryPeriod& period, const CNode& node);
   void RunFixedCommand(int command, int nodeIndex, const MapObjects::RouteRecord* route, int mapObjectIndex);
   // Sends the road route with its computed geometry as a new saved route ("U587,9").
   void SaveRoadRouteAsRoute();
@@ -341,6 +341,12 @@ class CMapView final : public IRectWnd, public ISessionMapPane, public IMapScree
   bool OverBalloon(int x, int y) const { return Balloon.Main.HasRows() && Balloon.Main.InBox(x, y); }
   void FollowWordSearch();
 };
+
+// Asks the host to open the vehicle's route history for a period of the route-history menus:
+// from the period's start (midnight for a period of days) to 23:59 today, over the maps the
+// flags select.
+void OpenRouteHistoryForPeriod(IDrovikanEventSource& events, const CNode& vehicle, const RouteHistoryPeriod& period,
+                               const bool (&maps)[kMapSourceCount]);
 
 // Whether the point lies in the rectangle (left and top edges in, right and bottom out).
 inline bool PointInRect(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }

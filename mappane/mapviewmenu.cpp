@@ -325,22 +325,26 @@ void CMapView::OnAttributeLabelCommand(int command) {
   if (connection != nullptr) connection->RedrawAllScreens();
 }
 
-void CMapView::OpenRouteHistoryPeriod(int seconds, bool hours, const CNode& node) {
-  IDrovikanEventSource* events = Events();
-  if (events == nullptr) return;
+void OpenRouteHistoryForPeriod(IDrovikanEventSource& events, const CNode& vehicle, const RouteHistoryPeriod& period,
+                               const bool (&maps)[kMapSourceCount]) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  now.wMilliseconds = 0;
   SYSTEMTIME start = now;
-  if (seconds != 0 && !AddSecondsToDateTime(&start, seconds)) start = now;
-  if (!hours) {
+  if (period.Seconds != 0 && !AddSecondsToDateTime(&start, period.Seconds)) start = now;
+  if (!period.Hours) {
     start.wHour = 0;
     start.wMinute = 0;
   }
+  events.OpenRouteHistoryScreen(vehicle.VehicleId.c_str(), start.wYear, start.wMonth, start.wDay, start.wHour,
+                                start.wMinute, now.wYear, now.wMonth, now.wDay, 23, 59, maps);
+}
+
+void CMapView::OpenRouteHistoryPeriod(const RouteHistoryPeriod& period, const CNode& node) {
+  IDrovikanEventSource* events = Events();
+  if (events == nullptr) return;
   bool flags[kMapSourceCount];
   for (int i = 0; i < kMapSourceCount; ++i) flags[i] = Screen.SelectedMaps[i];
-  events->OpenRouteHistoryScreen(node.VehicleId.c_str(), start.wYear, start.wMonth, start.wDay, start.wHour,
-                                 start.wMinute, now.wYear, now.wMonth, now.wDay, 23, 59, flags);
+  OpenRouteHistoryForPeriod(*events, node, period, flags);
 }
 
 void CMapView::OnCommand(int command, int x, int y, int nodeIndex, const RouteRecord* route, int mapObjectIndex,
@@ -367,7 +371,7 @@ void CMapView::OnCommand(int command, int x, int y, int nodeIndex, const RouteRe
     return;
   }
   if (const RouteHistoryPeriod* period = FindRouteHistoryPeriod(command)) {
-    if (const CNode* node = NodeAt(nodeIndex)) OpenRouteHistoryPeriod(period->Seconds, period->Hours, *node);
+    if (const CNode* node = NodeAt(nodeIndex)) OpenRouteHistoryPeriod(*period, *node);
     return;
   }
   if (OnRoadRouteCommand(command) || OnMeasureCommand(command)) return;

@@ -5,7 +5,6 @@
 #include "mapobjects/sessionbinding.h"
 #include "mapobjects/sessiontables.h"
 #include "mappane/mapcontextmenu.h"
-#include "platform/win/clock.h"
 #include "session/vehicletables.h"
 #include "ui/contextmenu.h"
 #include "ui/routehistorylistview.h"
@@ -26,18 +25,9 @@ bool OpenPeriod(int command, const CNode& vehicle, const MapScreen& screen, IDro
   const RouteHistoryPeriod* period = FindRouteHistoryPeriod(command);
   if (period == nullptr) return false;
   if (vehicle.VehicleId.empty() || events == nullptr) return true;
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  SYSTEMTIME start = now;
-  if (period->Seconds != 0 && !AddSecondsToDateTime(&start, period->Seconds)) start = now;
-  if (!period->Hours) {
-    start.wHour = 0;
-    start.wMinute = 0;
-  }
   bool flags[kMapSourceCount];
   SelectedMapsOf(screen, flags);
-  events->OpenRouteHistoryScreen(vehicle.VehicleId.c_str(), start.wYear, start.wMonth, start.wDay, start.wHour,
-                                 start.wMinute, now.wYear, now.wMonth, now.wDay, 23, 59, flags);
+  OpenRouteHistoryForPeriod(*events, vehicle, *period, flags);
   return true;
 }
 
