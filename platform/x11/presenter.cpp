@@ -22,6 +22,7 @@
 #include "platform/win/window.h"
 #include "platform/x11/cursorimage.h"
 #include "platform/x11/windowicon.h"
+#include "platform/x11/windowname.h"
 #include "platform/x11/keymap.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/xdnd.h"
@@ -209,8 +210,7 @@ void X11Presenter::Impl::ShowIfVisible(HWND topLevel) {
                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
   WCHAR title[256] = {};
   GetWindowTextW(topLevel, title, 256);
-  const std::string name = ToUtf8(std::u16string(title));
-  XStoreName(display, window, name.c_str());
+  SetXWindowName(display, window, title);
   XClassHint hint{const_cast<char*>("drovikan"), const_cast<char*>("Drovikan")};
   XSetClassHint(display, window, &hint);
   XSetWMProtocols(display, window, &deleteWindow, 1);

@@ -13,6 +13,8 @@
 #include "platform/x11/keymap.h"
 #include "tests/support/xvfbpresenter.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -215,6 +217,78 @@ TEST_F(PresenterTest, AResizeByTheServerAndACloseRequestReachTheWindow) {
   ASSERT_TRUE(server_.Xdotool({"windowclose", std::to_string(XOf(second))}));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(second); }));
   EXPECT_TRUE(SawMessage(WM_CLOSE));
+}
+
+// A title's names as a window manager reads them: the old names decoded by their own encoding,
+// the new ones as UTF-8 bytes.
+struct ShownNames {
+  std::string legacyType;  // STRING or COMPOUND_TEXT
+  std::string legacy;      // WM_NAME decoded, as UTF-8
+  std::string legacyIcon;
+  std::string utf8;        // _NET_WM_NAME
+  std::string utf8Icon;
+};
+
+std::string DecodedTextProperty(Display* x, Window w, Atom name, std::string* type) {
+  XTextProperty property{};
+  if (XGetTextProperty(x, w, &property, name) == 0) return "(none)";
+  char* typeName = XGetAtomName(x, property.encoding);
+  if (type != nullptr) *type = typeName;
+  XFree(typeName);
+  char** list = nullptr;
+  int count = 0;
+  std::string text = "(undecodable)";
+  if (Xutf8TextPropertyToTextList(x, &property, &list, &count) == Success && count == 1) text = list[0];
+  if (list != nullptr) XFreeStringList(list);
+  XFree(property.value);
+  return text;
+}
+
+std::string Utf8Property(Display* x, Window w, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x, w, XInternAtom(x, name, False), 0, 1024, False, XInternAtom(x, "UTF8_STRING", False), &type,
+                         &format, &count, &after, &data) != Success || data == nullptr) {
+    return "(none)";
+  }
+  std::string text(reinterpret_cast<const char*>(data), count);
+  XFree(data);
+  return type == XInternAtom(x, "UTF8_STRING", False) && format == 8 ? text : "(wrong type)";
+}
+
+TEST_F(PresenterTest, TitlesReachTheWindowManagerInLatin1OrCompoundTextAndAsUtf8) {
+  struct Case {
+    const char16_t* title;
+    const char* utf8;
+    const char* legacyType;
+  };
+  const Case cases[] = {
+      {u"Drovikan host", "Drovikan host", "STRING"},
+      {u"Caf\u00e9 Gr\u00f6\u00dfe \u00a9", "Caf\xc3\xa9 Gr\xc3\xb6\xc3\x9f" "e \xc2\xa9", "STRING"},
+      {u"\u00c7al\u0131\u015fma \u0130zmir", "\xc3\x87" "al\xc4\xb1\xc5\x9f" "ma \xc4\xb0zmir", "COMPOUND_TEXT"},
+      {u"\u041f\u0440\u0438\u0432\u0435\u0442 \u20ac", "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe2\x82\xac",
+       "COMPOUND_TEXT"},
+  };
+  Display* x = server_.Connection();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    HWND window = MakeWindow(WS_OVERLAPPED, c.title, RECT{0, 0, 120, 60});
+    const Window shown = XOf(window);
+    ASSERT_NE(shown, 0u);
+    ShownNames names;
+    names.legacy = DecodedTextProperty(x, shown, XA_WM_NAME, &names.legacyType);
+    names.legacyIcon = DecodedTextProperty(x, shown, XA_WM_ICON_NAME, nullptr);
+    names.utf8 = Utf8Property(x, shown, "_NET_WM_NAME");
+    names.utf8Icon = Utf8Property(x, shown, "_NET_WM_ICON_NAME");
+    EXPECT_EQ(names.legacyType, c.legacyType);
+    EXPECT_EQ(names.legacy, c.utf8);
+    EXPECT_EQ(names.legacyIcon, c.utf8);
+    EXPECT_EQ(names.utf8, c.utf8);
+    EXPECT_EQ(names.utf8Icon, c.utf8);
+    DestroyWindow(window);
+  }
 }
 
 TEST(Keymap, KeysymsBecomeVirtualKeys) {
