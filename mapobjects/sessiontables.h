@@ -30,6 +30,8 @@ using NodeLinkLine = ::VehicleLinkGroup;
 
 // The server's names of the UI options, option 1 first.
 extern const char* const kUiOptionNames[64];
+// The session's UI option bytes: index 0 and the 64 named options.
+inline constexpr int kUiOptionBytes = 65;
 
 // The values of the settings line, in its order (the process-wide settings and the session's
 // durations, read by the caller).

@@ -55,11 +55,12 @@ CNode* NamedNode(SessionPort& port, const char* id, int* index = nullptr) {
   return nodes != nullptr ? nodes->Get(found) : nullptr;
 }
 
-// RRGGBB with each channel's two hex digits (clamped to 255) as a COLORREF; 0 for an empty text.
+// RRGGBB with each channel's two hex digits (clamped to 255) as a COLORREF; digits missing from
+// a short text count as 0, so an empty text is black.
 COLORREF HexColour(const std::u16string& text) {
-  if (text.size() < 6) return 0;
-  const auto channel = [&](int i) { return std::clamp(ParseHexByteW(text[i], text[i + 1]), 0, 255); };
-  return RGB(static_cast<BYTE>(channel(0)), static_cast<BYTE>(channel(2)), static_cast<BYTE>(channel(4)));
+  int red = 0, green = 0, blue = 0;
+  ParseRgbHexW(text.c_str(), &red, &green, &blue);
+  return RGB(static_cast<BYTE>(red), static_cast<BYTE>(green), static_cast<BYTE>(blue));
 }
 
 // A one-character level "0" to "3", else -1.
@@ -328,7 +329,7 @@ void SessionTables::ProcessNodeLinks(char* line) {
 }
 
 void SessionTables::ProcessUIOptions(char* line) {
-  for (int option = 1; option <= 64; ++option) port_.SetUiOption(option, 1);
+  for (int option = 0; option < kUiOptionBytes; ++option) port_.SetUiOption(option, 1);
   std::vector<char*> fields = SplitAtMost(line, 160);
   for (std::size_t i = 1; i + 1 < fields.size(); i += 2) {
     for (int k = 0; k < 64; ++k) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "core/global.h"
@@ -33,6 +35,22 @@ TEST_F(AttributesTest, ColourList) {
   Run("C538,V1,", [&](char* l) { tables.ProcessNodeColourList(l, 2); });
   EXPECT_EQ(V(0).BackgroundColour, 0u);
   EXPECT_TRUE(port.Events.empty());
+}
+
+// A colour text shorter than six digits keeps the channels it has; the missing digits count as 0.
+TEST_F(AttributesTest, ColourListShortTexts) {
+  const struct {
+    const char* text;
+    COLORREF colour;
+  } cases[] = {
+      {"FF8000", 0x0080FFu}, {"FF80", 0x80FFu}, {"FF", 0xFFu}, {"F", 0xF0u},
+      {"ff800", 0x0080FFu},  {"GG0000", 0u},    {"", 0u},      {"FF8000AA", 0x0080FFu},
+  };
+  for (const auto& c : cases) {
+    V(0).BackgroundColour = 0x123456;
+    Run(std::string("C538,V1,") + c.text, [&](char* l) { tables.ProcessNodeColourList(l, 0); });
+    EXPECT_EQ(V(0).BackgroundColour, c.colour) << c.text;
+  }
 }
 
 TEST_F(AttributesTest, SingleColours) {
@@ -140,8 +158,9 @@ TEST_F(AttributesTest, DriverTableAndLinks) {
 }
 
 TEST_F(AttributesTest, UiOptions) {
+  std::fill(std::begin(port.UiOptions), std::end(port.UiOptions), BYTE{0});
   Run("C732,KONTAK,0", [&](char* l) { tables.ProcessUIOptions(l); });
-  for (int k = 1; k <= 64; ++k) EXPECT_EQ(port.UiOptions[k], k == 8 ? 0 : 1) << k;
+  for (int k = 0; k <= 64; ++k) EXPECT_EQ(port.UiOptions[k], k == 8 ? 0 : 1) << k;
   Run("C732,kontak,0,SINYAL_SEVIYESI,0,ROTA", [&](char* l) { tables.ProcessUIOptions(l); });
   EXPECT_EQ(port.UiOptions[8], 1);
   EXPECT_EQ(port.UiOptions[64], 0);
