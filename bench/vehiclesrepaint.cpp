@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/support/ratioreporter.h"
@@ -31,6 +32,12 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kZoom = 12;
 const WCHAR* const kIcons[] = {u"dot.png", u"square.png", u"vhcl47.png", u"arrow.png", u"vhcl12.png", u"kepce.png"};
+
+// The decimal digits of n as UTF-16 (one string's range, not two temporaries' ends).
+std::u16string Utf16Digits(int n) {
+  const std::string digits = std::to_string(n);
+  return std::u16string(digits.begin(), digits.end());
+}
 
 struct Sprite {
   const CxImage* icon;
@@ -76,8 +83,8 @@ struct Fixture {
     std::uniform_real_distribution<double> course(1, 359);
     for (int i = 0; i < kVehicles; ++i) {
       CNode& node = *nodes.Get(i);
-      node.VehicleId = u"V" + std::u16string(std::to_string(i).begin(), std::to_string(i).end());
-      node.DisplayName = u"34 TR " + std::u16string(std::to_string(1000 + i).begin(), std::to_string(1000 + i).end());
+      node.VehicleId = u"V" + Utf16Digits(i);
+      node.DisplayName = u"34 TR " + Utf16Digits(1000 + i);
       node.ImageName = kIcons[i % 6];
       CPLOG& r = node.State.LatestReport;
       r.LocalDateTime.wYear = 2026;
