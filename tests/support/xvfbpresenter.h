@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,13 +33,15 @@ class XvfbPresenterTest : public ::testing::Test {
   // True when SetUp skipped the test or failed; a derived SetUp returns then.
   bool NotStarted() const { return IsSkipped() || HasFatalFailure(); }
 
-  // Pumps the window layer's messages and syncs the presenter until done holds (5 s at most).
+  // Pumps the window layer's messages and syncs the presenter until done holds (20 s at most: a
+  // loaded machine can starve the server for seconds).
   bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 250; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPumpLimitMs);
+    do {
       PumpMessagesFor(20);
       presenter_->Sync();
       if (done()) return true;
-    }
+    } while (std::chrono::steady_clock::now() < until);
     return false;
   }
   // A real click (button 1 unless told) at a point of an X window, through the X server.
@@ -46,6 +49,8 @@ class XvfbPresenterTest : public ::testing::Test {
     return server_.Xdotool(
         {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", button});
   }
+
+  static constexpr int kPumpLimitMs = 20000;
 
   XvfbServer server_;
   std::unique_ptr<X11Presenter> presenter_;

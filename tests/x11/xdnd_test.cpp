@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ class XdndTest : public XvfbPresenterTest {
     x_ = server_.Connection();
     shown_ = static_cast<Window>(presenter_->XWindowOf(window_));
     ASSERT_NE(shown_, 0u);
+    // The server orders no requests across connections: until it has handled the presenter's,
+    // the source's messages to the window would find no window (BadWindow) and be lost.
+    presenter_->Sync();
     source_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);
     XSetSelectionOwner(x_, Intern("XdndSelection"), source_, CurrentTime);
     XFlush(x_);
@@ -93,9 +97,10 @@ class XdndTest : public XvfbPresenterTest {
     XFlush(x_);
   }
   // Pumps the window layer and answers the target's data requests with payload until a client
-  // message of that type reaches the source (5 s at most); its data, or none.
+  // message of that type reaches the source (20 s at most); its data, or none.
   bool WaitFor(const char* message, const std::string& payload, long* l1) {
-    for (int i = 0; i < 250; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPumpLimitMs);
+    while (std::chrono::steady_clock::now() < until) {
       PumpMessagesFor(20);
       presenter_->Sync();
       while (XPending(x_) > 0) {
