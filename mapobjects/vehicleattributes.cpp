@@ -70,6 +70,28 @@ int LevelOf(const char* field) { return field[0] >= '0' && field[0] <= '3' ? fie
 // separator, a drive colon or a control character.
 bool IsPlainFileName(const std::u16string& name) { return _File::IsValidFileName(name.c_str()); }
 
+// The server's time of a vehicle image file: exactly 14 digits, year first (YYYYMMDDhhmmss),
+// whatever the first digit; false when the text has another form or a value out of range.
+bool ParseImageFileTime(const char* text, SYSTEMTIME* time) {
+  if (text == nullptr || std::strlen(text) != 14 || !AllDigits(text)) return false;
+  const auto number = [text](int at, int digits) {
+    WORD value = 0;
+    for (int i = 0; i < digits; ++i) value = static_cast<WORD>(value * 10 + (text[at + i] - '0'));
+    return value;
+  };
+  SYSTEMTIME t{};
+  t.wYear = number(0, 4);
+  t.wMonth = number(4, 2);
+  t.wDay = number(6, 2);
+  t.wHour = number(8, 2);
+  t.wMinute = number(10, 2);
+  t.wSecond = number(12, 2);
+  const bool valid = t.wYear != 0 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 && t.wDay <= 31 &&
+                     t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59;
+  if (valid) *time = t;
+  return valid;
+}
+
 }  // namespace
 
 void SessionTables::ProcessNodesInStock(char* line) {
@@ -428,8 +450,7 @@ void SessionTables::ProcessVehicleImageFile(char* line, const char* payload, std
   const std::u16string path = GetPathManager().MakeFilePath(PathFolder::VehicleImg, name.c_str());
   if (path.empty()) return;
   SYSTEMTIME time{};
-  const bool stamped = fields.size() > 3 && std::strlen(fields[3]) == 14 && AllDigits(fields[3]) &&
-                       ParseCompactDateTime(&time, fields[3]);
+  const bool stamped = fields.size() > 3 && ParseImageFileTime(fields[3], &time);
   const auto count = static_cast<std::size_t>(payloadLength);
   if (stamped) {
     _File::SaveFile(path.c_str(), payload, 0, count, _File::kCreateAlways, &time);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <ctime>
+
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
@@ -230,6 +234,45 @@ TEST_F(AttributesTest, VehicleImagesAndSets) {
   }
   EXPECT_EQ(AllFiles().size(), 2u);
   EXPECT_EQ(port.Screens[0].Source->Count("InvalidateRect"), 2);
+}
+
+// The time of a vehicle image file is read year first, whatever its first digit; a text of
+// another form stores the file without the server's time.
+TEST_F(AttributesTest, VehicleImageFileTimeIsYearFirst) {
+  const auto utc = [](int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return static_cast<long long>(timegm(&t));
+  };
+  const struct {
+    const char* stamp;
+    long long seconds;  // 0: the file keeps the time it was written
+  } cases[] = {
+      {"20260102030405", utc(2026, 1, 2, 3, 4, 5)},
+      {"19991231235958", utc(1999, 12, 31, 23, 59, 58)},
+      {"08312021120000", 0},
+      {"20261301000000", 0},
+      {"2026010203040", 0},
+      {"2026010203040x", 0},
+  };
+  for (const auto& c : cases) {
+    const long long before = static_cast<long long>(std::time(nullptr));
+    Run(std::string("C635,img.png,-1,") + c.stamp, [&](char* l) { tables.ProcessVehicleImageFile(l, "ab", 2); });
+    const std::string path = Folder(PathFolder::VehicleImg) + "/img.png";
+    EXPECT_EQ(ReadFile(path), "ab") << c.stamp;
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0) << c.stamp;
+    if (c.seconds != 0) {
+      EXPECT_EQ(static_cast<long long>(st.st_mtime), c.seconds) << c.stamp;
+    } else {
+      EXPECT_GE(static_cast<long long>(st.st_mtime), before - 1) << c.stamp;
+    }
+  }
 }
 
 TEST_F(AttributesTest, UserFiles) {
