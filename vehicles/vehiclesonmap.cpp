@@ -189,7 +189,7 @@ bool VehiclesOnMap::MatchesEntry(int t, int n, bool a, bool b, bool c, std::int3
       for (const auto& stored : node->State.PerType) {
         if (stored) smallest = std::min(smallest, ReportAge(*stored));
       }
-      return smallest >= CG::ShortGpsErrorSeconds;
+      return smallest >= CG::ShortGpsErrorLimit();
     }
     case IA_IDLING:
       return !aged && node->IsIdling();
@@ -199,7 +199,7 @@ bool VehiclesOnMap::MatchesEntry(int t, int n, bool a, bool b, bool c, std::int3
       return !aged && node->State.Towing != 0;
     case IA_GPS_NULL: {
       const CPLOG* noGps = node->State.GetStored(PKT_LOCATION_NULL);
-      return noGps != nullptr && ReportAge(*noGps) < CG::LongGpsErrorSeconds;
+      return noGps != nullptr && ReportAge(*noGps) < CG::LongGpsErrorLimit();
     }
     case IA_SENT_ALARM: {
       const int p = latest.PacketType;

@@ -104,6 +104,22 @@ TEST_F(SelectionTest, MatchesEntryFollowsTheRulesOfEachKind) {
   }
 }
 
+// Before the first log-in sets the limits, the communication-error and no-GPS kinds measure ages
+// against the default limits, not against zero.
+TEST_F(SelectionTest, AgeKindsUseTheDefaultLimitsBeforeAnyAreSet) {
+  const double saved[] = {CG::ShortGpsErrorSeconds, CG::LongGpsErrorSeconds};
+  CG::ShortGpsErrorSeconds = 0;
+  CG::LongGpsErrorSeconds = 0;
+  MakeVehicles(1);
+  NoGps(Node(0), Node(0).State.LatestReport);
+  selection_.ShowVehicles(IA_COMMUNICATION_ERROR, 0, 0, 0, false);
+  EXPECT_FALSE(selection_.IsNodeShown(0));
+  selection_.ShowVehicles(IA_GPS_NULL, 0, 0, 0, false);
+  EXPECT_TRUE(selection_.IsNodeShown(0));
+  CG::ShortGpsErrorSeconds = saved[0];
+  CG::LongGpsErrorSeconds = saved[1];
+}
+
 TEST_F(SelectionTest, SentAlarmFollowsTheListAlarmOption) {
   CreateConnection();
   MakeVehicles(1);
