@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/file/errors.h"
+#include "platform/win/clock.h"
 #include "platform/win/codepage.h"
 
 namespace platform {
@@ -440,10 +441,8 @@ FileStatus DeleteTree(const WCHAR* folder, bool removeFolders, const DeleteVisit
 // ---- Times -----------------------------------------------------------------------------------
 
 bool SystemTimeToUnix(const SYSTEMTIME& utc, std::int64_t* seconds) {
-  static constexpr int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (utc.wYear < 1601 || utc.wMonth < 1 || utc.wMonth > 12 || utc.wDay < 1 ||
-      utc.wDay > kDaysInMonth[utc.wMonth - 1] || utc.wHour > 23 || utc.wMinute > 59 || utc.wSecond > 59 ||
-      utc.wMilliseconds > 999) {
+  if (!IsCalendarDay(utc.wYear, utc.wMonth, utc.wDay) ||
+      !IsClockTime(utc.wHour, utc.wMinute, utc.wSecond, utc.wMilliseconds)) {
     return false;
   }
   struct tm fields = {};
@@ -454,8 +453,6 @@ bool SystemTimeToUnix(const SYSTEMTIME& utc, std::int64_t* seconds) {
   fields.tm_min = utc.wMinute;
   fields.tm_sec = utc.wSecond;
   time_t value = timegm(&fields);
-  // timegm normalises 29 February of a common year to 1 March: refuse it.
-  if (fields.tm_mday != utc.wDay) return false;
   *seconds = static_cast<std::int64_t>(value);
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/locale/boundedoutput.h"
 #include "platform/locale/digitgroups.h"
+#include "platform/win/clock.h"
 
 namespace {
 
@@ -500,11 +501,13 @@ int GetNumberFormat(const WCHAR* value, const NUMBERFMT* format, WCHAR* output, 
 
 // ---- Date and time -------------------------------------------------------------------------
 int GetDateFormat(const SYSTEMTIME* time, const WCHAR* pattern, WCHAR* output, int capacity) {
+  if (time != nullptr && !IsCalendarDay(time->wYear, time->wMonth, time->wDay)) time = nullptr;
   return FormatByPattern(PatternKind::kDate, time, pattern != nullptr ? pattern : CurrentRecord().shortDate, output,
                          capacity);
 }
 
 int GetTimeFormat(const SYSTEMTIME* time, const WCHAR* pattern, WCHAR* output, int capacity) {
+  if (time != nullptr && !IsClockTime(time->wHour, time->wMinute, time->wSecond, time->wMilliseconds)) time = nullptr;
   return FormatByPattern(PatternKind::kTime, time, pattern != nullptr ? pattern : CurrentRecord().timeFormat, output,
                          capacity);
 }

@@ -82,10 +82,11 @@ int GetNumberFormat(const WCHAR* value, const NUMBERFMT* format, WCHAR* output, 
 // ---- Date and time formatting --------------------------------------------------------------
 // Formats the date members of time (year, month, day) by the pattern, or by the current short
 // date pattern when null. Returns the units written with the terminator; 0 when the output has
-// no room for the whole text or time is null (the output then holds the empty text).
+// no room for the whole text, time is null or its date is no calendar day (the output then holds
+// the empty text).
 int GetDateFormat(const SYSTEMTIME* time, const WCHAR* pattern, WCHAR* output, int capacity);
 // The same for the time members (hour, minute, second) by the pattern or the current time
-// pattern.
+// pattern; 0 also when they name no time of day.
 int GetTimeFormat(const SYSTEMTIME* time, const WCHAR* pattern, WCHAR* output, int capacity);
 
 // ---- Comparison ----------------------------------------------------------------------------

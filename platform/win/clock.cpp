@@ -98,3 +98,15 @@ void SetWallClockForTesting(const SYSTEMTIME* utc, const SYSTEMTIME* local) {
   }
   state.active.store(active, std::memory_order_release);
 }
+
+bool IsCalendarDay(int year, int month, int day) {
+  if (year < 1601 || year > 30827 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDaysInMonth[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool IsClockTime(int hour, int minute, int second, int milliseconds) {
+  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && milliseconds >= 0 &&
+         milliseconds <= 999;
+}

@@ -14,6 +14,12 @@ DWORD GetTickCount();
 void GetSystemTime(SYSTEMTIME* time);
 void GetLocalTime(SYSTEMTIME* time);
 
+// Whether the members name a day of the Gregorian calendar from 1601 to 30827 (the range a
+// SYSTEMTIME covers), leap years counted.
+bool IsCalendarDay(int year, int month, int day);
+// Whether the members name a time of day: hour 0-23, minute and second 0-59, milliseconds 0-999.
+bool IsClockTime(int hour, int minute, int second, int milliseconds);
+
 // ---- Test hooks ---------------------------------------------------------------------------
 // Moves the start of the tick count so that GetTickCount64 reads tickNow at this moment; it goes
 // on counting from there. Timers of the message layer count in this clock, so moving it forward

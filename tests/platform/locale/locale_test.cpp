@@ -177,6 +177,37 @@ TEST_F(LocaleTest, DateAndTimePatterns) {
   EXPECT_EQ(GetDateFormat(nullptr, nullptr, out, 40), 0);
 }
 
+TEST_F(LocaleTest, DatesAndTimesThatDoNotExistAreRefused) {
+  struct Case {
+    SYSTEMTIME time;
+    bool date;
+    bool formatted;
+  } cases[] = {
+      {{2024, 2, 0, 29, 0, 0, 0, 0}, true, true},     // a leap day
+      {{2023, 2, 0, 29, 0, 0, 0, 0}, true, false},    // not in a common year
+      {{1900, 2, 0, 29, 0, 0, 0, 0}, true, false},    // nor in a century that is not a leap year
+      {{2000, 2, 0, 29, 0, 0, 0, 0}, true, true},
+      {{2021, 4, 0, 31, 0, 0, 0, 0}, true, false},
+      {{2021, 13, 0, 1, 0, 0, 0, 0}, true, false},
+      {{0, 0, 0, 0, 0, 0, 0, 0}, true, false},        // a date that was never read
+      {{0, 0, 0, 0, 0, 0, 0, 0}, false, true},        // midnight
+      {{2021, 1, 0, 1, 23, 59, 59, 999}, false, true},
+      {{2021, 1, 0, 1, 24, 0, 0, 0}, false, false},
+      {{2021, 1, 0, 1, 12, 60, 0, 0}, false, false},
+      {{2021, 1, 0, 1, 12, 0, 60, 0}, false, false},
+  };
+  Use("en_US");
+  for (const Case& c : cases) {
+    WCHAR out[40] = u"x";
+    const int n = c.date ? GetDateFormat(&c.time, nullptr, out, 40) : GetTimeFormat(&c.time, nullptr, out, 40);
+    const SYSTEMTIME& t = c.time;
+    EXPECT_EQ(n > 0, c.formatted) << t.wYear << "-" << t.wMonth << "-" << t.wDay << " " << t.wHour << ":" << t.wMinute;
+    if (!c.formatted) {
+      EXPECT_EQ(out[0], 0);
+    }
+  }
+}
+
 TEST_F(LocaleTest, PrefixComparisonTakesItsCasingRuleFromTheCaller) {
   Use("en_US");
   EXPECT_TRUE(StartsWithIgnoreCase(u"İZMİR Depo", u"izmir", true));
