@@ -128,6 +128,9 @@ function(drovikan_tests)
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "${top}" TIMEOUT 300)
   endforeach()
+  # Every layer includes only the layers below it.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME LayerIncludes COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/checklayers ${PROJECT_SOURCE_DIR})
 endfunction()
 
 function(drovikan_benchmarks)

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "control/typelibenums.h"
+#include "core/typelibenums.h"
 #include "platform/com/dispatch.h"
 
 namespace TypeLib {

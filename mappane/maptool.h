@@ -2,7 +2,7 @@
 // with it. The tool values are the type library's MAP_TOOL values. UI thread only.
 #pragma once
 
-#include "control/typelibenums.h"
+#include "core/typelibenums.h"
 #include "platform/win/wintypes.h"
 
 class IDrovikanEventSource;

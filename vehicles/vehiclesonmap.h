@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "control/typelibenums.h"
+#include "core/typelibenums.h"
 #include "map/projection.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/wintypes.h"

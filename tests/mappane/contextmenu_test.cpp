@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/typelibenums.h"
+#include "core/typelibenums.h"
 #include "mappane/mapcontextmenu.h"
 #include "mappane_fixture.h"
 #include "platform/win/clock.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "control/typelibenums.h"
+#include "core/typelibenums.h"
 #include "core/bmpimg.h"
 #include "core/global.h"
 #include "core/hiddenwindow.h"

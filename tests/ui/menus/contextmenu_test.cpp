@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/typelibenums.h"
+#include "core/typelibenums.h"
 #include "core/inisettings.h"
 #include "core/texttable.h"
 #include "map/mapmanager.h"
