@@ -1,8 +1,10 @@
 #include "platform/dialog/windowedsavefile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/dialog/messagebox.h"
 #include "platform/dialog/boxwindow.h"
@@ -41,18 +43,64 @@ std::u16string Trimmed(std::u16string text) {
   return text.substr(first, last - first + 1);
 }
 
+std::u16string Lowered(std::u16string text) {
+  for (char16_t& c : text) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return text;
+}
+
+// The extensions a filter's patterns name ("*.jpg;*.jpeg": jpg, jpeg), lowered; *any set for a
+// pattern that takes every name ("*.*", "*").
+std::vector<std::u16string> PatternExtensions(const SaveFileFilter& filter, bool* any) {
+  std::vector<std::u16string> extensions;
+  std::size_t start = 0;
+  while (start <= filter.Patterns.size()) {
+    const std::size_t end = std::min(filter.Patterns.find(u';', start), filter.Patterns.size());
+    const std::u16string pattern = Trimmed(filter.Patterns.substr(start, end - start));
+    start = end + 1;
+    if (pattern == u"*" || pattern == u"*.*") *any = true;
+    if (pattern.size() > 2 && pattern.starts_with(u"*.") && pattern.find_first_of(u"*?", 2) == std::u16string::npos) {
+      extensions.push_back(Lowered(pattern.substr(2)));
+    }
+  }
+  return extensions;
+}
+
+}  // namespace
+
+std::u16string SaveFileNameWithExtension(const std::u16string& name, const SaveFileRequest& request, int filterIndex) {
+  if (request.DefaultExtension.empty()) return name;
+  const std::size_t slash = name.find_last_of(u'/');
+  const std::u16string leaf = slash == std::u16string::npos ? name : name.substr(slash + 1);
+  const std::size_t dot = leaf.find_last_of(u'.');
+  if (dot != std::u16string::npos && dot + 1 == leaf.size()) return name;  // a final dot: no extension wanted
+  const std::u16string typed = dot == std::u16string::npos || dot == 0 ? u"" : Lowered(leaf.substr(dot + 1));
+  bool anyName = false;
+  std::u16string added;
+  for (std::size_t i = 0; i < request.Filters.size(); ++i) {
+    bool any = false;
+    const std::vector<std::u16string> extensions = PatternExtensions(request.Filters[i], &any);
+    const bool chosen = static_cast<int>(i) + 1 == filterIndex;
+    if (chosen && !extensions.empty()) added = extensions.front();
+    if (chosen && any) anyName = true;
+    if (!typed.empty() && std::find(extensions.begin(), extensions.end(), typed) != extensions.end()) return name;
+  }
+  if (!typed.empty() && (anyName || request.Filters.empty())) return name;
+  if (added.empty()) added = request.DefaultExtension;
+  return name + u'.' + added;
+}
+
+namespace {
+
 // The name the user typed made the path to answer; empty when it is refused (told why).
-std::u16string PathOf(BoxState& state, HWND box) {
+std::u16string PathOf(BoxState& state, HWND box, int filterIndex) {
   const SaveFileRequest& request = *state.request;
   std::u16string name = Trimmed(TextOf(state.name));
   if (name.empty()) return {};
   const std::size_t slash = name.find_last_of(u'/');
-  const std::u16string leaf = slash == std::u16string::npos ? name : name.substr(slash + 1);
-  if (leaf.empty()) return {};
-  if (leaf.find(u'.') == std::u16string::npos && !request.DefaultExtension.empty()) {
-    name += u'.';
-    name += request.DefaultExtension;
-  }
+  if (slash + 1 == name.size()) return {};
+  name = SaveFileNameWithExtension(name, request, filterIndex);
   std::filesystem::path path(ToUtf8(name));
   std::error_code error;
   if (!path.is_absolute()) path = std::filesystem::absolute(path, error);
@@ -70,11 +118,12 @@ std::u16string PathOf(BoxState& state, HWND box) {
 }
 
 void TakeName(BoxState& state, HWND box) {
-  std::u16string path = PathOf(state, box);
+  const LRESULT type = SendMessageW(state.type, CB_GETCURSEL, 0, 0);
+  const int filter = type >= 0 ? static_cast<int>(type) + 1 : 1;
+  std::u16string path = PathOf(state, box, filter);
   if (path.empty()) return;
   state.path = std::move(path);
-  const LRESULT type = SendMessageW(state.type, CB_GETCURSEL, 0, 0);
-  state.filter = type >= 0 ? static_cast<int>(type) + 1 : 1;
+  state.filter = filter;
   state.outcome = 1;
 }
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+std::string FromUtf16ForTrace(const char16_t* text) { return ToUtf8(text); }
+
 using platform::SaveFileAnswer;
 using platform::SaveFileRequest;
 using platform::WindowedSaveFileBox;
@@ -79,8 +81,42 @@ TEST_F(WindowedSaveFileTest, ATypedNameIsTakenWithTheDefaultExtensionAndTheChose
   SaveFileAnswer answer;
   ASSERT_TRUE(box.Show(request_, &answer));
   EXPECT_EQ(proposed, u"Building - Region List");
-  EXPECT_EQ(answer.Path, In("list.htm"));
+  EXPECT_EQ(answer.Path, In("list.txt")) << "the chosen type's extension";
   EXPECT_EQ(answer.FilterIndex, 2);
+}
+
+TEST(SaveFileNameWithExtension, TheChosenTypesExtensionJoinsANameWithoutOneOfTheOfferedOnes) {
+  SaveFileRequest request;
+  request.Filters = {{u"PNG", u"*.png"}, {u"JPG - JPEG", u"*.jpg;*.jpeg"}, {u"BMP", u"*.bmp"}};
+  request.DefaultExtension = u"png";
+  struct Case {
+    const char16_t* name;
+    int filter;
+    const char16_t* taken;
+  };
+  const Case cases[] = {
+      {u"map", 1, u"map.png"},
+      {u"map", 2, u"map.jpg"},
+      {u"map", 3, u"map.bmp"},
+      {u"map 18.12.2026 14-30-05", 1, u"map 18.12.2026 14-30-05.png"},  // the proposed name's dots are no extension
+      {u"/tmp/v1.2/map", 1, u"/tmp/v1.2/map.png"},                      // a folder's dot neither
+      {u"map.png", 1, u"map.png"},
+      {u"map.JPEG", 1, u"map.JPEG"},  // an offered extension of another type, any case, stays
+      {u"map.txt", 2, u"map.txt.jpg"},
+      {u"map.", 1, u"map."},      // a final dot asks for no extension
+      {u".hidden", 1, u".hidden.png"},
+      {u"map", 0, u"map.png"},    // no type chosen: the default
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::SaveFileNameWithExtension(c.name, request, c.filter), c.taken) << FromUtf16ForTrace(c.name);
+  }
+
+  // A type that takes every name keeps any extension; without a default extension nothing is added.
+  request.Filters.push_back({u"All files", u"*.*"});
+  EXPECT_EQ(platform::SaveFileNameWithExtension(u"notes.txt", request, 4), u"notes.txt");
+  EXPECT_EQ(platform::SaveFileNameWithExtension(u"notes", request, 4), u"notes.png");
+  request.DefaultExtension.clear();
+  EXPECT_EQ(platform::SaveFileNameWithExtension(u"notes", request, 1), u"notes");
 }
 
 TEST_F(WindowedSaveFileTest, AnExistingFileIsReplacedOnlyAfterYesAndALongPathIsRefused) {
