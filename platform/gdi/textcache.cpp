@@ -5,10 +5,11 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -40,21 +41,6 @@ struct FontKey {
   }
 };
 
-// A line's key as looked up: its hash, text and font (by its number among the cache's fonts).
-struct KeyView {
-  std::size_t hash;
-  std::u16string_view text;
-  std::uint32_t font;
-};
-struct KeyHash {
-  std::size_t operator()(const KeyView& k) const { return k.hash; }
-};
-struct KeyEqual {
-  bool operator()(const KeyView& a, const KeyView& b) const {
-    return a.hash == b.hash && a.font == b.font && a.text == b.text;
-  }
-};
-
 std::size_t HashOf(std::u16string_view text, std::uint32_t font) {
   return std::hash<std::u16string_view>{}(text) ^ (font * 0x9E3779B97F4A7C15ull);
 }
@@ -72,7 +58,10 @@ class Line {
     }
     bytes_ = sizeof(Line) + long_.capacity() * sizeof(char16_t) + value_.coverage.capacity() + kIndexOverhead;
   }
-  KeyView Key() const { return KeyView{hash_, Text(), font_}; }
+  std::size_t Hash() const { return hash_; }
+  bool Matches(std::size_t hash, std::uint32_t font, std::u16string_view text) const {
+    return hash_ == hash && font_ == font && Text() == text;
+  }
   std::u16string_view Text() const {
     return length_ <= kShortText ? std::u16string_view(short_.data(), length_) : std::u16string_view(long_);
   }
@@ -94,6 +83,82 @@ class Line {
   std::size_t bytes_;
 };
 
+// The entries by their key: open addressing with linear probing over a power-of-two table of
+// slots, each holding its entry's hash beside it, so that finding a line reads one slot (a few
+// on a collision) and the entry it finds, where a node-based map reads a bucket, a node and the
+// entry. Kept at most half full, so a probe ends soon at an empty slot. Entries leave only all at
+// once: Clear, or Retain, which builds the table again from the entries it keeps.
+class LineIndex {
+ public:
+  Line* Find(std::size_t hash, std::uint32_t font, std::u16string_view text) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.line == nullptr) return nullptr;
+      if (slot.hash == hash && slot.line->Matches(hash, font, text)) return slot.line.get();
+    }
+  }
+
+  // Adds a line whose key is not in the index yet; returns it.
+  const Line& Insert(std::unique_ptr<Line> line) {
+    if ((size_ + 1) * 2 > slots_.size()) Rebuild(std::max(kMinSlots, slots_.size() * 2), [](const Line&) { return true; });
+    const Line& kept = *line;
+    Place(std::move(line));
+    ++size_;
+    return kept;
+  }
+
+  // Keeps the lines keep(line) is true for and destroys the others.
+  template <typename Keep>
+  void Retain(const Keep& keep) {
+    Rebuild(slots_.size(), keep);
+  }
+
+  template <typename Visit>
+  void ForEach(const Visit& visit) const {
+    for (const Slot& slot : slots_) {
+      if (slot.line != nullptr) visit(*slot.line);
+    }
+  }
+
+  void Clear() {
+    slots_.clear();
+    size_ = 0;
+  }
+  std::size_t Size() const { return size_; }
+
+ private:
+  static constexpr std::size_t kMinSlots = 64;
+  struct Slot {
+    std::size_t hash = 0;
+    std::unique_ptr<Line> line;  // null: the slot is free
+  };
+
+  void Place(std::unique_ptr<Line> line) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = line->Hash() & mask;
+    while (slots_[i].line != nullptr) i = (i + 1) & mask;
+    slots_[i].hash = line->Hash();
+    slots_[i].line = std::move(line);
+  }
+
+  // A table of count slots (a power of two, more than twice the lines kept) with the kept lines.
+  template <typename Keep>
+  void Rebuild(std::size_t count, const Keep& keep) {
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(count));
+    size_ = 0;
+    for (Slot& slot : old) {
+      if (slot.line == nullptr || !keep(*slot.line)) continue;
+      Place(std::move(slot.line));
+      ++size_;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t size_ = 0;
+};
+
 // Entries out, least recently used first, once their bytes pass the limit: down to three
 // quarters of it at once, so that the order is worked out seldom. A line larger than the limit
 // is drawn and not kept.
@@ -101,17 +166,18 @@ class CoverageCache {
  public:
   bool Visit(const LOGFONTW& lf, std::u16string_view text, MakeTextCoverage make, const CoverageVisitor& visit) {
     const FontKey font = FontKey::Of(lf);
-    KeyView key{0, text, 0};
+    std::uint32_t fontNumber = 0;
+    std::size_t hash = 0;
     std::uint64_t fontsMade = 0;
     {
       std::lock_guard lock(mutex_);
       if (limit_ == 0) return false;
-      key.font = FontNumber(font);
-      key.hash = HashOf(text, key.font);
+      fontNumber = FontNumber(font);
+      hash = HashOf(text, fontNumber);
       fontsMade = fontsMade_;
-      if (auto it = index_.find(key); it != index_.end()) {
-        it->second->used = ++uses_;
-        visit(it->second->Value());
+      if (Line* found = index_.Find(hash, fontNumber, text)) {
+        found->used = ++uses_;
+        visit(found->Value());
         return true;
       }
     }
@@ -119,12 +185,12 @@ class CoverageCache {
     TextCoverage made = make(lf, text);
     std::lock_guard lock(mutex_);
     if (fontsMade != fontsMade_) {  // the fonts were numbered again meanwhile
-      key.font = FontNumber(font);
-      key.hash = HashOf(text, key.font);
+      fontNumber = FontNumber(font);
+      hash = HashOf(text, fontNumber);
     }
-    auto line = std::make_unique<Line>(key.hash, key.font, text, std::move(made));
-    if (auto it = index_.find(key); it != index_.end()) {
-      visit(it->second->Value());
+    auto line = std::make_unique<Line>(hash, fontNumber, text, std::move(made));
+    if (const Line* found = index_.Find(hash, fontNumber, text)) {
+      visit(found->Value());
       return true;
     }
     if (line->Bytes() > limit_) {
@@ -133,8 +199,7 @@ class CoverageCache {
     }
     line->used = ++uses_;
     bytes_ += line->Bytes();
-    const KeyView own = line->Key();
-    const Line& kept = *index_.emplace(own, std::move(line)).first->second;
+    const Line& kept = index_.Insert(std::move(line));
     visit(kept.Value());
     if (bytes_ > limit_) Trim(limit_ / 4 * 3);
     return true;
@@ -150,13 +215,13 @@ class CoverageCache {
 
   void Clear() {
     std::lock_guard lock(mutex_);
-    index_.clear();
+    index_.Clear();
     bytes_ = 0;
   }
 
   TextCacheStats Stats() {
     std::lock_guard lock(mutex_);
-    return TextCacheStats{bytes_, index_.size(), blended_};
+    return TextCacheStats{bytes_, index_.Size(), blended_};
   }
   void CountBlended() { blended_.fetch_add(1, std::memory_order_relaxed); }
 
@@ -169,7 +234,7 @@ class CoverageCache {
       if (fonts_[i] == font) return lastFont_ = i;
     }
     if (fonts_.size() >= kMaxFonts) {
-      index_.clear();
+      index_.Clear();
       bytes_ = 0;
       fonts_.clear();
       ++fontsMade_;
@@ -179,16 +244,21 @@ class CoverageCache {
   }
 
   // Drops the least recently used entries until the bytes are at most target.
+  // Use counts are unique, so the lines dropped are those last used before the first one kept.
   void Trim(std::size_t target) {
-    std::vector<std::pair<std::uint64_t, const Line*>> order;
-    order.reserve(index_.size());
-    for (const auto& [key, line] : index_) order.emplace_back(line->used, line.get());
+    std::vector<std::pair<std::uint64_t, std::size_t>> order;  // use count, bytes
+    order.reserve(index_.Size());
+    index_.ForEach([&](const Line& line) { order.emplace_back(line.used, line.Bytes()); });
     std::sort(order.begin(), order.end());
-    for (const auto& [used, line] : order) {
-      if (bytes_ <= target) break;
-      bytes_ -= line->Bytes();
-      index_.erase(index_.find(line->Key()));  // destroys the line
+    std::uint64_t firstKept = std::numeric_limits<std::uint64_t>::max();
+    for (const auto& [used, bytes] : order) {
+      if (bytes_ <= target) {
+        firstKept = used;
+        break;
+      }
+      bytes_ -= bytes;
     }
+    index_.Retain([firstKept](const Line& line) { return line.used >= firstKept; });
   }
 
   std::mutex mutex_;
@@ -200,7 +270,7 @@ class CoverageCache {
   std::uint32_t lastFont_ = 0;
   std::uint64_t fontsMade_ = 0;  // times the fonts were numbered again
   std::atomic<std::size_t> blended_{0};
-  std::unordered_map<KeyView, std::unique_ptr<Line>, KeyHash, KeyEqual> index_;
+  LineIndex index_;
 };
 
 CoverageCache& Cache() {

@@ -282,6 +282,39 @@ TEST_F(TextCacheTest, TheCacheKeepsToItsLimitAndStillDrawsWhatItDropped) {
   EXPECT_EQ(GetTextCacheStats().bytes, 0u);
 }
 
+TEST_F(TextCacheTest, ThousandsOfLinesAreEachFoundAgainAfterTheCacheGrewAndAfterATrim) {
+  constexpr std::size_t kLines = 2000;  // the cache's index grows several times on the way
+  Case c = Cases()[0];
+  const auto useLine = [&c](std::size_t i) {
+    const std::string digits = std::to_string(10000 + i);
+    c.text = u"34 TR " + std::u16string(digits.begin(), digits.end());
+  };
+  const auto drawLines = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      useLine(i);
+      Draw(c, c.colour, c.font);
+    }
+  };
+  drawLines(0, kLines);
+  const TextCacheStats all = GetTextCacheStats();
+  ASSERT_EQ(all.lines, kLines);
+  drawLines(0, kLines);  // every line found: none made or dropped
+  EXPECT_EQ(GetTextCacheStats().lines, all.lines);
+  EXPECT_EQ(GetTextCacheStats().bytes, all.bytes);
+  EXPECT_EQ(GetTextCacheStats().linesBlended, all.linesBlended + kLines);
+
+  SetTextCacheLimit(all.bytes / 2);  // keeps the lines used last
+  const TextCacheStats kept = GetTextCacheStats();
+  ASSERT_GT(kept.lines, 0u);
+  ASSERT_LT(kept.lines, kLines);
+  drawLines(kLines - kept.lines, kLines);
+  EXPECT_EQ(GetTextCacheStats().lines, kept.lines);
+  EXPECT_EQ(GetTextCacheStats().bytes, kept.bytes);
+  useLine(kLines - 1);
+  const std::vector<std::uint32_t> found = Draw(c, c.colour, c.font);
+  EXPECT_EQ(Differences(found, Reference(c, c.colour, c.font)), 0);
+}
+
 TEST_F(TextCacheTest, ThreadsDrawingWhileLinesAreDroppedDrawTheSamePixels) {
   std::vector<Case> lines;
   std::vector<std::vector<std::uint32_t>> references;
