@@ -151,8 +151,9 @@ bool OnInitialScreen(CConnection&, Packets::PacketContext& context) {
 }
 
 bool OnUserOptions(CConnection& connection, Packets::PacketContext& context) {
-  if (!ApplyUserOptions(context.line, GetUserOptions(), connection.GetUserSettings())) return true;
-  if (GetUserOptions().UserGuid[0] != 0) connection.SetUserGuid(GetUserOptions().UserGuid);
+  bool guidReceived = false;
+  if (!ApplyUserOptions(context.line, GetUserOptions(), connection.GetUserSettings(), &guidReceived)) return true;
+  if (guidReceived) connection.SetUserGuid(GetUserOptions().UserGuid);
   NodeTable& nodes = GetVehicleTables().Nodes;
   for (int i = 0; i < nodes.Count(); ++i) {
     if (CNode* node = nodes.Get(i)) node->UpdateDisplayName();

@@ -37,10 +37,16 @@ std::int32_t ScaledSeconds(const char* field, long long factor) {
 
 bool IsEmpty(const char* field) { return field == nullptr || field[0] == 0; }
 
-// Unescaped and converted; a text longer than the field is cut at a whole character.
-void ToWide(WCHAR* dest, int capacity, char* field) {
-  UnescapeField(field);
-  Utf8ToWide(dest, capacity, field);
+// A service URL number: decimal digits only (leading zeros allowed), else -1; a number too large
+// for any slot gives a value above the slots.
+int ServiceUrlNumber(const char* field) {
+  if (field == nullptr || field[0] == 0) return -1;
+  int value = 0;
+  for (const char* c = field; *c != 0; ++c) {
+    if (*c < '0' || *c > '9') return -1;
+    value = value > kServiceUrlCount ? value : value * 10 + (*c - '0');
+  }
+  return value;
 }
 
 // Field f of C532 sets byte b (field 4 and the stock right are handled apart).
@@ -58,7 +64,8 @@ int UserRightByteOfField(int field) {
   return kRightBytes[field];
 }
 
-bool ApplyUserOptions(char* line, UserOptions& options, SessionUserSettings& session) {
+bool ApplyUserOptions(char* line, UserOptions& options, SessionUserSettings& session, bool* guidReceived) {
+  if (guidReceived != nullptr) *guidReceived = false;
   char* f[64] = {};
   const int n = SplitFields(f, 64, line, ',');
   if (n < 2) return false;
@@ -67,7 +74,7 @@ bool ApplyUserOptions(char* line, UserOptions& options, SessionUserSettings& ses
     const char c = f[1][0];
     CG::ViewingPreference = (c == 'N' || c == 'P' || c == 'S' || c == 'E' || c == 'O') ? static_cast<WCHAR>(c) : u'P';
   }
-  if (has(2)) ToWide(options.Locale, kLocaleCapacity, f[2]);
+  if (has(2)) Utf8ToWide(options.Locale, kLocaleCapacity, f[2]);
   if (has(3)) {
     CG::Units.coordinateFormat = f[3][0] == '1' ? 1 : (f[3][0] == '2' ? 2 : 0);
   }
@@ -88,7 +95,10 @@ bool ApplyUserOptions(char* line, UserOptions& options, SessionUserSettings& ses
     const long long v = ReadInteger(f[9]);
     options.MinBatteryChargeLevel = v < 0 ? 0 : static_cast<std::int32_t>(v > INT_MAX ? INT_MAX : v);
   }
-  if (has(10)) ToWide(options.UserGuid, kUserGuidCapacity, f[10]);
+  if (has(10)) {
+    Utf8ToWide(options.UserGuid, kUserGuidCapacity, f[10]);
+    if (guidReceived != nullptr) *guidReceived = true;
+  }
   if (has(13)) session.MapAlarmIconDurationSeconds = ScaledSeconds(f[13], 60);
   if (has(14)) session.BalloonAlarmIconDurationSeconds = ScaledSeconds(f[14], 3600);
   if (has(15)) {
@@ -167,11 +177,7 @@ bool ApplyServiceUrls(char* line, WCHAR** urls) {
     urls[i] = nullptr;
   }
   for (int p = 1; p + 1 < n; p += 2) {
-    const char* number = f[p];
-    bool digits = number[0] != 0;
-    for (const char* c = number; *c != 0; ++c) digits = digits && *c >= '0' && *c <= '9';
-    if (!digits || std::strlen(number) > 2) continue;
-    const int slot = std::atoi(number);
+    const int slot = ServiceUrlNumber(f[p]);
     if (slot < 1 || slot > kServiceUrlCount) continue;
     UnescapeField(f[p + 1]);
     std::unique_ptr<WCHAR[]> text(new (std::nothrow) WCHAR[kServiceUrlCapacity]);

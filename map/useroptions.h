@@ -42,8 +42,9 @@ inline constexpr int kDevicesInStockByte = 45;
 // UOPT: the options record, the session's alarm-icon durations and speed-alarm switch, the
 // viewing preference, the units and coordinate format, the GPS error durations, the idling start,
 // the watchdog limits and the batch report age limit. False (nothing changed) for fewer than 2
-// fields. The caller rebuilds the vehicles' display names.
-bool ApplyUserOptions(char* line, UserOptions& options, SessionUserSettings& session);
+// fields. The locale and the user GUID are taken as sent, not unescaped; an empty GUID field
+// empties the GUID, and guidReceived tells whether the line had that field. The caller rebuilds the vehicles' display names.
+bool ApplyUserOptions(char* line, UserOptions& options, SessionUserSettings& session, bool* guidReceived = nullptr);
 // C532 into rights (at least 46 bytes).
 void ApplyUserRights(char* line, BYTE* rights);
 // C639 into the 385 rows and the display order; false when the rows do not fit 7-field rows.

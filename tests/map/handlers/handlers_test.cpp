@@ -96,6 +96,28 @@ TEST_F(MapHandlersTest, UserLinesFillTheSessionsRecords) {
   EXPECT_EQ(GetUserRights()[0], 1);
 }
 
+// Field 10 of the user options is the user GUID as sent: an empty field empties it, a line
+// without the field keeps it, and the text is neither unescaped nor longer than 63 characters.
+TEST_F(MapHandlersTest, UserOptionsGuidIsFieldTenAsSent) {
+  const struct {
+    std::string line;
+    std::u16string guid;
+  } cases[] = {
+      {"UOPT,P,,,,,,,,,{6F1C2A10-4B7D}", u"{6F1C2A10-4B7D}"},
+      {"UOPT,P,,,,,,,,", u"{6F1C2A10-4B7D}"},
+      {"UOPT,P,,,,,,,,,", u""},
+      {"UOPT,P,,,,,,,,,a\\vb\\bc,x", u"a\\vb\\bc"},
+      {"UOPT,P,,,,,,,,," + std::string(70, 'g'), std::u16string(63, u'g')},
+  };
+  for (const auto& c : cases) {
+    Line(c.line);
+    EXPECT_EQ(std::u16string(C().GetUserGuid()), c.guid) << c.line;
+  }
+  C().SetUserGuid(u"g-2");
+  Line("UOPT,S");
+  EXPECT_EQ(std::u16string(C().GetUserGuid()), u"g-2");
+}
+
 TEST_F(MapHandlersTest, TheInStockRightIsSetExactlyByC496) {
   Line("C496,1");
   EXPECT_EQ(GetUserRights()[kDevicesInStockByte], 1);

@@ -167,6 +167,31 @@ TEST(ServiceUrls, WholePacketReplacesEveryText) {
   for (WCHAR* url : urls) EXPECT_EQ(url, nullptr);
 }
 
+// A slot number is its decimal digits, leading zeros included; anything else skips the pair.
+TEST(ServiceUrls, SlotNumbersWithLeadingZeros) {
+  const struct {
+    const char* number;
+    int slot;  // 0: no slot takes the text
+  } cases[] = {
+      {"01", 1},  {"001", 1}, {"0000000000000000000000007", 7}, {"020", 20}, {"20", 20},
+      {"00", 0},  {"021", 0}, {"99999999999999999999", 0},     {"0x1", 0},  {" 1", 0},
+  };
+  for (const auto& c : cases) {
+    WCHAR* urls[kServiceUrlCount] = {};
+    std::string line = std::string("C539,") + c.number + ",http://h/x";
+    ASSERT_TRUE(ApplyServiceUrls(line.data(), urls)) << c.number;
+    for (int i = 0; i < kServiceUrlCount; ++i) {
+      if (i + 1 == c.slot) {
+        ASSERT_NE(urls[i], nullptr) << c.number;
+        EXPECT_EQ(std::u16string(urls[i]), u"http://h/x") << c.number;
+      } else {
+        EXPECT_EQ(urls[i], nullptr) << c.number << " slot " << i + 1;
+      }
+      delete[] urls[i];
+    }
+  }
+}
+
 TEST(UpdatedDefinitions, BatchByTheChangedList) {
   std::string batch;
   bool refresh = false;
