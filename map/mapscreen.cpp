@@ -591,6 +591,19 @@ void NotifyTileCached(const WCHAR* mapName, int zoom, int x, int y) {
       &tile);
 }
 
+void RepaintScreensShowing(const WCHAR* mapName, int zoom) {
+  struct Map {
+    const WCHAR* name;
+    int zoom;
+  } map{mapName, zoom};
+  ForEachMapScreen(
+      [](MapScreen& screen, void* context) {
+        const Map& m = *static_cast<Map*>(context);
+        if (screen.Zoom == m.zoom && screen.IsMapSelected(m.name) && screen.Owner != nullptr) screen.Owner->Invalidate();
+      },
+      &map);
+}
+
 void AgeTileCaches() {
   bool cleared[kMapSourceCount];
   if (GetMapManager().ExpireCaches(GetTickCount(), cleared) == 0) return;

@@ -159,5 +159,7 @@ void UpdateMapSources();
 // A tile of a source was stored: every screen at that zoom that selects the source drops its
 // slot of the tile and redraws.
 void NotifyTileCached(const WCHAR* mapName, int zoom, int x, int y);
+// Every screen that shows the map at the zoom repaints (and so asks for the tiles it lacks).
+void RepaintScreensShowing(const WCHAR* mapName, int zoom);
 // The cache expiry of every tenth tick: screens showing a cleared source drop their tiles.
 void AgeTileCaches();

@@ -61,6 +61,13 @@ class TileServices final : public ITileServices {
     ::HoldBackTile(key.MapName, key.Zoom, key.X, key.Y);
   }
 
+  void TileRequestDropped(const WCHAR* name) override {
+    TileKey key;
+    if (!ParseTileKey(name, &key)) return;
+    ::CancelTileRequest(key.MapName, key.Zoom, key.X, key.Y);
+    RepaintScreensShowing(key.MapName, key.Zoom);
+  }
+
   void StoreReceivedTile(const WCHAR* name, int, const char* body, int length) override {
     ::StoreReceivedTile(name, nullptr, reinterpret_cast<const BYTE*>(body), length);
   }

@@ -98,6 +98,17 @@ bool CHttpRequestQueue::ContainsName(const WCHAR* name) {
   return false;
 }
 
+std::vector<std::u16string> CHttpRequestQueue::NamesOfType(std::int32_t kind) {
+  std::vector<std::u16string> names;
+  std::lock_guard<std::mutex> guard(lock_);
+  for (CHttpRequestList* list : {&a_, &b_}) {
+    for (const CHttpRequest& record : list->records_) {
+      if (record.Path[0] != 0 && record.Kind == kind) names.push_back(WideText(record.Name));
+    }
+  }
+  return names;
+}
+
 void CHttpRequestQueue::Clear() {
   std::lock_guard<std::mutex> guard(lock_);
   a_.Dispose();

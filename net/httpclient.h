@@ -19,6 +19,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "net/httprequest.h"
 #include "net/httpresponse.h"
@@ -64,6 +65,8 @@ class CHttpRequestQueue {
   void RemoveByType(std::int32_t kind);
   // Under the lock: a waiting record in either list carries exactly this name.
   bool ContainsName(const WCHAR* name);
+  // Under the lock: the names of the waiting records of the kind in both lists, in queue order.
+  std::vector<std::u16string> NamesOfType(std::int32_t kind);
   // Under the lock: both lists disposed, both counts 0.
   void Clear();
 

@@ -71,6 +71,9 @@ class NetHttpClient final : public ISessionHttpClient, private Http::IHttpCallba
   void RemoveByType(std::int32_t kind) override {
     if (client_ != nullptr) client_->Queue().RemoveByType(kind);
   }
+  std::vector<std::u16string> NamesOfType(std::int32_t kind) override {
+    return client_ != nullptr ? client_->Queue().NamesOfType(kind) : std::vector<std::u16string>();
+  }
   void ExitThread() override {
     if (client_ == nullptr) return;
     client_->ExitThread();

@@ -1,6 +1,8 @@
 // The session settings: server, port, TLS, user, PINs and session id. The setters that change
 // who or where the session talks to tear the session down so that a later start logs in afresh.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "session/idrovikaneventsource.h"
 #include "core/boundedtext.h"
@@ -8,6 +10,7 @@
 #include "core/pathmanager.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
+#include "session/tileservices.h"
 
 namespace {
 
@@ -26,8 +29,14 @@ void StoreCut(WCHAR* field, int capacity, const WCHAR* text, int characters) {
 
 }  // namespace
 
+// The reset drops what the client had queued. Tile requests among it are handed back to the map,
+// whose entries would otherwise wait as started for ever and their tiles never be painted.
 void CConnection::DisposeHttpClient0() {
-  if (httpClients_[0]) httpClients_[0]->Dispose();
+  if (!httpClients_[0]) return;
+  const std::vector<std::u16string> droppedTiles = httpClients_[0]->NamesOfType(Session::kKindTile);
+  httpClients_[0]->Dispose();
+  ITileServices& tiles = GetTileServices();
+  for (const std::u16string& name : droppedTiles) tiles.TileRequestDropped(name.c_str());
 }
 
 // Forgets who the session was: the session id, what HTTP client 0 had queued and every screen's

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/httprequest.h"
 #include "platform/win/wintypes.h"
@@ -64,6 +65,8 @@ class ISessionHttpClient {
   virtual bool ContainsName(const WCHAR* name) = 0;
   // Drops every request of that kind still waiting in either queue (the one being sent stays).
   virtual void RemoveByType(std::int32_t kind) = 0;
+  // The names of the requests of that kind waiting in either queue, in queue order.
+  virtual std::vector<std::u16string> NamesOfType(std::int32_t kind) = 0;
   // Requests queued, and completed plus the current request's progress fraction.
   virtual void GetProgress(int* requestCount, double* doneCount) = 0;
   // Ends the worker; the client does nothing more afterwards and may be deleted.

@@ -8,6 +8,7 @@ class NoTileServices final : public ITileServices {
   bool IsTileCached(const WCHAR*, int, int, int) override { return false; }
   void CancelTileRequest(const TileKey&) override {}
   void TileDownloadFailed(const TileKey&) override {}
+  void TileRequestDropped(const WCHAR*) override {}
   void StoreReceivedTile(const WCHAR*, int, const char*, int) override {}
   void AgeTileCaches(CConnection&) override {}
   void ProcessRoadRouteReply(const char*, int, int) override {}

@@ -47,6 +47,7 @@ class RecordingClient final : public ISessionHttpClient {
   void CloseIdleConnection() override {}
   bool ContainsName(const WCHAR*) override { return false; }
   void RemoveByType(std::int32_t) override {}
+  std::vector<std::u16string> NamesOfType(std::int32_t) override { return {}; }
   void GetProgress(int* count, double* done) override {
     *count = 0;
     *done = 0;

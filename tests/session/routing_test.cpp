@@ -34,6 +34,7 @@ class FakeTiles : public ITileServices {
     std::lock_guard<std::mutex> guard(lock);
     failed.push_back(std::to_string(key.X) + "," + std::to_string(key.Y));
   }
+  void TileRequestDropped(const WCHAR* name) override { dropped.push_back(Narrow(name)); }
   void StoreReceivedTile(const WCHAR* name, int mapViewId, const char*, int length) override {
     stored.push_back(Narrow(name) + " " + std::to_string(mapViewId) + " " + std::to_string(length));
   }
@@ -44,7 +45,7 @@ class FakeTiles : public ITileServices {
 
   std::mutex lock;
   bool everythingCached = false;
-  std::vector<std::string> probed, cancelled, failed, stored, roadRoutes;
+  std::vector<std::string> probed, cancelled, failed, dropped, stored, roadRoutes;
   int agings = 0;
 };
 

@@ -106,7 +106,10 @@ class RecordingHttpClient final : public ISessionHttpClient {
     log_->push_back(std::move(queued));
   }
   const WCHAR* GetHost() const override { return host_.empty() ? u"" : host_.data(); }
-  void Dispose() override { ++Disposed; }
+  void Dispose() override {
+    ++Disposed;
+    QueuedTileNames.clear();
+  }
   void CloseIdleConnection() override { ++IdlePolls; }
   void GetProgress(int* requestCount, double* doneCount) override {
     *requestCount = RequestCount;
@@ -114,7 +117,12 @@ class RecordingHttpClient final : public ISessionHttpClient {
   }
   bool ContainsName(const WCHAR* name) override { return Narrow(name) == QueuedName; }
   void RemoveByType(std::int32_t kind) override { RemovedKinds.push_back(kind); }
+  std::vector<std::u16string> NamesOfType(std::int32_t kind) override {
+    return kind == Session::kKindTile ? QueuedTileNames : std::vector<std::u16string>();
+  }
   std::vector<std::int32_t> RemovedKinds;
+  // The tile requests the client reports waiting (until it is disposed).
+  std::vector<std::u16string> QueuedTileNames;
   void ExitThread() override { ++Exited; }
   std::string QueuedName;
 

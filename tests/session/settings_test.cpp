@@ -1,4 +1,8 @@
 // Session settings: which setters tear the session down and which only store.
+#include <functional>
+#include <utility>
+
+#include "session/tileservices.h"
 #include "sessiontest.h"
 
 namespace SessionTest {
@@ -150,6 +154,70 @@ TEST_F(SettingsTest, ProxyUseIsSwitchedForLaterConnections) {
   C().put_UseProxy(false);
   EXPECT_FALSE(C().get_UseProxy());
   EXPECT_TRUE(Connected());
+}
+
+}  // namespace
+}  // namespace SessionTest
+
+namespace SessionTest {
+namespace {
+
+// Only the tile requests a reset dropped are told.
+class DroppedTiles final : public ITileServices {
+ public:
+  bool ParseTileKey(const WCHAR*, TileKey*) override { return false; }
+  bool IsTileCached(const WCHAR*, int, int, int) override { return false; }
+  void CancelTileRequest(const TileKey&) override {}
+  void TileDownloadFailed(const TileKey&) override {}
+  void TileRequestDropped(const WCHAR* name) override { names.push_back(Narrow(name)); }
+  void StoreReceivedTile(const WCHAR*, int, const char*, int) override {}
+  void AgeTileCaches(CConnection&) override {}
+  void ProcessRoadRouteReply(const char*, int, int) override {}
+  std::vector<std::string> names;
+};
+
+class ClientResetTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    previous_ = SetTileServices(&tiles_);
+  }
+  void TearDown() override {
+    SetTileServices(previous_);
+    SettingsTest::TearDown();
+  }
+  DroppedTiles tiles_;
+  ITileServices* previous_ = nullptr;
+};
+
+// Each setter that resets HTTP client 0 hands the tile requests it dropped back to the map, so
+// their tiles are asked for again instead of waiting as started for ever.
+TEST_F(ClientResetTest, EveryResetOfClientZeroHandsItsWaitingTileRequestsBack) {
+  const std::vector<std::pair<const char*, std::function<void(CConnection&)>>> resets = {
+      {"UseSSL", [](CConnection& c) { c.put_UseSSL(false); }},
+      {"ServerPort", [](CConnection& c) { c.put_ServerPort(c.get_ServerPort() + 1); }},
+      {"ServerAddr other", [](CConnection& c) { c.put_ServerAddr(u"other.test"); }},
+      {"ServerAddr empty", [](CConnection& c) { c.put_ServerAddr(u""); }},
+      {"User empty", [](CConnection& c) { c.put_User(nullptr); }},
+      {"User other", [](CConnection& c) { c.put_User(c.get_User()[0] == u'x' ? u"y" : u"x"); }},
+  };
+  for (const auto& [name, reset] : resets) {
+    tiles_.names.clear();
+    Client0()->QueuedTileNames = {u"Streets,13,1,2,0", u"Streets,13,1,3,0"};
+    const int disposed = Client0()->Disposed;
+    reset(C());
+    ASSERT_GT(Client0()->Disposed, disposed) << name;
+    EXPECT_EQ(tiles_.names, (std::vector<std::string>{"Streets,13,1,2,0", "Streets,13,1,3,0"})) << name;
+  }
+}
+
+TEST_F(ClientResetTest, SettersThatKeepClientZeroHandNothingBack) {
+  Client0()->QueuedTileNames = {u"Streets,13,1,2,0"};
+  C().put_ServerPort(C().get_ServerPort());
+  C().put_ServerAddr(u"server.test");
+  C().put_PIN1(u"0000");
+  C().put_SessionId(u"S-2");
+  EXPECT_TRUE(tiles_.names.empty());
 }
 
 }  // namespace

@@ -20,7 +20,9 @@
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/screenlink.h"
+#include "session/sessiontransport.h"
 #include "session/tileservices.h"
+#include "support/peerprocess.h"
 #include "support/tileimages.h"
 #include "support/tileserverprocess.h"
 
@@ -282,6 +284,80 @@ TEST_F(TilesEndToEnd, TilesScrolledAwayBeforeTheyWereFetchedAreDroppedOnTheWorke
     oldFetched += std::count(paths.begin(), paths.end(), path) > 0 ? 1 : 0;
   }
   EXPECT_EQ(oldFetched, 1);  // only the one that was already at the server
+}
+
+// A map without tile addresses: its tiles come from the application server ("U535"), on the
+// session's HTTP client 0, from the stand-in server, which answers with the tile server's pictures.
+class ServerTilesEndToEnd : public TilesEndToEnd {
+ protected:
+  static void SetUpTestSuite() {
+    TilesEndToEnd::SetUpTestSuite();
+    peer_ = new PeerProcess({"--no-simulation"});
+  }
+  static void TearDownTestSuite() {
+    delete peer_;
+    peer_ = nullptr;
+    TilesEndToEnd::TearDownTestSuite();
+  }
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TilesEndToEnd::SetUp());
+    ASSERT_TRUE(peer_->Running());
+    peer_->Control("clear");
+    GetMapManager().AddMap(u"server", u"server", u"server", u"png", nullptr, nullptr, nullptr, nullptr, false, 0, 19,
+                           nullptr, 0, true, false, false);
+    pane_->screen.SelectMap(u"png", false);
+    pane_->screen.SelectMap(u"server", true);
+    CConnection& c = *GetConnection();
+    c.put_ServerAddr(u"127.0.0.1");
+    c.put_ServerPort(peer_->Port());
+    c.put_User(u"demo");
+    c.put_PIN1(u"1234");
+    c.put_PIN2(u"5678");
+  }
+
+  // Paints when the view asked to be painted since the last paint, as a window does.
+  void PaintWhenInvalidated() {
+    if (pane_->invalidations == painted_) return;
+    painted_ = pane_->invalidations;
+    Paint();
+  }
+
+  static PeerProcess* peer_;
+  int painted_ = 0;
+};
+
+PeerProcess* ServerTilesEndToEnd::peer_ = nullptr;
+
+// The session resets HTTP client 0 while the view's tile requests wait on it (as the start-up's
+// TLS setting does right after the login): the tiles of the dropped requests are asked for again
+// at once and painted, with no other paint than the ones the view asks for.
+TEST_F(ServerTilesEndToEnd, TilesWhoseRequestsTheSessionDroppedAreAskedForAgainAtOnce) {
+  // The first request is held at the server, so the others still wait in the client's queue.
+  ASSERT_FALSE(peer_->Control("fault?name=delay&value=5&count=1").empty());
+  pane_->screen.SetView(6, 10, 20);
+  ASSERT_TRUE(Paint());
+  ASSERT_GT(PaintedTiles().size(), 4u);
+  std::set<Tile> dropped;
+  for (const std::u16string& name : GetConnection()->GetHttpClient(0)->NamesOfType(Session::kKindTile)) {
+    TileKey key;
+    ASSERT_TRUE(GetTileServices().ParseTileKey(name.c_str(), &key));
+    dropped.insert(Tile{key.X, key.Y});
+  }
+  ASSERT_FALSE(dropped.empty());
+  painted_ = pane_->invalidations;
+
+  GetConnection()->put_UseSSL(false);
+  EXPECT_TRUE(PumpMessagesUntil(
+      [&] {
+        PaintWhenInvalidated();
+        return AllCached(u"server", dropped, 6);
+      },
+      kSafetyLimitMs))
+      << "tiles whose requests were dropped: " << dropped.size();
+  int asked = 0;
+  for (const std::string& request : peer_->Requests()) asked += request.find("U535,server,6,") != std::string::npos;
+  EXPECT_GE(asked, static_cast<int>(dropped.size()));
 }
 
 }  // namespace
