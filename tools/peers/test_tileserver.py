@@ -144,5 +144,99 @@ class StreetStyleTest(unittest.TestCase):
                 self.assertIn(pixel, ((0, 0, 0, 0), tileserver.LABEL + (255,), tileserver.HALO + (255,)))
 
 
+class SatelliteStyleTest(unittest.TestCase):
+    """The satellite picture: fields, woods and water, with the street map's roads in their places."""
+
+    STREET_COLOURS = {tileserver.LAND, tileserver.BUILDING, tileserver.PARK, tileserver.WATER, tileserver.MINOR,
+                      tileserver.MINOR_CASING, tileserver.SECONDARY, tileserver.SECONDARY_CASING, tileserver.MAJOR,
+                      tileserver.MAJOR_CASING, tileserver.LABEL, tileserver.HALO}
+
+    @staticmethod
+    def near(pixel, colour):
+        """Whether pixel is colour under the picture's brightness grain (0.9 to 1.1 times)."""
+        return all(int(c * 0.9) - 1 <= p <= int(c * 1.1) + 1 for p, c in zip(pixel, colour))
+
+    def test_the_picture_is_land_cover_and_never_a_street_map_colour(self):
+        colours = set()
+        for x in range(4):
+            for y in range(4):
+                for row in tileserver.satellite_rows(13, 5000 + x, 3000 + y):
+                    colours.update(row)
+        self.assertEqual({pixel[3] for pixel in colours}, {255})
+        self.assertFalse({pixel[:3] for pixel in colours} & self.STREET_COLOURS)
+        kinds = {"crops": tileserver.CROPS, "water": (tileserver.SAT_WATER,), "roofs": tileserver.ROOFS,
+                 "forest": (tileserver.FOREST,)}
+        for kind, palette in kinds.items():
+            self.assertTrue(any(self.near(pixel, c) for pixel in colours for c in palette), kind)
+
+    def test_the_major_road_lies_where_the_street_map_has_it_and_runs_on_across_the_tile_edge(self):
+        # World row 1024 of zoom 12 (row 0 of tile row 4) is a major road in both styles.
+        left = tileserver.satellite_rows(12, 7, 4)
+        right = tileserver.satellite_rows(12, 8, 4)
+        self.assertTrue(self.near(left[0][255], tileserver.SAT_ROAD), left[0][255])
+        self.assertTrue(self.near(right[0][0], tileserver.SAT_ROAD), right[0][0])
+        self.assertEqual(tileserver.street_rows(12, 8, 4)[0][0], tileserver.MAJOR + (255,))
+
+    def test_a_bundle_cut_into_tiles_equals_the_single_tiles(self):
+        z, x, y = 13, 5000, 3000
+        tile = tileserver.WORLD_METRES / (1 << z)
+        minx = x * tile - tileserver.ORIGIN_METRES
+        maxy = tileserver.ORIGIN_METRES - y * tile
+        rows = tileserver.bundle_rows(minx, maxy - tile, minx + 2 * tile, maxy, 512, 256, False,
+                                      tileserver.satellite_rows)
+        self.assertEqual([r[:256] for r in rows], tileserver.satellite_rows(z, x, y))
+        self.assertEqual([r[256:] for r in rows], tileserver.satellite_rows(z, x + 1, y))
+
+
+class StyleQueryTest(unittest.TestCase):
+    """style=NAME in a tile URL picks the picture for that request; the server's own style stays
+    the default."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        ready = os.path.join(cls.tmp.name, "ready.json")
+        cls.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "tileserver.py"), "--style", "street",
+                                     "--ready-file", ready], stdout=subprocess.DEVNULL)
+        for _ in range(400):
+            if os.path.exists(ready):
+                break
+            time.sleep(0.05)
+        with open(ready) as f:
+            cls.port = json.load(f)["port"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.proc.terminate()
+        cls.proc.wait(5)
+        cls.tmp.cleanup()
+
+    def fetch(self, path):
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
+        try:
+            conn.request("GET", path)
+            response = conn.getresponse()
+            return response, response.read()
+        finally:
+            conn.close()
+
+    def test_the_satellite_style_is_served_as_jpeg_on_every_kind_of_path(self):
+        expected = tileserver.encode_jpeg(tileserver.satellite_rows(13, 5000, 3000))
+        quad = "".join(str(((5000 >> k) & 1) + 2 * ((3000 >> k) & 1)) for k in range(12, -1, -1))
+        for path in ("/tile/13/5000/3000.jpg?style=satellite", f"/quad/{quad}.jpg?style=satellite"):
+            response, body = self.fetch(path)
+            self.assertEqual(response.status, 200, path)
+            self.assertEqual(response.getheader("Content-Type"), "image/jpeg", path)
+            self.assertEqual(body, expected, path)
+
+    def test_without_a_style_the_servers_own_is_drawn_and_an_unknown_one_is_refused(self):
+        _, street = self.fetch("/tile/13/5000/3000.png")
+        self.assertEqual(street, tileserver.encode_png(tileserver.street_rows(13, 5000, 3000)))
+        _, test = self.fetch("/tile/13/5000/3000.png?style=test")
+        self.assertEqual(test, tileserver.encode_png(tileserver.tile_rows(13, 5000, 3000)))
+        response, _ = self.fetch("/tile/13/5000/3000.jpg?style=photo")
+        self.assertEqual(response.status, 404)
+
+
 if __name__ == "__main__":
     unittest.main()

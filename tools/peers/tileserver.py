@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Stand-in tile server: generated PNG and JPEG map tiles on 127.0.0.1, with fault knobs.
 
-Two styles, both drawn from the tile's (z, x, y) alone:
-  test    (the default) a flat background colour code, a grid and the tile's numbers, so a test
-          can tell by sampling pixels which tile landed where;
-  street  a street map: land, building blocks, parks, water, roads in three widths and a few
-          place names, laid out in the zoom level's world pixels so that a neighbour tile
-          continues every road, river and name.
+Three styles, all drawn from the tile's (z, x, y) alone:
+  test       (the default) a flat background colour code, a grid and the tile's numbers, so a
+             test can tell by sampling pixels which tile landed where;
+  street     a street map: land, building blocks, parks, water, roads in three widths and a few
+             place names, laid out in the zoom level's world pixels so that a neighbour tile
+             continues every road, river and name;
+  satellite  farmland seen from above: fields, woods, lakes, villages, and the street map's
+             major roads and rivers in the same places; meant to be served as JPEG.
+The server draws its --style; "style=NAME" in a request's query draws that style for it.
 Python 3 standard library only.
 """
 
@@ -276,11 +279,140 @@ def street_rows(z, x, y, layer=False):
     return rows
 
 
-STYLES = {"test": tile_rows, "street": street_rows}
+# ---- Satellite style -------------------------------------------------------------------------
+# Farmland seen from above, in the same world pixels as the street style (so its major and
+# secondary roads and its rivers lie where the street map draws them): farm blocks of 128 pixels
+# cut into strips of crops, ploughed soil and grass; woods and lakes where a smooth noise field is
+# high or low; villages of roofs and yards in some districts; all with a soft brightness grain.
+# Meant to be served as JPEG, whose 8 x 8 blocks show each block's mean colour.
+
+FARM_BLOCK = 128
+CROPS = ((196, 180, 118), (142, 112, 78), (112, 140, 68), (152, 160, 96), (104, 88, 66), (176, 166, 104),
+         (88, 118, 58))
+FOREST = (48, 78, 44)
+SAT_WATER = (38, 62, 76)
+SAT_ROAD = (150, 146, 138)
+SAT_TRACK = (170, 154, 124)
+ROOFS = ((164, 84, 62), (150, 148, 144), (182, 120, 90), (120, 116, 112))
+YARD = (128, 126, 96)
+NOISE_COARSE = 256   # woods and lakes
+NOISE_FINE = 16      # the grain of a field
+SAT_STEP = 2
 
 
-def bundle_rows(minx, miny, maxx, maxy, width, height, layer=False):
-    """A Web Mercator rectangle in metres rendered as width x height pixels of the tiles it covers."""
+def lattice(z, salt, i, j):
+    """A value in [0, 1) for lattice point (i, j)."""
+    return (mix(z, salt, i, j) & 0xFFFF) / 65536.0
+
+
+def smooth_noise(z, salt, spacing, X, Y, cache):
+    """Value noise in [0, 1) at world pixel (X, Y): the lattice of that spacing, smoothly blended."""
+    i, j = X // spacing, Y // spacing
+    fx, fy = (X % spacing) / spacing, (Y % spacing) / spacing
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+
+    def at(a, b):
+        key = (salt, a, b)
+        value = cache.get(key)
+        if value is None:
+            value = cache[key] = lattice(z, salt, a, b)
+        return value
+    top = at(i, j) + (at(i + 1, j) - at(i, j)) * fx
+    bottom = at(i, j + 1) + (at(i + 1, j + 1) - at(i, j + 1)) * fx
+    return top + (bottom - top) * fy
+
+
+def farm_strip(z, X, Y, cache):
+    """(colour, on a strip's edge) of the crop strip holding world pixel (X, Y): a farm block's
+    strips run one way or the other, two to four of them."""
+    bx, by = X // FARM_BLOCK, Y // FARM_BLOCK
+    key = ("farm", bx, by)
+    layout = cache.get(key)
+    if layout is None:
+        h = mix(z, 17, bx, by)
+        count = 2 + h % 3
+        cuts = sorted({16 + (mix(z, 19, bx, by, k) % (FARM_BLOCK - 32)) for k in range(count - 1)})
+        layout = cache[key] = (h >> 4) & 1, cuts, h >> 8
+    across, cuts, seed = layout
+    along = (X if across else Y) % FARM_BLOCK
+    strip = sum(1 for c in cuts if along >= c)
+    edge = along < 2 or any(abs(along - c) < 2 for c in cuts)
+    return CROPS[(seed + strip * 3) % len(CROPS)], edge
+
+
+def village(z, X, Y, cache):
+    """The roof or yard colour at world pixel (X, Y) in a village district, None outside one."""
+    district = ("village", X // DISTRICT, Y // DISTRICT)
+    if district not in cache:
+        cache[district] = mix(z, 23, X // DISTRICT, Y // DISTRICT) % 4 == 0
+    if not cache[district]:
+        return None
+    cx, cy = X % DISTRICT - DISTRICT // 2, Y % DISTRICT - DISTRICT // 2
+    if cx * cx + cy * cy > 150 * 150:
+        return None
+    hx, hy = X // 24, Y // 24
+    h = cache.get(("house", hx, hy))
+    if h is None:
+        h = cache[("house", hx, hy)] = mix(z, 29, hx, hy)
+    if h % 3 == 0 or not (4 <= X % 24 < 20 and 4 <= Y % 24 < 18):
+        return YARD
+    return ROOFS[(h >> 4) % len(ROOFS)]
+
+
+def shade(colour, factor):
+    return tuple(max(0, min(255, int(c * factor))) for c in colour)
+
+
+def satellite_ground(z, X, Y, rivers, cache):
+    """The colour of world pixel (X, Y) before the grain."""
+    _, major = nearest_line(X, MAJOR_SPACING)
+    _, major_y = nearest_line(Y, MAJOR_SPACING)
+    if min(major, major_y) <= 2:
+        return SAT_ROAD
+    if any(abs(Y - c) <= 12 for c in rivers):
+        return SAT_WATER
+    _, secondary = nearest_line(X, SECONDARY_SPACING)
+    _, secondary_y = nearest_line(Y, SECONDARY_SPACING)
+    if min(secondary, secondary_y) <= 1:
+        return SAT_TRACK
+    roof = village(z, X, Y, cache)
+    if roof is not None:
+        return roof
+    land = smooth_noise(z, 31, NOISE_COARSE, X, Y, cache)
+    if land < 0.16:
+        return SAT_WATER
+    if land > 0.66:
+        return shade(FOREST, 0.8 + 0.4 * smooth_noise(z, 37, NOISE_FINE, X, Y, cache))
+    crop, edge = farm_strip(z, X, Y, cache)
+    return shade(crop, 0.78) if edge else crop
+
+
+def satellite_rows(z, x, y, layer=False):
+    """The 256 rows of the satellite tile (z, x, y); its layer is the street style's (the names).
+    Drawn at one sample per 2 x 2 pixels, which the JPEG's 8 x 8 block means do not show."""
+    if layer:
+        return street_rows(z, x, y, layer=True)
+    X0, Y0 = x * TILE, y * TILE
+    bands = range(Y0 // RIVER_PERIOD, (Y0 + TILE - 1) // RIVER_PERIOD + 1)
+    rivers = [[river_centre(z, band, X0 + p) for band in bands] for p in range(0, TILE, SAT_STEP)]
+    cache = {}
+    rows = []
+    for py in range(0, TILE, SAT_STEP):
+        Y = Y0 + py
+        row = []
+        for i, px in enumerate(range(0, TILE, SAT_STEP)):
+            X = X0 + px
+            grain = 0.9 + 0.2 * smooth_noise(z, 41, NOISE_FINE, X, Y, cache)
+            row += [shade(satellite_ground(z, X, Y, rivers[i], cache), grain) + (255,)] * SAT_STEP
+        rows += [row] * SAT_STEP
+    return rows
+
+STYLES = {"test": tile_rows, "street": street_rows, "satellite": satellite_rows}
+
+
+def bundle_rows(minx, miny, maxx, maxy, width, height, layer=False, rows_of=tile_rows):
+    """A Web Mercator rectangle in metres rendered as width x height pixels of the tiles it covers,
+    each drawn by rows_of (a style's rows function)."""
     if width <= 0 or height <= 0 or maxx <= minx or maxy <= miny:
         return None
     metres_per_pixel = (maxx - minx) / width
@@ -288,7 +420,7 @@ def bundle_rows(minx, miny, maxx, maxy, width, height, layer=False):
     z = max(0, min(23, z))
     n = 1 << z
     pixel_metres = WORLD_METRES / (n * TILE)
-    masks = {}
+    tiles = {}
     rows = []
     for j in range(height):
         wy = int(math.floor((ORIGIN_METRES - maxy) / pixel_metres + 1e-6)) + j
@@ -301,9 +433,9 @@ def bundle_rows(minx, miny, maxx, maxy, width, height, layer=False):
                 continue
             tx %= n
             key = (tx, ty)
-            if key not in masks:
-                masks[key] = text_mask(f"{z}/{tx}/{ty}")
-            row.append(tile_pixel(z, tx, ty, wx % TILE, wy % TILE, masks[key], layer))
+            if key not in tiles:
+                tiles[key] = rows_of(z, tx, ty, layer)
+            row.append(tiles[key][wy % TILE][wx % TILE])
         rows.append(row)
     return rows
 
@@ -556,6 +688,10 @@ class Handler(socketserver.StreamRequestHandler):
 
     def render(self, path, query):
         layer = query.get("layer", ["0"])[0] == "1"
+        style = query.get("style", [None])[0]
+        if style is not None and style not in STYLES:
+            return None
+        rows_of = STYLES[style] if style is not None else self.state.rows
         parts = path.strip("/").split("/")
         try:
             if parts[0] == "tile" and len(parts) == 4:
@@ -564,20 +700,20 @@ class Handler(socketserver.StreamRequestHandler):
                 y = int(y_text)
                 if not (0 <= z <= 23 and 0 <= x < (1 << z) and 0 <= y < (1 << z)):
                     return None
-                return self.encode(("tile", z, x, y, layer), lambda: self.state.rows(z, x, y, layer), ext)
+                return self.encode((rows_of, z, x, y, layer), lambda: rows_of(z, x, y, layer), ext)
             if parts[0] == "quad" and len(parts) == 2:
                 quad, _, ext = parts[1].partition(".")
                 zxy = quadkey_to_tile(quad)
                 if zxy is None:
                     return None
                 z, x, y = zxy
-                return self.encode(("tile", z, x, y, layer), lambda: self.state.rows(z, x, y, layer), ext)
+                return self.encode((rows_of, z, x, y, layer), lambda: rows_of(z, x, y, layer), ext)
             if parts[0] == "wms":
                 bbox = [float(v) for v in query["bbox"][0].split(",")]
                 width, height = parse_size(query)
                 if width * height > 8192 * 8192:
                     return None
-                rows = bundle_rows(*bbox, width, height, layer)
+                rows = bundle_rows(*bbox, width, height, layer, rows_of)
                 if rows is None:
                     return None
                 ext = query.get("format", ["png"])[0]
@@ -635,7 +771,8 @@ def main():
     parser.add_argument("--port", type=int, default=0, help="HTTP port (0: a free one)")
     parser.add_argument("--ready-file", help="write the port as JSON to this file once listening")
     parser.add_argument("--style", choices=sorted(STYLES), default="test",
-                        help="test: flat colour codes with the tile numbers (for tests); street: a street map")
+                        help="the style of requests without style=NAME: test, flat colour codes with the tile "
+                             "numbers (for tests); street, a street map; satellite, farmland from above")
     args = parser.parse_args()
 
     state = State(args.style)
