@@ -9,7 +9,9 @@
 
 class TileServerProcess : public StandInProcess {
  public:
-  TileServerProcess() : StandInProcess("tileserver.py", {}) {}
+  // Extra arguments go to tileserver.py ("--style", "street", ...).
+  explicit TileServerProcess(const std::vector<std::string>& arguments = {})
+      : StandInProcess("tileserver.py", arguments) {}
 
   // The paths of the recorded tile requests, in order.
   std::vector<std::string> RequestPaths() const {
