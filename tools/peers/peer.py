@@ -321,6 +321,7 @@ class PeerState:
         self.silent = False
         self.connection_ids = 0
         self.pending_lines = []   # lines added to the next reply of /tesmoly
+        self.startup_screens = {}  # user -> the C617 line of the start-up screen the user saved
         self.faults_value_csva = ""
 
     def record(self, entry):
@@ -439,8 +440,10 @@ def answer(state, session, account, fresh, fields):
     if code in ("U500", "U508"):
         return []  # answered above, with or without a session
     if code == "U461":
-        return ([f"SESS,{session.sid}"] + [line.replace("{tiles}", sc.tile_url) for line in sc.profile] +
-                sc.image_set_lines())
+        return [f"SESS,{session.sid}"] + profile_lines(state, session.user) + sc.image_set_lines()
+    if code == "U377":
+        save_startup_screen(state, session.user, fields)
+        return []
     if code in ("U582", "U491"):
         return [f"C564,{account.get('guid', '')}"]
     if code == "U494":
@@ -462,6 +465,54 @@ def answer(state, session, account, fresh, fields):
     with state.lock:
         lines = objects.answer(sc.objects, fields)
     return lines or []
+
+
+def profile_lines(state, user):
+    """The scenario's profile for a new session of user, {tiles} filled in, with the start-up
+    screen the user saved (C617) in place of the scenario's (or after the profile without one)."""
+    lines = [line.replace("{tiles}", state.scenario.tile_url) for line in state.scenario.profile]
+    with state.lock:
+        saved = state.startup_screens.get(user)
+    if saved is None:
+        return lines
+    for i, line in enumerate(lines):
+        if line.split(",")[0] == "C617":
+            lines[i] = saved
+            return lines
+    return lines + [saved]
+
+
+def startup_screen_line(fields):
+    """The C617 line for a "U377,<longitude>,<latitude>,<width in metres>" request, or the reason
+    it is not a start-up screen."""
+    if len(fields) != 4:
+        return None, f"{len(fields) - 1} fields instead of 3"
+    try:
+        lon, lat = float(fields[1]), float(fields[2])
+        width = int(fields[3])
+    except ValueError:
+        return None, "not numbers"
+    if not (math.isfinite(lon) and math.isfinite(lat) and -360 <= lon <= 360 and -90 <= lat <= 90):
+        return None, "a centre off the map"
+    if not 0 < width < 1 << 31:
+        return None, "a width out of range"
+    return f"C617,0,{decimal_text(lon)},{decimal_text(lat)},{width}", None
+
+
+def decimal_text(value):
+    """A coordinate as the client writes one: six decimals, exactly 0 as "0"."""
+    return "0" if value == 0 else f"{value:.6f}"
+
+
+def save_startup_screen(state, user, fields):
+    """Keeps the start-up screen of a U377 request for user's next logins; a bad line is logged
+    and dropped, and the screen saved before stays."""
+    line, problem = startup_screen_line(fields)
+    if line is None:
+        log(f"dropped the start-up screen {','.join(fields)!r} of {user}: {problem}")
+        return
+    with state.lock:
+        state.startup_screens[user] = line
 
 
 def route_history_day(fields):

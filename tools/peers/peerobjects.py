@@ -157,7 +157,7 @@ LIST_REPLY = {"U560": ("C679", "il"), "U561": ("C680", "ilce"), "U562": ("C681",
 LEVELS = {"il": ["il"], "ilce": ["ilce", "il"], "mahalle": ["mahalle", "ilce", "il"],
           "yol": ["yol", "mahalle", "ilce", "il"]}
 # Requests that are recorded and answered with nothing.
-SILENT = {"U450", "U466", "U451", "U415", "U424", "U377", "U479", "U526", "U471", "U525", "U595", "U596",
+SILENT = {"U450", "U466", "U451", "U415", "U424", "U479", "U526", "U471", "U525", "U595", "U596",
           "U516", "U374", "U600"}
 
 

@@ -221,6 +221,82 @@ class PeerTest(unittest.TestCase):
         self.assertEqual(recorded[-1]["pkt"], "U376")
 
 
+class StartupScreenTest(unittest.TestCase):
+    """The start-up screen a user saves (U377) comes back as that user's C617 at the next login;
+    a bad line is logged and dropped."""
+
+    PROFILE = ["C455", "C722,streets", "C617,0,32.86,39.93,12000", "UOPT,P,en-US"]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        scenario = os.path.join(cls.tmp.name, "scenario.json")
+        with open(scenario, "w") as f:
+            json.dump({"profile": cls.PROFILE, "accounts": [
+                {"user": "demo", "pin1": "1234", "pin2": "5678", "guid": "{A}"},
+                {"user": "other", "pin1": "1111", "pin2": "2222", "guid": "{B}"},
+                {"user": "third", "pin1": "3333", "pin2": "4444", "guid": "{C}"}]}, f)
+        ready = os.path.join(cls.tmp.name, "ready.json")
+        cls.log = open(os.path.join(cls.tmp.name, "peer.log"), "w+")
+        cls.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "peer.py"), "--no-simulation",
+                                     "--scenario", scenario, "--ready-file", ready],
+                                    stdout=subprocess.DEVNULL, stderr=cls.log)
+        for _ in range(400):
+            if os.path.exists(ready):
+                break
+            time.sleep(0.05)
+        with open(ready) as f:
+            cls.port = json.load(f)["port"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.proc.terminate()
+        cls.proc.wait(5)
+        cls.log.close()
+        cls.tmp.cleanup()
+
+    def get(self, form):
+        url = f"http://127.0.0.1:{self.port}/tesmoly?" + urllib.parse.urlencode(form)
+        with urllib.request.urlopen(url, timeout=10) as r:
+            return r.read().decode("utf-8").split("\r\n")[:-1]
+
+    def login(self, user, pin1, pin2):
+        """(session id, profile lines) of a new session."""
+        lines = self.get({"user": user, "pin1": pin1, "pin2": pin2, "lid": "startup1", "pkt": "LOGN\r\nU461"})
+        self.assertEqual(lines[:1], ["LOGN,OK"])
+        return lines[1].split(",")[1], lines[2:]
+
+    def save(self, sid, line):
+        self.assertEqual(self.get({"sid": sid, "lid": "startup1", "pkt": line}), [])
+
+    def test_the_saved_screen_replaces_the_scenarios_at_the_next_login_of_that_account_only(self):
+        sid, profile = self.login("other", "1111", "2222")
+        self.assertEqual(profile, self.PROFILE)
+        self.save(sid, "U377,29.500000,41.000000,2330000")
+        self.assertEqual(self.login("other", "1111", "2222")[1],
+                         ["C455", "C722,streets", "C617,0,29.500000,41.000000,2330000", "UOPT,P,en-US"])
+        # A longitude of exactly 0 is written as the client writes it.
+        self.save(sid, "U377,0,-0.500000,10")
+        self.assertIn("C617,0,0,-0.500000,10", self.login("other", "1111", "2222")[1])
+        self.assertEqual(self.login("demo", "1234", "5678")[1], self.PROFILE)
+
+    def test_a_bad_line_is_logged_and_dropped_and_the_saved_screen_stays(self):
+        sid, _ = self.login("third", "3333", "4444")
+        self.save(sid, "U377,32.900000,39.950000,5000")
+        bad = ["U377", "U377,32.9,39.9", "U377,32.9,39.9,5000,1", "U377,east,39.9,5000", "U377,32.9,39.9,wide",
+               "U377,32.9,39.9,5000.5", "U377,nan,39.9,5000", "U377,32.9,inf,5000", "U377,360.5,39.9,5000",
+               "U377,32.9,-90.5,5000", "U377,32.9,39.9,0", "U377,32.9,39.9,-10", "U377,32.9,39.9,2147483648"]
+        for line in bad:
+            with self.subTest(line=line):
+                self.save(sid, line)
+                self.assertIn("C617,0,32.900000,39.950000,5000", self.login("third", "3333", "4444")[1])
+        self.log.flush()
+        self.log.seek(0)
+        logged = self.log.read()
+        for line in bad:
+            self.assertIn(f"dropped the start-up screen {line!r} of third", logged)
+
+
 def read_until(sock, marker):
     data = b""
     while marker not in data:
