@@ -518,7 +518,8 @@ def save_startup_screen(state, user, fields):
 def route_history_day(fields):
     """The "PLDA" reply to "PLD4,<node>,<start>,<end>,,<filter>": a simulated day of the vehicle,
     one report every ten minutes of the period (at most 144), driving east from (29.0, 41.0) at
-    40 km/h with a stop every sixth report. Times are UTC and local (UTC + 3 hours)."""
+    40 km/h with a stop every sixth report. The period is the user's local time (UTC + 3 hours);
+    each report carries its UTC and its local time."""
     if len(fields) < 4:
         return []
     try:
@@ -534,8 +535,8 @@ def route_history_day(fields):
             break
         stopped = len(lines) % 6 == 0
         speed = 0 if stopped else 40
-        local = moment + timedelta(hours=3)
-        lines.append(f"SPD2,{node},{moment:%Y%m%d%H%M%S},{local:%Y%m%d%H%M%S},0,{lon:.6f},41.000000,"
+        utc = moment - timedelta(hours=3)
+        lines.append(f"SPD2,{node},{utc:%Y%m%d%H%M%S},{moment:%Y%m%d%H%M%S},0,{lon:.6f},41.000000,"
                      f"{speed},90,{odometer:.1f}")
         if not stopped:
             lon += 0.01

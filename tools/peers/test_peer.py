@@ -68,7 +68,7 @@ class PeerTest(unittest.TestCase):
         lines = self.get({"sid": sid, "lid": "mapobjts", "pkt": "PLD4,V1,20261201080000,20261201093059,,1"})
         self.assertEqual(lines[0], "PLDA,V1,Vehicle V1")
         self.assertEqual(len(lines), 1 + 10)
-        self.assertEqual(lines[1], "SPD2,V1,20261201080000,20261201110000,0,29.000000,41.000000,40,90,1000.0")
+        self.assertEqual(lines[1], "SPD2,V1,20261201050000,20261201080000,0,29.000000,41.000000,40,90,1000.0")
         self.assertEqual(lines[6].split(",")[7], "0")
 
     def test_map_objects_routes_and_addresses(self):
