@@ -164,7 +164,7 @@ struct X11Presenter::Impl {
   void IconChanged(HWND topLevel);
   Cursor ModuleCursor(int resourceId);
   void Watch();
-  void SignalIfQueued();
+  void FlushAndSignalPending();
 };
 
 namespace {
@@ -173,8 +173,7 @@ void OnPresent(HWND topLevel, const RECT& changed, void* context) {
   auto* impl = static_cast<X11Presenter::Impl*>(context);
   impl->CopyToX(topLevel, changed);
   impl->UpdateCursor();
-  XFlush(impl->display);
-  impl->SignalIfQueued();
+  impl->FlushAndSignalPending();
 }
 
 void OnTopLevelChange(HWND topLevel, TopLevelChange change, void* context) {
@@ -187,7 +186,7 @@ void OnTopLevelChange(HWND topLevel, TopLevelChange change, void* context) {
     case TopLevelChange::kMoved: impl->Follow(topLevel); break;
     case TopLevelChange::kIconChanged: impl->IconChanged(topLevel); break;
   }
-  XFlush(impl->display);
+  impl->FlushAndSignalPending();
 }
 
 void OnPull(void* context) { static_cast<X11Presenter::Impl*>(context)->Pull(); }
@@ -446,21 +445,29 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
 }
 
 void X11Presenter::Impl::Pull() {
-  while (XPending(display) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    if (x11::FollowScreenChange(display, randrEventBase, event)) continue;
-    Handle(event);
-  }
-  UpdateCursor();
-  XFlush(display);
+  // Until nothing is pending after the cursor is brought up to date: making a cursor can wait for
+  // a reply, and input read meanwhile is in Xlib's queue, where the watcher cannot see it.
+  do {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (x11::FollowScreenChange(display, randrEventBase, event)) continue;
+      Handle(event);
+    }
+    UpdateCursor();
+  } while (XPending(display) > 0);
   std::lock_guard<std::mutex> lock(mutex);
   armed = true;
   pulled.notify_one();
 }
 
-void X11Presenter::Impl::SignalIfQueued() {
-  if (XEventsQueued(display, QueuedAlready) > 0) SignalThreadInput(uiThread);
+// Every call into the presenter from the window layer ends here. Any Xlib call that waits for a
+// reply (a cursor made, a property read, a sync) reads all the input that came before the reply
+// into Xlib's queue (or the connection's buffer); the watcher only sees the descriptor, which is
+// empty then, so that input would wait for the next unrelated event. XPending flushes, takes what
+// was read into the queue and tells how much is there.
+void X11Presenter::Impl::FlushAndSignalPending() {
+  if (XPending(display) > 0) SignalThreadInput(uiThread);
 }
 
 void X11Presenter::Impl::Watch() {
@@ -519,7 +526,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
   SetThreadInputSource(&OnPull, raw);
   impl->previousObserver = SetTopLevelWindowObserver(&OnTopLevelChange, raw);
   for (HWND topLevel : GetTopLevelWindows()) raw->ShowIfVisible(topLevel);
-  XFlush(display);
+  raw->FlushAndSignalPending();  // what the round trips above read in is not seen by the watcher
   impl->watcher = std::thread([raw] { raw->Watch(); });
   return std::unique_ptr<X11Presenter>(new X11Presenter(std::move(impl)));
 }
@@ -557,5 +564,5 @@ unsigned long X11Presenter::XWindowOf(HWND topLevel) const {
 
 void X11Presenter::Sync() {
   XSync(impl_->display, False);
-  impl_->SignalIfQueued();
+  impl_->FlushAndSignalPending();
 }

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/cursor.h"
 #include "platform/win/window.h"
 #include "platform/image/cximage.h"
 #include "platform/x11/cursorimage.h"
@@ -126,6 +128,29 @@ TEST_F(PresenterTest, AWindowAppearsWhereItIsWithWhatItPaints) {
   EXPECT_EQ(moved.width, 300);
   EXPECT_EQ(moved.height, 120);
   EXPECT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).At(290, 110) == 0x0A78F0; }));
+}
+
+// Input that Xlib read off the connection while the presenter waited for a reply (here as it
+// opens and makes the X cursor of a window already shown) is handled with no further X traffic:
+// a window painted before the presenter opened reaches its X window only through the expose.
+TEST_F(PresenterTest, InputReadDuringARoundTripIsHandledWithoutFurtherTraffic) {
+  presenter_.reset();
+  HWND window = CreateWindowExW(0, u"PresenterTestWindow", u"painted before", WS_OVERLAPPED | WS_VISIBLE, 20, 30,
+                                200, 100, nullptr, nullptr, nullptr, nullptr);
+  UpdateWindow(window);  // painted, with nothing to present it to
+  const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_CROSS));  // a shape not made yet
+  OpenPresenter();
+  SetCursor(previous);
+  const Window shown = XOf(window);
+  ASSERT_NE(shown, 0u);
+  // Only pumped: a sync of the presenter would read the connection and hide the fault.
+  bool painted = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPumpLimitMs);
+  while (!painted && std::chrono::steady_clock::now() < until) {
+    PumpMessagesFor(20);
+    painted = server_.ReadWindow(shown).At(100, 50) == 0xC81E28;
+  }
+  EXPECT_TRUE(painted);
 }
 
 TEST_F(PresenterTest, PopupsAreOverrideRedirectAndHiddenOrDestroyedWindowsGoAway) {
