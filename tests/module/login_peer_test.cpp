@@ -1,8 +1,5 @@
 // The login object as a host uses it: created by ProgID from the library, driven by member name
 // through IDispatch, its events sunk, against the stand-in application server on 127.0.0.1.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -17,6 +14,7 @@
 #include "platform/win/window.h"
 #include "support/peerprocess.h"
 #include "support/recordingsink.h"
+#include "support/refusingport.h"
 
 namespace {
 
@@ -59,19 +57,6 @@ std::vector<std::string> SentPackets(const PeerProcess& peer) {
     packets.push_back(text);
   }
   return packets;
-}
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(s);
-  return ntohs(address.sin_port);
 }
 
 class LoginPeerTest : public RegistryFixture {
@@ -261,7 +246,9 @@ TEST_F(LoginPeerTest, ForgotPasswordAgainstTheStandIn) {
 }
 
 TEST_F(LoginPeerTest, AServerThatIsDownGivesResultTwo) {
-  ASSERT_EQ(StartSession(u"127.0.0.1", ClosedPort(), u"anna", u"1234"), S_OK);
+  const TestSupport::RefusingPort down;
+  ASSERT_NE(down.Port(), 0);
+  ASSERT_EQ(StartSession(u"127.0.0.1", down.Port(), u"anna", u"1234"), S_OK);
   const RecordingSink::Call* result = AwaitLoginResult();
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->args[0].lVal, 2);

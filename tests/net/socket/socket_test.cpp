@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "net/proxysettings.h"
 #include "support/fakeproxysource.h"
 #include "support/loopbackserver.h"
+#include "support/refusingport.h"
 #include "support/testcerts.h"
 
 namespace {
@@ -77,6 +79,34 @@ TEST(PlainSocket, ConnectSendReceiveAndPeerClose) {
   EXPECT_FALSE(socket.IsOpen());
   socket.CloseSocket();  // harmless when closed
   buffer.Free();
+}
+
+// The tests' stand-in for a server that is down: a connection to its port is refused, and no
+// other socket (even one with SO_REUSEADDR, as the tests' servers use) can bind the port meanwhile.
+TEST(RefusingPort, ConnectionsAreRefusedAndThePortStaysTaken) {
+  const TestSupport::RefusingPort down;
+  ASSERT_NE(down.Port(), 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(down.Port()));
+
+  const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(client, 0);
+  EXPECT_NE(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(errno, ECONNREFUSED);
+  ::close(client);
+
+  const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(other, 0);
+  const int one = 1;
+  setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(errno, EADDRINUSE);
+  ::close(other);
+
+  CSocketEx socket;
+  EXPECT_FALSE(socket.ConnectBlocking(PortHost().c_str(), down.Port(), true, false));
 }
 
 TEST(PlainSocket, NonBlockingReadsWhatWaitsAndNoMore) {

@@ -3,12 +3,9 @@
 // positions stay off the screens, and pushed reports move the vehicles, also in the host program.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +31,7 @@
 #include "support/peersession.h"
 #include "support/peertestparts.h"
 #include "support/recordingeventsource.h"
+#include "support/refusingport.h"
 
 namespace {
 
@@ -201,18 +199,9 @@ TEST_F(VehiclesPeerTest, TheHostProgramGivesTheReasonOfAFailedConnection) {
     EXPECT_NE(host.Lines().back().find("refused the login of demo"), std::string::npos) << host.Lines().back();
     EXPECT_EQ(host.Lines().front().rfind("connecting", 0), 0u) << host.Lines().front();
   }
-  int closedPort = 0;
-  {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    closedPort = ntohs(address.sin_port);
-    close(fd);  // nothing listens there now
-  }
+  const TestSupport::RefusingPort down;
+  ASSERT_NE(down.Port(), 0);
+  const int closedPort = down.Port();
   HostProcess host(closedPort, data_ + "/closed");
   ASSERT_TRUE(host.WaitForLine("not connected")) << ::testing::PrintToString(host.Lines());
   const std::string& line = host.Lines().back();
