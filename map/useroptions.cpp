@@ -1,5 +1,6 @@
 #include "map/useroptions.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,13 @@ BYTE g_rights[kUserRightCount] = {};
 
 // The C library's decimal reading (leading digits, 0 when none), 64-bit.
 long long ReadInteger(const char* field) { return field == nullptr ? 0 : std::strtoll(field, nullptr, 10); }
+
+// The same reading held to the 32-bit range, so that a number too large for the setting cannot
+// wrap around into another value.
+std::int32_t ReadInt32(const char* field) {
+  const long long value = ReadInteger(field);
+  return static_cast<std::int32_t>(value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : value));
+}
 
 std::int32_t ScaledSeconds(const char* field, long long factor) {
   const long long value = ReadInteger(field);
@@ -105,16 +113,17 @@ bool ApplyUserOptions(char* line, UserOptions& options, SessionUserSettings& ses
     const std::int32_t seconds = ScaledSeconds(f[15], 60);
     CG::IdlingStartDurationInMinutes = (seconds <= 0 ? 60 : seconds) / 60;
   }
-  if (has(16)) CG::Units.distanceUnit = std::atoi(f[16]);
-  if (has(17)) CG::Units.speedUnit = std::atoi(f[17]);
-  if (has(18)) CG::Units.temperatureUnit = std::atoi(f[18]);
-  session.SpeedAlarmIconsPersist = has(20) && std::atoi(f[20]) != 0 ? 1 : 0;
-  if (has(25)) CG::Units.altitudeUnit = std::atoi(f[25]);
+  if (has(16)) CG::Units.distanceUnit = ReadInt32(f[16]);
+  if (has(17)) CG::Units.speedUnit = ReadInt32(f[17]);
+  if (has(18)) CG::Units.temperatureUnit = ReadInt32(f[18]);
+  session.SpeedAlarmIconsPersist = has(20) && ReadInt32(f[20]) != 0 ? 1 : 0;
+  if (has(25)) CG::Units.altitudeUnit = ReadInt32(f[25]);
   if (has(26)) {
-    const int value = std::atoi(f[26]);
-    GetWatchdogLimits() = WatchdogLimitsFromOption(value < 0 ? 0 : value);
+    // Held where the no-data limit (N + 15 seconds) still fits.
+    const std::int32_t value = ReadInt32(f[26]);
+    GetWatchdogLimits() = WatchdogLimitsFromOption(value < 0 ? 0 : std::min(value, INT_MAX - 15));
   }
-  if (has(27)) GetVehicleTables().Switches.BatchReportAgeLimit = std::atoi(f[27]);
+  if (has(27)) GetVehicleTables().Switches.BatchReportAgeLimit = ReadInt32(f[27]);
   return true;
 }
 
@@ -154,7 +163,7 @@ bool ApplyPktTypeOptions(char* line, PktTypeOption* rows, std::int32_t* order) {
     row.PopupAlarm = f[r + 2][0] == '1';
     row.ReportType = f[r + 3][0] == '1';
     row.SettingsType = f[r + 4][0] == '1';
-    row.AlarmSoundType = std::atoi(f[r + 5]);
+    row.AlarmSoundType = ReadInt32(f[r + 5]);
   }
   const int language = GetUserLanguage();
   for (int i = 0; i < Session::kPacketTypeCount; ++i) {

@@ -87,11 +87,31 @@ TEST_F(UserOptionsTest, GpsErrorDurationsAreSetTogether) {
   EXPECT_EQ(CG::LongGpsErrorSeconds, 7200);
 }
 
+// Numbers too large for a 32-bit setting are held at its limit instead of wrapping into
+// another value (4294967296 would wrap to 0, 4294967297 to 1).
+TEST_F(UserOptionsTest, OverLargeNumbersDoNotWrap) {
+  ASSERT_TRUE(Uopt("UOPT,P,,,,,,,,,,,,,,,4294967297,4294967296,4294967297,,4294967296,,,,,4294967296,,4294967297"));
+  EXPECT_EQ(CG::Units.distanceUnit, 2147483647);
+  EXPECT_EQ(CG::Units.speedUnit, 2147483647);
+  EXPECT_EQ(CG::Units.temperatureUnit, 2147483647);
+  EXPECT_EQ(session_.SpeedAlarmIconsPersist, 1);
+  EXPECT_EQ(CG::Units.altitudeUnit, 2147483647);
+  EXPECT_EQ(GetVehicleTables().Switches.BatchReportAgeLimit, 2147483647);
+  ASSERT_TRUE(Uopt("UOPT,P,,,,,,,,,,,,,,,-4294967295"));
+  EXPECT_EQ(CG::Units.distanceUnit, -2147483647 - 1);
+  GetVehicleTables().Switches.BatchReportAgeLimit = 60;
+}
+
 TEST_F(UserOptionsTest, WatchdogLimitsFromFieldTwentySix) {
   struct Case {
     const char* n;
     int noData, strikes;
-  } cases[] = {{"20", 35, 10}, {"5", 20, 2}, {"1", 16, 0}, {"-7", 15, 0}};
+  } cases[] = {{"20", 35, 10},
+               {"5", 20, 2},
+               {"1", 16, 0},
+               {"-7", 15, 0},
+               {"2147483647", 2147483647, 10},
+               {"99999999999999", 2147483647, 10}};
   for (const Case& c : cases) {
     ASSERT_TRUE(Uopt(std::string("UOPT,P,,,,,,,,,,,,,,,,,,,,,,,,,") + c.n + ",45"));
     EXPECT_EQ(GetWatchdogLimits().NoDataLimitSeconds, c.noData) << c.n;
