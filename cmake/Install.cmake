@@ -21,7 +21,8 @@ set(DROVIKAN_HOST_HEADERS
 )
 
 # The headers and every header of the tree they include, transitively (paths relative to the
-# source folder).
+# source folder). Each header read is a configure dependency, so a changed include list changes
+# the installed set at the next build.
 function(_drovikan_header_closure out)
   set(pending ${ARGN})
   set(seen "")
@@ -31,6 +32,7 @@ function(_drovikan_header_closure out)
       continue()
     endif()
     list(APPEND seen ${header})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${header})
     file(STRINGS ${PROJECT_SOURCE_DIR}/${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${lines})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
