@@ -9,6 +9,9 @@
 //
 // The server and every program started here end with the test process, even when it dies first.
 // A test skips only when Xvfb cannot start (it is installed by tools/setup, so CI runs them).
+// A window can go away between listing it and asking about it (a menu closing, a program ending):
+// the test's requests about it then fail (a zero answer, an empty picture) instead of ending the
+// test process, as Xlib's default error handler would.
 #pragma once
 
 #include <fcntl.h>
@@ -152,9 +155,31 @@ class XvfbProgram {
   std::thread reader_;
 };
 
+// The X error handler of the test process: errors about a window or drawable that no longer exists
+// are dropped (the request that caused them reports its failure); any other error goes to the
+// handler that was there before.
+class XvfbErrors {
+ public:
+  static void Install() {
+    static std::once_flag once;
+    std::call_once(once, [] { Previous() = XSetErrorHandler(&Handle); });
+  }
+
+ private:
+  static XErrorHandler& Previous() {
+    static XErrorHandler previous = nullptr;
+    return previous;
+  }
+  static int Handle(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+    return Previous() != nullptr ? Previous()(display, error) : 0;
+  }
+};
+
 class XvfbServer {
  public:
   explicit XvfbServer(int width = 1280, int height = 1024) {
+    XvfbErrors::Install();
     int ready[2];
     if (pipe(ready) != 0) {
       problem_ = "no pipe for Xvfb";
