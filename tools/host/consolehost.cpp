@@ -27,6 +27,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/window.h"
 #include "platform/x11/presenter.h"
+#include "membercall.h"
 #include "windowhost.h"
 
 namespace {
@@ -178,11 +179,15 @@ class Console {
     PrintState("not connected", ": " + problem + "; trying again in " + std::to_string(seconds) + " s");
   }
   void StartAttempt() { attempt_ = Clock::now(); }
+  // Whether the session's first vehicle data came (InitLastInfo).
+  bool VehiclesIn() const { return vehiclesIn_; }
+  void MarkVehiclesIn() { vehiclesIn_ = true; }
 
  private:
   std::FILE* out_;
   const HostOptions& options_;
   std::string state_;
+  bool vehiclesIn_ = false;
   Clock::time_point attempt_ = Clock::now();
 };
 
@@ -207,16 +212,71 @@ std::string EventName(DISPID dispid) {
   return "event";
 }
 
-// Prints the control's events; a report is completed with its fields, read back from the control
-// by member name.
-class ControlSink final : public EventSink {
+LONGLONG Integer(const VARIANT* value) {
+  if (value->vt == VT_I8) return value->llVal;
+  return value->vt == VT_I4 ? value->lVal : 0;
+}
+
+// What the control asks of its host with ShowInNewWindow: a window of its own showing the
+// vehicles of that selection (a VEHICLES_ON_MAP kind with its parameters).
+struct NewWindowRequest {
+  LONG Kind = 0;
+  LONGLONG Param1 = 0;
+  LONG Param2 = 0;
+  LONG Param3 = 0;
+};
+
+// Queues the control's ShowInNewWindow requests, which the host's loop serves (the window is not
+// made inside the control's own menu handling); false when the event is another one.
+bool QueueNewWindow(const std::string& name, const std::vector<const VARIANT*>& args, Console& console,
+                    std::vector<NewWindowRequest>& requests) {
+  if (name != "ShowInNewWindow" || args.size() != 4) return false;
+  const NewWindowRequest request{static_cast<LONG>(Integer(args[0])), Integer(args[1]),
+                                 static_cast<LONG>(Integer(args[2])), static_cast<LONG>(Integer(args[3]))};
+  console.Print("ShowInNewWindow " + std::to_string(request.Kind) + " " + std::to_string(request.Param1) + " " +
+                std::to_string(request.Param2) + " " + std::to_string(request.Param3));
+  requests.push_back(request);
+  return true;
+}
+
+// The sink of a control in a window the host opened for it: how many vehicles its map shows, and
+// its requests for more windows (its reports and state are those of the first control's session,
+// printed once).
+class NewWindowSink final : public EventSink {
  public:
-  ControlSink(Automation& control, Console& console, bool allReports)
-      : EventSink(TypeLib::DIID__IDrovikanEvents), control_(control), console_(console), allReports_(allReports) {}
+  NewWindowSink(const std::string& title, Console& console, std::vector<NewWindowRequest>& requests)
+      : EventSink(TypeLib::DIID__IDrovikanEvents), title_(title), console_(console), requests_(requests) {}
 
  protected:
   void OnEvent(DISPID dispid, const std::vector<const VARIANT*>& args) override {
     const std::string name = EventName(dispid);
+    if (QueueNewWindow(name, args, console_, requests_)) return;
+    if (name == "NumberOfVehiclesOnMapChanged" && args.size() == 1) {
+      console_.Print("window \"" + title_ + "\": vehicles on the map: " + std::to_string(Integer(args[0])));
+    }
+  }
+
+ private:
+  std::string title_;
+  Console& console_;
+  std::vector<NewWindowRequest>& requests_;
+};
+
+// Prints the control's events; a report is completed with its fields, read back from the control
+// by member name.
+class ControlSink final : public EventSink {
+ public:
+  ControlSink(Automation& control, Console& console, bool allReports, std::vector<NewWindowRequest>& newWindows)
+      : EventSink(TypeLib::DIID__IDrovikanEvents),
+        control_(control),
+        console_(console),
+        allReports_(allReports),
+        newWindows_(newWindows) {}
+
+ protected:
+  void OnEvent(DISPID dispid, const std::vector<const VARIANT*>& args) override {
+    const std::string name = EventName(dispid);
+    if (QueueNewWindow(name, args, console_, newWindows_)) return;
     if (name == "Connecting") {
       console_.StartAttempt();
       console_.PrintState("connecting");
@@ -227,6 +287,7 @@ class ControlSink final : public EventSink {
       if (console_.State() == "connected") console_.PrintNotConnected();
     } else if (name == "InitLastInfo") {
       console_.Print("vehicles: " + std::to_string(CountVehicles()));
+      console_.MarkVehiclesIn();
     } else if (name == "PastLocationDownloadComplete") {
       console_.Print("route history: " + std::to_string(control_.Get(u"NumberOfPastLocationPackets").lVal) + " rows");
     } else if (name == "DefinitionsUpdatedOnline") {
@@ -280,6 +341,7 @@ class ControlSink final : public EventSink {
   Automation& control_;
   Console& console_;
   bool allReports_;
+  std::vector<NewWindowRequest>& newWindows_;
   std::map<LONG, std::string> lastReports_;  // node index -> its last printed report without the time
 };
 
@@ -394,6 +456,105 @@ class CentreOnVehicle {
   bool done_ = false;
 };
 
+// The member calls of the command line, made in their order once the vehicles are in, each with
+// its result or failure printed.
+class MemberCalls {
+ public:
+  MemberCalls(const std::vector<MemberCall>& calls, Console& console) : calls_(calls), console_(console) {}
+  void Step(IDispatch* control) {
+    if (done_ || calls_.empty() || !console_.VehiclesIn()) return;
+    done_ = true;
+    for (const MemberCall& call : calls_) console_.Print("call " + RunMemberCall(control, call));
+  }
+
+ private:
+  const std::vector<MemberCall>& calls_;
+  Console& console_;
+  bool done_ = false;
+};
+
+// The windows the control asked for (ShowInNewWindow): each holds a new control of its own, shown
+// in a window titled "Drovikan host 2", "Drovikan host 3", ... with the vehicles of the selection
+// it was asked for, until that window is closed. Without a display none is opened.
+class NewWindows {
+ public:
+  explicit NewWindows(Console& console) : console_(console) {}
+  ~NewWindows() { CloseAll(); }
+  NewWindows(const NewWindows&) = delete;
+  NewWindows& operator=(const NewWindows&) = delete;
+
+  std::vector<NewWindowRequest>& Requests() { return requests_; }
+
+  // Opens the windows asked for since the last step (when the host shows windows) and lets go of
+  // those that were closed.
+  void Step(bool windowed) {
+    const std::vector<NewWindowRequest> asked = std::move(requests_);
+    requests_.clear();
+    for (const NewWindowRequest& request : asked) Open(request, windowed);
+    for (std::size_t i = windows_.size(); i-- > 0;) {
+      if (windows_[i]->Window->Window() != nullptr) continue;
+      console_.Print("window \"" + windows_[i]->Title + "\" closed");
+      Close(i);
+    }
+  }
+  // Before the presenter goes: every window opened here, with its control.
+  void CloseAll() {
+    while (!windows_.empty()) Close(windows_.size() - 1);
+  }
+
+ private:
+  struct Shown {
+    std::string Title;
+    ComPtr<IDispatch> Object;
+    std::unique_ptr<Automation> Control;
+    std::unique_ptr<NewWindowSink> Sink;
+    DWORD Cookie = 0;
+    std::unique_ptr<HostWindow> Window;
+  };
+
+  void Open(const NewWindowRequest& request, bool windowed) {
+    if (!windowed) {
+      console_.Print("no display: the new window is not shown");
+      return;
+    }
+    auto shown = std::make_unique<Shown>();
+    shown->Title = "Drovikan host " + std::to_string(++opened_ + 1);
+    if (FAILED(Create(u"tesmolyDesktop.Drovikan", shown->Object))) {
+      console_.Print("the control for a new window could not be created");
+      return;
+    }
+    shown->Control = std::make_unique<Automation>(shown->Object);
+    shown->Sink = std::make_unique<NewWindowSink>(shown->Title, console_, requests_);
+    shown->Cookie = shown->Control->Advise(TypeLib::DIID__IDrovikanEvents, shown->Sink.get());
+    shown->Window = std::make_unique<HostWindow>(shown->Object.Get(), FromUtf8(shown->Title));
+    if (!shown->Window->Open()) {
+      console_.Print("the new window could not be shown");
+      windows_.push_back(std::move(shown));
+      Close(windows_.size() - 1);
+      return;
+    }
+    shown->Control->Call(u"ShowVehicles", {Variant::I4(request.Kind), Variant::I8(request.Param1),
+                                           Variant::I4(request.Param2), Variant::I4(request.Param3),
+                                           Variant::Bool(true)});
+    console_.Print("window \"" + shown->Title + "\" shows the selection");
+    windows_.push_back(std::move(shown));
+  }
+  // The control goes before its window, its sink after both.
+  void Close(std::size_t index) {
+    Shown& shown = *windows_[index];
+    shown.Control->Unadvise(shown.Cookie);
+    shown.Window.reset();
+    shown.Control.reset();
+    shown.Object.Reset();
+    windows_.erase(windows_.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+
+  Console& console_;
+  int opened_ = 0;
+  std::vector<NewWindowRequest> requests_;
+  std::vector<std::unique_ptr<Shown>> windows_;
+};
+
 // Draws the control through IViewObject::Draw once the vehicles are in and the map had time to
 // fetch its tiles, and writes the PNG file. Without a window the control is given the window's
 // size first, as a container would place it.
@@ -458,7 +619,8 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     Automation login(loginObject);
     Automation control(controlObject);
     LoginSink loginSink;
-    ControlSink controlSink(control, console, options.AllReports);
+    NewWindows newWindows(console);
+    ControlSink controlSink(control, console, options.AllReports, newWindows.Requests());
     const DWORD loginCookie = login.Advise(TypeLib::DIID__ILoginEvents, &loginSink);
     const DWORD controlCookie = control.Advise(TypeLib::DIID__IDrovikanEvents, &controlSink);
     // Windowed: the presenter shows the host's window with the control in place.
@@ -504,8 +666,11 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     Snapshot snapshot(options.Snapshot, console, controlObject.Get(), window.get());
     RouteHistoryView routeHistory(options.RouteHistory, console);
     CentreOnVehicle centre(options.CentreOn, console);
+    MemberCalls calls(options.Calls, console);
     while (!stop.load() && (!window || window->Window() != nullptr)) {
       PumpMessagesFor(kPumpSliceMs);
+      calls.Step(controlObject.Get());
+      newWindows.Step(window != nullptr);
       routeHistory.Step(control);
       centre.Step(control);
       snapshot.Step(control);
@@ -518,6 +683,7 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     control.Call(u"StopSession", {});
     control.Unadvise(controlCookie);
     login.Unadvise(loginCookie);
+    newWindows.CloseAll();
     window.reset();
     presenter.reset();
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "consolehost.h"
+#include "membercall.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void Usage() {
                "usage: host --user NAME [--server HOST] [--port N] [--tls] [--ca-file FILE.pem]\n"
                "            [--data-folder DIR] [--snapshot FILE.png] [--all-reports]\n"
                "            [--headless] [--route-history VEHICLE] [--centre-on VEHICLE]\n"
+               "            [--call 'MEMBER ARGUMENTS']... [MEMBER=VALUE]...\n"
                "With a display (DISPLAY set) the control is shown in a window until it is closed; --headless\n"
                "runs without one. --snapshot draws the control into FILE.png once the vehicles are in.\n"
                "--ca-file adds the CA certificates a TLS server is checked against (as DROVIKAN_CA_FILE does).\n"
@@ -26,12 +28,28 @@ void Usage() {
                "report is printed when something in it changed; --all-reports prints every one.\n"
                "--route-history shows the vehicle's route history of today beside the map once the vehicles\n"
                "are in. --centre-on centres the map on the vehicle, 500 m across, once its position is known.\n"
-               "Ctrl-C stops.\n");
+               "--call calls the control's member by name, MEMBER=VALUE sets its property: once the vehicles\n"
+               "are in, in the order given, each result or failure printed. Arguments are separated by spaces:\n"
+               "true, false, numbers, \"quoted text\" or a word. Members that take or return a PIN or a\n"
+               "password are refused. Ctrl-C stops.\n");
 }
 
 bool TakeValue(int argc, char** argv, int& i, std::string& value) {
   if (i + 1 >= argc) return false;
   value = argv[++i];
+  return true;
+}
+
+// A member call of the command line, kept in options; false, with the reason printed, when it is
+// not one or is refused.
+bool TakeCall(const std::string& text, bool put, HostOptions& options) {
+  MemberCall call;
+  std::string why;
+  if (!ParseMemberCall(text, put, call, why)) {
+    std::fprintf(stderr, "host: %s\n", why.c_str());
+    return false;
+  }
+  options.Calls.push_back(std::move(call));
   return true;
 }
 
@@ -76,6 +94,15 @@ int main(int argc, char** argv) {
       ok = TakeValue(argc, argv, i, options.RouteHistory) && !options.RouteHistory.empty();
     } else if (arg == "--centre-on") {
       ok = TakeValue(argc, argv, i, options.CentreOn) && !options.CentreOn.empty();
+    } else if (arg == "--call") {
+      std::string call;
+      if (!TakeValue(argc, argv, i, call)) {
+        ok = false;
+      } else if (!TakeCall(call, false, options)) {
+        return 2;
+      }
+    } else if (IsMemberAssignment(arg)) {
+      if (!TakeCall(arg, true, options)) return 2;
     } else {
       ok = false;
     }

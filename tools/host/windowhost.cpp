@@ -9,7 +9,6 @@
 namespace {
 
 constexpr WCHAR kWindowClass[] = u"DrovikanHostWindow";
-constexpr WCHAR kTitle[] = u"Drovikan host";
 constexpr LONG kHimetricPerInch = 2540;
 constexpr LONG kPixelsPerInch = 96;
 
@@ -114,14 +113,14 @@ LRESULT HostWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   }
 }
 
-HostWindow::HostWindow(IUnknown* control) {
+HostWindow::HostWindow(IUnknown* control, const std::u16string& title) {
   WNDCLASSW info{};
   if (!GetClassInfoW(nullptr, kWindowClass, &info)) {
     info.lpfnWndProc = &HostWindow::Proc;
     info.lpszClassName = kWindowClass;
     RegisterClassW(&info);
   }
-  window_ = CreateWindowExW(0, kWindowClass, kTitle, WS_OVERLAPPED | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+  window_ = CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPED | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
                             nullptr, nullptr, this);
   if (window_ == nullptr || control == nullptr) return;
   site_ = std::make_unique<HostSite>(window_);

@@ -1,9 +1,10 @@
-// The host's window: a top-level window of the window layer ("Drovikan host") whose client area
+// A host window: a top-level window of the window layer ("Drovikan host" for the first, another
+// title for each window the control asks the host to open) whose client area
 // holds the control, embedded as a container embeds it (client site, InitNew, the extent, the
 // in-place verb at the client area, then UI activation), and resized with the window. The control
 // is made new in a storage in memory that the window keeps (or, when it has no storage
 // persistence, through its stream persistence). The
-// presenter (platform/x11) shows it on the display. Closing the window ends the host's loop.
+// presenter (platform/x11) shows it on the display. Closing the first window ends the host's loop.
 //
 // Also the snapshot: the control drawn through IViewObject::Draw into a memory DC, saved as PNG.
 //
@@ -24,8 +25,8 @@ class HostWindow {
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
 
-  // Makes the window and embeds control in it; Open() tells whether both worked.
-  explicit HostWindow(IUnknown* control);
+  // Makes the window (titled title) and embeds control in it; Open() tells whether both worked.
+  explicit HostWindow(IUnknown* control, const std::u16string& title = u"Drovikan host");
   ~HostWindow();
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
