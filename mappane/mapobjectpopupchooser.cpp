@@ -19,11 +19,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kLineStep = 16;
 constexpr int kWheelStep = 20;
 constexpr int kScrollBarWidth = 6;
-constexpr int SB_LINEUP = 0;
-constexpr int SB_LINEDOWN = 1;
-constexpr int SB_PAGEUP = 2;
-constexpr int SB_PAGEDOWN = 3;
-constexpr int SB_THUMBTRACK = 5;
 constexpr int kWheelRequest = -1;
 
 MapObjects::MapObjectImageList* Images() { return MapObjects::GetMapObjectImageList(); }

@@ -298,6 +298,7 @@ LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboDropProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListViewProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 extern const WCHAR* const kComboDropClass;
 
 LRESULT StaticProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return WidgetProc<StaticWidget>(w, m, wp, lp); }
@@ -322,6 +323,7 @@ BOOL RegisterWidgetClasses() {
       {kComboDropClass, ComboDropProc, 0, IDC_ARROW},
       {kUpDownClass, UpDownProc, 0, IDC_ARROW},
       {kListViewClass, ListViewProc, CS_DBLCLKS, IDC_ARROW},
+      {kScrollBarClass, ScrollBarProc, CS_DBLCLKS, IDC_ARROW},
   };
   for (const ClassEntry& entry : classes) {
     WNDCLASSW existing{};

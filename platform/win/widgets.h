@@ -34,6 +34,7 @@ inline constexpr DWORD WS_DISABLED = 0x08000000;
 inline constexpr DWORD WS_GROUP = 0x00020000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
 inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
@@ -51,6 +52,8 @@ inline constexpr const WCHAR* kButtonClass = u"BUTTON";
 inline constexpr const WCHAR* kComboBoxClass = u"COMBOBOX";
 inline constexpr const WCHAR* kUpDownClass = u"msctls_updown32";
 inline constexpr const WCHAR* kListViewClass = u"SysListView32";
+
+inline constexpr const WCHAR* kScrollBarClass = u"SCROLLBAR";
 
 // Registers the widget classes once per process (later calls do nothing). TRUE when they exist.
 BOOL RegisterWidgetClasses();
@@ -126,6 +129,62 @@ inline constexpr LRESULT CB_ERR = -1;
 // The dropped list of a combo box (null while closed).
 HWND GetComboDropList(HWND comboBox);
 
+// ---- Scroll bar ----------------------------------------------------------------------------
+// A track between two arrow buttons with a thumb in it: top to bottom with SBS_VERT, else left to
+// right. The bar keeps a range (nMin..nMax), a page and a position between nMin and
+// nMax - (page - 1), and tells its parent what the user asks, with the bar as lParam: WM_VSCROLL
+// from a vertical bar, WM_HSCROLL from a horizontal one, wParam MAKEWPARAM(code, position):
+//   - a press on an arrow: SB_LINEUP / SB_LINEDOWN (left, right), on the track before or after
+//     the thumb: SB_PAGEUP / SB_PAGEDOWN; held, the request repeats (after 400 ms, then every
+//     50 ms; a page request only while the thumb has not reached the pointer);
+//   - dragging the thumb: SB_THUMBTRACK for each move with the position under the pointer (in
+//     the high word, cut to 16 bits; GetScrollInfo SIF_TRACKPOS gives it whole), at the release
+//     SB_THUMBPOSITION;
+//   - every press ends with SB_ENDSCROLL at its release.
+// The bar moves its thumb only when told (SetScrollInfo), except while the thumb is dragged, when
+// it shows it under the pointer. The wheel over the bar goes to the parent. A bar with nothing to
+// scroll (a page that covers the range) draws without its thumb; with SIF_DISABLENOSCROLL, or
+// disabled (EnableWindow), it draws greyed and takes no input.
+inline constexpr DWORD SBS_HORZ = 0x0000;
+inline constexpr DWORD SBS_VERT = 0x0001;
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
+inline constexpr int SB_CTL = 2;  // the only kind: bars are windows of their own
+inline constexpr int SB_LINEUP = 0;
+inline constexpr int SB_LINELEFT = 0;
+inline constexpr int SB_LINEDOWN = 1;
+inline constexpr int SB_LINERIGHT = 1;
+inline constexpr int SB_PAGEUP = 2;
+inline constexpr int SB_PAGELEFT = 2;
+inline constexpr int SB_PAGEDOWN = 3;
+inline constexpr int SB_PAGERIGHT = 3;
+inline constexpr int SB_THUMBPOSITION = 4;
+inline constexpr int SB_THUMBTRACK = 5;
+inline constexpr int SB_TOP = 6;
+inline constexpr int SB_BOTTOM = 7;
+inline constexpr int SB_ENDSCROLL = 8;
+inline constexpr UINT SIF_RANGE = 0x0001;
+inline constexpr UINT SIF_PAGE = 0x0002;
+inline constexpr UINT SIF_POS = 0x0004;
+inline constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
+inline constexpr UINT SIF_TRACKPOS = 0x0010;
+inline constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+inline constexpr UINT SBM_SETSCROLLINFO = 0x00E9;  // wParam redraw, lParam SCROLLINFO; the position
+inline constexpr UINT SBM_GETSCROLLINFO = 0x00EA;  // lParam SCROLLINFO (fMask picks)
+struct SCROLLINFO {
+  UINT cbSize;
+  UINT fMask;
+  int nMin;
+  int nMax;
+  UINT nPage;
+  int nPos;
+  int nTrackPos;  // while the thumb is dragged, its position; else the position
+};
+// The state of a scroll bar window (bar SB_CTL; other bars: 0 / FALSE). The page is kept within
+// the range's span and the position within the range less the page. Returns the position.
+int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw);
+BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info);
+
 // ---- Up-down --------------------------------------------------------------------------------
 // With UDS_SETBUDDYINT the position is read from the buddy's text before a step and written back
 // after it (decimal, no thousands separators). With UDS_ALIGNRIGHT the arrows take the right end
@@ -144,7 +203,6 @@ inline constexpr UINT UDM_SETRANGE32 = 0x046F;     // wParam low, lParam high
 inline constexpr UINT UDM_GETRANGE32 = 0x0470;     // wParam, lParam: int* low, high
 inline constexpr UINT UDM_SETPOS32 = 0x0471;       // lParam position (kept in range)
 inline constexpr UINT UDM_GETPOS32 = 0x0472;
-inline constexpr int SB_THUMBPOSITION = 4;
 inline constexpr int UD_ARROW_WIDTH = 16;
 struct UDACCEL {
   UINT nSec;  // seconds held before this step applies

@@ -557,7 +557,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   auto record = std::make_shared<WindowRecord>();
   {
     Guard guard(KernelMutex());
+    // A module's own class first, then the system's (registered without a module).
     auto windowClass = FindClassLocked(instance, className);
+    if (!windowClass && instance != nullptr) windowClass = FindClassLocked(nullptr, className);
     if (!windowClass) {
       SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
       return nullptr;

@@ -261,7 +261,9 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 // ---- Windows ------------------------------------------------------------------------------
 // Sends WM_NCCREATE (FALSE fails the creation) and WM_CREATE (-1 fails it) with a
 // CREATESTRUCTW; on failure the window is destroyed again (WM_NCDESTROY) and null returned.
-// The parent is kept but not used yet; no window is ever shown.
+// The class is the module's own (registered with that instance), else the system's of that name
+// (registered without one, like the widgets). The parent is kept but not used yet; no window is
+// ever shown.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // From then on posts to the window fail. Its timers are killed, the messages still queued for

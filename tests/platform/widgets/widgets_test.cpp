@@ -23,6 +23,14 @@ struct Note {
 };
 
 std::vector<Note> g_notes;
+// The scroll requests a parent received: the code, the high word and the bar's track position.
+struct ScrollNote {
+  UINT message;
+  int code;
+  int word;
+  int track;
+};
+std::vector<ScrollNote> g_scrolls;
 bool g_refuseSteps = false;
 HBRUSH g_staticBrush = nullptr;
 
@@ -39,6 +47,13 @@ LRESULT ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       const auto* list = reinterpret_cast<const NMLISTVIEW*>(lParam);
       g_notes.push_back({header->hwndFrom, header->code, list->iItem, static_cast<int>(list->uNewState),
                          static_cast<int>(list->uOldState)});
+      return 0;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+      SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      GetScrollInfo(reinterpret_cast<HWND>(lParam), SB_CTL, &info);
+      g_scrolls.push_back({message, LOWORD(wParam), HIWORD(wParam), info.nTrackPos});
       return 0;
     }
     case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(g_staticBrush);
@@ -68,6 +83,7 @@ class WidgetTest : public PlatformLeakCheck {
     ASSERT_NE(top_, nullptr);
     font_ = CreateFontW(-15, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, u"Arial");
     g_notes.clear();
+    g_scrolls.clear();
     g_refuseSteps = false;
     g_staticBrush = nullptr;
   }
@@ -445,6 +461,99 @@ TEST_F(WidgetTest, ListViewWheelScrollsWithinItsRows) {
   InjectMouseWheel(top_, 10 * WHEEL_DELTA, 0, POINT{50, 50});
   PumpAvailableMessages();
   EXPECT_EQ(GetListViewTopIndex(list), 0);
+}
+
+namespace {
+
+SCROLLINFO ScrollState(HWND bar) {
+  SCROLLINFO info{sizeof info, SIF_ALL, -1, -1, 0, -1, -1};
+  EXPECT_TRUE(GetScrollInfo(bar, SB_CTL, &info));
+  return info;
+}
+
+int SetScroll(HWND bar, UINT mask, int min, int max, UINT page, int pos) {
+  SCROLLINFO info{sizeof info, mask, min, max, page, pos, 0};
+  return SetScrollInfo(bar, SB_CTL, &info, TRUE);
+}
+
+}  // namespace
+
+TEST_F(WidgetTest, ScrollBarKeepsItsPageInTheRangeAndItsPositionBeforeTheLastPage) {
+  HWND bar = Make(kScrollBarClass, nullptr, SBS_VERT, 380, 0, 16, 200);
+  struct Case {
+    int min, max;
+    UINT page;
+    int pos;
+    UINT keptPage;
+    int keptPos;
+  };
+  const Case cases[] = {
+      {0, 99, 10, 50, 10, 50},  {0, 99, 10, 95, 10, 90}, {0, 99, 10, -5, 10, 0}, {0, 99, 0, 99, 0, 99},
+      {0, 99, 500, 7, 100, 0},  {10, 5, 1, 3, 1, 10},    {0, 200000, 300, 150000, 300, 150000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SetScroll(bar, SIF_ALL, c.min, c.max, c.page, c.pos), c.keptPos) << c.max << " " << c.pos;
+    const SCROLLINFO state = ScrollState(bar);
+    EXPECT_EQ(state.nPage, c.keptPage);
+    EXPECT_EQ(state.nPos, c.keptPos);
+    EXPECT_EQ(state.nTrackPos, c.keptPos);
+  }
+  // Only the masked members change; the other bars of a window have no state here.
+  SetScroll(bar, SIF_ALL, 0, 99, 10, 20);
+  SetScroll(bar, SIF_POS, 0, 0, 0, 40);
+  EXPECT_EQ(ScrollState(bar).nMax, 99);
+  EXPECT_EQ(ScrollState(bar).nPos, 40);
+  SCROLLINFO other{sizeof other, SIF_ALL, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(GetScrollInfo(top_, SB_VERT, &other));
+  EXPECT_EQ(SetScrollInfo(top_, SB_CTL, &other, TRUE), 0);
+}
+
+TEST_F(WidgetTest, ScrollBarAsksItsParentForLinesPagesAndTheDraggedThumbsPosition) {
+  HWND bar = Make(kScrollBarClass, nullptr, SBS_VERT, 380, 0, 16, 216);  // a 184-pixel track
+  SetScroll(bar, SIF_ALL, 0, 199999, 20000, 0);  // a thumb of 18 pixels at the top of the track
+  Click(bar, 8, 4);
+  Click(bar, 8, 210);
+  Click(bar, 8, 150);  // the track below the thumb
+  std::vector<int> codes;
+  for (const ScrollNote& note : g_scrolls) codes.push_back(note.code);
+  EXPECT_EQ(codes, (std::vector<int>{SB_LINEUP, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL}));
+  EXPECT_EQ(g_scrolls[0].message, WM_VSCROLL);
+  EXPECT_EQ(ScrollState(bar).nPos, 0) << "the bar moves only when its parent says so";
+
+  // The thumb taken and dragged to the track's end: positions past 16 bits come whole through
+  // the track position, and the release tells the last one.
+  g_scrolls.clear();
+  RECT rect{};
+  GetWindowRect(top_, &rect);
+  POINT thumb{8, 24};
+  ClientToScreen(bar, &thumb);
+  const POINT inTop{thumb.x - rect.left, thumb.y - rect.top};
+  InjectMouseInput(top_, WM_LBUTTONDOWN, MK_LBUTTON, inTop);
+  PumpAvailableMessages();
+  EXPECT_EQ(GetCapture(), bar);
+  InjectMouseInput(top_, WM_MOUSEMOVE, MK_LBUTTON, POINT{inTop.x, inTop.y + 83});
+  PumpAvailableMessages();
+  ASSERT_FALSE(g_scrolls.empty());
+  EXPECT_EQ(g_scrolls.back().code, SB_THUMBTRACK);
+  EXPECT_NEAR(g_scrolls.back().track, 90000, 1200) << "half the track down is half the range";
+  EXPECT_EQ(g_scrolls.back().word, g_scrolls.back().track & 0xFFFF);
+  InjectMouseInput(top_, WM_MOUSEMOVE, MK_LBUTTON, POINT{inTop.x, inTop.y + 400});  // past the bar's end
+  PumpAvailableMessages();
+  InjectMouseInput(top_, WM_LBUTTONUP, 0, POINT{inTop.x, inTop.y + 400});
+  PumpAvailableMessages();
+  ASSERT_GE(g_scrolls.size(), 3u);
+  const ScrollNote& position = g_scrolls[g_scrolls.size() - 2];
+  EXPECT_EQ(position.code, SB_THUMBPOSITION);
+  EXPECT_EQ(position.track, 180000);
+  EXPECT_EQ(g_scrolls.back().code, SB_ENDSCROLL);
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // Nothing to scroll with SIF_DISABLENOSCROLL: no thumb, and presses ask for nothing.
+  g_scrolls.clear();
+  SetScroll(bar, SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 0, 0, 0);
+  Click(bar, 8, 4);
+  Click(bar, 8, 100);
+  EXPECT_TRUE(g_scrolls.empty());
 }
 
 }  // namespace
