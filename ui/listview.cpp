@@ -5,6 +5,7 @@
 
 #include "core/hiddenwindow.h"
 #include "core/uifonts.h"
+#include "platform/win/widgets.h"
 #include "platform/win/window.h"
 #include "ui/panecolors.h"
 #include "ui/scrollbarowners.h"
@@ -16,26 +17,17 @@ constexpr double kHighlightSeconds = 2.0;
 constexpr COLORREF kButtonFace = 0x00F0F0F0;
 constexpr DWORD kChild = 0x40000000;
 constexpr DWORD kVisibleStyle = 0x10000000;
-constexpr DWORD kBarHorizontal = 0x0000;
-constexpr DWORD kBarVertical = 0x0001;
-const WCHAR kScrollBarClass[] = u"SCROLLBAR";
 const WCHAR kArial[] = u"Arial";
 
-// The stand-in scroll-bar window class, registered once per module instance on first use.
-void EnsureScrollBarClass(HINSTANCE instance) {
-  WNDCLASSW existing{};
-  if (GetClassInfoW(instance, kScrollBarClass, &existing)) return;
-  WNDCLASSW bar{};
-  bar.lpfnWndProc = DefWindowProcW;
-  bar.hInstance = instance;
-  bar.lpszClassName = kScrollBarClass;
-  RegisterClassW(&bar);
-}
-
+// A scroll bar of the window layer's widget set (a system class, found with any module instance).
 HWND MakeBar(HINSTANCE instance, HWND parent, DWORD style, int x, int y, int width, int height) {
-  EnsureScrollBarClass(instance);
+  if (!RegisterWidgetClasses()) return nullptr;
   return CreateWindowExW(0, kScrollBarClass, nullptr, style, x, y, width, height, parent, nullptr, instance,
                          nullptr);
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 int RectWidth(const RECT& r) { return r.right - r.left; }
@@ -114,14 +106,43 @@ int ListScrollBar::MaxPos() const {
   return std::max(Min, Max - Page + 1);
 }
 
-void ListScrollBar::SetPos(int pos) { Pos = std::clamp(pos, Min, std::max(Min, MaxPos())); }
+void ListScrollBar::SetPos(int pos) {
+  Pos = std::clamp(pos, Min, std::max(Min, MaxPos()));
+  if (Window == nullptr) return;
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, Pos, 0};
+  SetScrollInfo(Window, SB_CTL, &info, TRUE);
+}
 
 void ListScrollBar::SetRange(int max, int page, bool disable) {
   Min = 0;
   Max = std::max(0, max);
   Page = std::max(0, page);
   Enabled = !disable;
-  SetPos(Pos);
+  Pos = std::clamp(Pos, Min, std::max(Min, MaxPos()));
+  if (Window == nullptr) return;
+  const UINT flags = SIF_RANGE | SIF_PAGE | SIF_POS | (disable ? SIF_DISABLENOSCROLL : 0);
+  SCROLLINFO info{sizeof(SCROLLINFO), flags, Min, Max, static_cast<UINT>(Page), Pos, 0};
+  SetScrollInfo(Window, SB_CTL, &info, TRUE);
+  if ((IsWindowEnabled(Window) != FALSE) != Enabled) EnableWindow(Window, Enabled ? TRUE : FALSE);
+}
+
+void ListScrollBar::Show(bool show) {
+  Shown = show;
+  if (Window == nullptr || (IsWindowVisible(Window) != FALSE) == show) return;
+  ShowWindow(Window, show ? SW_SHOW : SW_HIDE);
+}
+
+void ListScrollBar::Move(const RECT& rect) {
+  if (Window != nullptr && !SameRect(rect, Rect)) {
+    MoveWindow(Window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+  }
+  Rect = rect;
+}
+
+int ListScrollBar::TrackPos() const {
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, Pos};
+  if (Window == nullptr || !GetScrollInfo(Window, SB_CTL, &info)) return Pos;
+  return info.nTrackPos;
 }
 
 // ---- Life cycle --------------------------------------------------------------------------------
@@ -149,14 +170,16 @@ bool CListView::Create(HINSTANCE instance, HWND parent, int x, int y, int width,
   closeRect_ = {};
   const DWORD shown = visible ? kVisibleStyle : 0;
   if (vBar_.Window == nullptr) {
-    vBar_.Window = MakeBar(instance, parent, kChild | kBarVertical | shown, x + width - kBarThickness, y,
+    vBar_.Window = MakeBar(instance, parent, kChild | SBS_VERT | shown, x + width - kBarThickness, y,
                            kBarThickness, height);
+    vBar_.Rect = {x + width - kBarThickness, y, x + width, y + height};
     if (vBar_.Window != nullptr) GetListScrollBarRegistry().Add(vBar_.Window, this);
     vBar_.Shown = visible;
   }
   if (hBar_.Window == nullptr) {
-    hBar_.Window = MakeBar(instance, parent, kChild | kBarHorizontal | shown, x, y + height - kBarThickness, width,
+    hBar_.Window = MakeBar(instance, parent, kChild | SBS_HORZ | shown, x, y + height - kBarThickness, width,
                            kBarThickness);
+    hBar_.Rect = {x, y + height - kBarThickness, x + width, y + height};
     if (hBar_.Window != nullptr) GetListScrollBarRegistry().Add(hBar_.Window, this);
     hBar_.Shown = visible;
   }
@@ -271,8 +294,10 @@ void CListView::Show(bool visible) {
 }
 
 void CListView::ShowScrollBars(bool show) {
-  if (vBar_.Window != nullptr) vBar_.Shown = show;
-  if (hBar_.Window != nullptr) hBar_.Shown = show;
+  // The horizontal bar only when the content is wider than the pane: shown otherwise it would
+  // cover the last row until the next layout.
+  if (vBar_.Window != nullptr) vBar_.Show(show);
+  if (hBar_.Window != nullptr) hBar_.Show(show && hBarNeeded_);
 }
 
 void CListView::SetRect(const RECT& rect) {
@@ -485,13 +510,13 @@ void CListView::UpdateScrollBars(const RECT& content, HDC dc) {
     } else {
       vBar_.SetRange(Table.ContentHeight, RectHeight(content), false);
     }
-    vBar_.Shown = Visible && vBarNeeded_;
-    vBar_.Rect = {content.right, content.top, content.right + kBarThickness, content.bottom};
+    vBar_.Show(Visible && vBarNeeded_);
+    vBar_.Move({content.right, content.top, content.right + kBarThickness, content.bottom});
   }
   if (hBar_.Window != nullptr) {
     hBar_.SetRange(Table.ContentWidth, RectWidth(content), false);
-    hBar_.Shown = Visible && hBarNeeded_;
-    hBar_.Rect = {content.left, content.bottom, content.right, content.bottom + kBarThickness};
+    hBar_.Show(Visible && hBarNeeded_);
+    hBar_.Move({content.left, content.bottom, content.right, content.bottom + kBarThickness});
   }
   if (vBarNeeded_ && hBarNeeded_ && dc != nullptr) {
     HBRUSH face = CreateSolidBrush(kButtonFace);

@@ -152,7 +152,7 @@ struct ListViewTable {
   int ContentHeight = 0;
 };
 
-// One scroll bar of a list: its window (registered with the pane) and the state the bar keeps.
+// One scroll bar of a list: its window (registered with the pane) and the state it was given.
 struct ListScrollBar {
   HWND Window = nullptr;
   int Min = 0;
@@ -169,6 +169,11 @@ struct ListScrollBar {
   void SetPos(int pos);
   // The range and page; disable: the bar is disabled (SIF_DISABLENOSCROLL with nothing to scroll).
   void SetRange(int max, int page, bool disable);
+  // Each change reaches the bar's window too (SetScrollInfo, ShowWindow, MoveWindow).
+  void Show(bool show);
+  void Move(const RECT& rect);
+  // Where the user drags the thumb (the position when not dragging).
+  int TrackPos() const;
 };
 
 // Compares two row entries (pointers to row indexes) for the list.

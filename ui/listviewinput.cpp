@@ -79,7 +79,7 @@ LRESULT CListView::OnScrollMessage(HWND bar, UINT message, WPARAM wParam) {
     HScroll(code, position);
     scrolled = true;
   } else if (message == kMessageVScroll && bar != nullptr && bar == vBar_.Window) {
-    VScroll(code, code == kThumbTrack ? position : 0);
+    VScroll(code, code == kThumbTrack ? vBar_.TrackPos() : 0);
     scrolled = true;
   }
   if (scrolled && Container != nullptr) Container->SetFocusedPane(this);

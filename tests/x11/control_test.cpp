@@ -5,7 +5,11 @@
 // drag of the bar between the map and the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "control/drovikan.h"
@@ -62,7 +66,7 @@ class ControlOnXTest : public XvfbPresenterTest {
     IniSettings::Columns columns{};
     columns[COL_ICON] = columns[COL_VEHICLE] = 1;
     GetIniSettings().OnlineColumns = columns;
-    MakeVehicles();
+    MakeVehicles(vehicleCount_);
 
     ASSERT_EQ(CreateComInstance<CDrovikan>(IDrovikan::kIid, object_.PutVoid()), S_OK);
     host_ = hostWindow_.Create(RECT{0, 0, kWidth, kHeight}, u"Drovikan list", WS_OVERLAPPED | WS_VISIBLE);
@@ -86,16 +90,19 @@ class ControlOnXTest : public XvfbPresenterTest {
     GetVehicleTables().Reset();
   }
 
-  static void MakeVehicles() {
+  // Alder, Birch and Cedar (V0 to V2); more vehicles are "Vehicle 4" (V4), "Vehicle 5", ...
+  static void MakeVehicles(int count) {
     GetVehicleTables().Reset();
     NodeTable& nodes = GetVehicleTables().Nodes;
-    ASSERT_TRUE(nodes.Reset(3));
+    ASSERT_TRUE(nodes.Reset(count));
     const char16_t* names[] = {u"Alder", u"Birch", u"Cedar"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < count; ++i) {
       CNode& n = *nodes.Get(i);
-      n.VehicleId = std::u16string(u"V") + static_cast<char16_t>(u'0' + i);
-      n.DisplayName = names[i];
-      n.LicensePlate = std::u16string(u"35 KL ") + static_cast<char16_t>(u'1' + i);
+      const std::string number = i < 3 ? std::to_string(i) : std::to_string(i + 1);
+      n.VehicleId = u"V" + std::u16string(number.begin(), number.end());
+      n.DisplayName = i < 3 ? std::u16string(names[i]) : u"Vehicle " + std::u16string(number.begin(), number.end());
+      const std::string plate = std::to_string(i + 1);
+      n.LicensePlate = u"35 KL " + std::u16string(plate.begin(), plate.end());
       n.IconName = u"dot.png";
       CPLOG& r = n.State.LatestReport;
       r.LocalDateTime = SYSTEMTIME{2026, 12, 2, 1, 9, 0, 0, 0};
@@ -130,6 +137,7 @@ class ControlOnXTest : public XvfbPresenterTest {
     return cell;
   }
 
+  int vehicleCount_ = 3;
   inline static SessionTest::RecordingTransport transport_;
   inline static ISessionTransport* previous_ = nullptr;
   IniSettings::Columns savedColumns_{};
@@ -139,7 +147,105 @@ class ControlOnXTest : public XvfbPresenterTest {
   Window shown_ = 0;
 };
 
+// Sixty vehicles: more rows than the list under the map can show.
+class LongListOnXTest : public ControlOnXTest {
+ protected:
+  LongListOnXTest() { vehicleCount_ = 60; }
+
+  // Pumps until done holds (20 s at most, for a loaded machine).
+  bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+      PumpMessagesFor(20);
+      presenter_->Sync();
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool Xdo(const std::vector<std::string>& arguments) { return server_.Xdotool(arguments); }
+  std::string At(int value) const { return std::to_string(value); }
+  // The thumb of the list's vertical bar on screen: the middle of the run of its colour between
+  // the arrows in the bar's middle column; -1 when none shows.
+  int ThumbMiddle(const XvfbPixels& window) const {
+    const RECT bar = const_cast<LongListOnXTest*>(this)->List().VerticalBar().Rect;
+    const int x = (bar.left + bar.right) / 2;
+    int first = -1;
+    int last = -1;
+    for (int y = bar.top + 16; y < bar.bottom - 16; ++y) {
+      if (window.At(x, y) != kThumbColour) continue;
+      if (first < 0) first = y;
+      last = y;
+    }
+    return first < 0 ? -1 : (first + last) / 2;
+  }
+  // Where the bar's position puts the thumb's middle: the track between the 16-pixel arrows holds
+  // the thumb at the page's share of the range, moved by the position's share of the rest.
+  int ExpectedThumbMiddle() {
+    const ListScrollBar& bar = List().VerticalBar();
+    const int track = (bar.Rect.bottom - bar.Rect.top) - 32;
+    const int length = std::clamp(track * bar.Page / (bar.Max + 1), 8, track);
+    const int start = bar.Rect.top + 16 + (bar.MaxPos() > 0 ? (track - length) * bar.Pos / bar.MaxPos() : 0);
+    return start + (length - 1) / 2;
+  }
+  bool ThumbShownWhereThePositionSays() {
+    return std::abs(ThumbMiddle(server_.ReadWindow(shown_)) - ExpectedThumbMiddle()) <= 2;
+  }
+  static constexpr std::uint32_t kThumbColour = 0xCDCDCD;
+};
+
 }  // namespace
+
+TEST_F(LongListOnXTest, TheListsScrollBarScrollsItsRowsByArrowPageClickThumbDragAndWheel) {
+  const ListScrollBar& bar = List().VerticalBar();
+  ASSERT_NE(bar.Window, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return bar.Shown && bar.Enabled && bar.MaxPos() > 0; })) << "nothing to scroll";
+  const RECT r = bar.Rect;
+  EXPECT_EQ(r.right, List().Rect.right);
+  EXPECT_EQ(r.right - r.left, 16);
+  const int x = (r.left + r.right) / 2;
+  int thumbAtTop = -1;
+  ASSERT_TRUE(WaitFor([&] { return (thumbAtTop = ThumbMiddle(server_.ReadWindow(shown_))) > 0; }))
+      << "the bar shows no thumb";
+  const XvfbPixels top = server_.ReadWindow(shown_);
+  const int firstRowY = RowTop(0) + 4;
+
+  // The down arrow: one line (a held button could repeat; a click is one press) and the rows move.
+  ASSERT_TRUE(Click(x, r.bottom - 6));
+  ASSERT_TRUE(WaitFor([&] { return bar.Pos > 0; })) << "the arrow did not scroll";
+  EXPECT_LT(bar.Pos, 60);
+  ASSERT_TRUE(WaitFor([&] {
+    return server_.ReadWindow(shown_).CountDifferent(top, List().Rect.left, firstRowY, r.left, firstRowY + 10) > 20;
+  })) << "the rows did not move on screen";
+
+  // A click on the track below the thumb: a page further.
+  const int beforePage = bar.Pos;
+  ASSERT_TRUE(Click(x, r.bottom - 24));
+  ASSERT_TRUE(WaitFor([&] { return bar.Pos >= std::min(beforePage + bar.Page / 2, bar.MaxPos()); }))
+      << "the page click did not scroll a page";
+
+  // The thumb dragged to the bar's end: the last page, and the thumb drawn there.
+  ASSERT_TRUE(WaitFor([&] { return ThumbShownWhereThePositionSays(); })) << "the thumb does not follow the position";
+  const int thumb = ExpectedThumbMiddle();
+  EXPECT_GT(thumb, thumbAtTop);
+  const std::string window = std::to_string(shown_);
+  // Each step waits for the last one: the bar takes the mouse at the press, and the moves after it
+  // must reach it and not the window under the pointer.
+  ASSERT_TRUE(Xdo({"mousemove", "--window", window, At(x), At(thumb), "mousedown", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return GetCapture() == bar.Window; })) << "the press on the thumb did not take the mouse";
+  ASSERT_TRUE(Xdo({"mousemove", "--window", window, At(x), At(thumb + 20)}));
+  ASSERT_TRUE(WaitFor([&] { return bar.Pos > beforePage + bar.Page / 2; })) << "the thumb did not follow the pointer";
+  ASSERT_TRUE(Xdo({"mousemove", "--window", window, At(x), At(r.bottom + 40)}));
+  ASSERT_TRUE(WaitFor([&] { return bar.Pos == bar.MaxPos(); })) << "the drag past the end did not reach it";
+  ASSERT_TRUE(Xdo({"mouseup", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return GetCapture() == nullptr; })) << "the release did not end the drag";
+  ASSERT_TRUE(WaitFor([&] { return bar.Pos == bar.MaxPos(); })) << "the drag did not reach the end: " << bar.Pos;
+  ASSERT_TRUE(WaitFor([&] { return ThumbShownWhereThePositionSays(); })) << "the thumb is not drawn at the end";
+  EXPECT_GT(ExpectedThumbMiddle(), (r.top + r.bottom) / 2);
+
+  // The wheel over the bar scrolls the list back up.
+  const int atEnd = bar.Pos;
+  ASSERT_TRUE(Xdo({"mousemove", "--window", window, At(x), At((r.top + r.bottom) / 2), "click", "4"}));
+  ASSERT_TRUE(WaitFor([&] { return bar.Pos < atEnd; })) << "the wheel over the bar did not scroll";
+}
 
 TEST_F(ControlOnXTest, AHeaderClickReversesTheRowsAndARowClickSelectsItsVehicle) {
   ASSERT_TRUE(List().Visible);
@@ -311,16 +417,24 @@ TEST_F(ControlOnXTest, ThePictureAContainerTakesAsDataIsWhatTheWindowShows) {
     ReleaseStgMedium(&medium);
     return picture;
   };
+  // The lists' scroll bars are windows of their own, on the window but not in the control's
+  // picture: the online list's and the status bar's.
+  const RECT bars[] = {List().VerticalBar().Rect, Screen().StatusBarPane().VerticalBar().Rect};
+  auto differences = [&](const XvfbPixels& picture, const XvfbPixels& shown) {
+    int count = picture.CountDifferent(shown, 0, 0, kWidth, kHeight);
+    for (const RECT& bar : bars) count -= picture.CountDifferent(shown, bar.left, bar.top, bar.right, bar.bottom);
+    return count;
+  };
   XvfbPixels shown;
   XvfbPixels picture;
   const bool same = PumpUntil([&] {
     shown = server_.ReadWindow(shown_);
     picture = takePicture();
-    return picture.Width == kWidth && picture.Height == kHeight && picture.Pixels == shown.Pixels;
+    return picture.Width == kWidth && picture.Height == kHeight && differences(picture, shown) == 0;
   });
   ASSERT_EQ(picture.Width, kWidth);
   ASSERT_EQ(picture.Height, kHeight);
-  EXPECT_TRUE(same) << picture.CountDifferent(shown, 0, 0, kWidth, kHeight) << " pixels differ";
+  EXPECT_TRUE(same) << differences(picture, shown) << " pixels differ";
   const XvfbPixels firstName = NameCell(picture, 0);
   EXPECT_NE(firstName.Pixels, NameCell(picture, 1).Pixels) << "the rows' names are in the picture";
 }
