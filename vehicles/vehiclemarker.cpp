@@ -178,6 +178,15 @@ void VehicleMarker::Draw(HDC dc, COLORREF highlight, bool large, int x, int y, b
   if (StatusImage != nullptr) StatusImage->Draw(dc, x + Status.left, y + Status.top);
 }
 
+void VehicleMarker::Prefetch(HDC dc, int x, int y) const {
+  RECT area = Icon;
+  if (ArrowImage != nullptr) {
+    area = RECT{std::min(Icon.left, Arrow.left), std::min(Icon.top, Arrow.top), std::max(Icon.right, Arrow.right),
+                std::max(Icon.bottom, Arrow.bottom)};
+  }
+  PrefetchDrawArea(dc, RECT{x + area.left, y + area.top, x + area.right, y + area.bottom});
+}
+
 void VehicleMarker::GetSize(int* width, int* height) const {
   int l = Icon.left, r = Icon.right, t = Icon.top, b = Icon.bottom;
   auto take = [&](const RECT& box, bool present) {

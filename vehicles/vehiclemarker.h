@@ -53,6 +53,9 @@ class VehicleMarker {
   // second Build does nothing and succeeds.
   bool Build(const VehicleMarkerInput& in);
   void Draw(HDC dc, COLORREF highlight, bool large, int x, int y, bool noGpsAllowed, bool noGps) const;
+  // Fetches the pixels under the icon and arrow drawn at (x, y) into the processor's caches, a
+  // little ahead of Draw; draws nothing.
+  void Prefetch(HDC dc, int x, int y) const;
   void GetSize(int* width, int* height) const;
 
   RECT Icon{};

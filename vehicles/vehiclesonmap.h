@@ -211,6 +211,9 @@ class VehiclesOnMap final : public ISessionVehicleSelection {
   bool PrepareVehicle(int nodeIndex, bool a, bool b, int size, int zoomLevelCount, PreparedVehicle* out,
                       std::u16string* labelTexts) const;
   void DrawPrepared(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const;
+  // Fetches the pixels under the vehicle's marker and its label's title line (when the text cache
+  // holds it) into the processor's caches, a few vehicles ahead of DrawPrepared; draws nothing.
+  void PrefetchPrepared(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const;
 
   // ---- ISessionVehicleSelection ------------------------------------------------------------
   bool IsNodeShown(int nodeIndex) const override { return IsNodeShown(-1, nodeIndex, nullptr, nullptr); }
@@ -218,6 +221,9 @@ class VehiclesOnMap final : public ISessionVehicleSelection {
   int GetFollowedNode() const override;
 
  private:
+  // Draws the frame's prepared vehicles from *drawn on, each with the one a few places ahead
+  // prefetched.
+  void DrawHeldVehicles(HDC dc, std::size_t* drawn) const;
   MapScreen* Screen() const { return link_ != nullptr ? link_->Screen : nullptr; }
   IDrovikanEventSource* EventSource() const { return link_ != nullptr ? link_->EventSource : nullptr; }
   void InvalidatePane() const;

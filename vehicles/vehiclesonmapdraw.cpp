@@ -53,6 +53,32 @@ const CxImage* ClusterPicture(int pass, int n, int* half) {
   return nullptr;
 }
 
+// Fetches into the processor's caches the parts of a record that the selection test and the
+// preparing of its marker and label read, spread over the record's many cache lines, a few
+// records ahead of the loop that reads them; reads nothing. The texts' own characters are
+// fetched by PrefetchRecordTexts, once the record's lines have arrived.
+void PrefetchRecordFields(const CNode& node) {
+  const CPLOG& r = node.State.LatestReport;
+  for (const void* field : {static_cast<const void*>(&node.DisplayName), static_cast<const void*>(&node.ImageName),
+                            static_cast<const void*>(&node.IconName), static_cast<const void*>(&node.BackgroundColour),
+                            static_cast<const void*>(&r.PacketType), static_cast<const void*>(&r.StatusCode),
+                            static_cast<const void*>(&r.Longitude), static_cast<const void*>(&r.Latitude),
+                            static_cast<const void*>(&r.Speed), static_cast<const void*>(&r.IdlingSeconds),
+                            static_cast<const void*>(&r.ReceiveTime), static_cast<const void*>(&node.State.NewestStored),
+                            static_cast<const void*>(&node.State.PerType[PKT_LOCATION_NULL]),
+                            static_cast<const void*>(&node.State.Emergency),
+                            static_cast<const void*>(&node.State.ChargePercent),
+                            static_cast<const void*>(&node.Attributes)}) {
+    __builtin_prefetch(field);
+  }
+}
+
+// Fetches the characters of the texts the marker and the title line read.
+void PrefetchRecordTexts(const CNode& node) {
+  __builtin_prefetch(node.DisplayName.data());
+  __builtin_prefetch(node.IconName.empty() ? node.ImageName.data() : node.IconName.data());
+}
+
 // x mod 90 in 0..89, also for negative world pixels.
 int FloorMod(int value, int m) { return ((value % m) + m) % m; }
 
@@ -137,8 +163,12 @@ int VehiclesOnMap::Draw(HDC dc, const RECT& pane, const GeoRect& bounds) {
     frameVehicles_.clear();
     frameLabels_.clear();
     const int zoomLevelCount = map->GetZoomLevelCount();
-    int drawn = 0;  // vehicles of frameVehicles_ already drawn
+    std::size_t drawn = 0;  // vehicles of frameVehicles_ already drawn
+    // Records this far ahead are fetched while this one is read, their texts half as far.
+    constexpr int kRecordsAhead = 8;
     for (int i = 0; i < nodes.Count(); ++i) {
+      if (i + kRecordsAhead < nodes.Count()) PrefetchRecordFields(*nodes.Get(i + kRecordsAhead));
+      if (i + kRecordsAhead / 2 < nodes.Count()) PrefetchRecordTexts(*nodes.Get(i + kRecordsAhead / 2));
       bool a = false, b = false;
       if (!IsNodeShown(-1, i, &a, &b)) {
         SetVisible(i, false);
@@ -155,15 +185,11 @@ int VehiclesOnMap::Draw(HDC dc, const RECT& pane, const GeoRect& bounds) {
         if (PrepareVehicle(i, a, b, 0, zoomLevelCount, &vehicle, &frameLabels_)) frameVehicles_.push_back(vehicle);
       } catch (const std::bad_alloc&) {
         // No room to hold the frame: what is held is drawn, and this vehicle one by one.
-        for (; drawn < static_cast<int>(frameVehicles_.size()); ++drawn) {
-          DrawPrepared(dc, frameVehicles_[static_cast<std::size_t>(drawn)], frameLabels_.c_str());
-        }
+        DrawHeldVehicles(dc, &drawn);
         DrawVehicle(dc, i, a, b, 0);
       }
     }
-    for (; drawn < static_cast<int>(frameVehicles_.size()); ++drawn) {
-      DrawPrepared(dc, frameVehicles_[static_cast<std::size_t>(drawn)], frameLabels_.c_str());
-    }
+    DrawHeldVehicles(dc, &drawn);
     DrawLinks(dc);
   }
   RestoreDC(dc, saved);
@@ -336,6 +362,27 @@ void VehiclesOnMap::DrawPrepared(HDC dc, const PreparedVehicle& vehicle, const W
   }
   SetTextAlign(dc, oldAlign);
   SetTextColor(dc, oldColour);
+}
+
+void VehiclesOnMap::DrawHeldVehicles(HDC dc, std::size_t* drawn) const {
+  // Far enough ahead for the fetches to arrive, near enough for them to stay.
+  constexpr std::size_t kPrefetchAhead = 3;
+  const WCHAR* labels = frameLabels_.c_str();
+  for (; *drawn < frameVehicles_.size(); ++*drawn) {
+    if (*drawn + kPrefetchAhead < frameVehicles_.size()) {
+      PrefetchPrepared(dc, frameVehicles_[*drawn + kPrefetchAhead], labels);
+    }
+    DrawPrepared(dc, frameVehicles_[*drawn], labels);
+  }
+}
+
+void VehiclesOnMap::PrefetchPrepared(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const {
+  if (vehicle.HasMarker) vehicle.Marker.Prefetch(dc, vehicle.X, vehicle.Y);
+  // The title is written in the frame's font, alignment and background, which the DC has now.
+  if (vehicle.LabelLength > 0 && vehicle.LabelTitleLength > 0) {
+    PrefetchTextLine(dc, vehicle.X, vehicle.Y + kLabelOffset, labelTexts + vehicle.LabelStart,
+                     vehicle.LabelTitleLength);
+  }
 }
 
 void VehiclesOnMap::DrawLinks(HDC dc) {

@@ -569,6 +569,14 @@ BOOL AlphaBlendPixels(HDC destHandle, int x, int y, const std::uint32_t* pixels,
   return cr != nullptr ? TRUE : FALSE;
 }
 
+void PrefetchDrawArea(HDC destHandle, const RECT& area) {
+  const DcObject* dest = FindDc(destHandle);
+  const BitmapObject* target = dest != nullptr ? TargetOf(*dest) : nullptr;
+  if (target == nullptr) return;
+  const POINT o = dest->state.origin;
+  target->PrefetchRows(RECT{area.left + o.x, area.top + o.y, area.right + o.x, area.bottom + o.y});
+}
+
 BOOL DrawMaskedBitmap(HDC destHandle, int x, int y, HBITMAP imageHandle, HBITMAP maskHandle) {
   DcObject* dest = FindDc(destHandle);
   const BitmapObject* image = FindBitmap(imageHandle);

@@ -1,5 +1,7 @@
 // Device contexts, object selection, saved states, bitmaps, pens, brushes.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -22,6 +24,25 @@ int BitmapObject::Stride() const { return cairo_image_surface_get_stride(surface
 
 void BitmapObject::BeginAccess() const { cairo_surface_flush(surface); }
 void BitmapObject::EndAccess() const { cairo_surface_mark_dirty(surface); }
+
+void BitmapObject::PrefetchRows(RECT area) const {
+  constexpr std::uintptr_t kCacheLine = 64;
+  area.left = std::max<LONG>(area.left, 0);
+  area.top = std::max<LONG>(area.top, 0);
+  area.right = std::min<LONG>(area.right, width);
+  area.bottom = std::min<LONG>(area.bottom, height);
+  const std::uint32_t* px = surface != nullptr ? Pixels() : nullptr;
+  if (px == nullptr || area.left >= area.right || area.top >= area.bottom) return;
+  const int stride = Stride();
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    const std::uint32_t* row = px + static_cast<std::ptrdiff_t>(y) * stride;
+    const auto first = reinterpret_cast<std::uintptr_t>(row + area.left) & ~(kCacheLine - 1);
+    const auto last = reinterpret_cast<std::uintptr_t>(row + area.right - 1);
+    for (std::uintptr_t line = first; line <= last; line += kCacheLine) {
+      __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+    }
+  }
+}
 
 void BitmapObject::NormaliseMono() const {
   BeginAccess();

@@ -407,6 +407,10 @@ BOOL AlphaBlendPixels(HDC dest, int x, int y, const std::uint32_t* pixels, int w
 // they are. False, drawing nothing, for a bad handle, a colour mask or one of another size, or
 // when either bitmap is selected into a DC (the two blits could not select it).
 BOOL DrawMaskedBitmap(HDC dest, int x, int y, HBITMAP image, HBITMAP mask);
+// Fetches the pixels of dest's bitmap under the logical rectangle into the processor's caches, a
+// little ahead of drawing there (the markers of a long run of vehicles, whose places are known
+// before they are drawn); draws and logs nothing.
+void PrefetchDrawArea(HDC dest, const RECT& area);
 
 // ---- fonts and text ----
 // Faces that are not installed (Tahoma, Verdana, Arial, ...) fall back through fontconfig to an
@@ -422,6 +426,11 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int length);
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCHAR* text, UINT length,
                  const int* dx);
+// Fetches into the processor's caches what writing the line at (x, y) with TextOutW and the DC's
+// font, alignment and background mode would read and write, when the text cache holds the line
+// (its entry, its coverage, the bitmap rows under it), a little ahead of the write; draws, logs,
+// makes and drops nothing. length -1: zero-terminated.
+void PrefetchTextLine(HDC dc, int x, int y, const WCHAR* text, int length);
 // Returns the height of the text drawn (or measured), 0 on failure. length -1: zero-terminated.
 // Lines are laid out within rect by the flags; each line is then written like TextOutW at the
 // point where its left edge and top fall, so a DC with TA_CENTER centres each line on that point

@@ -40,6 +40,9 @@ struct BitmapObject : Object {
   void EndAccess() const;
   // Maps every pixel to opaque black or white (after drawing into a mono bitmap).
   void NormaliseMono() const;
+  // Fetches the pixels of the device rectangle (cut to the bitmap) into the processor's caches,
+  // for writing; reads and writes nothing.
+  void PrefetchRows(RECT area) const;
 };
 
 struct PenObject : Object {

@@ -493,6 +493,18 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const
   return TRUE;
 }
 
+void PrefetchTextLine(HDC handle, int x, int y, const WCHAR* text, int length) {
+  const DcObject* dc = FindDc(handle);
+  if (dc == nullptr || (text == nullptr && length != 0) || length < -1) return;
+  const BitmapObject* target = TargetOf(*dc);
+  if (target == nullptr || target->mono) return;
+  PeekCachedTextCoverage(FontOf(*dc), ViewOf(text, length), [&](const TextCoverage& line) {
+    if (!line.cached) return;
+    const POINT p = AnchorTopLeft(dc->state.textAlign, x, y, line.width, line.metrics);
+    PrefetchTextCoverage(*dc, *target, p.x, p.y, line, dc->state.bkMode == OPAQUE);
+  });
+}
+
 int DrawTextW(HDC handle, const WCHAR* text, int length, RECT* rect, UINT format) {
   DcObject* dc = FindDc(handle);
   if (dc == nullptr || rect == nullptr || (text == nullptr && length != 0)) return 0;

@@ -102,7 +102,9 @@ class LineIndex {
 
   // Adds a line whose key is not in the index yet; returns it.
   const Line& Insert(std::unique_ptr<Line> line) {
-    if ((size_ + 1) * 2 > slots_.size()) Rebuild(std::max(kMinSlots, slots_.size() * 2), [](const Line&) { return true; });
+    if ((size_ + 1) * 2 > slots_.size()) {
+      Rebuild(std::max(kMinSlots, slots_.size() * 2), [](const Line&) { return true; });
+    }
     const Line& kept = *line;
     Place(std::move(line));
     ++size_;
@@ -205,6 +207,17 @@ class CoverageCache {
     return true;
   }
 
+  bool Peek(const LOGFONTW& lf, std::u16string_view text, const CoverageVisitor& visit) {
+    const FontKey font = FontKey::Of(lf);
+    std::lock_guard lock(mutex_);
+    std::uint32_t fontNumber = 0;
+    if (limit_ == 0 || !KnownFont(font, &fontNumber)) return false;
+    const Line* found = index_.Find(HashOf(text, fontNumber), fontNumber, text);
+    if (found == nullptr) return false;
+    visit(found->Value());
+    return true;
+  }
+
   std::size_t SetLimit(std::size_t limit) {
     std::lock_guard lock(mutex_);
     const std::size_t old = limit_;
@@ -229,10 +242,7 @@ class CoverageCache {
   // The font's number among the fonts of the entries (a small table, the last one found first).
   // Past kMaxFonts the entries are dropped and the fonts numbered again.
   std::uint32_t FontNumber(const FontKey& font) {
-    if (lastFont_ < fonts_.size() && fonts_[lastFont_] == font) return lastFont_;
-    for (std::uint32_t i = 0; i < fonts_.size(); ++i) {
-      if (fonts_[i] == font) return lastFont_ = i;
-    }
+    if (std::uint32_t known = 0; KnownFont(font, &known)) return lastFont_ = known;
     if (fonts_.size() >= kMaxFonts) {
       index_.Clear();
       bytes_ = 0;
@@ -241,6 +251,21 @@ class CoverageCache {
     }
     fonts_.push_back(font);
     return lastFont_ = static_cast<std::uint32_t>(fonts_.size() - 1);
+  }
+
+  // The number of a font the entries have, when they have it.
+  bool KnownFont(const FontKey& font, std::uint32_t* number) const {
+    if (lastFont_ < fonts_.size() && fonts_[lastFont_] == font) {
+      *number = lastFont_;
+      return true;
+    }
+    for (std::uint32_t i = 0; i < fonts_.size(); ++i) {
+      if (fonts_[i] == font) {
+        *number = i;
+        return true;
+      }
+    }
+    return false;
   }
 
   // Drops the least recently used entries until the bytes are at most target.
@@ -398,7 +423,27 @@ bool VisitCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, Mak
   return Cache().Visit(font, text, make, visit);
 }
 
+bool PeekCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, const CoverageVisitor& visit) {
+  return Cache().Peek(font, text, visit);
+}
+
 void ClearTextCoverage() { Cache().Clear(); }
+
+void PrefetchTextCoverage(const DcObject& dc, const BitmapObject& target, int left, int top, const TextCoverage& line,
+                          bool opaque) {
+  constexpr std::size_t kCacheLine = 64;
+  for (std::size_t i = 0; i < line.coverage.size(); i += kCacheLine) __builtin_prefetch(line.coverage.data() + i);
+  const int ox = left + dc.state.origin.x, oy = top + dc.state.origin.y;
+  RECT all{ox + line.left, oy + line.top, ox + line.left + line.columns, oy + line.top + line.rows};
+  if (line.coverage.empty()) all = RECT{ox, oy, ox, oy};
+  if (opaque && line.width > 0 && line.metrics.height() > 0) {
+    all = line.coverage.empty() ? RECT{ox, oy, ox + line.width, oy + line.metrics.height()}
+                                : RECT{std::min<LONG>(all.left, ox), std::min<LONG>(all.top, oy),
+                                       std::max<LONG>(all.right, ox + line.width),
+                                       std::max<LONG>(all.bottom, oy + line.metrics.height())};
+  }
+  target.PrefetchRows(all);
+}
 
 void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int top, const TextCoverage& line,
                        COLORREF colour, const COLORREF* background, const RECT* clip) {

@@ -50,6 +50,9 @@ class CoverageVisitor {
 };
 bool VisitCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, MakeTextCoverage make,
                              const CoverageVisitor& visit);
+// Calls visit with the entry of a line in a font when the cache holds it, under the cache's lock;
+// false (visit not called) otherwise. Makes nothing and leaves the order of use as it is.
+bool PeekCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, const CoverageVisitor& visit);
 // Drops every entry (after the measurer changed).
 void ClearTextCoverage();
 
@@ -60,5 +63,10 @@ void ClearTextCoverage();
 // caller brackets the writes with target.BeginAccess() and EndAccess().
 void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int top, const TextCoverage& line,
                        COLORREF colour, const COLORREF* background, const RECT* clip);
+
+// Fetches the line's coverage and the rows of target that BlendTextCoverage with the same
+// arguments writes into the processor's caches; reads and writes nothing.
+void PrefetchTextCoverage(const DcObject& dc, const BitmapObject& target, int left, int top, const TextCoverage& line,
+                          bool opaque);
 
 }  // namespace gdi_internal

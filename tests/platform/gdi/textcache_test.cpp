@@ -339,6 +339,44 @@ TEST_F(TextCacheTest, ThreadsDrawingWhileLinesAreDroppedDrawTheSamePixels) {
   EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
+TEST_F(TextCacheTest, PrefetchingDrawsMakesAndDropsNothing) {
+  Canvas canvas(kWidth, kHeight);
+  FillBackground(canvas.bitmap());
+  const std::vector<std::uint32_t> background = PixelsOf(canvas);
+  const HDC dc = canvas.dc();
+  const HFONT font = MakeFont(kBold);
+  const HGDIOBJ oldFont = SelectObject(dc, font);
+  SetBkMode(dc, OPAQUE);
+  SetTextAlign(dc, kLabelAlign);
+  const std::u16string text = u"34 TR 1042";
+  const int length = static_cast<int>(text.size());
+  PrefetchTextLine(dc, 60, 30, text.c_str(), length);  // not held: nothing is made
+  EXPECT_EQ(GetTextCacheStats().lines, 0u);
+
+  TextOutW(dc, 60, 30, text.c_str(), length);  // the line held, the canvas as it was
+  FillBackground(canvas.bitmap());
+  const TextCacheStats held = GetTextCacheStats();
+  ASSERT_EQ(held.lines, 1u);
+  SetViewportOrgEx(dc, -7, 5, nullptr);
+  const POINT places[] = {{60, 30}, {0, 0}, {-40, -20}, {kWidth + 30, kHeight + 20}, {-100000, 100000}};
+  for (const POINT& p : places) {
+    PrefetchTextLine(dc, p.x, p.y, text.c_str(), length);
+    PrefetchTextLine(dc, p.x, p.y, text.c_str(), -1);
+    PrefetchDrawArea(dc, RECT{p.x - 30, p.y - 30, p.x + 30, p.y + 30});
+  }
+  PrefetchDrawArea(dc, RECT{-1000, -1000, 1000, 1000});
+  PrefetchDrawArea(dc, RECT{10, 10, 5, 5});
+  PrefetchTextLine(dc, 0, 0, nullptr, 0);
+  PrefetchTextLine(nullptr, 0, 0, text.c_str(), length);
+  PrefetchDrawArea(nullptr, RECT{0, 0, 10, 10});
+  EXPECT_EQ(Differences(PixelsOf(canvas), background), 0);
+  EXPECT_EQ(GetTextCacheStats().lines, held.lines);
+  EXPECT_EQ(GetTextCacheStats().bytes, held.bytes);
+  EXPECT_EQ(GetTextCacheStats().linesBlended, held.linesBlended);
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+}
+
 TEST_F(TextCacheTest, AMonoBitmapGetsTheTextDrawnDirectly) {
   Canvas mono(40, 16, true);
   SetBkMode(mono.dc(), TRANSPARENT);
