@@ -6,6 +6,7 @@
 #include "core/texttable.h"
 #include "core/units.h"
 #include "vehicledata/cplog.h"
+#include "vehicledata/lazytext.h"
 #include "vehicledata/node.h"
 #include "vehicledata/packettypes.h"
 #include "vehicles/vehiclesonmap.h"
@@ -61,6 +62,12 @@ class LabelWriter {
     if (column >= 0 && !On(column)) return;
     Line(column, {text.c_str()});
   }
+  // A text made when first read is read (and so made) only when its column is on.
+  template <int N, typename Recipe>
+  void Line(int column, const LazyText<N, Recipe>& text) {
+    if (column >= 0 && !On(column)) return;
+    Line(column, {text.Text()});
+  }
 
  private:
   const IniSettings::Columns& columns_;
@@ -104,11 +111,11 @@ void BuildVehicleLabel(const CNode& node, const IniSettings::Columns& columns, V
   w.Line(COL_VEHICLE_MODEL, node.Model);
   w.Line(COL_LOAD, node.FurtherText2);
   if (w.On(COL_SCDRIVER)) w.Line(COL_SCDRIVER, {TranslateCardReaderError(r.DriverText.c_str())});
-  w.Line(COL_DATETIME, {r.DisplayTimeText});
-  w.Line(COL_LAST_COMMUNICATION_DATETIME, {node.State.LastCommunicationText});
+  w.Line(COL_DATETIME, r.DisplayTimeText);
+  w.Line(COL_LAST_COMMUNICATION_DATETIME, node.State.LastCommunicationText);
   if (w.On(COL_SPEED) && r.Speed > 0) w.Line(COL_SPEED, {r.SpeedText, u" ", GetSpeedUnitName(speedUnit)});
   if (w.On(COL_PKTTYPE)) w.Line(COL_PKTTYPE, {PacketTypeName(r.PacketType)});
-  w.Line(COL_DOUBLE_VALUE, {r.PacketValueText});
+  w.Line(COL_DOUBLE_VALUE, r.PacketValueText);
   w.Line(COL_RADIO_STATUS, {r.RadioStatusName});
   if (w.On(COL_DAILY_DISTANCE)) w.Line(COL_DAILY_DISTANCE, {node.DailyDistanceText, u" ", GetDistanceUnitName(distanceUnit)});
   if (w.On(COL_ODOMETER) && r.Odometer > 0) w.Line(COL_ODOMETER, {r.OdometerText, u" ", GetDistanceUnitName(distanceUnit)});
@@ -132,7 +139,7 @@ void BuildVehicleLabel(const CNode& node, const IniSettings::Columns& columns, V
       FormatPercent(number, 32, humidity->Humidity, 1, true);
       w.Line(COL_HUMIDITY, {number});
     }
-    w.Line(COL_HUMIDITY_DATE, {humidity->DisplayTimeText});
+    w.Line(COL_HUMIDITY_DATE, humidity->DisplayTimeText);
   }
   for (int sensor = 1; sensor <= kTemperatureSensorCount; ++sensor) {
     if (!w.On(COL_TEMPERATURE_SENSOR_1 + sensor - 1) && !w.On(COL_TEMPERATURE_SENSOR_1_DATE + sensor - 1)) continue;
@@ -149,10 +156,10 @@ void BuildVehicleLabel(const CNode& node, const IniSettings::Columns& columns, V
   const bool anyLiquid = w.On(COL_LIQUID_LEVEL_PERCENT) || w.On(COL_LIQUID_LEVEL_LITRE) || w.On(COL_LIQUID_LEVEL_DATE);
   const CPLOG* liquid = anyLiquid ? node.State.GetStored(kLiquidLevelType) : nullptr;
   if (liquid != nullptr && liquid->LiquidLevelPercent != kNoValueReal) {
-    w.Line(COL_LIQUID_LEVEL_PERCENT, {liquid->LiquidLevelPercentText});
+    w.Line(COL_LIQUID_LEVEL_PERCENT, liquid->LiquidLevelPercentText);
   }
   const CPLOG& litres = liquid != nullptr ? *liquid : r;
-  if (anyLiquid && litres.LiquidLevelLitre != kNoValueReal) w.Line(COL_LIQUID_LEVEL_LITRE, {litres.LiquidLevelLitreText});
+  if (anyLiquid && litres.LiquidLevelLitre != kNoValueReal) w.Line(COL_LIQUID_LEVEL_LITRE, litres.LiquidLevelLitreText);
   w.Line(COL_LIQUID_LEVEL_DATE, {SensorDateText(liquid)});
   w.Line(COL_ROUTE, {r.RouteText});
   w.Line(COL_ROUTE_DEPARTURE, {r.RouteDepartureText});
@@ -163,9 +170,9 @@ void BuildVehicleLabel(const CNode& node, const IniSettings::Columns& columns, V
       w.Line(COL_ADDRESS_BUILDING_REGION + part, {r.GetAddressPart(kLabelAddressParts[part])});
     }
   }
-  w.Line(COL_LATITUDE, {r.LatitudeText});
-  w.Line(COL_LONGITUDE, {r.LongitudeText});
-  w.Line(COL_CHARGE_PERCENT, {node.State.ChargePercentText});
+  w.Line(COL_LATITUDE, r.LatitudeText);
+  w.Line(COL_LONGITUDE, r.LongitudeText);
+  w.Line(COL_CHARGE_PERCENT, node.State.ChargePercentText);
   if (w.On(COL_POWER_LEVEL) && node.State.PowerLevelText[0] != 0) w.Line(COL_POWER_LEVEL, {GetText(14), u" ", node.State.PowerLevelText, u" V"});
   if (node.State.LoadedState == 1) w.Line(-1, {GetText(56)});
   if (node.State.LoadedState == 2) w.Line(-1, {GetText(60)});

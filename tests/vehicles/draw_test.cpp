@@ -316,6 +316,34 @@ TEST_F(DrawTest, LabelLinesComeInTheirOrderAndStopWhenFull) {
   EXPECT_EQ(std::u16string(label.Text), GetText(60));  // the load state is always there
 }
 
+TEST_F(DrawTest, ALabelLeavesTheTextsOfColumnsThatAreOffUnmade) {
+  MakeVehicles(1);
+  CNode& node = Node(0);
+  CPLOG& r = node.State.LatestReport;
+  r.SetDateTime("20261229120000");
+  r.SetLongitude(29.5);
+  r.SetLatitude(41.5);
+  r.SetPacketValue(12.5);
+  node.State.UpdateLastCommunication(r);
+  ASSERT_FALSE(r.DisplayTimeText.IsMade());
+  IniSettings::Columns columns{};
+  columns[COL_VEHICLE] = 1;
+  VehicleLabel label;
+  BuildVehicleLabel(node, columns, &label);
+  EXPECT_EQ(std::u16string(label.Text), u"Car 0");
+  EXPECT_FALSE(r.DisplayTimeText.IsMade());
+  EXPECT_FALSE(r.LongitudeText.IsMade());
+  EXPECT_FALSE(r.LatitudeText.IsMade());
+  EXPECT_FALSE(r.PacketValueText.IsMade());
+  EXPECT_FALSE(node.State.LastCommunicationText.IsMade());
+
+  columns[COL_LATITUDE] = 1;
+  BuildVehicleLabel(node, columns, &label);
+  EXPECT_EQ(std::u16string(label.Text), u"Car 0\r\n" + std::u16string(r.LatitudeText.Text()));
+  EXPECT_TRUE(r.LatitudeText.IsMade());
+  EXPECT_FALSE(r.LongitudeText.IsMade());
+}
+
 TEST_F(DrawTest, TheLabelTitleIsBoldAndTheRestBelowIt) {
   MakeVehicles(2);
   Node(0).VehiclePhone = u"PLATE";
