@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scopedenv.h"
 #include "tests/support/xvfbhost.h"
 
 namespace {
@@ -97,6 +98,20 @@ TEST_F(HostCallsTest, CallsByMemberNamePrintTheirResultsAndWhyOthersFailed) {
     ASSERT_NE(found, std::string::npos) << "in order: " << line << "\n" << output;
     at = found + line.size();
   }
+}
+
+// A refused login brings no vehicles: the calls are not made, and the program says so.
+TEST_F(HostCallsTest, AfterARefusedLoginTheCallsAreNotMade) {
+  ASSERT_TRUE(peer_->Running());
+  ScopedEnv pin1("DROVIKAN_PIN1", "1234");
+  ScopedEnv pin2("DROVIKAN_PIN2", "0000");
+  XvfbProgram host({std::string(DROVIKAN_BINARY_DIR) + "/tools/host/host", "--headless", "--port",
+                    std::to_string(peer_->Port()), "--user", "demo", "--call", "NodeCount"},
+                   "");
+  ASSERT_TRUE(host.WaitForOutput("member calls not made: no vehicles come without a login\n", kLimitMs))
+      << host.Output();
+  EXPECT_EQ(host.Output().find("call NodeCount"), std::string::npos) << host.Output();
+  EXPECT_EQ(host.Stop(), 0) << host.Output();
 }
 
 // Refused before the program starts anything: a PIN on the command line, in an option or in a

@@ -658,6 +658,7 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     if (result == TypeLib::LR_INVALID_SERVER_OR_USERNAME_OR_PASSWORD) {
       console.PrintState("not connected", ": the server refused the login of " + options.User +
                                               " (wrong user or PIN); not trying again");
+      if (!options.Calls.empty()) console.Print("member calls not made: no vehicles come without a login");
     } else {
       if (result == TypeLib::LR_LOGIN_SUCCESSFUL) console.Print("login accepted");
       if (result == TypeLib::LR_UNABLE_TO_CONNECT_TO_SERVER) console.PrintNotConnected();
