@@ -3,6 +3,7 @@
 // pixels are read back from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -14,12 +15,16 @@
 namespace {
 
 constexpr int kLimitMs = 20000;
-// The share of the window that shows the stand-in's tiles once every tile in view is painted (the
-// rest are the vehicles, their labels and the map objects); one tile missing leaves less than it.
-constexpr double kWholeMapShare = 0.9;
 // How long the whole map may take: a tile whose reply is lost is asked for again only after the
 // tile reply time-out (15 s), which the start-up can meet. A limit against hanging only.
 constexpr int kWholeMapLimitMs = 15000 + kLimitMs;
+
+// The grey squares of the checkerboard placeholder a tile shows until its picture is painted.
+constexpr std::uint32_t kPlaceholderGrey = 0xDCDCDC;
+// The stand-in's two map-object icons (coloured squares), which replace the default icon once
+// their files arrive, after the map-object list.
+constexpr std::uint32_t kWarehouseIcon = 0xC83C14;
+constexpr std::uint32_t kYardIcon = 0x148C3C;
 
 // The pixels of the vehicle markers, their labels and the map objects: pure reds, greens and
 // blues, which neither the tile placeholder nor the stand-in's tiles (whose red channel is never
@@ -37,15 +42,16 @@ struct Marks {
   int Left = 1 << 30, Top = 1 << 30, Right = -1, Bottom = -1;
 };
 
-// The share of the window's pixels that show the stand-in's tiles (the red range above); the
-// checkerboard placeholder of a tile not painted yet is white and light grey, outside it.
-double TileShare(const XvfbPixels& picture) {
-  int tile = 0;
-  for (std::uint32_t p : picture.Pixels) {
-    const int r = (p >> 16) & 0xFF;
-    tile += r >= 136 && r <= 180 ? 1 : 0;
-  }
-  return picture.Pixels.empty() ? 0 : static_cast<double>(tile) / static_cast<double>(picture.Pixels.size());
+int CountOf(const XvfbPixels& picture, std::uint32_t colour) {
+  return static_cast<int>(std::count(picture.Pixels.begin(), picture.Pixels.end(), colour));
+}
+
+// Everything in view has arrived: every tile is painted (no placeholder left) and both map objects
+// show their own icons. Tiles and icons that come later change the picture, and the icons move
+// the marks' centroid the drag tests measure.
+bool WholeMap(const XvfbPixels& picture) {
+  return CountOf(picture, kPlaceholderGrey) == 0 && CountOf(picture, kWarehouseIcon) > 0 &&
+         CountOf(picture, kYardIcon) > 0;
 }
 
 Marks MarksOf(const XvfbPixels& picture) {
@@ -102,7 +108,9 @@ TEST_F(HostWindowTest, TheControlFillsTheWindowWithTheMapAndItsVehicles) {
 }
 
 TEST_F(HostWindowTest, ADragPansTheMapAndTheWheelZoomsIt) {
-  const XvfbPixels before = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
+  const XvfbPixels before =
+      Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50 && WholeMap(p); }, kWholeMapLimitMs);
+  ASSERT_TRUE(WholeMap(before)) << "every tile and icon in view is painted";
   const Marks start = MarksOf(before);
   ASSERT_TRUE(Mouse({"mousemove", "--window", W(), "300", "300", "mousedown", "1", "mousemove", "--window", W(), "320",
                      "310", "mousemove", "--window", W(), "360", "340", "mouseup", "1"}));
@@ -172,12 +180,12 @@ TEST_F(HostWindowTest, ReportsCutAcrossChunksMoveTheVehicleToTheLastOne) {
 
 // Vehicles and labels drawn again (the labels from the text cache) after a drag away and back:
 // the whole window comes back as it was, pixel for pixel. The first picture waits for every tile
-// in view: tiles that arrive later would count as pixels the drags failed to restore.
+// and icon in view: ones that arrive later would count as pixels the drags failed to restore.
 TEST_F(HostWindowTest, AfterADragAwayAndBackTheVehiclesAndTheirLabelsLookAsBefore) {
   ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();  // the login's reports are in
-  const XvfbPixels first = Settled(
-      [](const XvfbPixels& p) { return MarksOf(p).Count > 50 && TileShare(p) > kWholeMapShare; }, kWholeMapLimitMs);
-  ASSERT_GT(TileShare(first), kWholeMapShare) << "every tile in view is painted";
+  const XvfbPixels first =
+      Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50 && WholeMap(p); }, kWholeMapLimitMs);
+  ASSERT_TRUE(WholeMap(first)) << "every tile and icon in view is painted";
   const Marks start = MarksOf(first);
   ASSERT_TRUE(Mouse({"mousemove", "--window", W(), "300", "300", "mousedown", "1", "mousemove", "--window", W(), "330",
                      "320", "mousemove", "--window", W(), "380", "350", "mouseup", "1"}));
