@@ -16,9 +16,9 @@
 namespace {
 
 constexpr int kLimitMs = 20000;
-// Drawing a satellite tile takes the stand-in a good share of a second on a loaded machine, and
-// the view needs some twenty of them: a limit against hanging only.
-constexpr int kSatelliteLimitMs = 90000;
+// Drawing a tile, street map or satellite picture, takes the stand-in a good share of a second on a
+// loaded machine, and the view needs some twenty of them: a limit against hanging only.
+constexpr int kWholeViewLimitMs = 90000;
 constexpr int kSampleStep = 8;
 
 // The street map's colours (tools/peers/tileserver.py) but white, which the tile placeholder's
@@ -131,7 +131,7 @@ class BaseMapWindowTest : public XvfbHostTest {
 };
 
 TEST_F(BaseMapWindowTest, TheMapMenuSwitchesFromTheStreetMapToTheSatellitePicture) {
-  const XvfbPixels streets = Settled([](const XvfbPixels& p) { return StreetShare(p) > 0.8; });
+  const XvfbPixels streets = Settled([](const XvfbPixels& p) { return StreetShare(p) > 0.8; }, kWholeViewLimitMs);
   ASSERT_GT(StreetShare(streets), 0.8) << "the window shows the street map";
   EXPECT_EQ(SatelliteRequests(), 0) << "the satellite base map is not shown before it is chosen";
 
@@ -147,7 +147,7 @@ TEST_F(BaseMapWindowTest, TheMapMenuSwitchesFromTheStreetMapToTheSatellitePictur
   ASSERT_TRUE(XvfbProgram::WaitUntil([] { return SatelliteRequests() > 0; }, kLimitMs))
       << "the satellite tiles are asked for as JPEG";
   const XvfbPixels satellite = Settled(
-      [&](const XvfbPixels& p) { return ShareTurnedSatellite(streets, p) > 0.9; }, kSatelliteLimitMs);
+      [&](const XvfbPixels& p) { return ShareTurnedSatellite(streets, p) > 0.9; }, kWholeViewLimitMs);
   EXPECT_GT(ShareTurnedSatellite(streets, satellite), 0.9) << "the satellite picture where the streets were";
   EXPECT_LT(StreetShare(satellite), 0.05) << "no street map left";
   EXPECT_GT(DistinctColours(satellite), 100u) << "fields, woods and water in their many shades";
