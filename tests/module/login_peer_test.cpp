@@ -255,13 +255,17 @@ TEST_F(LoginPeerTest, AServerThatIsDownGivesResultTwo) {
   EXPECT_EQ(result->args[1].bstrVal, nullptr);
 }
 
+// Where the host program's standard error goes: beside its printed output.
+std::filesystem::path ErrorsOf(const std::filesystem::path& output) { return output.string() + ".err"; }
+
 // The host program's login step: its own registry, the login object by ProgID, the result as its
-// exit status; what it printed goes to the given file.
+// exit status; what it printed goes to the given file, its standard error beside it.
 int RunHostLogin(int port, const char* pin1, const std::filesystem::path& output, const std::string& tlsCaFile = "") {
   std::string command = "DROVIKAN_REGISTRY= DROVIKAN_CA_FILE= DROVIKAN_PIN1=" + std::string(pin1) +
                         " DROVIKAN_PIN2=5678 " + DROVIKAN_BINARY_DIR + "/tools/host/host-login --server 127.0.0.1 --port " +
                         std::to_string(port) + " --user anna" +
-                        (tlsCaFile.empty() ? "" : " --tls --ca-file '" + tlsCaFile + "'") + " >" + output.string();
+                        (tlsCaFile.empty() ? "" : " --tls --ca-file '" + tlsCaFile + "'") + " >" + output.string() +
+                        " 2>" + ErrorsOf(output).string();
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -273,14 +277,20 @@ std::string ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
+// For a failure message: what the host program printed and, when there is any, its standard error.
+std::string HostSaid(const std::filesystem::path& output) {
+  const std::string errors = ReadText(ErrorsOf(output));
+  return ReadText(output) + (errors.empty() ? "" : "standard error: " + errors);
+}
+
 TEST_F(LoginPeerTest, TheHostProgramLogsInThroughTheLoginObjectAndShowsTheUsersGuid) {
   auto peer = StartPeer(folder_);
   ASSERT_TRUE(peer->Running());
   const std::filesystem::path output = folder_ / "host-login.txt";
-  EXPECT_EQ(RunHostLogin(peer->Port(), "1234", output), 0);
+  EXPECT_EQ(RunHostLogin(peer->Port(), "1234", output), 0) << HostSaid(output);
   EXPECT_EQ(ReadText(output), std::string("host-login: login accepted (LoginResult 0), user GUID ") + kGuid + "\n");
-  EXPECT_EQ(RunHostLogin(peer->Port(), "0000", output), 1);
-  EXPECT_NE(ReadText(output).find("login refused (LoginResult 3)"), std::string::npos) << ReadText(output);
+  EXPECT_EQ(RunHostLogin(peer->Port(), "0000", output), 1) << HostSaid(output);
+  EXPECT_NE(ReadText(output).find("login refused (LoginResult 3)"), std::string::npos) << HostSaid(output);
 }
 
 // Over TLS the stand-in's certificate is trusted through the CA file given with --ca-file.
@@ -289,12 +299,14 @@ TEST_F(LoginPeerTest, TheHostProgramLogsInOverTlsWithTheCaFileItIsGiven) {
   ASSERT_TRUE(peer->Running());
   ASSERT_GT(peer->TlsPort(), 0);
   const std::filesystem::path output = folder_ / "host-login.txt";
-  EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, peer->CaFile()), 0) << ReadText(output);
+  EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, peer->CaFile()), 0)
+      << HostSaid(output) << "the stand-in saw: " << peer->Control("requests");
   // Without the CA file the server's certificate is not trusted and nothing is sent.
   const std::filesystem::path empty = folder_ / "empty.pem";
   std::ofstream(empty) << "";
-  EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, empty.string()), 1);
-  EXPECT_NE(ReadText(output).find("LoginResult 2"), std::string::npos) << ReadText(output);
+  EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, empty.string()), 1) << HostSaid(output);
+  EXPECT_NE(ReadText(output).find("LoginResult 2"), std::string::npos)
+      << HostSaid(output) << "the stand-in saw: " << peer->Control("requests");
 }
 
 }  // namespace
