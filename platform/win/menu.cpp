@@ -120,16 +120,40 @@ constexpr int kSeparatorHeight = 7;
 constexpr int kCheckSpace = 24;      // the check mark's column
 constexpr int kArrowSpace = 22;      // the submenu arrow's column
 constexpr int kMinTextWidth = 60;
+constexpr int kScrollArrow = 16;     // a scrolling popup's arrow bands, at its top and bottom
+constexpr UINT_PTR kScrollTimer = 1;
+constexpr UINT kScrollMs = 60;       // one item a tick while the pointer rests on an arrow
+constexpr int kWheelItems = 3;       // items a wheel notch scrolls
 const WCHAR* const kPopupClass = u"#MenuPopup";
 
 struct Level {
   HMENU menu = nullptr;
   HWND window = nullptr;
   std::vector<Item> items;
-  std::vector<RECT> rects;  // client coordinates, one per item
+  std::vector<RECT> rects;  // the items' places unscrolled, one per item
   int hot = -1;
   bool rightToLeft = false;
+  // A popup taller than the screen is cut to it and scrolls its items between two arrow bands.
+  int scroll = 0;     // pixels the items are moved up
+  int scrollMax = 0;  // 0: the popup does not scroll
+  int height = 0;     // the popup window's height
+  int arrowHot = 0;   // -1 / +1 while the pointer rests on the up / down arrow
 };
+
+bool Scrolls(const Level& level) { return level.scrollMax > 0; }
+
+// An item's place in the popup's client area.
+RECT ShownRect(const Level& level, std::size_t index) {
+  RECT box = level.rects[index];
+  if (Scrolls(level)) OffsetRect(&box, 0, kScrollArrow - level.scroll);
+  return box;
+}
+
+// The band of the client area that shows items (between the arrows of a scrolling popup).
+RECT ItemBand(const Level& level, int width) {
+  if (!Scrolls(level)) return RECT{0, 0, width, level.height};
+  return RECT{0, kFrame + kScrollArrow, width, level.height - kFrame - kScrollArrow};
+}
 
 struct Tracker {
   HMENU menu = nullptr;
@@ -238,6 +262,28 @@ void FillBox(HDC dc, const RECT& box, COLORREF color) {
   DeleteObject(brush);
 }
 
+// The up and down arrows of a scrolling popup, greyed at the end they point to.
+void DrawScrollArrows(const Level& level, HDC dc, const RECT& client) {
+  for (int direction : {-1, 1}) {
+    const int top = direction < 0 ? kFrame : level.height - kFrame - kScrollArrow;
+    const bool more = direction < 0 ? level.scroll > 0 : level.scroll < level.scrollMax;
+    const COLORREF color = more ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    HBRUSH brush = CreateSolidBrush(color);
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    const int cx = (client.left + client.right) / 2;
+    const int cy = top + kScrollArrow / 2;
+    const POINT up[] = {{cx, cy - 3}, {cx - 5, cy + 2}, {cx + 5, cy + 2}};
+    const POINT down[] = {{cx, cy + 3}, {cx - 5, cy - 2}, {cx + 5, cy - 2}};
+    Polygon(dc, direction < 0 ? up : down, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+  }
+}
+
 void Paint(const Level& level, HDC dc) {
   RECT client{};
   GetClientRect(level.window, &client);
@@ -247,9 +293,13 @@ void Paint(const Level& level, HDC dc) {
   DeleteObject(frame);
   HGDIOBJ oldFont = SelectObject(dc, MenuFont());
   SetBkMode(dc, TRANSPARENT);
+  const int saved = SaveDC(dc);
+  const RECT band = ItemBand(level, client.right);
+  IntersectClipRect(dc, band.left, band.top, band.right, band.bottom);
   for (std::size_t i = 0; i < level.items.size(); ++i) {
     const Item& item = level.items[i];
-    const RECT& box = level.rects[i];
+    const RECT box = ShownRect(level, i);
+    if (box.bottom <= band.top || box.top >= band.bottom) continue;
     if (IsSeparator(item)) {
       const int y = (box.top + box.bottom) / 2;
       FillBox(dc, RECT{box.left + 4, y, box.right - 4, y + 1}, GetSysColor(COLOR_BTNSHADOW));
@@ -281,6 +331,8 @@ void Paint(const Level& level, HDC dc) {
     if ((item.state & MFS_CHECKED) != 0) DrawCheck(dc, check, color);
     if (item.submenu != nullptr) DrawArrow(dc, arrow, level.rightToLeft, color);
   }
+  RestoreDC(dc, saved);
+  if (Scrolls(level)) DrawScrollArrows(level, dc, client);
   SelectObject(dc, oldFont);
 }
 
@@ -307,7 +359,15 @@ bool OpenLevel(HMENU menu, POINT at, UINT alignFlags, const RECT* parent = nullp
   level.menu = menu;
   level.items = ItemsOf(menu);
   level.rightToLeft = IsRightToLeft(level.items, g_tracker->flags);
-  const SIZE size = Layout(level);
+  SIZE size = Layout(level);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  if (size.cy > screenHeight && screenHeight > 2 * (kFrame + kScrollArrow) + kItemHeight) {
+    // Cut to the screen: the items scroll in the band between the arrows.
+    const int band = screenHeight - 2 * (kFrame + kScrollArrow);
+    level.scrollMax = (size.cy - 2 * kFrame) - band;
+    size.cy = screenHeight;
+  }
+  level.height = size.cy;
   int x = at.x;
   int y = at.y;
   if ((alignFlags & TPM_RIGHTALIGN) != 0) x -= size.cx;
@@ -353,7 +413,7 @@ bool OpenHotSubmenu(std::size_t depth, bool highlightFirst) {
   CloseLevelsFrom(depth + 1);
   RECT frame{};
   GetWindowRect(level.window, &frame);
-  const RECT& box = level.rects[static_cast<std::size_t>(level.hot)];
+  const RECT box = ShownRect(level, static_cast<std::size_t>(level.hot));
   POINT at{level.rightToLeft ? frame.left + kFrame : frame.right - kFrame, frame.top + box.top - kFrame};
   if (!OpenLevel(item.submenu, at, level.rightToLeft ? TPM_RIGHTALIGN : 0, &frame)) return false;
   if (highlightFirst) {
@@ -368,8 +428,9 @@ bool OpenHotSubmenu(std::size_t depth, bool highlightFirst) {
   return true;
 }
 
-// The deepest open level under a screen point and the item there (-1 for none).
-bool HitTest(POINT screen, std::size_t* depth, int* item) {
+// The deepest open level under a screen point and the item there (-1 for none); *arrow -1 or
+// +1 when the point is on a scrolling popup's up or down arrow, else 0.
+bool HitTest(POINT screen, std::size_t* depth, int* item, int* arrow = nullptr) {
   for (std::size_t d = g_tracker->levels.size(); d-- > 0;) {
     const Level& level = g_tracker->levels[d];
     RECT frame{};
@@ -377,19 +438,76 @@ bool HitTest(POINT screen, std::size_t* depth, int* item) {
     if (!PtInRect(&frame, screen)) continue;
     *depth = d;
     *item = -1;
+    if (arrow != nullptr) *arrow = 0;
     const POINT client{screen.x - frame.left, screen.y - frame.top};
+    const RECT band = ItemBand(level, frame.right - frame.left);
+    if (!PtInRect(&band, client)) {
+      if (arrow != nullptr && Scrolls(level)) *arrow = client.y < band.top ? -1 : 1;
+      return true;
+    }
     for (std::size_t i = 0; i < level.rects.size(); ++i) {
-      if (PtInRect(&level.rects[i], client) && !IsSeparator(level.items[i])) *item = static_cast<int>(i);
+      const RECT box = ShownRect(level, i);
+      if (PtInRect(&box, client) && !IsSeparator(level.items[i])) *item = static_cast<int>(i);
     }
     return true;
   }
   return false;
 }
 
+// Scrolls a level by pixels (kept within its range); its open submenus close, as their items
+// moved away. False when it was at that end already.
+bool ScrollLevel(std::size_t depth, int pixels) {
+  Level& level = g_tracker->levels[depth];
+  const int scroll = std::clamp(level.scroll + pixels, 0, level.scrollMax);
+  if (scroll == level.scroll) return false;
+  level.scroll = scroll;
+  CloseLevelsFrom(depth + 1);
+  InvalidateRect(level.window, nullptr, FALSE);
+  return true;
+}
+
+// Scrolls a level so that its hot item shows whole.
+void ShowHot(std::size_t depth) {
+  const Level& level = g_tracker->levels[depth];
+  if (!Scrolls(level) || level.hot < 0) return;
+  const RECT box = ShownRect(level, static_cast<std::size_t>(level.hot));
+  const RECT band = ItemBand(level, 0);
+  if (box.top < band.top) ScrollLevel(depth, box.top - band.top);
+  else if (box.bottom > band.bottom) ScrollLevel(depth, box.bottom - band.bottom);
+}
+
+// While the pointer rests on an arrow the level scrolls a step a tick (its window's timer).
+void SetArrowHot(std::size_t depth, int arrow) {
+  Level& level = g_tracker->levels[depth];
+  if (level.arrowHot == arrow) return;
+  level.arrowHot = arrow;
+  if (arrow != 0) {
+    SetTimer(level.window, kScrollTimer, kScrollMs, nullptr);
+  } else {
+    KillTimer(level.window, kScrollTimer);
+  }
+}
+
+void OnScrollTimer(HWND window) {
+  if (g_tracker == nullptr) return;
+  for (std::size_t d = 0; d < g_tracker->levels.size(); ++d) {
+    Level& level = g_tracker->levels[d];
+    if (level.window != window) continue;
+    if (level.arrowHot == 0 || !ScrollLevel(d, level.arrowHot * kItemHeight)) SetArrowHot(d, 0);
+    return;
+  }
+}
+
 void OnMouseMove(POINT screen) {
   std::size_t depth = 0;
   int item = -1;
-  if (!HitTest(screen, &depth, &item)) return;
+  int arrow = 0;
+  for (std::size_t d = 0; d < g_tracker->levels.size(); ++d) {
+    if (!HitTest(screen, &depth, &item, &arrow) || depth != d) SetArrowHot(d, 0);
+  }
+  if (!HitTest(screen, &depth, &item, &arrow)) return;
+  SetArrowHot(depth, arrow);
+  if (arrow != 0) return;
   SetHot(depth, item);
   if (item < 0) return;
   if (!OpenHotSubmenu(depth, false)) CloseLevelsFrom(depth + 1);
@@ -430,6 +548,7 @@ void OnKey(UINT key) {
     else CloseLevelsFrom(depth);
   } else if (key == VK_DOWN || key == VK_UP) {
     MoveHot(level, depth, key == VK_DOWN ? 1 : -1);
+    ShowHot(depth);
   } else if (key == openKey) {
     OpenHotSubmenu(depth, true);
   } else if (key == VK_RETURN && level.hot >= 0) {
@@ -452,16 +571,28 @@ bool TakeInput(const MSG& message) {
     if (message.message == WM_KEYDOWN) OnKey(static_cast<UINT>(message.wParam));
     return true;
   }
+  if (message.message == WM_MOUSEWHEEL) {
+    // The popup under the pointer (in screen coordinates), else the deepest one.
+    const POINT screen{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+    std::size_t depth = g_tracker->levels.size() - 1;
+    int item = -1;
+    HitTest(screen, &depth, &item);
+    const int notches = GET_WHEEL_DELTA_WPARAM(message.wParam) / WHEEL_DELTA;
+    if (Scrolls(g_tracker->levels[depth])) ScrollLevel(depth, -notches * kWheelItems * kItemHeight);
+    return true;
+  }
   if (!IsMouseMessage(message.message)) return false;
   POINT screen{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
   ClientToScreen(message.hwnd, &screen);
   std::size_t depth = 0;
   int item = -1;
-  const bool inside = HitTest(screen, &depth, &item);
+  int arrow = 0;
+  const bool inside = HitTest(screen, &depth, &item, &arrow);
   if (message.message == WM_MOUSEMOVE) {
     OnMouseMove(screen);
   } else if (IsButtonDown(message.message)) {
     if (!inside) Cancel();
+    else if (arrow != 0) ScrollLevel(depth, arrow * kItemHeight);
   } else if (message.message == WM_LBUTTONUP ||
              (message.message == WM_RBUTTONUP && (g_tracker->flags & TPM_RIGHTBUTTON) != 0)) {
     OnButtonUp(screen);
@@ -479,6 +610,9 @@ LRESULT PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(window, &paint);
       return 0;
     }
+    case WM_TIMER:
+      if (wParam == kScrollTimer) OnScrollTimer(window);
+      return 0;
     case WM_CAPTURECHANGED:
       // Something else took the mouse: the menu gives up, as it can no longer see clicks.
       if (g_tracker != nullptr && !g_tracker->done && !g_tracker->levels.empty() &&

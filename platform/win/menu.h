@@ -18,6 +18,10 @@
 //     submenu, Left (Right) or Escape closes the deepest popup (Escape on the first cancels),
 //     Return chooses or opens the highlighted item;
 //   - WM_QUIT (posted again), EndMenu, losing the capture or the owner going away cancel.
+// A popup taller than the screen is cut to the screen's height and scrolls its items between an
+// up and a down arrow at its top and bottom (greyed at the end they point to): resting the
+// pointer on an arrow scrolls an item every 60 ms, a press on it one item, a wheel notch three;
+// Up and Down scroll the highlighted item into view. Scrolling closes the popup's submenus.
 // A chooser (tests) can decide instead of input: see SetMenuChooser.
 //
 // Thread: a menu may be built on any thread but is used by one thread at a time; tracking runs
