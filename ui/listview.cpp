@@ -503,6 +503,19 @@ void CListView::CalcLayout(HDC dc, int availableWidth) {
   Table.LayoutDirty = false;
 }
 
+void CListView::MeasureColumns(int paneWidth) {
+  MakeBrushesAndFonts();
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc == nullptr) return;
+  if (SortPending) {
+    SortDisplayOrder();
+    SortPending = false;
+  }
+  CalcLayout(dc, paneWidth - kBarThickness);
+  DeleteDC(dc);
+  Table.LayoutDirty = true;
+}
+
 void CListView::UpdateScrollBars(const RECT& content, HDC dc) {
   if (vBar_.Window != nullptr) {
     if (Table.ContentHeight < RectHeight(content)) {

@@ -214,6 +214,9 @@ class CListView : public IRectWnd, public IListViewEvents {
   // paint does this when a sort is pending.
   void SortDisplayOrder();
   void ShowScrollBars(bool show);
+  // Measures the columns for a pane of that width without painting (a list that is not shown
+  // yet); the pane's first paint lays them out again for its own rectangle.
+  void MeasureColumns(int paneWidth);
 
   // IRectWnd
   void Show(bool visible) override;

@@ -120,7 +120,15 @@ void TabScreen::SetListRowState(int row, int state) { onlineListPane_.SetRowStat
 
 void TabScreen::RefilterList() { onlineListPane_.Refilter(); }
 
-bool TabScreen::GetOnlineListTable(VehicleListTable* table) const { return onlineListPane_.CopyTable(table); }
+bool TabScreen::GetOnlineListTable(VehicleListTable* table) {
+  // A screen that shows only the map has never laid its list out: the list is filled from the
+  // vehicles and its columns measured for the screen's width now, as its first layout would do.
+  if (!onlineListPane_.IsFilled()) {
+    onlineListPane_.Refresh();
+    onlineListPane_.MeasureColumns(ScreenRect.right - ScreenRect.left);
+  }
+  return onlineListPane_.CopyTable(table);
+}
 
 bool TabScreen::Activate(WCHAR* title, int titleCapacity, WCHAR* detail, int detailCapacity) {
   map_.Screen.NotifyZoomChange(true);

@@ -59,7 +59,7 @@ class TabScreen final : public IVehicleSelectionScreen {
   int SetAllListRowStates(int state) override;
   void SetListRowState(int row, int state) override;
   void RefilterList() override;
-  bool GetOnlineListTable(VehicleListTable* table) const override;
+  bool GetOnlineListTable(VehicleListTable* table) override;
 
   // Makes the screen current: the host hears its zoom again, and its caption texts are written
   // (both terminated, empty while the screen has no vehicle selection). True when it gave them.

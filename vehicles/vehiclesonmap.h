@@ -45,8 +45,9 @@ class IVehicleSelectionScreen {
   virtual void SetListRowState(int row, int state) = 0;
   // The list re-filters its rows and, when it is shown, repaints.
   virtual void RefilterList() = 0;
-  // The online list's table as it stands; false while the screen has no online list.
-  virtual bool GetOnlineListTable(VehicleListTable* /*table*/) const { return false; }
+  // The online list's table, filled first when the screen has not shown its list yet; false when
+  // the screen has no online list.
+  virtual bool GetOnlineListTable(VehicleListTable* /*table*/) { return false; }
 };
 
 // One criterion. The effective part is what matching uses; the requested part is what the caller

@@ -129,7 +129,7 @@ TEST(ShownVehiclesPage, AnExportReplacesTheEarlierPagesAndIsOpened) {
     int SetAllListRowStates(int) override { return 0; }
     void SetListRowState(int, int) override {}
     void RefilterList() override {}
-    bool GetOnlineListTable(VehicleListTable* table) const override {
+    bool GetOnlineListTable(VehicleListTable* table) override {
       *table = SampleTable();
       return true;
     }

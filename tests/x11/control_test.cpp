@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <vector>
 #include <string>
@@ -26,6 +28,10 @@
 #include "session/sessiontest.h"
 #include "session/vehicletables.h"
 #include "tests/support/hostwindow.h"
+#include "mappane/mapcontextmenu.h"
+#include "ui/contextmenu.h"
+#include "platform/win/menu.h"
+#include "tests/support/recordingopener.h"
 #include "tests/support/xvfbpresenter.h"
 #include "ui/tabmanager.h"
 #include "ui/tabscreen.h"
@@ -73,10 +79,14 @@ class ControlOnXTest : public XvfbPresenterTest {
     ASSERT_NE(host_, nullptr);
     ASSERT_NE(Control()->CreateControlWindow(host_, RECT{0, 0, kWidth, kHeight}), nullptr);
     TabScreen& screen = Screen();
-    screen.SetStatusBarShown(true);
-    screen.SetViewMode(kViewModeHybrid);
-    screen.SetListAlign(4, true);  // the list under the map
-    screen.OnlineListPane().Refresh();
+    if (mapOnly_) {
+      screen.SetViewMode(kViewModeMap);
+    } else {
+      screen.SetStatusBarShown(true);
+      screen.SetViewMode(kViewModeHybrid);
+      screen.SetListAlign(4, true);  // the list under the map
+      screen.OnlineListPane().Refresh();
+    }
     shown_ = server_.WaitForWindow("Drovikan list", 5000);
     ASSERT_NE(shown_, 0u);
     ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown_).Width == kWidth; }));
@@ -114,6 +124,15 @@ class ControlOnXTest : public XvfbPresenterTest {
   }
 
   CDrovikan* Control() { return static_cast<CDrovikan*>(object_.Get()); }
+  // Pumps until the opener was given something (20 s at most, for a loaded machine).
+  bool WaitForOpened(const RecordingOpener& opener) {
+    for (int i = 0; i < 1000; ++i) {
+      PumpMessagesFor(20);
+      presenter_->Sync();
+      if (!opener.Opened().empty()) return true;
+    }
+    return false;
+  }
   TabScreen& Screen() { return *Control()->GetTabContainer()->CurrentScreen(); }
   OnlineListView& List() { return Screen().OnlineListPane(); }
 
@@ -138,6 +157,7 @@ class ControlOnXTest : public XvfbPresenterTest {
   }
 
   int vehicleCount_ = 3;
+  bool mapOnly_ = false;
   inline static SessionTest::RecordingTransport transport_;
   inline static ISessionTransport* previous_ = nullptr;
   IniSettings::Columns savedColumns_{};
@@ -193,6 +213,63 @@ class LongListOnXTest : public ControlOnXTest {
 };
 
 }  // namespace
+
+// A screen that shows only the map: its online list was never laid out.
+class MapOnlyOnXTest : public ControlOnXTest {
+ protected:
+  MapOnlyOnXTest() { mapOnly_ = true; }
+};
+
+// The map menu's "Show In List", chosen with real clicks on a screen without a list, still lists
+// the vehicles in the page it opens.
+TEST_F(MapOnlyOnXTest, ShowInListFromTheMapMenuListsTheVehiclesWithoutAListOnTheScreen) {
+  ASSERT_FALSE(List().IsFilled());
+  // The real map menu, as the module installs it (the suite's set-up does not).
+  const MapMenuPresenter previousPresenter = SetMapMenuPresenter(nullptr);
+  InstallContextMenus();
+  RecordingOpener opener;
+  ASSERT_TRUE(opener.Open(u"demo"));
+  // When the menu is up, a click on its "Show In List" item (found by its command id).
+  struct Chooser {
+    X11Presenter* presenter;
+    XvfbServer* server;
+    bool clicked = false;
+  } chooser{presenter_.get(), &server_};
+  SetMenuChooser(
+      [](HMENU menu, HWND window, void* raw) -> UINT_PTR {
+        auto* c = static_cast<Chooser*>(raw);
+        const auto popup = static_cast<Window>(c->presenter->XWindowOf(window));
+        if (popup == 0) return kMenuKeepTracking;
+        int y = 2;  // the popup's frame, then 22 pixels an item and 7 a separator
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+          const bool separator = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+          if (!separator && GetMenuItemID(menu, i) == MapCommand::kShowInList) {
+            c->clicked = c->server->Xdotool(
+                {"mousemove", "--window", std::to_string(popup), "40", std::to_string(y + 11), "click", "1"});
+            break;
+          }
+          y += separator ? 7 : 22;
+        }
+        SetMenuChooser(nullptr, nullptr);  // the click decides
+        return kMenuKeepTracking;
+      },
+      &chooser);
+  ASSERT_TRUE(ClickAt(shown_, kWidth / 2, kHeight / 2, "3"));
+  const bool opened = WaitForOpened(opener);
+  SetMenuChooser(nullptr, nullptr);
+  SetMapMenuPresenter(previousPresenter);
+  SetTabMenuPresenter(nullptr);
+  ASSERT_TRUE(chooser.clicked) << "the menu had no Show In List item";
+  ASSERT_TRUE(opened) << "no page was opened";
+  std::string path = opener.Opened();
+  path = path.substr(0, path.find('\n'));
+  if (path.starts_with("file://")) path = path.substr(7);
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream page;
+  page << in.rdbuf();
+  for (const char* name : {"Alder", "Birch", "Cedar"}) EXPECT_NE(page.str().find(name), std::string::npos) << name;
+  opener.Close();
+}
 
 TEST_F(LongListOnXTest, TheListsScrollBarScrollsItsRowsByArrowPageClickThumbDragAndWheel) {
   const ListScrollBar& bar = List().VerticalBar();

@@ -264,8 +264,12 @@ TEST_F(OnlineListScreenTest, TheExportedTableHoldsEveryRowAndColumn) {
   EXPECT_EQ(table.Columns[1].Width, List().Table.Columns[1].Width);
   ASSERT_EQ(table.Rows.size(), 3u);
   EXPECT_EQ(table.Rows[2], (std::vector<std::u16string>{u"", u"Truck 2"}));  // the marker cell has no text
+  // A list not filled yet (the screen never laid it out) is filled for the export.
   List().Clear();
-  EXPECT_FALSE(screen_.GetOnlineListTable(&table));
+  ASSERT_TRUE(screen_.GetOnlineListTable(&table));
+  EXPECT_EQ(table.Rows.size(), 3u);
+  EXPECT_TRUE(List().IsFilled());
+  EXPECT_GT(table.Columns[1].Width, 0) << "measured for the screen's width";
 }
 
 TEST_F(OnlineListScreenTest, TheSavedAlignmentIsTakenOnceTheSettingsAreLoaded) {
