@@ -227,7 +227,7 @@ void ProcessNodeAttribute(char* line, std::int32_t kind) {
     char narrow[kValueCapacity * 3];
     WideToUtf8(narrow, sizeof narrow, value);
     value[0] = 0;
-    FormatLocaleNumber(value, kValueCapacity, std::strtod(narrow, nullptr), decimals);
+    FormatLocaleNumber(value, kValueCapacity, FieldToDouble(narrow), decimals);
   } else if (rowKind == 5 || rowKind == 6) {
     ParseCompactDateTime(&dateTime, f[5]);
     date = &dateTime;
@@ -295,8 +295,8 @@ void ProcessDailyOdometer(CConnection& connection, char* line, std::int32_t kind
     const int nodeIndex = tables.FindNode(id);
     CNode* node = tables.Nodes.Get(nodeIndex);
     if (node == nullptr) continue;
-    node->SetDailyOdometerStart(std::strtod(f[static_cast<std::size_t>(i + 1)], nullptr),
-                                std::strtod(f[static_cast<std::size_t>(i + 2)], nullptr));
+    node->SetDailyOdometerStart(FieldToDouble(f[static_cast<std::size_t>(i + 1)]),
+                                FieldToDouble(f[static_cast<std::size_t>(i + 2)]));
     if (kind != Session::kKindSessionBatch) UpdateNodeOnScreens(connection, nodeIndex, -1, 0);
   }
 }

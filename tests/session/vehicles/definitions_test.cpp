@@ -1,6 +1,12 @@
 // Vehicle definitions, trees, attribute rows and odometer baselines.
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "core/numbertext.h"
@@ -230,6 +236,62 @@ TEST_F(Definitions, AttributeValueByKind) {
   EXPECT_FALSE(rows[0].Value.empty());
   SetUserLocale(locale);
   ReadLocaleNumberFormat();
+}
+
+// The calling thread reads numbers the German way (a decimal comma), as in a host that set its
+// locale from the desktop's; made with localedef in a temporary folder. Empty when that fails.
+class CommaNumbers {
+ public:
+  CommaNumbers() {
+    folder_ = std::filesystem::temp_directory_path() / ("drovikan-locale-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    const char* previous = std::getenv("LOCPATH");
+    if (previous != nullptr) savedPath_ = previous;
+    hadPath_ = previous != nullptr;
+    setenv("LOCPATH", folder_.c_str(), 1);
+    locale_ = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    if (locale_ != static_cast<locale_t>(nullptr)) previous_ = uselocale(locale_);
+  }
+  ~CommaNumbers() {
+    if (locale_ != static_cast<locale_t>(nullptr)) {
+      uselocale(previous_);
+      freelocale(locale_);
+    }
+    if (hadPath_) {
+      setenv("LOCPATH", savedPath_.c_str(), 1);
+    } else {
+      unsetenv("LOCPATH");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  // True when the thread now reads "1.5" as 1 (the comma locale is in force).
+  bool Active() const {
+    return locale_ != static_cast<locale_t>(nullptr) && std::strtod("1.5", nullptr) == 1.0;
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::string savedPath_;
+  bool hadPath_ = false;
+  locale_t locale_ = static_cast<locale_t>(nullptr);
+  locale_t previous_ = static_cast<locale_t>(nullptr);
+};
+
+// Reals on the wire have a decimal point whatever the host's locale says.
+TEST_F(Definitions, AttributeAndOdometerRealsIgnoreTheHostsLocale) {
+  DefineVehicles();
+  const CommaNumbers comma;
+  if (!comma.Active()) GTEST_SKIP() << "no German locale could be made with localedef";
+  Packet("C460,V1,S,L,4,12.5,1,t");
+  Packet("C644,V1,1.5,1000.25");
+  const std::string value = Utf8(NodeOf(u"V1").Attributes[0].Value);
+  EXPECT_TRUE(value == "12.5" || value == "12,5") << value;
+  EXPECT_EQ(NodeOf(u"V1").OdometerOffset, 1.5);
+  EXPECT_EQ(NodeOf(u"V1").FirstOdometer, 1000.25);
 }
 
 TEST_F(Definitions, FinishSortsRowsAndNamesTheLabels) {
