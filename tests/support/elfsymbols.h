@@ -8,12 +8,24 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace ElfSymbols {
+
+// The whole file (empty when it cannot be read), in one read: a built library with its debug
+// information is tens of megabytes.
+inline std::vector<char> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::vector<char> file(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(file.data(), static_cast<std::streamsize>(file.size()))) return {};
+  return file;
+}
 
 struct Symbol {
   std::string name;
@@ -25,8 +37,7 @@ struct Symbol {
 // The symbols of the library's dynamic table (SHT_DYNSYM) or its full table (SHT_SYMTAB); empty
 // when the file cannot be read, is no 64-bit ELF file or has no such table.
 inline std::vector<Symbol> Read(const std::string& path, bool dynamic) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<char> file = ReadFile(path);
   std::vector<Symbol> symbols;
   Elf64_Ehdr header{};
   if (file.size() < sizeof header) return symbols;
@@ -62,8 +73,7 @@ inline std::vector<Symbol> Read(const std::string& path, bool dynamic) {
 // empty name for an entry without a symbol). Entries that the dynamic linker fills in are read
 // from their relative relocations (x86-64).
 inline std::vector<std::string> LoadTimeFunctions(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<char> file = ReadFile(path);
   std::vector<std::string> order;
   Elf64_Ehdr header{};
   if (file.size() < sizeof header) return order;
@@ -99,14 +109,13 @@ inline std::vector<std::string> LoadTimeFunctions(const std::string& path) {
       if (index < targets.size()) targets[index] = static_cast<std::uint64_t>(r.r_addend);
     }
   }
-  const std::vector<Symbol> symbols = Read(path, false);
-  for (std::uint64_t target : targets) {
-    std::string name;
-    for (const Symbol& s : symbols) {
-      if (s.defined && s.value == target && !s.name.empty()) name = s.name;
-    }
-    order.push_back(name);
+  // The last defined symbol at each target's address names it.
+  const std::set<std::uint64_t> wanted(targets.begin(), targets.end());
+  std::map<std::uint64_t, std::string> named;
+  for (const Symbol& s : Read(path, false)) {
+    if (s.defined && !s.name.empty() && wanted.count(s.value) != 0) named[s.value] = s.name;
   }
+  for (std::uint64_t target : targets) order.push_back(named.count(target) != 0 ? named[target] : std::string());
   return order;
 }
 
@@ -122,6 +131,7 @@ inline std::vector<std::string> Exports(const std::string& path) {
 // The address of a named function or object inside a library that is loaded from path, hidden
 // ones included; anchor is any exported symbol of it (to find where it was loaded). Null when
 // the library is not loaded or has no such symbol.
+// The full table is read once per library file and kept for the process.
 template <typename T>
 T* FindInLoaded(const std::string& path, const char* anchor, const char* name) {
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -130,7 +140,10 @@ T* FindInLoaded(const std::string& path, const char* anchor, const char* name) {
   ::dlclose(handle);
   Dl_info info{};
   if (exported == nullptr || ::dladdr(exported, &info) == 0) return nullptr;
-  for (const Symbol& s : Read(path, false)) {
+  static std::map<std::string, std::vector<Symbol>> tables;
+  auto table = tables.find(path);
+  if (table == tables.end()) table = tables.emplace(path, Read(path, false)).first;
+  for (const Symbol& s : table->second) {
     if (s.defined && s.name == name) {
       return reinterpret_cast<T*>(static_cast<char*>(info.dli_fbase) + s.value);
     }

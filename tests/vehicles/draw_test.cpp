@@ -441,11 +441,12 @@ TEST_F(DrawTest, LabelsFromTheTextCacheHaveThePixelsOfLabelsDrawnDirectly) {
   selection_.ShowVehicles(IA_ALL_VEHICLES, 0, 0, 0, false);
   SetGdiCallLog(dc_, nullptr);
 
+  // The whole bitmap, read at once (outside a clip it holds what the passes before left there).
   const auto pixels = [&] {
-    std::vector<COLORREF> out;
-    for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) out.push_back(GetPixel(dc_, x, y));
-    }
+    int width = 0, height = 0, stride = 0;
+    const std::uint32_t* bits = GetBitmapPixels(bitmap_, &width, &height, &stride);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; bits != nullptr && y < height; ++y) out.insert(out.end(), bits + y * stride, bits + y * stride + width);
     return out;
   };
   for (const bool clipped : {false, true}) {
@@ -455,7 +456,8 @@ TEST_F(DrawTest, LabelsFromTheTextCacheHaveThePixelsOfLabelsDrawnDirectly) {
     const std::size_t limit = SetTextCacheLimit(0);
     Clear();
     Draw();
-    const std::vector<COLORREF> direct = pixels();
+    const std::vector<std::uint32_t> direct = pixels();
+    ASSERT_EQ(direct.size(), 640u * 480u);
     SetTextCacheLimit(limit);
     for (const char* pass : {"made", "found"}) {
       SCOPED_TRACE(pass);
@@ -534,11 +536,12 @@ TEST_F(DrawTest, TheFrameHasThePixelsOfItsVehiclesDrawnOneByOneInTableOrder) {
   GetIniSettings().MapShowTrace = 1;
   selection_.ShowVehicles(IA_ALL_VEHICLES, 0, 0, 0, false);
   SetGdiCallLog(dc_, nullptr);
+  // The whole bitmap, read at once (outside a clip it holds what the passes before left there).
   const auto pixels = [&] {
-    std::vector<COLORREF> out;
-    for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) out.push_back(GetPixel(dc_, x, y));
-    }
+    int width = 0, height = 0, stride = 0;
+    const std::uint32_t* bits = GetBitmapPixels(bitmap_, &width, &height, &stride);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; bits != nullptr && y < height; ++y) out.insert(out.end(), bits + y * stride, bits + y * stride + width);
     return out;
   };
   const std::vector<COLORREF> empty = pixels();
