@@ -112,11 +112,13 @@ class XvfbProgram {
   bool WaitForOutput(const std::string& text, int timeoutMs) const {
     return WaitUntil([&] { return Output().find(text) != std::string::npos; }, timeoutMs);
   }
-  // Asks the program to stop (SIGTERM) and waits for it (SIGKILL after 5 s); its exit status.
+  // Asks the program to stop (SIGTERM) and waits for it (SIGKILL after 30 s: a host program
+  // under the sanitizers on a loaded machine can take several seconds to tear down); its exit
+  // status.
   int Stop() {
     if (pid_ <= 0) return status_;
     kill(pid_, SIGTERM);
-    if (!WaitForExit(5000)) {
+    if (!WaitForExit(30000)) {
       kill(pid_, SIGKILL);
       WaitForExit(-1);
     }
