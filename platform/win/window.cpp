@@ -1049,6 +1049,8 @@ namespace {
 
 enum class PumpStep { kDispatched, kEmpty, kQuit };
 
+constexpr DWORD kPumpRecheckMs = 20;
+
 PumpStep DispatchOne() {
   MSG message;
   if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return PumpStep::kEmpty;
@@ -1077,6 +1079,9 @@ bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs) {
       if (spent >= timeoutMs) return done && done();
       wait = static_cast<DWORD>(timeoutMs - spent);
     }
+    // done() may wait for something outside this thread's queue (a server, a file, another
+    // thread): it is asked again at least every kPumpRecheckMs even when no message comes.
+    if (done) wait = std::min<DWORD>(wait, kPumpRecheckMs);
     MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
   }
 }

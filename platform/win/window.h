@@ -480,8 +480,9 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
                                 DWORD wakeMask);
 
 // ---- Pump helpers (tests and the host program) ---------------------------------------------
-// Dispatches the calling thread's messages until done() holds (checked before waiting and after
-// each message) or timeoutMs have passed (INFINITE: no limit). Returns whether done() held.
+// Dispatches the calling thread's messages until done() holds (checked before waiting, after
+// each message and every 20 ms while no message comes) or timeoutMs have passed (INFINITE: no
+// limit). Returns whether done() held.
 // A WM_QUIT met on the way is posted again (PostQuitMessage) and ends the pump with false.
 bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs);
 // Dispatches messages for the given time.
