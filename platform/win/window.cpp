@@ -683,10 +683,16 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return reinterpret_cast<LRESULT>(previous);
     }
     case WM_SETTEXT: {
-      Guard guard(KernelMutex());
-      auto record = FindWindowLocked(window);
-      if (!record) return FALSE;
-      record->title = lParam != 0 ? reinterpret_cast<const WCHAR*>(lParam) : u"";
+      bool changed = false;
+      {
+        Guard guard(KernelMutex());
+        auto record = FindWindowLocked(window);
+        if (!record) return FALSE;
+        const WCHAR* text = lParam != 0 ? reinterpret_cast<const WCHAR*>(lParam) : u"";
+        changed = record->title != text;
+        record->title = text;
+      }
+      if (changed) NotifyTopLevel(window, TopLevelChange::kTitleChanged);
       return TRUE;
     }
     case WM_GETTEXT:

@@ -493,9 +493,10 @@ std::size_t PumpAvailableMessages();
 // ---- The display's side (the presenter) -----------------------------------------------------
 // What happened to a top-level window, told to the observer on the window's thread: kCreated
 // after WM_CREATE, kShown/kHidden after WM_SHOWWINDOW, kMoved after WM_MOVE/WM_SIZE, kIconChanged
-// after WM_SETICON (through DefWindowProcW) gave it another icon of its own, kDestroyed before
-// WM_DESTROY (the handle is still valid then).
-enum class TopLevelChange { kCreated, kShown, kHidden, kMoved, kIconChanged, kDestroyed };
+// after WM_SETICON (through DefWindowProcW) gave it another icon of its own, kTitleChanged after
+// WM_SETTEXT (through DefWindowProcW, so also SetWindowTextW) gave it another title, kDestroyed
+// before WM_DESTROY (the handle is still valid then).
+enum class TopLevelChange { kCreated, kShown, kHidden, kMoved, kIconChanged, kTitleChanged, kDestroyed };
 using TopLevelWindowObserver = void (*)(HWND topLevel, TopLevelChange change, void* context);
 // One observer per process (null removes it); returns the previous one.
 TopLevelWindowObserver SetTopLevelWindowObserver(TopLevelWindowObserver observer, void* context);

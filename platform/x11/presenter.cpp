@@ -162,6 +162,8 @@ struct X11Presenter::Impl {
   void UpdateCursor();
   void SetIcon(HWND topLevel, Window window);
   void IconChanged(HWND topLevel);
+  void SetTitle(HWND topLevel, Window window);
+  void TitleChanged(HWND topLevel);
   Cursor ModuleCursor(int resourceId);
   void Watch();
   void FlushAndSignalPending();
@@ -185,6 +187,7 @@ void OnTopLevelChange(HWND topLevel, TopLevelChange change, void* context) {
     case TopLevelChange::kDestroyed: impl->Hide(topLevel); break;
     case TopLevelChange::kMoved: impl->Follow(topLevel); break;
     case TopLevelChange::kIconChanged: impl->IconChanged(topLevel); break;
+    case TopLevelChange::kTitleChanged: impl->TitleChanged(topLevel); break;
   }
   impl->FlushAndSignalPending();
 }
@@ -207,9 +210,7 @@ void X11Presenter::Impl::ShowIfVisible(HWND topLevel) {
   const Window window =
       XCreateWindow(display, DefaultRootWindow(display), rect.left, rect.top, width, height, 0, CopyFromParent,
                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
-  WCHAR title[256] = {};
-  GetWindowTextW(topLevel, title, 256);
-  SetXWindowName(display, window, title);
+  SetTitle(topLevel, window);
   XClassHint hint{const_cast<char*>("drovikan"), const_cast<char*>("Drovikan")};
   XSetClassHint(display, window, &hint);
   XSetWMProtocols(display, window, &deleteWindow, 1);
@@ -304,6 +305,17 @@ void X11Presenter::Impl::SetIcon(HWND topLevel, Window window) {
 void X11Presenter::Impl::IconChanged(HWND topLevel) {
   auto found = shown.find(topLevel);
   if (found != shown.end()) SetIcon(topLevel, found->second.window);
+}
+
+void X11Presenter::Impl::SetTitle(HWND topLevel, Window window) {
+  WCHAR title[256] = {};
+  GetWindowTextW(topLevel, title, 256);
+  SetXWindowName(display, window, title);
+}
+
+void X11Presenter::Impl::TitleChanged(HWND topLevel) {
+  auto found = shown.find(topLevel);
+  if (found != shown.end()) SetTitle(topLevel, found->second.window);
 }
 
 void X11Presenter::Impl::UpdateCursor() {

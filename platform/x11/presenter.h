@@ -6,7 +6,8 @@
 // window manager). What a window paints reaches its X window through the window layer's present
 // hook (the changed rectangle of the backing surface, copied with XPutImage); an expose copies the
 // exposed part again. A window's icons (its own, else its class's) are its X window's
-// _NET_WM_ICON, sent again when WM_SETICON changes them. Buttons, motion, the wheel (buttons 4
+// _NET_WM_ICON, sent again when WM_SETICON changes them; its title is its names (windowname.h),
+// sent again when WM_SETTEXT changes it. Buttons, motion, the wheel (buttons 4
 // and 5, WHEEL_DELTA a notch), keys (keysyms as VK codes), focus, a move or resize by the window
 // manager and a close request become the window layer's input (the Inject functions,
 // SetWindowPos, WM_CLOSE; an X window destroyed by another client closes its window too). The

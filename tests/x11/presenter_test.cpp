@@ -9,6 +9,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursor.h"
+#include "platform/win/widgets.h"
 #include "platform/win/window.h"
 #include "platform/image/cximage.h"
 #include "platform/x11/cursorimage.h"
@@ -314,6 +315,41 @@ TEST_F(PresenterTest, TitlesReachTheWindowManagerInLatin1OrCompoundTextAndAsUtf8
     EXPECT_EQ(names.utf8Icon, c.utf8);
     DestroyWindow(window);
   }
+}
+
+// A title set while the window is shown (SetWindowTextW, WM_SETTEXT) replaces its names on the X
+// window; one set while it is hidden shows when it is shown again.
+TEST_F(PresenterTest, ATitleSetLaterReachesTheShownWindowsNames) {
+  Display* x = server_.Connection();
+  HWND window = MakeWindow(WS_OVERLAPPED, u"first", RECT{0, 0, 120, 60});
+  const Window shown = XOf(window);
+  ASSERT_NE(shown, 0u);
+  const auto expectNames = [&](Window w, const char* utf8) {
+    EXPECT_EQ(DecodedTextProperty(x, w, XA_WM_NAME, nullptr), utf8);
+    EXPECT_EQ(DecodedTextProperty(x, w, XA_WM_ICON_NAME, nullptr), utf8);
+    EXPECT_EQ(Utf8Property(x, w, "_NET_WM_NAME"), utf8);
+    EXPECT_EQ(Utf8Property(x, w, "_NET_WM_ICON_NAME"), utf8);
+  };
+
+  ASSERT_TRUE(SetWindowTextW(window, u"Route history"));
+  presenter_->Sync();
+  expectNames(shown, "Route history");
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"\u00c7al\u0131\u015fma \u0130zmir"));
+  presenter_->Sync();
+  expectNames(shown, "\xc3\x87" "al\xc4\xb1\xc5\x9f" "ma \xc4\xb0zmir");
+  SendMessageW(window, WM_SETTEXT, 0, 0);  // no text: an empty title (the old names hold no text to decode)
+  presenter_->Sync();
+  EXPECT_EQ(Utf8Property(x, shown, "_NET_WM_NAME"), "");
+  EXPECT_EQ(Utf8Property(x, shown, "_NET_WM_ICON_NAME"), "");
+
+  ShowWindow(window, SW_HIDE);
+  presenter_->Sync();
+  ASSERT_EQ(XOf(window), 0u);
+  ASSERT_TRUE(SetWindowTextW(window, u"second"));
+  ShowWindow(window, SW_SHOW);
+  presenter_->Sync();
+  ASSERT_NE(XOf(window), 0u);
+  expectNames(XOf(window), "second");
 }
 
 TEST(Keymap, KeysymsBecomeVirtualKeys) {

@@ -82,6 +82,21 @@ TEST_F(WindowDisplayTest, TheObserverHearsOfAnIconChangeOnlyWhenTheIconIsAnother
                                          {top, TopLevelChange::kIconChanged}}));
 }
 
+TEST_F(WindowDisplayTest, TheObserverHearsOfATitleChangeOnlyWhenTheTitleIsAnother) {
+  HWND top = Make(WS_POPUP, nullptr, u"first");
+  HWND child = Make(WS_CHILD, top);
+  std::vector<Change> changes;
+  SetTopLevelWindowObserver(&Record, &changes);
+  SendMessageW(top, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"second"));
+  SendMessageW(top, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"second"));  // the same: not told again
+  SendMessageW(child, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"child"));
+  SendMessageW(top, WM_SETTEXT, 0, 0);  // no text: the empty title
+  SendMessageW(top, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+  EXPECT_EQ(changes, (std::vector<Change>{{top, TopLevelChange::kTitleChanged}, {top, TopLevelChange::kTitleChanged}}));
+  WCHAR text[8] = {u'x'};
+  EXPECT_EQ(GetWindowTextW(top, text, 8), 0);
+}
+
 TEST_F(WindowDisplayTest, TheTitleIsCopiedUpToTheCapacity) {
   HWND top = Make(WS_OVERLAPPED, nullptr, u"Vehicles");
   WCHAR text[5] = {u'x', u'x', u'x', u'x', u'x'};
