@@ -8,14 +8,19 @@
 // 30 + (x * 37) % 200, blue 30 + (y * 53) % 200, so a pixel of the window tells which tile it
 // shows.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cjson/cJSON.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -260,6 +265,98 @@ TEST_F(HostTilesTest, AClickOnTheNavigationPanelsZoomInButtonShowsTheNextZoomLev
   EXPECT_TRUE(WaitForRequestOfZoom(14)) << "no tile of zoom 14 asked for";
   const XvfbPixels zoomed = Settled([](const XvfbPixels& p) { return ZoomShown(p) == 14; });
   EXPECT_EQ(ZoomShown(zoomed), 14) << "the window shows the tiles of zoom 14";
+}
+
+// The stand-in server's demo scenario with the base maps' tile addresses taken out and its
+// tile-server layers selected: the base map's tiles then come from the application server
+// ("U535") on the session's HTTP client 0, the layers' from the tile server. The file's path, or
+// empty (with the reason in *problem) when the scenario holds no such base map and layer.
+std::string WriteScenarioWithServerBaseMap(std::string* problem) {
+  std::ifstream in(std::string(DROVIKAN_SOURCE_DIR) + "/tools/peers/scenarios/demo.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  cJSON* scenario = cJSON_Parse(text.c_str());
+  cJSON* profile = scenario != nullptr ? cJSON_GetObjectItemCaseSensitive(scenario, "profile") : nullptr;
+  int bases = 0;
+  std::string layers;  // ",id" for each
+  cJSON* selection = nullptr;
+  cJSON* line = nullptr;
+  cJSON_ArrayForEach(line, profile) {
+    if (cJSON_IsString(line) && std::string(line->valuestring).rfind("C722,", 0) == 0) selection = line;
+    if (!cJSON_IsString(line) || std::string(line->valuestring).rfind("C721,", 0) != 0) continue;
+    // C721,id,version,name,type,referer,url1,url2,url3,url4,layer,min zoom,max zoom
+    std::vector<std::string> fields;
+    std::stringstream split(line->valuestring);
+    for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+    if (fields.size() < 13) continue;
+    if (fields[10] != "0") {
+      if (fields[6].find("{tiles}") != std::string::npos) layers += "," + fields[1];
+      continue;
+    }
+    ++bases;
+    for (int url = 6; url <= 9; ++url) fields[url].clear();
+    std::string joined;
+    for (const std::string& field : fields) joined += (joined.empty() ? "" : ",") + field;
+    cJSON_SetValuestring(line, joined.c_str());
+  }
+  std::string path;
+  if (bases == 0 || layers.empty() || selection == nullptr) {
+    *problem = "the demo scenario has no base map, tile-server layer and selection to start from";
+  } else {
+    cJSON_SetValuestring(selection, (std::string(selection->valuestring) + layers).c_str());
+    char* written = cJSON_Print(scenario);
+    path = (std::filesystem::temp_directory_path() / ("drovikan-server-tiles-" + std::to_string(::getpid()) + ".json"))
+               .string();
+    std::ofstream(path) << written;
+    cJSON_free(written);
+  }
+  cJSON_Delete(scenario);
+  return path;
+}
+
+// The host against a stand-in server whose base map has no tile addresses, so its tiles come from
+// the application server on the session's HTTP client 0, which the host's session settings reset
+// right after the login. The labels layer comes from the suite's tile server, which holds every
+// layer request: some request then waits all along, and a tile whose request a reset lost could
+// only come back through the prompt request again, never through the late restart of its entry.
+class HostServerTilesTest : public XvfbHostTest {
+ protected:
+  static void SetUpTestSuite() {
+    tiles_ = new TileServerProcess();
+    scenario_ = WriteScenarioWithServerBaseMap(&problem_);
+    if (scenario_.empty()) return;
+    peer_ = new PeerProcess({"--no-simulation", "--scenario", scenario_, "--tile-url",
+                             "http://127.0.0.1:" + std::to_string(tiles_->Port())});
+  }
+  static void TearDownTestSuite() {
+    XvfbHostTest::TearDownTestSuite();
+    delete tiles_;
+    tiles_ = nullptr;
+    if (!scenario_.empty()) std::filesystem::remove(scenario_);
+  }
+  void TearDown() override {
+    // The held requests go on, so the host ends at once.
+    tiles_->Control("clear");
+    tiles_->Control("release");
+    XvfbHostTest::TearDown();
+  }
+
+  inline static TileServerProcess* tiles_ = nullptr;
+  inline static std::string scenario_;
+  inline static std::string problem_;
+};
+
+TEST_F(HostServerTilesTest, EveryTileInViewIsPaintedRightAfterTheLogin) {
+  if (!server_.Running()) GTEST_SKIP() << server_.Problem();
+  ASSERT_TRUE(problem_.empty()) << problem_;
+  ASSERT_TRUE(tiles_->Running());
+  tiles_->Control("clear");
+  ASSERT_FALSE(tiles_->Control("fault?name=hold&count=1000000&match=layer%3D1").empty());
+  ASSERT_NO_FATAL_FAILURE(StartHost("drovikan-xvfb-server-tiles"));
+  ASSERT_TRUE(host_->WaitForOutput("login accepted", kLimitMs)) << host_->Output();
+  const XvfbPixels shown = Settled([](const XvfbPixels& p) { return ShareOfZoom(p, 13) > kWholeMapShare; });
+  EXPECT_GT(ShareOfZoom(shown, 13), kWholeMapShare) << "every tile in view is painted";
+  EXPECT_TRUE(XvfbProgram::WaitUntil([] { return !tiles_->RequestPaths().empty(); }, kLimitMs))
+      << "the layer's tiles were asked of the tile server (and held there)";
 }
 
 }  // namespace
