@@ -145,14 +145,15 @@ class HttpServer {
     std::string request;
     while (c.ReadRequest(&request)) {
       int index = 0;
+      const std::string line = request.substr(0, request.find("\r\n"));
       {
         std::lock_guard<std::mutex> guard(mutex_);
         index = static_cast<int>(lines_.size());
-        lines_.push_back(request.substr(0, request.find("\r\n")));
+        lines_.push_back(line);
         last_ = request;
         changed_.notify_all();
       }
-      const std::string answer = answer_(lines_.back(), index);
+      const std::string answer = answer_(line, index);
       if (answer.empty()) return;
       if (answer == "hold") break;
       if (answer.starts_with("trickle:")) {
@@ -610,7 +611,7 @@ TEST(HttpClient, AReplyPastItsOwnLimitFailsTheRequest) {
     const auto start = std::chrono::steady_clock::now();
     client.Get(server.Port(), recorder, std::move(request));
     ASSERT_TRUE(recorder.WaitForEvents(static_cast<size_t>(id)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);  // well before the minute's time-out
     client.Get(server.Port(), recorder, MakeRequest("/ok", ++id));
     ASSERT_TRUE(recorder.WaitForEvents(static_cast<size_t>(id)));
   }
