@@ -367,17 +367,25 @@ const std::array<std::uint32_t, 256>& OverTable(std::uint32_t colour, std::uint3
   return table.over;
 }
 
-// Writes over[m[i]] to the n pixels; runs of four without coverage take the background at once.
+// n pixels set to value, four at a time where SSE2 exists.
+void FillRow(std::uint32_t* d, int n, std::uint32_t value) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+#endif
+  for (; i < n; ++i) d[i] = value;
+}
+
+// Writes over[m[i]] to the n pixels, which hold the background (over[0]) already: runs of four
+// without coverage are left as they are.
 void ThroughTable(const std::array<std::uint32_t, 256>& over, const std::uint8_t* m, std::uint32_t* d, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     std::uint32_t quad;
     std::memcpy(&quad, m + i, 4);
-    if (quad == 0) {
-      std::fill_n(d + i, 4, over[0]);
-    } else {
-      for (int k = i; k < i + 4; ++k) d[k] = over[m[k]];
-    }
+    if (quad == 0) continue;
+    for (int k = i; k < i + 4; ++k) d[k] = over[m[k]];
   }
   for (; i < n; ++i) d[i] = over[m[i]];
 }
@@ -477,11 +485,10 @@ void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int t
         if (c0 < c1) OverThroughRow(pixel, m + c0, row + c0, c1 - c0);
         continue;
       }
-      // The box's part of the row: background, its coverage's columns through the table.
+      // The box's part of the row: the background, then its coverage's columns through the table.
       const int i0 = std::clamp(c0, b0, b1), i1 = std::clamp(c1, i0, b1);
-      std::fill(row + b0, row + i0, back);
+      FillRow(row + b0, b1 - b0, back);
       ThroughTable(over, m + i0, row + i0, i1 - i0);
-      std::fill(row + i1, row + b1, back);
       // Coverage past the box's sides.
       if (c0 < std::min(c1, b0)) OverThroughRow(pixel, m + c0, row + c0, std::min(c1, b0) - c0);
       if (std::max(c0, b1) < c1) OverThroughRow(pixel, m + std::max(c0, b1), row + std::max(c0, b1), c1 - std::max(c0, b1));
