@@ -212,9 +212,12 @@ class VehiclesOnMap final : public ISessionVehicleSelection {
   bool PrepareVehicle(int nodeIndex, bool a, bool b, int size, int zoomLevelCount, PreparedVehicle* out,
                       std::u16string* labelTexts) const;
   void DrawPrepared(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const;
-  // Fetches the pixels under the vehicle's marker and its label's title line (when the text cache
-  // holds it) into the processor's caches, a few vehicles ahead of DrawPrepared; draws nothing.
-  void PrefetchPrepared(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const;
+  // Fetches the pixels under the vehicle's marker into the processor's caches, a few vehicles
+  // ahead of DrawPrepared; draws nothing.
+  void PrefetchMarker(HDC dc, const PreparedVehicle& vehicle) const;
+  // Starts fetching the label's title line (its text-cache entry, coverage and pixels, when the
+  // cache holds it), which takes two more calls; draws nothing.
+  void PrefetchTitle(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const;
 
   // ---- ISessionVehicleSelection ------------------------------------------------------------
   bool IsNodeShown(int nodeIndex) const override { return IsNodeShown(-1, nodeIndex, nullptr, nullptr); }

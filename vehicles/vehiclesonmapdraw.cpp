@@ -64,7 +64,8 @@ void PrefetchRecordFields(const CNode& node) {
                             static_cast<const void*>(&r.PacketType), static_cast<const void*>(&r.StatusCode),
                             static_cast<const void*>(&r.Longitude), static_cast<const void*>(&r.Latitude),
                             static_cast<const void*>(&r.Speed), static_cast<const void*>(&r.IdlingSeconds),
-                            static_cast<const void*>(&r.ReceiveTime), static_cast<const void*>(&node.State.NewestStored),
+                            static_cast<const void*>(&r.ReceiveTime),
+                            static_cast<const void*>(&node.State.NewestStored),
                             static_cast<const void*>(&node.State.PerType[PKT_LOCATION_NULL]),
                             static_cast<const void*>(&node.State.Emergency),
                             static_cast<const void*>(&node.State.ChargePercent),
@@ -365,19 +366,30 @@ void VehiclesOnMap::DrawPrepared(HDC dc, const PreparedVehicle& vehicle, const W
 }
 
 void VehiclesOnMap::DrawHeldVehicles(HDC dc, std::size_t* drawn) const {
-  // Far enough ahead for the fetches to arrive, near enough for them to stay.
+  // Far enough ahead for the fetches to arrive, near enough for them to stay; a title line's
+  // fetch is done two calls later.
   constexpr std::size_t kPrefetchAhead = 3;
+  constexpr std::size_t kTitleAhead = kPrefetchAhead + 2;
+  constexpr std::size_t kHeldAhead = kTitleAhead + 3;  // the prepared vehicles themselves
   const WCHAR* labels = frameLabels_.c_str();
   for (; *drawn < frameVehicles_.size(); ++*drawn) {
-    if (*drawn + kPrefetchAhead < frameVehicles_.size()) {
-      PrefetchPrepared(dc, frameVehicles_[*drawn + kPrefetchAhead], labels);
+    if (*drawn + kHeldAhead < frameVehicles_.size()) {
+      const auto* held = reinterpret_cast<const char*>(&frameVehicles_[*drawn + kHeldAhead]);
+      for (std::size_t i = 0; i < sizeof(PreparedVehicle); i += 64) __builtin_prefetch(held + i);
     }
+    if (*drawn + kPrefetchAhead < frameVehicles_.size()) {
+      PrefetchMarker(dc, frameVehicles_[*drawn + kPrefetchAhead]);
+    }
+    if (*drawn + kTitleAhead < frameVehicles_.size()) PrefetchTitle(dc, frameVehicles_[*drawn + kTitleAhead], labels);
     DrawPrepared(dc, frameVehicles_[*drawn], labels);
   }
 }
 
-void VehiclesOnMap::PrefetchPrepared(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const {
+void VehiclesOnMap::PrefetchMarker(HDC dc, const PreparedVehicle& vehicle) const {
   if (vehicle.HasMarker) vehicle.Marker.Prefetch(dc, vehicle.X, vehicle.Y);
+}
+
+void VehiclesOnMap::PrefetchTitle(HDC dc, const PreparedVehicle& vehicle, const WCHAR* labelTexts) const {
   // The title is written in the frame's font, alignment and background, which the DC has now.
   if (vehicle.LabelLength > 0 && vehicle.LabelTitleLength > 0) {
     PrefetchTextLine(dc, vehicle.X, vehicle.Y + kLabelOffset, labelTexts + vehicle.LabelStart,

@@ -428,8 +428,10 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
                  const int* dx);
 // Fetches into the processor's caches what writing the line at (x, y) with TextOutW and the DC's
 // font, alignment and background mode would read and write, when the text cache holds the line
-// (its entry, its coverage, the bitmap rows under it), a little ahead of the write; draws, logs,
-// makes and drops nothing. length -1: zero-terminated.
+// (its entry, its coverage, the bitmap rows under it), ahead of the write; draws, logs, makes and
+// drops nothing. The fetching takes this call and this thread's next two, so that none of them
+// waits for memory: a run of lines is best fetched two lines further ahead than its pixels.
+// length -1: zero-terminated.
 void PrefetchTextLine(HDC dc, int x, int y, const WCHAR* text, int length);
 // Returns the height of the text drawn (or measured), 0 on failure. length -1: zero-terminated.
 // Lines are laid out within rect by the flags; each line is then written like TextOutW at the

@@ -1,5 +1,6 @@
 // Fonts, text measuring and text output.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -493,16 +494,36 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, const
   return TRUE;
 }
 
+// The lines of this thread's PrefetchTextLine calls still being fetched: each call takes one step
+// for the line it is given and for the two before it.
+struct PendingTextPrefetch {
+  TextPrefetch line;
+  HDC dc = nullptr;
+  int x = 0, y = 0;
+};
+thread_local std::array<PendingTextPrefetch, 2> t_pendingText;  // the newest first
+
 void PrefetchTextLine(HDC handle, int x, int y, const WCHAR* text, int length) {
+  // The oldest pending line's pixels, through its DC as it is now (found again: it may be gone).
+  const PendingTextPrefetch oldest = t_pendingText[1];
+  if (const DcObject* dc = FindDc(oldest.dc); dc != nullptr && oldest.line.known) {
+    const BitmapObject* target = TargetOf(*dc);
+    if (target != nullptr && !target->mono) {
+      VisitPrefetchedText(oldest.line, [&](const TextCoverage& line) {
+        if (!line.cached) return;
+        const POINT p = AnchorTopLeft(dc->state.textAlign, oldest.x, oldest.y, line.width, line.metrics);
+        PrefetchTextCoverage(*dc, *target, p.x, p.y, line, dc->state.bkMode == OPAQUE);
+      });
+    }
+  }
+  PrefetchTextEntry(t_pendingText[0].line);
+  t_pendingText[1] = t_pendingText[0];
+  t_pendingText[0] = PendingTextPrefetch{};
   const DcObject* dc = FindDc(handle);
   if (dc == nullptr || (text == nullptr && length != 0) || length < -1) return;
   const BitmapObject* target = TargetOf(*dc);
   if (target == nullptr || target->mono) return;
-  PeekCachedTextCoverage(FontOf(*dc), ViewOf(text, length), [&](const TextCoverage& line) {
-    if (!line.cached) return;
-    const POINT p = AnchorTopLeft(dc->state.textAlign, x, y, line.width, line.metrics);
-    PrefetchTextCoverage(*dc, *target, p.x, p.y, line, dc->state.bkMode == OPAQUE);
-  });
+  t_pendingText[0] = PendingTextPrefetch{PrefetchTextIndex(FontOf(*dc), ViewOf(text, length)), handle, x, y};
 }
 
 int DrawTextW(HDC handle, const WCHAR* text, int length, RECT* rect, UINT format) {

@@ -20,6 +20,7 @@ namespace gdi_internal {
 namespace {
 
 constexpr std::size_t kDefaultLimit = 16u << 20;
+constexpr std::size_t kCacheLine = 64;
 
 // The font fields the measurer or the pixels may depend on.
 struct FontKey {
@@ -98,6 +99,21 @@ class LineIndex {
       if (slot.line == nullptr) return nullptr;
       if (slot.hash == hash && slot.line->Matches(hash, font, text)) return slot.line.get();
     }
+  }
+
+  // The first line of the hash, whatever its text; null when none.
+  const Line* FindHash(std::size_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.line == nullptr) return nullptr;
+      if (slot.hash == hash) return slot.line.get();
+    }
+  }
+  // Where a probe for the hash starts; null when the index is empty.
+  const void* SlotOf(std::size_t hash) const {
+    return slots_.empty() ? nullptr : &slots_[hash & (slots_.size() - 1)];
   }
 
   // Adds a line whose key is not in the index yet; returns it.
@@ -207,15 +223,29 @@ class CoverageCache {
     return true;
   }
 
-  bool Peek(const LOGFONTW& lf, std::u16string_view text, const CoverageVisitor& visit) {
+  TextPrefetch PrefetchIndex(const LOGFONTW& lf, std::u16string_view text) {
     const FontKey font = FontKey::Of(lf);
     std::lock_guard lock(mutex_);
     std::uint32_t fontNumber = 0;
-    if (limit_ == 0 || !KnownFont(font, &fontNumber)) return false;
-    const Line* found = index_.Find(HashOf(text, fontNumber), fontNumber, text);
-    if (found == nullptr) return false;
-    visit(found->Value());
-    return true;
+    if (limit_ == 0 || !KnownFont(font, &fontNumber)) return {};
+    const TextPrefetch line{HashOf(text, fontNumber), true};
+    if (const void* slot = index_.SlotOf(line.hash)) __builtin_prefetch(slot);
+    return line;
+  }
+
+  void PrefetchEntry(const TextPrefetch& line) {
+    if (!line.known) return;
+    std::lock_guard lock(mutex_);
+    if (const Line* found = index_.FindHash(line.hash)) {
+      const auto* bytes = reinterpret_cast<const char*>(found);
+      for (std::size_t i = 0; i < sizeof(Line); i += kCacheLine) __builtin_prefetch(bytes + i);
+    }
+  }
+
+  void VisitPrefetched(const TextPrefetch& line, const CoverageVisitor& visit) {
+    if (!line.known) return;
+    std::lock_guard lock(mutex_);
+    if (const Line* found = index_.FindHash(line.hash)) visit(found->Value());
   }
 
   std::size_t SetLimit(std::size_t limit) {
@@ -431,15 +461,18 @@ bool VisitCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, Mak
   return Cache().Visit(font, text, make, visit);
 }
 
-bool PeekCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, const CoverageVisitor& visit) {
-  return Cache().Peek(font, text, visit);
+TextPrefetch PrefetchTextIndex(const LOGFONTW& font, std::u16string_view text) {
+  return Cache().PrefetchIndex(font, text);
+}
+void PrefetchTextEntry(const TextPrefetch& line) { Cache().PrefetchEntry(line); }
+void VisitPrefetchedText(const TextPrefetch& line, const CoverageVisitor& visit) {
+  Cache().VisitPrefetched(line, visit);
 }
 
 void ClearTextCoverage() { Cache().Clear(); }
 
 void PrefetchTextCoverage(const DcObject& dc, const BitmapObject& target, int left, int top, const TextCoverage& line,
                           bool opaque) {
-  constexpr std::size_t kCacheLine = 64;
   for (std::size_t i = 0; i < line.coverage.size(); i += kCacheLine) __builtin_prefetch(line.coverage.data() + i);
   const int ox = left + dc.state.origin.x, oy = top + dc.state.origin.y;
   RECT all{ox + line.left, oy + line.top, ox + line.left + line.columns, oy + line.top + line.rows};

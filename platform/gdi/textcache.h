@@ -50,9 +50,20 @@ class CoverageVisitor {
 };
 bool VisitCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, MakeTextCoverage make,
                              const CoverageVisitor& visit);
-// Calls visit with the entry of a line in a font when the cache holds it, under the cache's lock;
-// false (visit not called) otherwise. Makes nothing and leaves the order of use as it is.
-bool PeekCachedTextCoverage(const LOGFONTW& font, std::u16string_view text, const CoverageVisitor& visit);
+// Fetching a line's entry into the processor's caches ahead of its write, in three steps some time
+// apart, so that no step waits for memory: the index slot where the line would be (from its
+// text), then the entry that slot holds, then the entry's coverage and the rows it is written to
+// (visit). The later steps know the line by its hash alone, since its text need not last: a
+// line of another text with the same hash is fetched instead, and a line dropped meanwhile is
+// not fetched. Nothing is made, dropped or reordered.
+struct TextPrefetch {
+  std::size_t hash = 0;
+  bool known = false;  // false: the cache was off or the font had no lines
+};
+TextPrefetch PrefetchTextIndex(const LOGFONTW& font, std::u16string_view text);
+void PrefetchTextEntry(const TextPrefetch& line);
+// Calls visit with the entry, when the cache holds one of the line's hash, under the cache's lock.
+void VisitPrefetchedText(const TextPrefetch& line, const CoverageVisitor& visit);
 // Drops every entry (after the measurer changed).
 void ClearTextCoverage();
 
