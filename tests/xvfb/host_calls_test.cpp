@@ -59,6 +59,16 @@ class HostCallsTest : public XvfbHostTest {
     ASSERT_NO_FATAL_FAILURE(StartHost(folder, arguments));
     ASSERT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
   }
+  // A mapped top-level window other than the host's first one that match accepts; 0 when none.
+  Window MappedOther(bool (*match)(const XWindowAttributes&)) {
+    for (Window w : server_.MappedTopWindows()) {
+      XWindowAttributes a{};
+      if (w != window_ && XGetWindowAttributes(server_.Connection(), w, &a) && match(a)) return w;
+    }
+    return 0;
+  }
+  static bool IsMenu(const XWindowAttributes& a) { return a.override_redirect; }
+  static bool IsWholeScreen(const XWindowAttributes& a) { return a.width == 1280 && a.height == 1024; }
   // A window's picture once two reads a moment apart agree and check accepts it.
   XvfbPixels SettledOf(Window window, const std::function<bool(const XvfbPixels&)>& check) {
     XvfbPixels last;
@@ -154,13 +164,7 @@ TEST_F(HostCallsTest, ANewWindowFromTheMapMenuShowsTheSelectionInASecondWindow) 
   // The map menu of a screen that follows one vehicle, wherever the click: the vehicle, Route
   // History, Map, Show Full Screen, Open New Tab, Open New Tile, then Open New Window.
   ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", W(), "700", "150", "click", "3"}));
-  ASSERT_TRUE(XvfbProgram::WaitUntil([&] {
-    for (Window w : server_.MappedTopWindows()) {
-      XWindowAttributes a{};
-      if (w != window_ && XGetWindowAttributes(server_.Connection(), w, &a) && a.override_redirect) return true;
-    }
-    return false;
-  }, kLimitMs));
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return MappedOther(IsMenu) != 0; }, kLimitMs));
   std::vector<std::string> keys;
   for (int i = 0; i < 7; ++i) keys.insert(keys.end(), {"key", "Down"});
   keys.insert(keys.end(), {"key", "Return"});
@@ -199,6 +203,29 @@ TEST_F(HostCallsTest, ANewWindowFromTheMapMenuShowsTheSelectionInASecondWindow) 
   }, kLimitMs)) << "the second window went away";
   EXPECT_EQ(server_.WaitForWindow(kXvfbHostTitle, kLimitMs), window_) << "the first window is still there";
   EXPECT_EQ(host_->Output().find("stopping"), std::string::npos) << host_->Output();
+}
+
+// The map menu's "Show Full Screen": the control opens a window of its own over the whole screen,
+// with a second control inside that takes the tabs over (made through the host's registry); Escape
+// closes it and the host's window shows the map again.
+TEST_F(HostCallsTest, ShowFullScreenFromTheMapMenuOpensAWindowOverTheWholeScreen) {
+  ASSERT_NO_FATAL_FAILURE(Start("drovikan-xvfb-fullscreen", {}));
+  ASSERT_GT(MarksOf(SettledOf(window_, [](const XvfbPixels& p) { return MarksOf(p).Count > 50; })).Count, 50);
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", W(), "900", "700", "click", "3"}));
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return MappedOther(IsMenu) != 0; }, kLimitMs));
+  // The map menu of an empty spot: Map, then Show Full Screen.
+  ASSERT_TRUE(server_.Xdotool({"key", "Down", "key", "Down", "key", "Return"}));
+  Window full = 0;
+  ASSERT_TRUE(XvfbProgram::WaitUntil([&] { return (full = MappedOther(IsWholeScreen)) != 0; }, kLimitMs))
+      << host_->Output();
+  const XvfbPixels shown = SettledOf(full, [](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
+  EXPECT_GT(MarksOf(shown).Count, 50) << "the vehicles on the whole screen";
+
+  ASSERT_TRUE(server_.Xdotool({"key", "Escape"}));
+  EXPECT_TRUE(XvfbProgram::WaitUntil([&] { return MappedOther(IsWholeScreen) == 0; }, kLimitMs))
+      << "the window closed";
+  EXPECT_GT(MarksOf(SettledOf(window_, [](const XvfbPixels& p) { return MarksOf(p).Count > 50; })).Count, 50)
+      << "the host's window shows the map again";
 }
 
 }  // namespace
