@@ -239,11 +239,12 @@ TEST_F(SessionPeerTest, ARequestAnswered404IsNeverSentAgain) {
   peer_->Control("fault?name=status&value=404");
   C().SendPacket("U999", 0, 0, 0, nullptr, false, false);
   C().SendPacket("U998", 0, 0, 0, nullptr, false, false);
-  ASSERT_TRUE(PumpUntil([&] { return peer_->Requests().size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return peer_->Requests().size() == 2; })) << ::testing::PrintToString(peer_->Requests());
   C().SendPacket("U999", 0, 0, 0, nullptr, false, false);
   C().SendPacket("U997", 0, 0, 0, nullptr, false, false);
-  ASSERT_TRUE(PumpUntil([&] { return CountContaining(peer_->Requests(), "U997") == 1; }));
-  EXPECT_EQ(CountContaining(peer_->Requests(), "U999"), 1);
+  ASSERT_TRUE(PumpUntil([&] { return CountContaining(peer_->Requests(), "U997") == 1; }))
+      << ::testing::PrintToString(peer_->Requests());
+  EXPECT_EQ(CountContaining(peer_->Requests(), "U999"), 1) << ::testing::PrintToString(peer_->Requests());
 }
 
 // Every reply of the login in one framing; a reply's lines all reach the dispatcher.
