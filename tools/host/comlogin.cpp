@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cafile.h"
 #include "control/drovikanevents.h"
 #include "platform/com/connectionpoint.h"
 #include "platform/com/creation.h"
@@ -125,6 +126,12 @@ int main(int argc, char** argv) {
   if (user.empty()) {
     Usage();
     return 2;
+  }
+  if (const char* caFile = std::getenv("DROVIKAN_CA_FILE"); caFile != nullptr && caFile[0] != 0) {
+    if (const std::string problem = CaFileProblem(caFile); !problem.empty()) {
+      std::fprintf(stderr, "host-login: cannot read the CA file %s: %s\n", caFile, problem.c_str());
+      return 2;
+    }
   }
   const char* pin1 = std::getenv("DROVIKAN_PIN1");
   const char* pin2 = std::getenv("DROVIKAN_PIN2");

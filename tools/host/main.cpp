@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cafile.h"
 #include "consolehost.h"
 #include "membercall.h"
 
@@ -23,7 +24,8 @@ void Usage() {
                "            [--call 'MEMBER ARGUMENTS']... [MEMBER=VALUE]...\n"
                "With a display (DISPLAY set) the control is shown in a window until it is closed; --headless\n"
                "runs without one. --snapshot draws the control into FILE.png once the vehicles are in.\n"
-               "--ca-file adds the CA certificates a TLS server is checked against (as DROVIKAN_CA_FILE does).\n"
+               "--ca-file adds the CA certificates a TLS server is checked against (as DROVIKAN_CA_FILE does);\n"
+               "a CA file that cannot be read ends the program at once.\n"
                "The PINs come from DROVIKAN_PIN1 and DROVIKAN_PIN2, never from the command line. A vehicle's\n"
                "report is printed when something in it changed; --all-reports prints every one.\n"
                "--route-history shows the vehicle's route history of today beside the map once the vehicles\n"
@@ -116,6 +118,12 @@ int main(int argc, char** argv) {
   if (options.User.empty()) {
     Usage();
     return 2;
+  }
+  if (const char* caFile = std::getenv("DROVIKAN_CA_FILE"); caFile != nullptr && caFile[0] != 0) {
+    if (const std::string problem = CaFileProblem(caFile); !problem.empty()) {
+      std::fprintf(stderr, "host: cannot read the CA file %s: %s\n", caFile, problem.c_str());
+      return 2;
+    }
   }
   struct sigaction action {};
   action.sa_handler = &OnSignal;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -208,6 +209,53 @@ TEST_F(VehiclesPeerTest, TheHostProgramGivesTheReasonOfAFailedConnection) {
   EXPECT_NE(line.find("cannot connect to 127.0.0.1:" + std::to_string(closedPort) + ": Connection refused"),
             std::string::npos) << line;
   EXPECT_NE(line.find("; trying again in "), std::string::npos) << line;
+}
+
+}  // namespace
+
+namespace {
+
+// A CA file that cannot be used ends the host at start with the reason, before any connection.
+TEST_F(VehiclesPeerTest, TheHostProgramRefusesACaFileItCannotRead) {
+  std::filesystem::create_directories(data_ + "/folder.pem");
+  std::ofstream(data_ + "/empty.pem").close();
+  struct Case {
+    std::string file;
+    bool throughEnvironment;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {data_ + "/missing.pem", false, "No such file or directory"},
+      {data_ + "/missing.pem", true, "No such file or directory"},
+      {data_ + "/folder.pem", false, "it is a folder, not a file"},
+      {data_ + "/empty.pem", false, "the file is empty"},
+  };
+  for (const Case& c : cases) {
+    HostProcess::Options options;
+    options.ErrorsToo = true;
+    if (c.throughEnvironment) {
+      options.Environment = {"DROVIKAN_CA_FILE=" + c.file};
+    } else {
+      options.Arguments = {"--tls", "--ca-file", c.file};
+    }
+    HostProcess host(peer_->Port(), data_ + "/ca", options);
+    EXPECT_EQ(host.Wait(), 2) << c.file;
+    ASSERT_EQ(host.Lines().size(), 1u) << ::testing::PrintToString(host.Lines());
+    EXPECT_EQ(host.Lines()[0], "host: cannot read the CA file " + c.file + ": " + c.reason);
+  }
+}
+
+// A readable CA file is the one the server's certificate is checked against.
+TEST_F(VehiclesPeerTest, TheHostProgramLogsInOverTlsWithTheGivenCaFile) {
+  PeerProcess tls({"--no-simulation", "--tls"});
+  ASSERT_TRUE(tls.Running());
+  HostProcess::Options options;
+  options.Arguments = {"--tls", "--ca-file", tls.CaFile()};
+  HostProcess host(tls.TlsPort(), data_ + "/tls", options);
+  ASSERT_TRUE(host.WaitForLine("vehicles: 4")) << ::testing::PrintToString(host.Lines());
+  ASSERT_TRUE(host.WaitForLine("connected")) << ::testing::PrintToString(host.Lines());
+  EXPECT_EQ(host.Lines().front(), "connecting to 127.0.0.1:" + std::to_string(tls.TlsPort()) + " (TLS) as demo");
+  EXPECT_EQ(host.Stop(), 0);
 }
 
 }  // namespace
