@@ -681,7 +681,9 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
       platform::SetSaveFileService(previousSaveFileBox);
     }
     console.Print("stopping");
-    control.Call(u"StopSession", {});
+    // No StopSession: the control's release ends its session itself, after it has kept the
+    // current screen's list alignment for the settings file. Going offline first would switch the
+    // screen to its route-history list, whose alignment would be saved instead.
     control.Unadvise(controlCookie);
     login.Unadvise(loginCookie);
     newWindows.CloseAll();

@@ -258,4 +258,37 @@ TEST_F(VehiclesPeerTest, TheHostProgramLogsInOverTlsWithTheGivenCaFile) {
   EXPECT_EQ(host.Stop(), 0);
 }
 
+// What the control saves at its release, the list's alignment among it, is what the next run of
+// the host starts with and saves again.
+TEST_F(VehiclesPeerTest, TheHostProgramKeepsTheSavedListAlignmentAcrossRuns) {
+  const std::string data = data_ + "/settings";
+  std::filesystem::create_directories(data);
+  {
+    HostProcess host(peer_->Port(), data);
+    ASSERT_TRUE(host.WaitForLine("vehicles: 4")) << ::testing::PrintToString(host.Lines());
+    EXPECT_EQ(host.Stop(), 0);
+  }
+  std::string file;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+    if (entry.path().filename() == "drovikan.ini") file = entry.path().string();
+  }
+  ASSERT_FALSE(file.empty()) << "the first run saved no settings";
+  auto read = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::string text = read();
+  const std::size_t at = text.find("LVAlign=1\r\n");
+  ASSERT_NE(at, std::string::npos) << text.substr(0, 80);
+  text.replace(at, 9, "LVAlign=3");  // the list below the map, as a user set it last time
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  for (int run = 0; run < 2; ++run) {
+    HostProcess host(peer_->Port(), data);
+    ASSERT_TRUE(host.WaitForLine("vehicles: 4")) << ::testing::PrintToString(host.Lines());
+    ASSERT_TRUE(host.WaitForLine("connected")) << ::testing::PrintToString(host.Lines());
+    EXPECT_EQ(host.Stop(), 0);
+    EXPECT_NE(read().find("[Settings]\r\nLVAlign=3\r\n"), std::string::npos) << "run " << run << ": " << read().substr(0, 80);
+  }
+}
+
 }  // namespace
