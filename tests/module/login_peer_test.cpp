@@ -15,6 +15,7 @@
 #include "support/peerprocess.h"
 #include "support/recordingsink.h"
 #include "support/refusingport.h"
+#include "support/testcerts.h"
 
 namespace {
 
@@ -301,12 +302,17 @@ TEST_F(LoginPeerTest, TheHostProgramLogsInOverTlsWithTheCaFileItIsGiven) {
   const std::filesystem::path output = folder_ / "host-login.txt";
   EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, peer->CaFile()), 0)
       << HostSaid(output) << "the stand-in saw: " << peer->Control("requests");
-  // Without the CA file the server's certificate is not trusted and nothing is sent.
-  const std::filesystem::path empty = folder_ / "empty.pem";
-  std::ofstream(empty) << "";
-  EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, empty.string()), 1) << HostSaid(output);
+  // With another CA's file the server's certificate is not trusted and nothing is sent.
+  const testcerts::Folder certificates;
+  EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, certificates.File("otherca.pem")), 1) << HostSaid(output);
   EXPECT_NE(ReadText(output).find("LoginResult 2"), std::string::npos)
       << HostSaid(output) << "the stand-in saw: " << peer->Control("requests");
+  // An empty CA file is no CA at all: refused before any connection.
+  const std::filesystem::path empty = folder_ / "empty.pem";
+  std::ofstream(empty) << "";
+  EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, empty.string()), 2) << HostSaid(output);
+  EXPECT_EQ(ReadText(ErrorsOf(output)), "host-login: cannot read the CA file " + empty.string() + ": the file is empty\n")
+      << HostSaid(output);
 }
 
 }  // namespace
