@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,12 @@ constexpr int kProbeTimeoutMs = 3000;
 // drawing asks for the tiles in view, and the view may still move to its first place) and the
 // last drawing is written.
 constexpr int kSnapshotSettleSlices = 40;
-// The session's watchdog starts a new attempt once no data came for its limit (55 s) and its
-// strikes (10 ticks of 1 s) passed.
-constexpr int kRetrySeconds = 65;
+// While the server cannot be reached, the host tries to reach it this often and logs in again as
+// soon as it can.
+constexpr int kLogInAgainSeconds = 2;
+// The control's watchdog starts a new attempt once no data came for its limit (55 s) and its
+// strikes (10 ticks of 1 s) passed; the last data came at the latest when the connection was lost.
+constexpr int kWatchdogSeconds = 65;
 
 using Clock = std::chrono::steady_clock;
 
@@ -157,7 +161,7 @@ std::string ConnectionProblem(const std::string& host, int port) {
 // The console: the connection state (printed when it changes), the login result and the events.
 class Console {
  public:
-  Console(std::FILE* out, const HostOptions& options) : out_(out), options_(options) {}
+  explicit Console(std::FILE* out) : out_(out) {}
 
   void Print(const std::string& line) {
     std::fprintf(out_, "%s\n", line.c_str());
@@ -170,25 +174,14 @@ class Console {
     Print(state + detail);
   }
   const std::string& State() const { return state_; }
-  // "not connected" with the reason of the failed attempt and when the session tries again.
-  void PrintNotConnected() {
-    std::string problem = ConnectionProblem(options_.Server, options_.Port);
-    if (problem.empty()) problem = "the server did not let the session start";
-    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - attempt_).count();
-    const long seconds = std::max(1L, static_cast<long>(kRetrySeconds - waited));
-    PrintState("not connected", ": " + problem + "; trying again in " + std::to_string(seconds) + " s");
-  }
-  void StartAttempt() { attempt_ = Clock::now(); }
   // Whether the session's first vehicle data came (InitLastInfo).
   bool VehiclesIn() const { return vehiclesIn_; }
   void MarkVehiclesIn() { vehiclesIn_ = true; }
 
  private:
   std::FILE* out_;
-  const HostOptions& options_;
   std::string state_;
   bool vehiclesIn_ = false;
-  Clock::time_point attempt_ = Clock::now();
 };
 
 // The login object's answer to the host's credential check.
@@ -201,6 +194,146 @@ class LoginSink final : public EventSink {
   void OnEvent(DISPID dispid, const std::vector<const VARIANT*>& args) override {
     if (dispid == 1 && !args.empty() && args[0]->vt == VT_I4) result = args[0]->lVal;  // LoginResult
   }
+};
+
+// The credential check of the login object: the LoginResult, or -1 when none came (or stop).
+int CheckLogin(Automation& login, LoginSink& sink, const HostOptions& options, const std::atomic<bool>& stop) {
+  login.Call(u"StartSession", {Variant::Text(FromUtf8(options.Server)), Variant::I4(options.Port),
+                               Variant::Bool(options.Tls), Variant::Text(FromUtf8(options.User)),
+                               Variant::Text(FromUtf8(options.Pin1)), Variant::Text(FromUtf8(options.Pin2)),
+                               Variant::Bool(false)});
+  for (int slices = 0; sink.result < 0 && !stop.load() && slices < 300; ++slices) PumpMessagesFor(kPumpSliceMs);
+  return sink.result;
+}
+
+// The session of the map control, set up and started by member name.
+void StartControlSession(Automation& control, const HostOptions& options) {
+  using namespace TypeLib;
+  // Every position report is announced (the MARK filter off), alarm windows and sounds are asked
+  // for, texts in English.
+  control.Call(u"SetBooleanValue", {Variant::I4(BV_PLOG_EVENT_FILTER_MARK), Variant::Bool(false)});
+  control.Call(u"SetBooleanValue", {Variant::I4(BV_SHOW_POPUP_ALARM_WINDOWS), Variant::Bool(true)});
+  control.Call(u"SetBooleanValue", {Variant::I4(BV_ALARM_SOUND), Variant::Bool(true)});
+  control.Put(u"UserLanguage", Variant::I4(ENGLISH));
+  const std::u16string server = FromUtf8(options.Server);
+  const std::u16string user = FromUtf8(options.User);
+  control.Put(u"ServerAddr", Variant::Text(server));
+  control.Put(u"ServerPort", Variant::I4(options.Port));
+  control.Put(u"UseSSL", Variant::Bool(options.Tls));
+  control.Put(u"User", Variant::Text(user));
+  control.Put(u"PIN1", Variant::Text(FromUtf8(options.Pin1)));
+  control.Put(u"PIN2", Variant::Text(FromUtf8(options.Pin2)));
+  control.Call(u"StartSession", {Variant::Text(server), Variant::I4(options.Port), Variant::Text(user),
+                                 Variant::Text(FromUtf8(options.Pin1)), Variant::Text(FromUtf8(options.Pin2)),
+                                 Variant::Bool(false)});
+}
+
+// Keeps the session up and says how it stands. After a lost connection it finds out why: when the
+// server cannot be reached, the host tries again every few seconds and logs in again as soon as it
+// can (a restarted server has forgotten the session, and the control's own attempt with the old
+// one would be refused and forget the user and PINs); when the server refused the login or the
+// session, or the host went offline on purpose, nobody tries again; otherwise the control's
+// watchdog does.
+class SessionKeeper {
+ public:
+  SessionKeeper(Console& console, Automation& login, LoginSink& loginSink, Automation& control,
+                const HostOptions& options, const std::atomic<bool>& stop)
+      : console_(console), login_(login), loginSink_(loginSink), control_(control), options_(options), stop_(stop) {}
+
+  // The login object's credential check, then the control's session.
+  void LogIn() {
+    // A session the server no longer knows would be refused: the login starts a new one.
+    control_.Put(u"SessionId", Variant::Text(u""));
+    loggingIn_ = true;
+    loginSink_.result = -1;
+    const int result = CheckLogin(login_, loginSink_, options_, stop_);
+    loggingIn_ = false;
+    if (result == TypeLib::LR_INVALID_SERVER_OR_USERNAME_OR_PASSWORD) {
+      console_.PrintState("not connected", ": the server refused the login of " + options_.User +
+                                               " (wrong user or PIN); not trying again");
+      if (!options_.Calls.empty()) console_.Print("member calls not made: no vehicles come without a login");
+      return;
+    }
+    if (result == TypeLib::LR_UNABLE_TO_CONNECT_TO_SERVER) {
+      const std::string problem = ConnectionProblem(options_.Server, options_.Port);
+      Unreachable(problem.empty() ? "the login could not be sent to the server" : problem);
+    }
+    if (result == TypeLib::LR_LOGIN_SUCCESSFUL) console_.Print("login accepted");
+    // Also when the server could not be reached: the control gets its settings and keeps its own
+    // watchdog, which may get there before the host's next try.
+    StartControlSession(control_, options_);
+  }
+
+  // The host leaves the live view on purpose: the connection it closes is not tried again.
+  void GoOffline(const std::string& why) {
+    offline_ = true;
+    retryAt_.reset();
+    console_.PrintState("offline", " " + why);
+  }
+
+  void OnConnecting() {
+    retryAt_.reset();
+    attempting_ = true;
+    console_.PrintState("connecting");
+  }
+  void OnConnected() {
+    retryAt_.reset();
+    attempting_ = false;
+    connected_ = true;
+    console_.PrintState("connected");
+  }
+  // Also sent while a session is being set up (each setting that resets the session sends one):
+  // only an attempt of the connection that failed or a connection that was lost is looked into.
+  void OnNotConnected() {
+    if (loggingIn_ || offline_ || !(connected_ || attempting_)) return;
+    connected_ = attempting_ = false;
+    if (const std::string problem = ConnectionProblem(options_.Server, options_.Port); !problem.empty()) {
+      // The server may come back without the session (a restart). The next attempts, the
+      // control's own and the host's, log in with the user and PINs instead: a session the server
+      // refuses would make the control forget them.
+      control_.Put(u"SessionId", Variant::Text(u""));
+      Unreachable(problem);
+    } else if (Utf8(control_.Get(u"User")).empty()) {
+      // A refused session makes the control forget the user and PINs: it cannot try again.
+      console_.PrintState("not connected", ": the server refused the session of " + options_.User + "; not trying again");
+    } else {
+      console_.PrintState("not connected", ": the server closed the connection; the control tries again within " +
+                                               std::to_string(kWatchdogSeconds) + " s");
+    }
+  }
+
+  // On every pump slice: once the time has come, reaches for the server again and logs in when it
+  // answers.
+  void Step() {
+    if (!retryAt_ || Clock::now() < *retryAt_) return;
+    if (!ConnectionProblem(options_.Server, options_.Port).empty()) {
+      retryAt_ = Clock::now() + std::chrono::seconds(kLogInAgainSeconds);
+      return;
+    }
+    retryAt_.reset();
+    console_.PrintState("connecting", " again to " + options_.Server + ":" + std::to_string(options_.Port) + " as " +
+                                          options_.User);
+    LogIn();
+  }
+
+ private:
+  void Unreachable(const std::string& problem) {
+    retryAt_ = Clock::now() + std::chrono::seconds(kLogInAgainSeconds);
+    console_.PrintState("not connected",
+                        ": " + problem + "; trying again every " + std::to_string(kLogInAgainSeconds) + " s");
+  }
+
+  Console& console_;
+  Automation& login_;
+  LoginSink& loginSink_;
+  Automation& control_;
+  const HostOptions& options_;
+  const std::atomic<bool>& stop_;
+  std::optional<Clock::time_point> retryAt_;  // when the host reaches for the server again; none: it does not
+  bool loggingIn_ = false;   // the host's own login is under way
+  bool offline_ = false;     // the host went offline on purpose
+  bool attempting_ = false;  // the control's connection attempt is under way
+  bool connected_ = false;
 };
 
 // The names of the control's events by DISPID, from the event list itself.
@@ -266,10 +399,12 @@ class NewWindowSink final : public EventSink {
 // by member name.
 class ControlSink final : public EventSink {
  public:
-  ControlSink(Automation& control, Console& console, bool allReports, std::vector<NewWindowRequest>& newWindows)
+  ControlSink(Automation& control, Console& console, SessionKeeper& session, bool allReports,
+              std::vector<NewWindowRequest>& newWindows)
       : EventSink(TypeLib::DIID__IDrovikanEvents),
         control_(control),
         console_(console),
+        session_(session),
         allReports_(allReports),
         newWindows_(newWindows) {}
 
@@ -278,13 +413,11 @@ class ControlSink final : public EventSink {
     const std::string name = EventName(dispid);
     if (QueueNewWindow(name, args, console_, newWindows_)) return;
     if (name == "Connecting") {
-      console_.StartAttempt();
-      console_.PrintState("connecting");
+      session_.OnConnecting();
     } else if (name == "Connected") {
-      console_.PrintState("connected");
+      session_.OnConnected();
     } else if (name == "NotConnected") {
-      // Also sent while an attempt is still under way; only a lost connection is reported.
-      if (console_.State() == "connected") console_.PrintNotConnected();
+      session_.OnNotConnected();
     } else if (name == "InitLastInfo") {
       console_.Print("vehicles: " + std::to_string(CountVehicles()));
       console_.MarkVehiclesIn();
@@ -340,6 +473,7 @@ class ControlSink final : public EventSink {
 
   Automation& control_;
   Console& console_;
+  SessionKeeper& session_;
   bool allReports_;
   std::vector<NewWindowRequest>& newWindows_;
   std::map<LONG, std::string> lastReports_;  // node index -> its last printed report without the time
@@ -372,43 +506,12 @@ HRESULT Create(const char16_t* progId, ComPtr<IDispatch>& object) {
   return hr;
 }
 
-// The credential check of the login object: the LoginResult, or -1 when none came (or stop).
-int CheckLogin(Automation& login, LoginSink& sink, const HostOptions& options, const std::atomic<bool>& stop) {
-  login.Call(u"StartSession", {Variant::Text(FromUtf8(options.Server)), Variant::I4(options.Port),
-                               Variant::Bool(options.Tls), Variant::Text(FromUtf8(options.User)),
-                               Variant::Text(FromUtf8(options.Pin1)), Variant::Text(FromUtf8(options.Pin2)),
-                               Variant::Bool(false)});
-  for (int slices = 0; sink.result < 0 && !stop.load() && slices < 300; ++slices) PumpMessagesFor(kPumpSliceMs);
-  return sink.result;
-}
-
-// The session of the map control, set up and started by member name.
-void StartControlSession(Automation& control, const HostOptions& options) {
-  using namespace TypeLib;
-  // Every position report is announced (the MARK filter off), alarm windows and sounds are asked
-  // for, texts in English.
-  control.Call(u"SetBooleanValue", {Variant::I4(BV_PLOG_EVENT_FILTER_MARK), Variant::Bool(false)});
-  control.Call(u"SetBooleanValue", {Variant::I4(BV_SHOW_POPUP_ALARM_WINDOWS), Variant::Bool(true)});
-  control.Call(u"SetBooleanValue", {Variant::I4(BV_ALARM_SOUND), Variant::Bool(true)});
-  control.Put(u"UserLanguage", Variant::I4(ENGLISH));
-  const std::u16string server = FromUtf8(options.Server);
-  const std::u16string user = FromUtf8(options.User);
-  control.Put(u"ServerAddr", Variant::Text(server));
-  control.Put(u"ServerPort", Variant::I4(options.Port));
-  control.Put(u"UseSSL", Variant::Bool(options.Tls));
-  control.Put(u"User", Variant::Text(user));
-  control.Put(u"PIN1", Variant::Text(FromUtf8(options.Pin1)));
-  control.Put(u"PIN2", Variant::Text(FromUtf8(options.Pin2)));
-  control.Call(u"StartSession", {Variant::Text(server), Variant::I4(options.Port), Variant::Text(user),
-                                 Variant::Text(FromUtf8(options.Pin1)), Variant::Text(FromUtf8(options.Pin2)),
-                                 Variant::Bool(false)});
-}
-
 // Once the vehicles are in: the screen leaves the live view for the vehicle's route history of
 // today (00:00 to 23:59 local time), shown with its list beside the map.
 class RouteHistoryView {
  public:
-  explicit RouteHistoryView(const std::string& vehicle, Console& console) : vehicle_(vehicle), console_(console) {}
+  RouteHistoryView(const std::string& vehicle, Console& console, SessionKeeper& session)
+      : vehicle_(vehicle), console_(console), session_(session) {}
   void Step(Automation& control) {
     if (vehicle_.empty() || done_ || control.Get(u"NodeCount").lVal == 0) return;
     done_ = true;
@@ -416,6 +519,7 @@ class RouteHistoryView {
     std::tm today{};
     localtime_r(&now, &today);
     const LONG year = today.tm_year + 1900, month = today.tm_mon + 1, day = today.tm_mday;
+    session_.GoOffline("while the route history of " + vehicle_ + " is shown");
     control.Put(u"Online", Variant::Bool(false));
     control.Put(u"ViewMode", Variant::I4(TypeLib::VM_HYBRID));
     control.Call(u"NodeRouteHistory", {Variant::Text(FromUtf8(vehicle_)), Variant::I4(year), Variant::I4(month),
@@ -427,6 +531,7 @@ class RouteHistoryView {
  private:
   std::string vehicle_;
   Console& console_;
+  SessionKeeper& session_;
   bool done_ = false;
 };
 
@@ -615,12 +720,13 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
     return 1;
   }
   {
-    Console console(out, options);
+    Console console(out);
     Automation login(loginObject);
     Automation control(controlObject);
     LoginSink loginSink;
     NewWindows newWindows(console);
-    ControlSink controlSink(control, console, options.AllReports, newWindows.Requests());
+    SessionKeeper session(console, login, loginSink, control, options, stop);
+    ControlSink controlSink(control, console, session, options.AllReports, newWindows.Requests());
     const DWORD loginCookie = login.Advise(TypeLib::DIID__ILoginEvents, &loginSink);
     const DWORD controlCookie = control.Advise(TypeLib::DIID__IDrovikanEvents, &controlSink);
     // Windowed: the presenter shows the host's window with the control in place.
@@ -654,22 +760,14 @@ int RunHost(const HostOptions& options, const std::atomic<bool>& stop, std::FILE
       control.Call(u"SetStringValue",
                    {Variant::I4(TypeLib::SV_ROOT_PATH), Variant::Text(FromUtf8(options.DataFolder))});
     }
-    const int result = CheckLogin(login, loginSink, options, stop);
-    if (result == TypeLib::LR_INVALID_SERVER_OR_USERNAME_OR_PASSWORD) {
-      console.PrintState("not connected", ": the server refused the login of " + options.User +
-                                              " (wrong user or PIN); not trying again");
-      if (!options.Calls.empty()) console.Print("member calls not made: no vehicles come without a login");
-    } else {
-      if (result == TypeLib::LR_LOGIN_SUCCESSFUL) console.Print("login accepted");
-      if (result == TypeLib::LR_UNABLE_TO_CONNECT_TO_SERVER) console.PrintNotConnected();
-      StartControlSession(control, options);
-    }
+    session.LogIn();
     Snapshot snapshot(options.Snapshot, console, controlObject.Get(), window.get());
-    RouteHistoryView routeHistory(options.RouteHistory, console);
+    RouteHistoryView routeHistory(options.RouteHistory, console, session);
     CentreOnVehicle centre(options.CentreOn, console);
     MemberCalls calls(options.Calls, console);
     while (!stop.load() && (!window || window->Window() != nullptr)) {
       PumpMessagesFor(kPumpSliceMs);
+      session.Step();
       calls.Step(controlObject.Get());
       newWindows.Step(window != nullptr);
       routeHistory.Step(control);

@@ -60,6 +60,13 @@ class VehiclesPeerTest : public PeerSuite<> {
     ASSERT_TRUE(peer_->Running());
     peer_->Control("clear");
     peer_->Control("silent?on=1");
+    // The peer counts the channels of earlier tests until a write to them fails, and a push to
+    // one of them would count as taken by this test's host: empty lines are pushed until none is
+    // left.
+    for (DWORD waited = 0; waited < kSafetyLimitMs; waited += 10) {
+      if (peer_->Control("push", "\r\n").find("\"channels\": 0") != std::string::npos) break;
+      usleep(10 * 1000);
+    }
     // One folder per test and process: ctest runs the tests side by side.
     data_ = ::testing::TempDir() + "vehicles-peer-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
             "-" + std::to_string(getpid());
@@ -96,12 +103,28 @@ class VehiclesPeerTest : public PeerSuite<> {
   bool PumpUntil(const std::function<bool()>& done) { return PumpMessagesUntil(done, kSafetyLimitMs); }
   // Pushes the line once the host's push channel is open at the peer (a push before reaches no
   // channel and is not kept, so it is repeated until one channel took it).
-  static bool PushWhenOpen(const std::string& line) {
+  static bool PushWhenOpen(const std::string& line) { return PushWhenOpen(*peer_, line); }
+  static bool PushWhenOpen(const PeerProcess& peer, const std::string& line) {
     for (DWORD waited = 0; waited < kSafetyLimitMs; waited += 10) {
-      if (peer_->Control("push", line).find("\"channels\": 0") == std::string::npos) return true;
+      if (peer.Control("push", line).find("\"channels\": 0") == std::string::npos) return true;
       usleep(10 * 1000);
     }
     return false;
+  }
+  // The host, told that the server could not be reached, is in again once the server answers
+  // (through its own new login or the control's next attempt, whichever comes first): with the
+  // user, not with the session the server does not know, and the new session brings reports.
+  static void ExpectInAgain(HostProcess& host, const PeerProcess& server) {
+    ASSERT_TRUE(server.Running());
+    ASSERT_TRUE(host.WaitForLine("vehicles: 4")) << ::testing::PrintToString(host.Lines());
+    ASSERT_TRUE(PushWhenOpen(server, "PLOG,V3,SPD2," + NowText() + ",32.910000,39.960000,97,15" +
+                                         std::string(29, ',') + "Esenboga\r\n"));
+    ASSERT_TRUE(host.WaitForLine("ReceivePLOG V3")) << ::testing::PrintToString(host.Lines());
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_NE(requests.front().find("\"user\""), std::string::npos) << requests.front();
+    for (const std::string& line : host.Lines()) EXPECT_EQ(line.find("server refused"), std::string::npos) << line;
+    EXPECT_EQ(host.Stop(), 0);
   }
   std::u16string File(DefinitionFile file) { return GetDefinitionFilePath(file); }
   bool Exists(DefinitionFile file) { return std::filesystem::exists(Utf8(File(file))); }
@@ -208,7 +231,7 @@ TEST_F(VehiclesPeerTest, TheHostProgramGivesTheReasonOfAFailedConnection) {
   const std::string& line = host.Lines().back();
   EXPECT_NE(line.find("cannot connect to 127.0.0.1:" + std::to_string(closedPort) + ": Connection refused"),
             std::string::npos) << line;
-  EXPECT_NE(line.find("; trying again in "), std::string::npos) << line;
+  EXPECT_NE(line.find("; trying again every 2 s"), std::string::npos) << line;
 }
 
 }  // namespace
@@ -289,6 +312,63 @@ TEST_F(VehiclesPeerTest, TheHostProgramKeepsTheSavedListAlignmentAcrossRuns) {
     EXPECT_EQ(host.Stop(), 0);
     EXPECT_NE(read().find("[Settings]\r\nLVAlign=3\r\n"), std::string::npos) << "run " << run << ": " << read().substr(0, 80);
   }
+}
+
+// After an outage the host logs in again by itself, once the restarted server (which has forgotten
+// the session) answers; the new session brings reports again.
+TEST_F(VehiclesPeerTest, TheHostProgramLogsInAgainOnceTheServerIsBack) {
+  auto server = std::make_unique<PeerProcess>(std::vector<std::string>{"--no-simulation"});
+  ASSERT_TRUE(server->Running());
+  const std::string port = std::to_string(server->Port());
+  HostProcess host(server->Port(), data_ + "/outage");
+  ASSERT_TRUE(host.WaitForLine("vehicles: 4")) << ::testing::PrintToString(host.Lines());
+  ASSERT_TRUE(PushWhenOpen(*server, "PLOG,V4,SPD2," + NowText() + ",32.854700,39.941900,0,0" + std::string(29, ',') +
+                                        "Ulus\r\n"));
+  server.reset();
+  ASSERT_TRUE(host.WaitForLine("not connected")) << ::testing::PrintToString(host.Lines());
+  EXPECT_EQ(host.Lines().back(),
+            "not connected: cannot connect to 127.0.0.1:" + port + ": Connection refused; trying again every 2 s");
+  server = std::make_unique<PeerProcess>(std::vector<std::string>{"--no-simulation", "--port", port});
+  ExpectInAgain(host, *server);
+}
+
+// A server that is down when the host starts is tried again until it answers.
+TEST_F(VehiclesPeerTest, TheHostProgramLogsInOnceAServerDownAtStartAnswers) {
+  auto down = std::make_unique<TestSupport::RefusingPort>();
+  const int port = down->Port();
+  ASSERT_NE(port, 0);
+  HostProcess host(port, data_ + "/late");
+  ASSERT_TRUE(host.WaitForLine("not connected")) << ::testing::PrintToString(host.Lines());
+  EXPECT_EQ(host.Lines().back(), "not connected: cannot connect to 127.0.0.1:" + std::to_string(port) +
+                                     ": Connection refused; trying again every 2 s");
+  down.reset();  // the server comes up on the port
+  PeerProcess server({"--no-simulation", "--port", std::to_string(port)});
+  ExpectInAgain(host, server);
+}
+
+// A connection the server closed while it still answers is left to the control's watchdog, and
+// the text says so.
+TEST_F(VehiclesPeerTest, TheHostProgramSaysWhoTriesAgainAfterTheServerClosedTheConnection) {
+  HostProcess host(peer_->Port(), data_ + "/dropped");
+  ASSERT_TRUE(host.WaitForLine("vehicles: 4")) << ::testing::PrintToString(host.Lines());
+  ASSERT_TRUE(host.WaitForLine("connected")) << ::testing::PrintToString(host.Lines());
+  ASSERT_TRUE(PushWhenOpen("PLOG,V4,SPD2," + NowText() + ",32.854700,39.941900,0,0" + std::string(29, ',') + "Ulus\r\n"));
+  peer_->Control("drop");
+  ASSERT_TRUE(host.WaitForLine("not connected")) << ::testing::PrintToString(host.Lines());
+  EXPECT_EQ(host.Lines().back(), "not connected: the server closed the connection; the control tries again within 65 s");
+}
+
+// Leaving the live view for a route history closes the connection on purpose: nothing claims a
+// retry.
+TEST_F(VehiclesPeerTest, TheHostProgramGoesOfflineForARouteHistoryWithoutARetry) {
+  HostProcess::Options options;
+  options.Arguments = {"--route-history", "V1"};
+  HostProcess host(peer_->Port(), data_ + "/history", options);
+  ASSERT_TRUE(host.WaitForLine("route history asked for V1")) << ::testing::PrintToString(host.Lines());
+  const std::vector<std::string>& lines = host.Lines();
+  EXPECT_EQ(lines[lines.size() - 2], "offline while the route history of V1 is shown");
+  EXPECT_EQ(host.Stop(), 0);
+  for (const std::string& line : host.Lines()) EXPECT_EQ(line.find("trying again"), std::string::npos) << line;
 }
 
 }  // namespace
