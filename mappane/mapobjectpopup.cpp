@@ -18,6 +18,7 @@
 #include "mappane/mapview.h"
 #include "platform/dialog/messagebox.h"
 #include "platform/win/cursor.h"
+#include "platform/win/keystate.h"
 #include "session/idrovikaneventsource.h"
 
 using MapObjects::MapObjectPoints;
@@ -145,10 +146,9 @@ bool MapObjectPopup::CreateWindows() {
                             nullptr, nullptr, this);
   if (window_ == nullptr) return false;
   const DWORD shown = WS_VISIBLE;
-  const DWORD edit = WS_VISIBLE | ES_AUTOHSCROLL;
+  const DWORD edit = WS_VISIBLE | ES_AUTOHSCROLL | WS_TABSTOP;
   nameLabel_ = MakeChild(kStaticClass, GetText(TextKey::BINA_BOLGE_ADI), shown, 0, 16, 31, 160, 26);
   nameEdit_ = MakeChild(kEditClass, presetName_.c_str(), edit, WS_EX_CLIENTEDGE, 180, 28, 140, 22);
-  save_ = MakeChild(kButtonClass, GetText(TextKey::KAYDET), shown | BS_FLAT, 0, 340, 28, 80, 22);
   codeLabel_ = MakeChild(kStaticClass, GetText(TextKey::BINA_BOLGE_KODU), shown, 0, 16, 59, 160, 26);
   codeEdit_ = MakeChild(kEditClass, presetCode_.c_str(), edit, WS_EX_CLIENTEDGE, 180, 56, 140, 22);
   if (!presetName_.empty()) EnableWindow(nameEdit_, FALSE);
@@ -170,11 +170,11 @@ bool MapObjectPopup::CreateWindows() {
       coordinateUnits_[row][0] = MakeChild(kStaticClass, u"\u00BA", shown, 0, 272, y, 10, 26);
     }
   }
-  circleRadio_ = MakeChild(kButtonClass, GetText(TextKey::BOLGE_YARICAPI), shown | BS_AUTORADIOBUTTON | WS_GROUP, 0,
+  circleRadio_ = MakeChild(kButtonClass, GetText(TextKey::BOLGE_YARICAPI), shown | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0,
                            16, 140, 160, 26);
-  polygonRadio_ = MakeChild(kButtonClass, GetText(TextKey::COKGEN_BOLGE), shown | BS_AUTORADIOBUTTON, 0, 16, 168, 160, 26);
+  polygonRadio_ = MakeChild(kButtonClass, GetText(TextKey::COKGEN_BOLGE), shown | BS_AUTORADIOBUTTON | WS_TABSTOP, 0, 16, 168, 160, 26);
   SendMessageW(circleRadio_, BM_SETCHECK, BST_CHECKED, 0);
-  radiusEdit_ = MakeChild(kEditClass, u"50", shown | ES_NUMBER, WS_EX_CLIENTEDGE, 180, 140, 60, 22);
+  radiusEdit_ = MakeChild(kEditClass, u"50", shown | ES_NUMBER | WS_TABSTOP, WS_EX_CLIENTEDGE, 180, 140, 60, 22);
   upDown_ = MakeChild(kUpDownClass, u"", shown | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_NOTHOUSANDS, 0, 180, 140, 60, 22);
   SendMessageW(upDown_, UDM_SETRANGE32, 10, 3000000);
   SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(radiusEdit_), 0);
@@ -182,7 +182,7 @@ bool MapObjectPopup::CreateWindows() {
   SendMessageW(upDown_, UDM_SETACCEL, 3, reinterpret_cast<LPARAM>(accel));
   unitLabel_ = MakeChild(kStaticClass, u"m", shown, 0, 245, 143, 40, 26);
   groupLabel_ = MakeChild(kStaticClass, GetText(TextKey::IKON_GRUBU), shown, 0, 16, 199, 160, 26);
-  groupBox_ = MakeChild(kComboBoxClass, u"", shown | CBS_DROPDOWNLIST | CBS_SORT | CBS_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+  groupBox_ = MakeChild(kComboBoxClass, u"", shown | CBS_DROPDOWNLIST | CBS_SORT | CBS_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
                         180, 196, 140, 120);
   SendMessageW(groupBox_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u""));
   if (MapObjects::MapObjectImageList* images = MapObjects::GetMapObjectImageList()) {
@@ -196,9 +196,11 @@ bool MapObjectPopup::CreateWindows() {
     }
   }
   SendMessageW(groupBox_, CB_SETCURSEL, 0, 0);
-  delete_ = MakeChild(kButtonClass, GetText(TextKey::SIL), BS_FLAT, 0, 10, 28, 70, 22);
-  saveList_ = MakeChild(kButtonClass, GetText(TextKey::LISTEYI_KAYDET), BS_FLAT, 0, 90, 28, 110, 22);
-  list_ = MakeChild(kListViewClass, u"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING, 0, 0,
+  // Made after the fields, so that Tab reaches it after them.
+  save_ = MakeChild(kButtonClass, GetText(TextKey::KAYDET), shown | BS_FLAT | WS_TABSTOP, 0, 340, 28, 80, 22);
+  delete_ = MakeChild(kButtonClass, GetText(TextKey::SIL), BS_FLAT | WS_TABSTOP, 0, 10, 28, 70, 22);
+  saveList_ = MakeChild(kButtonClass, GetText(TextKey::LISTEYI_KAYDET), BS_FLAT | WS_TABSTOP, 0, 90, 28, 110, 22);
+  list_ = MakeChild(kListViewClass, u"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING | WS_TABSTOP, 0, 0,
                     kListTop, 415, 428);
   if (list_ != nullptr) SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   RECT client{};
@@ -476,6 +478,10 @@ LRESULT MapObjectPopup::OnMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_LBUTTONDOWN: OnTabClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_CTLCOLORSTATIC: return 0;  // the widgets' own button face
     case WM_COMMAND: OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam)); return 0;
+    case WM_KEYDOWN:
+      // Tab on the window itself (nothing inside has the focus yet) goes to its first field.
+      if (wParam == VK_TAB) MoveFocusToNextTabStop(window_, GetKeyState(VK_SHIFT) < 0);
+      return 0;
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     default: return DefWindowProcW(window, message, wParam, lParam);
   }

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursor.h"
+#include "platform/win/keystate.h"
 #include "platform/win/widgets.h"
 
 namespace platform {
@@ -37,6 +38,9 @@ LRESULT DefBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       PaintBoxFace(window);
       return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_KEYDOWN:
+      if (wParam == VK_TAB) MoveFocusToNextTabStop(window, GetKeyState(VK_SHIFT) < 0);
+      return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }

@@ -13,7 +13,8 @@ namespace platform {
 bool RegisterBoxWindowClass(const WCHAR* className, WNDPROC procedure);
 
 // What a box's window procedure leaves to the shared handling: WM_PAINT fills the invalid part
-// with the button face colour, WM_ERASEBKGND erases nothing (1), the rest goes to DefWindowProcW.
+// with the button face colour, WM_ERASEBKGND erases nothing (1), Tab on the box itself focuses its
+// first (Shift+Tab its last) tab stop, the rest goes to DefWindowProcW.
 LRESULT DefBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The top left corner of a box of the size: centred on the owner's window, else near the top left

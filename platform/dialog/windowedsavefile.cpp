@@ -163,18 +163,18 @@ bool WindowedSaveFileBox::Show(const SaveFileRequest& request, SaveFileAnswer* a
   state.request = &request;
   SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   Child(box, kStaticClass, u"File name:", 0, 0, RECT{16, 22, 106, 44}, 0);
-  state.name = Child(box, kEditClass, request.FileName.c_str(), ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+  state.name = Child(box, kEditClass, request.FileName.c_str(), ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
                      RECT{110, 18, 440, 40}, kSaveFileNameId);
   Child(box, kStaticClass, u"Save as type:", 0, 0, RECT{16, 56, 106, 78}, 0);
-  state.type = Child(box, kComboBoxClass, u"", CBS_DROPDOWNLIST, WS_EX_CLIENTEDGE, RECT{110, 52, 440, 172},
+  state.type = Child(box, kComboBoxClass, u"", CBS_DROPDOWNLIST | WS_TABSTOP, WS_EX_CLIENTEDGE, RECT{110, 52, 440, 172},
                      kSaveFileTypeId);
   for (const SaveFileFilter& filter : request.Filters) {
     const std::u16string entry = filter.Name + u" (" + filter.Patterns + u")";
     SendMessageW(state.type, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
   }
   SendMessageW(state.type, CB_SETCURSEL, 0, 0);
-  Child(box, kButtonClass, u"Save", 0, 0, RECT{270, 110, 350, 134}, kSaveFileSaveId);
-  Child(box, kButtonClass, u"Cancel", 0, 0, RECT{360, 110, 440, 134}, kSaveFileCancelId);
+  Child(box, kButtonClass, u"Save", WS_TABSTOP, 0, RECT{270, 110, 350, 134}, kSaveFileSaveId);
+  Child(box, kButtonClass, u"Cancel", WS_TABSTOP, 0, RECT{360, 110, 440, 134}, kSaveFileCancelId);
   SetFocus(state.name);
   SendMessageW(state.name, EM_SETSEL, static_cast<WPARAM>(request.FileName.size()), 0);
   if (OnShown) OnShown(box);

@@ -290,6 +290,13 @@ class ButtonWidget final : public Widget {
   bool checked_ = false;
 };
 
+bool IsTabStop(HWND window) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  if ((style & WS_TABSTOP) == 0 || !IsWindowVisible(window) || !IsWindowEnabled(window)) return false;
+  auto button = std::dynamic_pointer_cast<ButtonWidget>(FindWidget(window));
+  return !button || (style & BS_TYPEMASK) != BS_AUTORADIOBUTTON || SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 }  // namespace
 
 // Defined with their widgets.
@@ -379,4 +386,23 @@ BOOL InjectCharInput(HWND topLevel, WCHAR character) {
   HWND focus = GetFocus();
   HWND target = (focus != nullptr && (focus == topLevel || IsChild(topLevel, focus))) ? focus : topLevel;
   return PostMessageW(target, WM_CHAR, static_cast<WPARAM>(character), 1);
+}
+
+BOOL MoveFocusToNextTabStop(HWND from, BOOL previous) {
+  std::vector<HWND> candidates = WidgetChildren(from);
+  if (candidates.empty()) {
+    // A widget: its siblings after it, then round from the first.
+    std::vector<HWND> siblings = WidgetChildren(GetParent(from));
+    const auto self = std::find(siblings.begin(), siblings.end(), from);
+    if (self == siblings.end()) return FALSE;
+    std::rotate(siblings.begin(), self, siblings.end());
+    candidates.assign(siblings.begin() + 1, siblings.end());
+  }
+  if (previous) std::reverse(candidates.begin(), candidates.end());
+  for (HWND candidate : candidates) {
+    if (!IsTabStop(candidate)) continue;
+    SetFocus(candidate);
+    return TRUE;
+  }
+  return FALSE;
 }

@@ -71,6 +71,12 @@ BOOL IsWindowEnabled(HWND window);
 int GetDlgCtrlID(HWND window);
 HWND GetDlgItem(HWND parent, int id);
 
+// Tab and Shift+Tab: moves the focus from the widget to the next (previous) tab stop among its
+// siblings, in creation order and round; from a window with widgets inside, to its first (last)
+// one. A tab stop is a visible, enabled widget with WS_TABSTOP; of a radio group only the checked
+// button. Every widget does this with its own Tab key. FALSE when there is no stop to go to.
+BOOL MoveFocusToNextTabStop(HWND from, BOOL previous);
+
 // A typed character from the display: WM_CHAR to the focus window when it is the top-level window
 // or one of its children, else to the top-level window. FALSE when nothing takes it.
 BOOL InjectCharInput(HWND topLevel, WCHAR character);

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/widgets.h"
+#include "platform/win/keystate.h"
 
 namespace widgets_internal {
 
@@ -67,6 +68,7 @@ LRESULT WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DropWidget(window);
     return 0;
   }
+  if (message == WM_KEYDOWN && wParam == VK_TAB && MoveFocusToNextTabStop(window, GetKeyState(VK_SHIFT) < 0)) return 0;
   return widget->Handle(message, wParam, lParam);
 }
 

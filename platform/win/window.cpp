@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <chrono>
 #include <deque>
@@ -16,6 +17,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/cursor.h"
 #include "platform/win/kernelobjects.h"
+#include "platform/win/keystate.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/sync.h"
 
@@ -71,6 +73,7 @@ class MessageQueue : public Waitable {
   bool pulling = false;
   ThreadInputPull inputPull = nullptr;
   void* inputContext = nullptr;
+  std::bitset<256> keysDown;  // by virtual key, from the key messages taken so far
 };
 
 // A window. Geometry, parent and title are kept for the painting and layout that come later.
@@ -383,11 +386,20 @@ bool HasMessageLocked(const MessageQueue& queue, const Filter& filter, ULONGLONG
 bool MessageQueue::IsSignaled() const { return HasMessageLocked(*this, waitFilter, GetTickCount64()); }
 
 // Takes (or with remove false, copies) the next message the filter admits.
+void NoteKeyLocked(MessageQueue& queue, const MSG& message) {
+  if (message.wParam >= queue.keysDown.size()) return;
+  if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) queue.keysDown.set(message.wParam);
+  if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) queue.keysDown.reset(message.wParam);
+}
+
 bool TakeMessageLocked(MessageQueue& queue, const Filter& filter, bool remove, MSG* out) {
   for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
     if (!filter.Matches(it->hwnd, it->message)) continue;
     *out = *it;
-    if (remove) queue.posted.erase(it);
+    if (remove) {
+      NoteKeyLocked(queue, *it);
+      queue.posted.erase(it);
+    }
     return true;
   }
   if (queue.quit) {
@@ -921,6 +933,14 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
   return TakeMessageLocked(*queue, Filter{window, filterMin, filterMax}, (removeFlags & PM_REMOVE) != 0, message)
              ? TRUE
              : FALSE;
+}
+
+short GetKeyState(int virtualKey) {
+  Guard guard(KernelMutex());
+  const auto& keys = CurrentQueueLocked()->keysDown;
+  return virtualKey >= 0 && static_cast<std::size_t>(virtualKey) < keys.size() && keys.test(static_cast<std::size_t>(virtualKey))
+             ? static_cast<short>(0x8000)
+             : 0;
 }
 
 BOOL TranslateMessage(const MSG* /*message*/) { return FALSE; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/texttable.h"
 #include "mapobjects/sessionbinding.h"
@@ -144,6 +145,36 @@ TEST_F(EditorXvfbTest, TheListPageLosesTheRowOfAnObjectTheServerRemoves) {
   SetSessionTransport(nullptr);
   store.FreeAll();
   pane_.Dispose();
+}
+
+// Tab and Shift+Tab on the X keyboard move through the editor's fields in their order, past its
+// labels, its unchecked radio and the arrows of the radius, to Save last and round again.
+TEST_F(EditorXvfbTest, TabAndShiftTabMoveThroughTheFieldsInTheirOrder) {
+  ASSERT_TRUE(pane_.Editor.Open());
+  const Window shown = server_.WaitForWindow("Add Building / Region", 5000);
+  ASSERT_NE(shown, 0u);
+  ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).Width == kMapObjectPopupWidth; }));
+  ASSERT_TRUE(ClickAt(shown, 200, 38));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == pane_.Editor.NameEdit(); }));
+  const MapObjectPopup& editor = pane_.Editor;
+  std::vector<HWND> forward = {editor.CodeEdit()};
+  for (int row = 0; row < 2; ++row) {
+    for (int part = 0; part < 3; ++part) {
+      if (editor.CoordinateEdit(row, part) != nullptr) forward.push_back(editor.CoordinateEdit(row, part));
+    }
+  }
+  for (HWND next : {editor.CircleRadio(), editor.RadiusEdit(), editor.GroupBox(), editor.SaveButton(), editor.NameEdit()}) {
+    forward.push_back(next);
+  }
+  for (HWND next : forward) {
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(server_.Xdotool({"key", "Tab"}));
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == next; })) << "focus on " << GetDlgCtrlID(GetFocus());
+  }
+  for (HWND back : {editor.SaveButton(), editor.GroupBox()}) {
+    ASSERT_TRUE(server_.Xdotool({"key", "shift+Tab"}));
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == back; }));
+  }
 }
 
 }  // namespace

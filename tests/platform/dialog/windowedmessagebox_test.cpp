@@ -30,6 +30,14 @@ class WindowedMessageBoxTest : public PlatformLeakCheck {
     PumpAvailableMessages();
     InjectMouseInput(box, WM_LBUTTONUP, 0, at);
   }
+  // A press of Tab (with Shift held around it), handled before the next key.
+  static void Tab(HWND box, bool shift) {
+    if (shift) InjectKeyInput(box, WM_KEYDOWN, VK_SHIFT, 0);
+    InjectKeyInput(box, WM_KEYDOWN, VK_TAB, 0);
+    InjectKeyInput(box, WM_KEYUP, VK_TAB, 0);
+    if (shift) InjectKeyInput(box, WM_KEYUP, VK_SHIFT, 0);
+    PumpAvailableMessages();
+  }
 
   FixedTextMeasurer measurer_;
   ITextMeasurer* previous_ = nullptr;
@@ -77,6 +85,10 @@ TEST_F(WindowedMessageBoxTest, KeysClosingAndTheEndOfTheLoop) {
       {"Esc", MB_YESNO, [](HWND w) { InjectKeyInput(w, WM_KEYDOWN, VK_ESCAPE, 0); }, IDNO},
       {"closed", MB_YESNO, [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }, IDNO},
       {"a notice closed", MB_OK | MB_ICONWARNING, [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }, IDOK},
+      {"Tab, then Enter", MB_YESNO, [](HWND w) { Tab(w, false); InjectKeyInput(w, WM_KEYDOWN, VK_RETURN, 0); }, IDNO},
+      {"Tab twice, then Enter", MB_YESNO,
+       [](HWND w) { Tab(w, false); Tab(w, false); InjectKeyInput(w, WM_KEYDOWN, VK_RETURN, 0); }, IDYES},
+      {"Shift+Tab, then Enter", MB_YESNO, [](HWND w) { Tab(w, true); InjectKeyInput(w, WM_KEYDOWN, VK_RETURN, 0); }, IDNO},
       {"the program ends", MB_YESNO, [](HWND) { PostQuitMessage(3); }, IDNO},
   };
   for (const Case& c : cases) {

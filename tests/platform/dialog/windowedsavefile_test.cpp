@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/dialog/windowedsavefile.h"
 #include "platform/gdi/gdi.h"
@@ -168,6 +169,34 @@ TEST_F(WindowedSaveFileTest, CancelEscClosingAndTheEndOfTheLoopChooseNothing) {
   MSG message{};
   ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(message.message, WM_QUIT);
+}
+
+// Tab moves round the name, the type and the two buttons in their order, Shift+Tab back. Each
+// press comes as one burst (Shift down, Tab, Shift up) before the box handles any of it: the Tab
+// still reads Shift as down.
+TEST_F(WindowedSaveFileTest, TabAndShiftTabGoRoundTheNameTheTypeAndTheButtons) {
+  WindowedSaveFileBox box;
+  std::vector<int> focused;
+  box.OnShown = [&](HWND window) {
+    focused.push_back(GetDlgCtrlID(GetFocus()));
+    auto tab = [&](bool shift) {
+      if (shift) InjectKeyInput(window, WM_KEYDOWN, VK_SHIFT, 0);
+      InjectKeyInput(window, WM_KEYDOWN, VK_TAB, 0);
+      InjectKeyInput(window, WM_KEYUP, VK_TAB, 0);
+      if (shift) InjectKeyInput(window, WM_KEYUP, VK_SHIFT, 0);
+      PumpAvailableMessages();
+      focused.push_back(GetDlgCtrlID(GetFocus()));
+    };
+    for (int i = 0; i < 4; ++i) tab(false);
+    for (int i = 0; i < 2; ++i) tab(true);
+    InjectKeyInput(window, WM_KEYDOWN, VK_ESCAPE, 0);
+  };
+  SaveFileAnswer answer;
+  EXPECT_FALSE(box.Show(request_, &answer));
+  using platform::kSaveFileCancelId, platform::kSaveFileNameId, platform::kSaveFileSaveId, platform::kSaveFileTypeId;
+  const std::vector<int> expected = {kSaveFileNameId, kSaveFileTypeId,   kSaveFileSaveId, kSaveFileCancelId,
+                                     kSaveFileNameId, kSaveFileCancelId, kSaveFileSaveId};
+  EXPECT_EQ(focused, expected);
 }
 
 }  // namespace
