@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "cafile.h"
@@ -122,6 +123,17 @@ int main(int argc, char** argv) {
   if (const char* caFile = std::getenv("DROVIKAN_CA_FILE"); caFile != nullptr && caFile[0] != 0) {
     if (const std::string problem = CaFileProblem(caFile); !problem.empty()) {
       std::fprintf(stderr, "host: cannot read the CA file %s: %s\n", caFile, problem.c_str());
+      return 2;
+    }
+  }
+  // The control makes its session folders one level at a time: a data folder that does not exist
+  // yet is made here with its parents, or nothing would be stored.
+  if (!options.DataFolder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.DataFolder, error);
+    if (error || !std::filesystem::is_directory(options.DataFolder, error)) {
+      std::fprintf(stderr, "host: cannot make the data folder %s: %s\n", options.DataFolder.c_str(),
+                   error ? error.message().c_str() : "a file of that name is in the way");
       return 2;
     }
   }

@@ -371,4 +371,29 @@ TEST_F(VehiclesPeerTest, TheHostProgramGoesOfflineForARouteHistoryWithoutARetry)
   for (const std::string& line : host.Lines()) EXPECT_EQ(line.find("trying again"), std::string::npos) << line;
 }
 
+// A data folder that does not exist yet is made with its parents and holds what the session
+// stores; one that cannot be made ends the host at start with the reason.
+TEST_F(VehiclesPeerTest, TheHostProgramMakesItsDataFolder) {
+  const std::string data = data_ + "/new/deeper";
+  {
+    HostProcess host(peer_->Port(), data);
+    ASSERT_TRUE(host.WaitForLine("vehicles: 4")) << ::testing::PrintToString(host.Lines());
+    EXPECT_EQ(host.Stop(), 0);
+  }
+  bool stored = false;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+    stored = stored || entry.path().filename() == "vdef2.dat";
+  }
+  EXPECT_TRUE(stored) << "the vehicle definitions were not stored in " << data;
+
+  std::ofstream(data_ + "/file") << "in the way";
+  HostProcess::Options options;
+  options.ErrorsToo = true;
+  HostProcess refused(peer_->Port(), data_ + "/file/data", options);
+  EXPECT_EQ(refused.Wait(), 2);
+  ASSERT_EQ(refused.Lines().size(), 1u) << ::testing::PrintToString(refused.Lines());
+  EXPECT_EQ(refused.Lines()[0].rfind("host: cannot make the data folder " + data_ + "/file/data: ", 0), 0u)
+      << refused.Lines()[0];
+}
+
 }  // namespace
