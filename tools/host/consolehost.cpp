@@ -255,8 +255,15 @@ class SessionKeeper {
       return;
     }
     if (result == TypeLib::LR_UNABLE_TO_CONNECT_TO_SERVER) {
-      const std::string problem = ConnectionProblem(options_.Server, options_.Port);
-      Unreachable(problem.empty() ? "the login could not be sent to the server" : problem);
+      if (const std::string problem = ConnectionProblem(options_.Server, options_.Port); !problem.empty()) {
+        Unreachable(problem);
+      } else {
+        // The server takes connections but not the login: trying again at once would fail the same
+        // way (a certificate that is not trusted, say); the control's own restarts go on.
+        console_.PrintState("not connected", ": the login could not be sent to the server" +
+                                                 std::string(options_.Tls ? " (is its TLS certificate trusted? --ca-file)" : "") +
+                                                 "; the control tries again within a minute");
+      }
     }
     if (result == TypeLib::LR_LOGIN_SUCCESSFUL) console_.Print("login accepted");
     // Also when the server could not be reached: the control gets its settings and keeps its own

@@ -281,6 +281,23 @@ TEST_F(VehiclesPeerTest, TheHostProgramLogsInOverTlsWithTheGivenCaFile) {
   EXPECT_EQ(host.Stop(), 0);
 }
 
+// Without the CA file the server's certificate is not trusted: the host says so once instead of
+// logging in again and again at a server that takes connections.
+TEST_F(VehiclesPeerTest, TheHostProgramPointsAtTheCertificateWhenTheTlsLoginFails) {
+  PeerProcess tls({"--no-simulation", "--tls"});
+  ASSERT_TRUE(tls.Running());
+  HostProcess::Options options;
+  options.Arguments = {"--tls"};
+  options.Environment = {"DROVIKAN_CA_FILE="};
+  HostProcess host(tls.TlsPort(), data_ + "/untrusted", options);
+  ASSERT_TRUE(host.WaitForLine("not connected")) << ::testing::PrintToString(host.Lines());
+  EXPECT_EQ(host.Lines().back(),
+            "not connected: the login could not be sent to the server (is its TLS certificate trusted? --ca-file); "
+            "the control tries again within a minute");
+  EXPECT_EQ(host.Stop(), 0);
+  for (const std::string& line : host.Lines()) EXPECT_EQ(line.find("connecting again"), std::string::npos) << line;
+}
+
 // What the control saves at its release, the list's alignment among it, is what the next run of
 // the host starts with and saves again.
 TEST_F(VehiclesPeerTest, TheHostProgramKeepsTheSavedListAlignmentAcrossRuns) {
