@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -312,15 +313,24 @@ class SessionKeeper {
   // On every pump slice: once the time has come, reaches for the server again and logs in when it
   // answers.
   void Step() {
-    if (!retryAt_ || Clock::now() < *retryAt_) return;
-    if (!ConnectionProblem(options_.Server, options_.Port).empty()) {
-      retryAt_ = Clock::now() + std::chrono::seconds(kLogInAgainSeconds);
+    if (probe_.valid()) {
+      if (probe_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      const std::string problem = probe_.get();
+      if (!retryAt_) return;  // the control's own attempt got there meanwhile
+      if (!problem.empty()) {
+        retryAt_ = Clock::now() + std::chrono::seconds(kLogInAgainSeconds);
+        return;
+      }
+      retryAt_.reset();
+      console_.PrintState("connecting", " again to " + options_.Server + ":" + std::to_string(options_.Port) +
+                                            " as " + options_.User);
+      LogIn();
       return;
     }
-    retryAt_.reset();
-    console_.PrintState("connecting", " again to " + options_.Server + ":" + std::to_string(options_.Port) + " as " +
-                                          options_.User);
-    LogIn();
+    if (!retryAt_ || Clock::now() < *retryAt_) return;
+    // On a thread of its own: a server whose network drops the attempt would hold up the window
+    // for the probe's whole time limit on every try.
+    probe_ = std::async(std::launch::async, ConnectionProblem, options_.Server, options_.Port);
   }
 
  private:
@@ -336,6 +346,7 @@ class SessionKeeper {
   Automation& control_;
   const HostOptions& options_;
   const std::atomic<bool>& stop_;
+  std::future<std::string> probe_;  // the reach for the server under way
   std::optional<Clock::time_point> retryAt_;  // when the host reaches for the server again; none: it does not
   bool loggingIn_ = false;   // the host's own login is under way
   bool offline_ = false;     // the host went offline on purpose
