@@ -68,7 +68,13 @@ LRESULT WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DropWidget(window);
     return 0;
   }
-  if (message == WM_KEYDOWN && wParam == VK_TAB && MoveFocusToNextTabStop(window, GetKeyState(VK_SHIFT) < 0)) return 0;
+  if (message == WM_KEYDOWN && wParam == VK_TAB) {
+    // A key goes to the widget that had the focus when it was posted: a Tab queued behind another
+    // one goes on from where that one left the focus.
+    HWND focus = GetFocus();
+    HWND from = focus != nullptr && GetParent(focus) == GetParent(window) ? focus : window;
+    if (MoveFocusToNextTabStop(from, GetKeyState(VK_SHIFT) < 0)) return 0;
+  }
   return widget->Handle(message, wParam, lParam);
 }
 

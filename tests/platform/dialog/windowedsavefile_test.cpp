@@ -189,13 +189,18 @@ TEST_F(WindowedSaveFileTest, TabAndShiftTabGoRoundTheNameTheTypeAndTheButtons) {
     };
     for (int i = 0; i < 4; ++i) tab(false);
     for (int i = 0; i < 2; ++i) tab(true);
+    // Two Tabs queued before the first is handled: the second goes on from where the first left.
+    InjectKeyInput(window, WM_KEYDOWN, VK_TAB, 0);
+    InjectKeyInput(window, WM_KEYDOWN, VK_TAB, 0);
+    PumpAvailableMessages();
+    focused.push_back(GetDlgCtrlID(GetFocus()));
     InjectKeyInput(window, WM_KEYDOWN, VK_ESCAPE, 0);
   };
   SaveFileAnswer answer;
   EXPECT_FALSE(box.Show(request_, &answer));
   using platform::kSaveFileCancelId, platform::kSaveFileNameId, platform::kSaveFileSaveId, platform::kSaveFileTypeId;
   const std::vector<int> expected = {kSaveFileNameId, kSaveFileTypeId,   kSaveFileSaveId, kSaveFileCancelId,
-                                     kSaveFileNameId, kSaveFileCancelId, kSaveFileSaveId};
+                                     kSaveFileNameId, kSaveFileCancelId, kSaveFileSaveId, kSaveFileNameId};
   EXPECT_EQ(focused, expected);
 }
 
