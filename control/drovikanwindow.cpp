@@ -1,8 +1,10 @@
 // The control window: its message map, the routing of mouse, wheel and keys to the tab bar or the
 // screen under the pointer, painting through the off-screen surface, positioning and layout.
 #include <cstdlib>
+#include <limits>
 
 #include "control/drovikan.h"
+#include "core/diagnosticlog.h"
 #include "platform/win/cursor.h"
 #include "platform/win/window.h"
 #include "ui/listview.h"
@@ -334,9 +336,35 @@ void CDrovikan::ReleaseSurface() { surface_.Release(); }
 
 // ---- Position and layout ---------------------------------------------------------------------
 
-// The rectangle serves as position and clip alike; an empty one changes nothing.
+namespace {
+
+constexpr const WCHAR* kWindowLogFile = u"drovikanwindow";
+
+bool FitsLong(long long value) {
+  return value >= std::numeric_limits<LONG>::min() && value <= std::numeric_limits<LONG>::max();
+}
+
+// Whether the rectangle's width and height, and so every coordinate inside it, fit a LONG.
+bool HasRepresentableSize(const RECT& r) {
+  return FitsLong(static_cast<long long>(r.right) - r.left) && FitsLong(static_cast<long long>(r.bottom) - r.top);
+}
+
+void LogRefusedRect(const WCHAR* function, int line) {
+  LogWrite(GetDiagnosticLog(), LOG_ERROR, kWindowLogFile, function, line, u"Position out of range, ignored");
+}
+
+}  // namespace
+
+// The rectangle serves as position and clip alike; an empty one changes nothing, and one whose
+// corner lies past the coordinate range is refused.
 HRESULT CDrovikan::SetPosition(LONG Left, LONG Top, LONG Width, LONG Height) {
-  const RECT r{Left, Top, Left + Width, Top + Height};
+  const long long right = static_cast<long long>(Left) + Width;
+  const long long bottom = static_cast<long long>(Top) + Height;
+  if (!FitsLong(right) || !FitsLong(bottom)) {
+    LogRefusedRect(u"CDrovikan::SetPosition", __LINE__);
+    return S_OK;
+  }
+  const RECT r{Left, Top, static_cast<LONG>(right), static_cast<LONG>(bottom)};
   SetObjectRects(&r, &r);
   return S_OK;
 }
@@ -344,6 +372,10 @@ HRESULT CDrovikan::SetPosition(LONG Left, LONG Top, LONG Width, LONG Height) {
 HRESULT CDrovikan::SetObjectRects(const RECT* position, const RECT* clip) {
   if (position == nullptr) return E_POINTER;
   if (position->left >= position->right || position->top >= position->bottom) return S_OK;
+  if (!HasRepresentableSize(*position)) {
+    LogRefusedRect(u"CDrovikan::SetObjectRects", __LINE__);
+    return S_OK;
+  }
   if (SameRect(*position, position_)) return S_OK;
   if (clip == nullptr) return E_POINTER;
   position_ = *position;

@@ -2,6 +2,8 @@
 // off-screen surface into the host's window surface, fed with injected mouse, wheel and keys.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "control/drovikan.h"
 #include "support/controlfixture.h"
 #include "support/hostwindow.h"
@@ -295,6 +297,23 @@ TEST_F(ControlWindowTest, SetPositionPlacesTheControlLikeItsContainerWould) {
   EXPECT_EQ(Impl()->SetPosition(0, 0, 0, 50), S_OK);  // empty: nothing changes
   GetWindowRect(window, &r);
   EXPECT_EQ(r.right - r.left, 300);
+}
+
+// A corner past the coordinate range, or a size that does not fit one, is refused whole.
+TEST_F(ControlWindowTest, PositionsPastTheCoordinateRangeAreIgnored) {
+  HWND window = Activate();
+  ASSERT_EQ(Impl()->SetPosition(30, 20, 300, 200), S_OK);
+  constexpr LONG kMin = std::numeric_limits<LONG>::min();
+  constexpr LONG kMax = std::numeric_limits<LONG>::max();
+  const LONG calls[][4] = {{kMin, 0, -8, 10}, {kMax - 10, 0, 300, 200}, {0, kMax, 10, 10}};
+  for (const auto& c : calls) EXPECT_EQ(Impl()->SetPosition(c[0], c[1], c[2], c[3]), S_OK);
+  const RECT wide{kMin, 0, kMax, 100};
+  EXPECT_EQ(Impl()->SetObjectRects(&wide, &wide), S_OK);
+  RECT r{};
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.left, 100 + 30);
+  EXPECT_EQ(r.right - r.left, 300);
+  EXPECT_EQ(r.bottom - r.top, 200);
 }
 
 // A drop of text on the map: with drops switched on, the vehicles within 20 pixels of the point
