@@ -309,6 +309,12 @@ bool RouteHistoryDownload::ReserveRows(int n, bool fromHost) {
   ClearRows();
   fromHost_ = fromHost;
   if (n <= 0) return true;
+  if (fromHost) {
+    // The host's count is only a limit: its rows are made as they arrive, so a count far past
+    // the rows it sends costs nothing.
+    capacity_ = n;
+    return true;
+  }
   try {
     rows_.resize(static_cast<size_t>(n));
   } catch (const std::bad_alloc&) {
@@ -338,6 +344,14 @@ void RouteHistoryDownload::BeginUpdate(int n) {
 
 void RouteHistoryDownload::AddRow(const HostRowValues& values) {
   if (rowCount_ >= capacity_) return;
+  if (static_cast<size_t>(rowCount_) >= rows_.size()) {
+    try {
+      rows_.emplace_back();
+    } catch (const std::bad_alloc&) {
+      Session::LogInfo(kSource, u"RouteHistoryDownload::AddRow", __LINE__, u"NOT ENOUGH MEMORY");
+      return;
+    }
+  }
   rows_[static_cast<size_t>(rowCount_++)].Set(values);
 }
 

@@ -1,5 +1,6 @@
 // Host rows, their order and segments, and the row setters' tables.
 #include <cmath>
+#include <limits>
 
 #include "core/texttable.h"
 #include "core/texttablekeys.h"
@@ -23,6 +24,19 @@ TEST_F(RouteHistoryTest, BeginUpdateReservesRowsAndExtraAddRowsAreIgnored) {
   ASSERT_TRUE(History().EndUpdate());
   EXPECT_EQ(Stat().RowCount, 0);
   EXPECT_EQ(Stat().SegmentCount, 0);
+}
+
+// The host's count is a limit, not a size: a count far past the rows sent takes no memory for
+// rows that never come.
+TEST_F(RouteHistoryTest, AHugeRowCountFromTheHostKeepsTheRowsSent) {
+  History().BeginUpdate(std::numeric_limits<int>::max());
+  AddHostRow(u"A", 0, 29.0, 41.0);
+  AddHostRow(u"A", 10, 29.1, 41.0);
+  ASSERT_TRUE(History().EndUpdate());
+  EXPECT_EQ(History().GetRowCount(), 2);
+  EXPECT_EQ(Stat().RowCount, 2);
+  ASSERT_NE(History().GetRow(1), nullptr);
+  EXPECT_EQ(History().GetRow(2), nullptr);
 }
 
 TEST_F(RouteHistoryTest, SegmentsFollowRunsOfNodesAndTheOrderInterleavesByTime) {
