@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/diagnosticlog.h"
 #include "core/geodesy.h"
@@ -84,7 +85,14 @@ void ArcRegion::Set(double centreLon, double centreLat, int innerRadius, int out
   outerRadius = std::max(outerRadius, 0);
   InnerRadius = std::min(innerRadius, outerRadius);
   OuterRadius = std::max(innerRadius, outerRadius);
-  if (InnerRadius == OuterRadius) OuterRadius = InnerRadius + 1;
+  // A ring is at least one metre wide; at the top of the range it widens inwards.
+  if (InnerRadius == OuterRadius) {
+    if (OuterRadius < std::numeric_limits<int>::max()) {
+      ++OuterRadius;
+    } else {
+      --InnerRadius;
+    }
+  }
   Red = std::clamp(red, 0, 255);
   Green = std::clamp(green, 0, 255);
   Blue = std::clamp(blue, 0, 255);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/geodesy.h"
@@ -41,6 +42,7 @@ class ArcMeasureTest : public MapPaneTest {
 };
 
 TEST(ArcRegionSet, ClampsOrdersAndDefaultsWhatItStores) {
+  constexpr int kMaxInt = std::numeric_limits<int>::max();
   struct Case {
     double lat;
     int inner, outer;
@@ -57,6 +59,7 @@ TEST(ArcRegionSet, ClampsOrdersAndDefaultsWhatItStores) {
       {41, -50, 100, 10, 0, 0, 0, 41, 0, 100, 10, RGB(90, 160, 255)},
       {89.5, 0, 100, 10, 300, -5, 10, 0, 0, 100, 10, RGB(255, 0, 10)},
       {-89, 0, 100, 361, 1, 2, 3, -89, 0, 100, 0, RGB(1, 2, 3)},
+      {41, kMaxInt, kMaxInt, 10, 1, 1, 1, 41, kMaxInt - 1, kMaxInt, 10, RGB(1, 1, 1)},
   };
   for (const Case& c : cases) {
     ArcRegion arc;
