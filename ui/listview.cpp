@@ -128,7 +128,8 @@ void ListScrollBar::SetRange(int max, int page, bool disable) {
 
 void ListScrollBar::Show(bool show) {
   Shown = show;
-  if (Window == nullptr || (IsWindowVisible(Window) != FALSE) == show) return;
+  // The bar's own style: IsWindowVisible is false for every bar while the parent is hidden.
+  if (Window == nullptr || ((GetWindowLongPtrW(Window, GWL_STYLE) & kVisibleStyle) != 0) == show) return;
   ShowWindow(Window, show ? SW_SHOW : SW_HIDE);
 }
 

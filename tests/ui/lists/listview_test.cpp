@@ -300,6 +300,22 @@ TEST_F(ListInputTest, ScrollMessagesReachThePaneThroughTheRegistry) {
   EXPECT_EQ(GetListScrollBarRegistry().Find(bar), nullptr);
 }
 
+// The parent of the panes is often hidden while they are laid out (a window being made or
+// switched to another screen): a bar hidden then stays hidden once the parent shows.
+TEST_F(ListInputTest, ABarHiddenWhileItsParentIsHiddenStaysHiddenWhenTheParentShows) {
+  MakeRows(20);
+  const HWND bar = list.VerticalBar().Window;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(IsWindowVisible(parent), FALSE);
+  ASSERT_NE(GetWindowLongPtrW(bar, GWL_STYLE) & WS_VISIBLE, 0);  // shown with the pane
+  list.Show(false);
+  EXPECT_EQ(GetWindowLongPtrW(bar, GWL_STYLE) & WS_VISIBLE, 0);
+  ShowWindow(parent, SW_SHOW);
+  EXPECT_EQ(IsWindowVisible(bar), FALSE);
+  list.Show(true);
+  EXPECT_NE(IsWindowVisible(bar), FALSE);
+}
+
 TEST_F(ListInputTest, HeaderDropPicksTheZone) {
   MakeRows(3);
   const RECT screen{0, 0, 400, 400};
