@@ -186,6 +186,17 @@ void MapObjectImageList::RetryImage(const WCHAR* path) {
   if (MapObjectImageEntry* entry = GetEntry(FindOrAdd(path))) entry->LastTry = 0;
 }
 
+void MapObjectImageList::RequestDropped(const WCHAR* name) {
+  if (name == nullptr || name[0] == 0) return;
+  const std::u16string_view requested(name);
+  for (std::int32_t i = 0; i < Count; ++i) {
+    MapObjectImageEntry& entry = Entries[static_cast<std::size_t>(i)];
+    if (entry.LastTry == 0 || std::u16string_view(entry.Path).substr(0, kRequestNameUnits) != requested) continue;
+    entry.LastTry = 0;
+    if (entry.Tries > 0) --entry.Tries;
+  }
+}
+
 const WCHAR* MapObjectImageList::GetPath(std::int32_t index) const {
   if (Count <= 0) return nullptr;
   if (index < 0 || index >= Count) index = 0;

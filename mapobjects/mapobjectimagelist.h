@@ -100,6 +100,9 @@ class MapObjectImageList {
   std::int32_t FindOrAdd(const WCHAR* path);
   // A file for the path arrived: its entry (added like FindOrAdd) may load it at once.
   void RetryImage(const WCHAR* path);
+  // The icon request of that name was dropped unsent: the entries it asked for are asked for
+  // again at their next paint, the dropped request not counted as a try.
+  void RequestDropped(const WCHAR* name);
   // The entry's path; outside 0 .. count-1 entry 0's; null without entries.
   const WCHAR* GetPath(std::int32_t index) const;
   MapObjectImageEntry* GetEntry(std::int32_t index) {

@@ -293,6 +293,18 @@ void RetryImageOfList(const WCHAR* path) {
   if (MapObjectImageList* images = GetMapObjectImageList()) images->RetryImage(path);
 }
 
+// A named request that a reset of the session's client dropped goes back to whichever owner asked
+// for it (an icon file, a vehicle picture, a route's geometry), and the map panes repaint so that
+// what is still missing is asked for again at once.
+void OnRequestDropped(const WCHAR* name) {
+  if (MapObjectImageList* images = GetMapObjectImageList()) images->RequestDropped(name);
+  if (g_vehicleImages != nullptr) g_vehicleImages->ImageRequestDropped(name);
+  Tables().RouteGeometryRequestDropped(name);
+  for (int slot = 0; slot < kScreenSlots; ++slot) {
+    if (IMapPaneActions* pane = Port().GetMapPane(slot)) pane->Invalidate();
+  }
+}
+
 void OnRoadRouteReply(const char* body, int length, int mapViewId) {
   Tables().ProcessRoadRouteReply(body, length, mapViewId);
 }
@@ -400,6 +412,7 @@ void InstallPacketHandlers() {
 
   Packets::GetPacketServices().FreeSessionTables = &FreeSessionTables;
   Packets::GetPacketServices().FreeMapObjectTrees = &FreeMapObjectTrees;
+  Packets::GetPacketServices().RequestDropped = &OnRequestDropped;
 }
 
 void InstallMapObjectStartupHooks(CG::StartupHooks& hooks) {

@@ -102,6 +102,9 @@ class SessionTables {
   void RemoveRoute(char* line);                                                   // C543
   bool ProcessRouteGeometry(char* line, bool live, std::int32_t requestId);      // C559
   void ProcessRouteRecord(char* line);                                            // C558
+  // A route-geometry request of that name was dropped unsent: the geometry is asked for again
+  // when the route is next loaded.
+  void RouteGeometryRequestDropped(const WCHAR* name) { geometryRequested_.erase(name); }
   void ClearRoutes();                                                             // C498, C557
   // The geometry from the route's cache file, else one "U489" request for it.
   void LoadRouteGeometry(RouteRecord* record, std::int32_t requestId);

@@ -177,6 +177,10 @@ struct PacketServices {
   void (*FreeSessionTables)() = nullptr;
   // Tear-down: empties the map-object trees (freed with the vehicle trees).
   void (*FreeMapObjectTrees)() = nullptr;
+  // A named request of kind 0 (an icon file, a vehicle picture, a route's geometry) that a reset
+  // of HTTP client 0 dropped unsent: its owner forgets having asked, so it is asked for again at
+  // once. UI thread.
+  void (*RequestDropped)(const WCHAR* name) = nullptr;
 };
 
 PacketServices& GetPacketServices();

@@ -30,13 +30,20 @@ void StoreCut(WCHAR* field, int capacity, const WCHAR* text, int characters) {
 }  // namespace
 
 // The reset drops what the client had queued. Tile requests among it are handed back to the map,
-// whose entries would otherwise wait as started for ever and their tiles never be painted.
+// whose entries would otherwise wait as started for ever and their tiles never be painted; named
+// requests of kind 0 go back to their owners, who would otherwise wait out their retry time.
 void CConnection::DisposeHttpClient0() {
   if (!httpClients_[0]) return;
   const std::vector<std::u16string> droppedTiles = httpClients_[0]->NamesOfType(Session::kKindTile);
+  const std::vector<std::u16string> droppedNamed = httpClients_[0]->NamesOfType(Session::kKindDefault);
   httpClients_[0]->Dispose();
   ITileServices& tiles = GetTileServices();
   for (const std::u16string& name : droppedTiles) tiles.TileRequestDropped(name.c_str());
+  const auto handBack = Packets::GetPacketServices().RequestDropped;
+  if (handBack == nullptr) return;
+  for (const std::u16string& name : droppedNamed) {
+    if (!name.empty()) handBack(name.c_str());
+  }
 }
 
 // Forgets who the session was: the session id, what HTTP client 0 had queued and every screen's

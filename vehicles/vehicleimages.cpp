@@ -262,6 +262,15 @@ void VehicleImages::ReloadImage(const WCHAR* fileName) {
   }
 }
 
+void VehicleImages::ImageRequestDropped(const WCHAR* fileName) {
+  if (fileName == nullptr || fileName[0] == 0) return;
+  for (auto& set : sets_) {
+    for (int i = 0; i < set->Count; ++i) {
+      if (SameName(set->Images[static_cast<std::size_t>(i)].FileName, fileName)) set->LastRequest = 0;
+    }
+  }
+}
+
 VehicleImages& GetVehicleImages() {
   // Made on first use and never destroyed by the runtime: the detach slot frees its bitmaps after
   // the C++ statics are gone.

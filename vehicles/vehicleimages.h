@@ -32,6 +32,9 @@ class IVehicleImages {
   virtual void ReloadImage(const WCHAR* fileName) = 0;
   // Tear-down: every set freed with its images and their bitmaps.
   virtual void FreeImageSets() {}
+  // The picture request of that file was dropped unsent: the sets showing the file ask for their
+  // pictures again at their next paint, without waiting out the gap between requests.
+  virtual void ImageRequestDropped(const WCHAR*) {}
 };
 
 // What the sets need of the session: queued request names and sending "U521".
@@ -82,6 +85,7 @@ class VehicleImages final : public IVehicleImages {
   int AddImageSet(const WCHAR* name, int value1, int value2, int imageCount) override;
   void SetImage(int set, int image, const WCHAR* fileName, int heading, int kind, const SYSTEMTIME& stamp) override;
   void ReloadImage(const WCHAR* fileName) override;
+  void ImageRequestDropped(const WCHAR* fileName) override;
   void FreeImageSets() override { Clear(); }
 
   int SetCount() const { return static_cast<int>(sets_.size()); }

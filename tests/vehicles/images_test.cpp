@@ -162,6 +162,19 @@ TEST_F(ImagesTest, MissingFilesAreAskedForOnceEveryTenSeconds) {
   EXPECT_EQ(requests_.packets.size(), 5u);
 }
 
+TEST_F(ImagesTest, APictureWhoseRequestWasDroppedIsAskedForAgainAtOnce) {
+  Define({{u"t0.png", 0}, {u"t90.png", 90}});
+  EXPECT_FALSE(images_.FindImage(u"Trucks", 0, 90, nullptr, nullptr));
+  ASSERT_EQ(requests_.packets.size(), 2u);
+  // Another file's drop leaves the gap between requests as it was.
+  images_.ImageRequestDropped(u"other.png");
+  EXPECT_FALSE(images_.FindImage(u"Trucks", 0, 90, nullptr, nullptr));
+  EXPECT_EQ(requests_.packets.size(), 2u);
+  images_.ImageRequestDropped(u"t90.png");
+  EXPECT_FALSE(images_.FindImage(u"Trucks", 0, 90, nullptr, nullptr));
+  EXPECT_EQ(requests_.packets.size(), 4u);
+}
+
 TEST_F(ImagesTest, AnUndecodablePictureIsDeletedAndAskedForAgain) {
   Define({{u"broken.png", 0}});
   const SYSTEMTIME stamp = Stamp(15);

@@ -2,10 +2,12 @@
 // server: the object list and the icon list from the server, icon files fetched into their folder,
 // the route's geometry, and the road route from the routing service, all over real sockets with
 // the hidden window's pump delivering the replies.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,34 @@ TEST_F(OnMapPeerTest, ObjectsWithTheirFetchedIconsAndLabelsAndASavedRouteAppearO
   EXPECT_GT(canvas_.CountNear(RECT{middle.x - 3, middle.y - 3, middle.x + 4, middle.y + 4}, 255, 0, 0, 10), 3);
   // A right click on the route finds it.
   EXPECT_EQ(SavedRoutes::HitTest(middle.x, middle.y, view_, slots[0]), north);
+}
+
+// The session resets HTTP client 0 while the icon requests wait on it (as the start-up's TLS
+// setting does right after the login): the pane repaints and the icons are asked for again at
+// once, not after their 30 s retry time.
+TEST_F(OnMapPeerTest, IconsWhoseRequestsTheSessionDroppedAreAskedForAgainAtOnce) {
+  C().SendPacket("U512,\r\nU543\r\n", 0, kViewId, 0, nullptr, false, false);
+  ASSERT_TRUE(PumpUntil([&] { return GetSessionTables().Store.GetIndexById(11) >= 0 && GetMapObjectImageList()->Count == 2; }));
+  // A request of no consequence is held at the server, so the icon requests wait in the queue.
+  ASSERT_FALSE(peer_->Control("fault?name=delay&value=5&count=1").empty());
+  C().SendPacket("U000", 0, 0, 0, nullptr, false, false);
+  Paint(nullptr, 0, nullptr, nullptr);
+  const std::vector<std::u16string> waiting = C().GetHttpClient(0)->NamesOfType(Session::kKindDefault);
+  ASSERT_EQ(std::count(waiting.begin(), waiting.end(), u"warehouse"), 1);
+  ASSERT_EQ(std::count(waiting.begin(), waiting.end(), u"yard"), 1);
+  int repaints = actions_.Count("Invalidate");
+
+  C().put_UseSSL(false);
+  EXPECT_TRUE(PumpUntil([&] {
+    // Painted only when the pane asked to be, as a window is.
+    if (actions_.Count("Invalidate") != repaints) {
+      repaints = actions_.Count("Invalidate");
+      Paint(nullptr, 0, nullptr, nullptr);
+    }
+    return std::filesystem::exists(IconFile("warehouse")) && std::filesystem::exists(IconFile("yard"));
+  }));
+  EXPECT_EQ(CountContaining(peer_->Requests(), "\"pkt\": \"U441,warehouse\""), 1);
+  EXPECT_EQ(CountContaining(peer_->Requests(), "\"pkt\": \"U441,yard\""), 1);
 }
 
 TEST_F(OnMapPeerTest, ARoadRouteIsAskedOfTheRoutingServiceAndDrawn) {
