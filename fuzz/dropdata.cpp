@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The own drop data: what it is made from reads back.
   const std::u16string madeText = FromUtf8(input);
   ComPtr<IDataObject> own = platform::DropData::Make(madeText, paths);
-  Check(own != nullptr);
+  Check(own.Get() != nullptr);
   std::u16string ownText;
   std::vector<std::u16string> ownNames;
   platform::GetDropText(own.Get(), &ownText);
