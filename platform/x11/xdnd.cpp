@@ -50,6 +50,10 @@ std::vector<std::u16string> PathsFromUriList(const std::string& list) {
     std::string path;
     bool bad = false;
     for (std::size_t i = 0; i < rest.size() && !bad; ++i) {
+      if (rest[i] == 0) {  // a path ends at its first zero: one inside would cut it
+        bad = true;
+        break;
+      }
       if (rest[i] != '%') {
         path += rest[i];
         continue;
