@@ -54,7 +54,7 @@ TEST(UriList, FileEntriesBecomePathsAndTheRestIsSkipped) {
             (std::vector<std::u16string>{u"/tmp/a b.txt", u"/srv/c", u"/t/\u00E7.txt"}));
   EXPECT_TRUE(PathsFromUriList("").empty());
   // A raw zero byte is refused like an escaped one.
-  EXPECT_EQ(PathsFromUriList(std::string("file:///a\0b\r\nfile:///c", 20)), (std::vector<std::u16string>{u"/c"}));
+  EXPECT_EQ(PathsFromUriList(std::string("file:///a\0b\r\nfile:///c", 22)), (std::vector<std::u16string>{u"/c"}));
 }
 
 class XdndTest : public XvfbPresenterTest {
