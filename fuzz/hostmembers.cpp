@@ -191,6 +191,16 @@ bool IsPathParameter(const MemberDesc& member, std::size_t index) {
   return ParameterName(member.declaration, index) == "ImagePath";
 }
 
+// The control's width and height stay within a large screen's: the image members draw a bitmap of
+// the control's size, and one of tens of thousands of pixels a side is gigabytes.
+constexpr LONG kMaxControlSide = 4096;
+
+bool IsSizeParameter(const MemberDesc& member, std::size_t index) {
+  if (std::strcmp(member.name, "SetPosition") != 0) return false;
+  const std::string name = ParameterName(member.declaration, index);
+  return name == "Width" || name == "Height";
+}
+
 void CallOne(IDispatch& control, Reader& in) {
   const std::span<const MemberDesc> table = DrovikanDispatchTable();
   const std::uint16_t which = in.Raw<std::uint16_t>();
@@ -206,6 +216,10 @@ void CallOne(IDispatch& control, Reader& in) {
     if (param.direction == ParamDirection::In) {
       if (IsPathParameter(member, i)) {
         declared.push_back(Variant::Text(FromUtf8(Root() + "/image.png")));
+        continue;
+      }
+      if (IsSizeParameter(member, i)) {
+        declared.push_back(Variant::I4(SomeLong(in) % kMaxControlSide));
         continue;
       }
       declared.push_back(SomeArgument(in, param.vt));
