@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -87,14 +88,7 @@ class XvfbProgram {
       _exit(127);
     }
     close(out[1]);
-    reader_ = std::thread([this, fd = out[0]] {
-      char buffer[4096];
-      for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        output_.append(buffer, static_cast<std::size_t>(n));
-      }
-      close(fd);
-    });
+    reader_ = std::thread([this, fd = out[0]] { Collect(fd); });
   }
   ~XvfbProgram() {
     Stop();
@@ -133,6 +127,7 @@ class XvfbProgram {
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         status_ = status;
         pid_ = -1;
+        exited_ = true;
         return true;
       }
       if (timeoutMs >= 0 && std::chrono::steady_clock::now() > until) return false;
@@ -150,8 +145,31 @@ class XvfbProgram {
   }
 
  private:
+  // Reads the program's output until the pipe ends. A process the program left behind may hold
+  // the pipe open after the program itself has ended: then the reading stops 2 s after the end.
+  void Collect(int fd) {
+    char buffer[4096];
+    std::chrono::steady_clock::time_point quietSince{};
+    for (;;) {
+      pollfd ready{fd, POLLIN, 0};
+      if (poll(&ready, 1, 100) == 0) {
+        if (!exited_) continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (quietSince == std::chrono::steady_clock::time_point{}) quietSince = now;
+        if (now - quietSince > std::chrono::seconds(2)) break;
+        continue;
+      }
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      std::lock_guard<std::mutex> lock(mutex_);
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+  }
+
   pid_t pid_ = -1;
   int status_ = -1;
+  std::atomic<bool> exited_{false};
   mutable std::mutex mutex_;
   std::string output_;
   std::thread reader_;
@@ -219,7 +237,15 @@ class XvfbServer {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       int status = 0;
-      waitpid(pid_, &status, 0);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+          kill(pid_, SIGKILL);
+          waitpid(pid_, &status, 0);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
     }
   }
   XvfbServer(const XvfbServer&) = delete;
