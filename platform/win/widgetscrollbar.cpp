@@ -227,7 +227,8 @@ class ScrollBarWidget final : public Widget {
     const int room = g.trackLength - g.thumbLength;
     const long steps = static_cast<long>(MaxPos()) - min_;
     const int offset = std::clamp(along - grab_ - g.trackStart, 0, std::max(room, 0));
-    const int position = room > 0 ? min_ + static_cast<int>((offset * steps + room / 2) / room) : min_;
+    // In long: the steps from min_ may pass INT_MAX (a range spanning every int).
+    const int position = room > 0 ? static_cast<int>(min_ + (offset * steps + room / 2) / room) : min_;
     if (position == track_) return;
     track_ = position;
     Redraw();

@@ -2,6 +2,7 @@
 // top-level window, the notifications its parent receives, and the pixels on the window's surface.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -554,6 +555,32 @@ TEST_F(WidgetTest, ScrollBarAsksItsParentForLinesPagesAndTheDraggedThumbsPositio
   Click(bar, 8, 4);
   Click(bar, 8, 100);
   EXPECT_TRUE(g_scrolls.empty());
+}
+
+// A thumb dragged over the whole int range: the positions are worked out without overflowing
+// on the way (the range's span does not fit an int).
+TEST_F(WidgetTest, ScrollBarDraggedOverTheWholeIntRangeReachesBothEnds) {
+  HWND bar = Make(kScrollBarClass, nullptr, SBS_VERT, 380, 0, 16, 216);
+  SetScroll(bar, SIF_ALL, INT_MIN, INT_MAX, 1, INT_MIN);
+  RECT rect{};
+  GetWindowRect(top_, &rect);
+  POINT thumb{8, 20};
+  ClientToScreen(bar, &thumb);
+  const POINT inTop{thumb.x - rect.left, thumb.y - rect.top};
+  g_scrolls.clear();
+  InjectMouseInput(top_, WM_LBUTTONDOWN, MK_LBUTTON, inTop);
+  PumpAvailableMessages();
+  ASSERT_EQ(GetCapture(), bar);
+  InjectMouseInput(top_, WM_MOUSEMOVE, MK_LBUTTON, POINT{inTop.x, inTop.y + 400});  // past the end
+  PumpAvailableMessages();
+  ASSERT_FALSE(g_scrolls.empty());
+  EXPECT_EQ(g_scrolls.back().track, INT_MAX);
+  InjectMouseInput(top_, WM_MOUSEMOVE, MK_LBUTTON, POINT{inTop.x, inTop.y - 400});  // past the start
+  PumpAvailableMessages();
+  EXPECT_EQ(g_scrolls.back().track, INT_MIN);
+  InjectMouseInput(top_, WM_LBUTTONUP, 0, POINT{inTop.x, inTop.y - 400});
+  PumpAvailableMessages();
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 }  // namespace
