@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ class MessageQueue : public Waitable {
   ThreadInputPull inputPull = nullptr;
   void* inputContext = nullptr;
   std::bitset<256> keysDown;  // by virtual key, from the key messages taken so far
+  // Input from the display waiting to be routed (PostDisplayInput), oldest first.
+  std::deque<std::function<void()>> displayInput;
+  bool delivering = false;
 };
 
 // A window. Geometry, parent and title are kept for the painting and layout that come later.
@@ -376,6 +380,7 @@ ULONGLONG NextDueLocked(const MessageQueue& queue, const Filter& filter) {
 bool HasMessageLocked(const MessageQueue& queue, const Filter& filter, ULONGLONG now) {
   if (queue.quit) return true;
   if (queue.inputReady && queue.inputPull != nullptr && !queue.pulling) return true;
+  if (!queue.displayInput.empty() && !queue.delivering) return true;
   for (const MSG& message : queue.posted) {
     if (filter.Matches(message.hwnd, message.message)) return true;
   }
@@ -440,6 +445,28 @@ void PullInputLocked(Guard& guard, MessageQueue& queue) {
   pull(context);
   guard.lock();
   queue.pulling = false;
+}
+
+bool HasPostedLocked(const MessageQueue& queue, const Filter& filter) {
+  return std::any_of(queue.posted.begin(), queue.posted.end(),
+                     [&](const MSG& message) { return filter.Matches(message.hwnd, message.message); });
+}
+
+// Routes the display's input, one piece at a time, once no posted message the filter admits is
+// waiting: what the last piece made (a press's capture, a click's focus) has been handled then,
+// and the next piece goes where that left the capture and the focus. The lock is released around
+// each piece; a retrieval from inside one (its WM_SETCURSOR) routes nothing.
+void DeliverDisplayInputLocked(Guard& guard, MessageQueue& queue, const Filter& filter) {
+  if (queue.delivering) return;
+  while (!queue.displayInput.empty() && !HasPostedLocked(queue, filter)) {
+    std::function<void()> deliver = std::move(queue.displayInput.front());
+    queue.displayInput.pop_front();
+    queue.delivering = true;
+    guard.unlock();
+    deliver();
+    guard.lock();
+    queue.delivering = false;
+  }
 }
 
 // Tells the observer about a change of a top-level window (children are not reported).
@@ -914,6 +941,7 @@ BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
   const Filter filter{window, filterMin, filterMax};
   for (;;) {
     PullInputLocked(guard, *queue);
+    DeliverDisplayInputLocked(guard, *queue, filter);
     if (TakeMessageLocked(*queue, filter, true, message)) break;
     queue->waitFilter = filter;
     WaitWithLock(guard, {queue}, false, INFINITE, NextDueLocked(*queue, filter));
@@ -929,8 +957,10 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
   }
   Guard guard(KernelMutex());
   auto queue = CurrentQueueLocked();
+  const Filter filter{window, filterMin, filterMax};
   PullInputLocked(guard, *queue);
-  return TakeMessageLocked(*queue, Filter{window, filterMin, filterMax}, (removeFlags & PM_REMOVE) != 0, message)
+  DeliverDisplayInputLocked(guard, *queue, filter);
+  return TakeMessageLocked(*queue, filter, (removeFlags & PM_REMOVE) != 0, message)
              ? TRUE
              : FALSE;
 }
@@ -1827,6 +1857,15 @@ BOOL SetThreadInputSource(ThreadInputPull pull, void* context) {
   queue->inputPull = pull;
   queue->inputContext = pull != nullptr ? context : nullptr;
   queue->inputReady = false;
+  return TRUE;
+}
+
+BOOL PostDisplayInput(std::function<void()> deliver) {
+  if (!deliver) return FALSE;
+  Guard guard(KernelMutex());
+  auto queue = CurrentQueueLocked();
+  queue->displayInput.push_back(std::move(deliver));
+  queue->OfferToWaiters();
   return TRUE;
 }
 

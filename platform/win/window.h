@@ -514,6 +514,13 @@ BOOL SetThreadInputSource(ThreadInputPull pull, void* context);
 // Any thread: marks the thread's input ready and wakes its wait. FALSE when the thread has no
 // queue or no input source.
 BOOL SignalThreadInput(DWORD threadId);
+// Input read from the display (on the thread that owns its windows), routed when the thread
+// retrieves it, as the system's own input is: deliver (one of the Inject calls) runs in
+// GetMessageW or PeekMessageW once no posted message their filter admits is waiting, one piece
+// after another in order, before WM_PAINT and timers. So the moves and the release after a press
+// go to the window that took the capture on the press, and keys after a click to the window the
+// click focused. FALSE for an empty deliver.
+BOOL PostDisplayInput(std::function<void()> deliver);
 
 // ---- Leak checks (tests) -------------------------------------------------------------------
 std::size_t GetLiveWindowCount();

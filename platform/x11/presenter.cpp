@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -167,6 +168,11 @@ struct X11Presenter::Impl {
   Cursor ModuleCursor(int resourceId);
   void Watch();
   void FlushAndSignalPending();
+  void Deliver(std::function<void()> inject);
+
+  // Cleared when the presenter closes: input still waiting to be routed then is routed without
+  // it.
+  std::shared_ptr<bool> open = std::make_shared<bool>(true);
 };
 
 namespace {
@@ -391,7 +397,7 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
     }
     case MotionNotify: {
       const XMotionEvent& e = event.xmotion;
-      InjectMouseInput(topLevel, WM_MOUSEMOVE, KeysFromState(e.state), POINT{e.x, e.y});
+      Deliver([=] { InjectMouseInput(topLevel, WM_MOUSEMOVE, KeysFromState(e.state), POINT{e.x, e.y}); });
       break;
     }
     case ButtonPress:
@@ -400,7 +406,9 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
       const bool down = event.type == ButtonPress;
       const POINT point{e.x, e.y};
       if (e.button == kWheelUp || e.button == kWheelDown) {
-        if (down) InjectMouseWheel(topLevel, e.button == kWheelUp ? WHEEL_DELTA : -WHEEL_DELTA, KeysFromState(e.state), point);
+        const int delta = e.button == kWheelUp ? WHEEL_DELTA : -WHEEL_DELTA;
+        const WPARAM keys = KeysFromState(e.state);
+        if (down) Deliver([=] { InjectMouseWheel(topLevel, delta, keys, point); });
         break;
       }
       const UINT message = ButtonMessage(e.button, down);
@@ -408,7 +416,7 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
       // X reports the state before the event; the window layer's keys hold the state after it.
       WPARAM keys = KeysFromState(e.state);
       keys = down ? (keys | KeyOfButton(e.button)) : (keys & ~KeyOfButton(e.button));
-      InjectMouseInput(topLevel, message, keys, point);
+      Deliver([=] { InjectMouseInput(topLevel, message, keys, point); });
       break;
     }
     case KeyPress:
@@ -419,7 +427,7 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
       const char32_t typed = down ? TypedCharacter(e) : 0;
       if (key == 0) {
         // A character without a virtual key (a letter of another script) is still typed.
-        InjectTyped(topLevel, typed);
+        Deliver([=] { InjectTyped(topLevel, typed); });
         break;
       }
       const bool alt = (e.state & Mod1Mask) != 0 || key == VK_MENU;
@@ -427,8 +435,10 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
       // Repeat count 1 and the scan code; a release also has the previous-state and transition bits.
       LPARAM flags = 1 | (static_cast<LPARAM>(e.keycode & 0xFF) << 16);
       if (!down) flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
-      InjectKeyInput(topLevel, message, key, flags);
-      InjectTyped(topLevel, typed);  // after its key, as a translated key message comes
+      Deliver([=] {
+        InjectKeyInput(topLevel, message, key, flags);
+        InjectTyped(topLevel, typed);  // after its key, as a translated key message comes
+      });
       break;
     }
     case FocusIn:
@@ -454,6 +464,19 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
       break;
     default: break;
   }
+}
+
+// Mouse and key input is routed when the window layer's queue gets to it, not as it is read: a
+// press read together with the moves after it has taken the capture by the time they are routed
+// (and a click has moved the focus before the keys typed after it). The cursor the routed input
+// chose (WM_SETCURSOR) is shown at once.
+void X11Presenter::Impl::Deliver(std::function<void()> inject) {
+  PostDisplayInput([this, inject = std::move(inject), open = open] {
+    inject();
+    if (!*open) return;
+    UpdateCursor();
+    FlushAndSignalPending();
+  });
 }
 
 void X11Presenter::Impl::Pull() {
@@ -547,6 +570,7 @@ X11Presenter::X11Presenter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 
 X11Presenter::~X11Presenter() {
   Impl& impl = *impl_;
+  *impl.open = false;
   {
     std::lock_guard<std::mutex> lock(impl.mutex);
     impl.stopping = true;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -350,6 +352,103 @@ TEST_F(PresenterTest, ATitleSetLaterReachesTheShownWindowsNames) {
   presenter_->Sync();
   ASSERT_NE(XOf(window), 0u);
   expectNames(XOf(window), "second");
+}
+
+// What a window was sent: the mouse and key messages with their window.
+struct Routed {
+  HWND window;
+  UINT message;
+  LPARAM lParam;
+};
+std::vector<Routed> g_routed;
+
+// Takes the capture on a press and gives it back on the release, as a drag does.
+LRESULT CapturingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      SetCapture(window);
+      g_routed.push_back(Routed{window, message, lParam});
+      return 0;
+    case WM_LBUTTONUP:
+      ReleaseCapture();
+      g_routed.push_back(Routed{window, message, lParam});
+      return 0;
+    case WM_MOUSEMOVE: g_routed.push_back(Routed{window, message, lParam}); return 0;
+    default: return RecordingProc(window, message, wParam, lParam);
+  }
+}
+
+// A drag faster than the queue: the press on one box, moves over the box beside it and out of
+// the window over another one, and the release all reach the server in one go. Each is routed
+// once the one before it is handled, so the moves and the release go to the box that took the
+// capture on the press, in its client coordinates, and the windows under the pointer get none.
+TEST_F(PresenterTest, AFastDragOutOfTheWindowStaysWithTheCapturingWindow) {
+  WNDCLASSW info{};
+  info.lpfnWndProc = CapturingProc;
+  info.lpszClassName = u"PresenterTestCapturing";
+  RegisterClassW(&info);
+  HWND window = MakeWindow(WS_POPUP, u"dragged", RECT{0, 0, 300, 150});
+  HWND under = MakeWindow(WS_POPUP, u"under", RECT{300, 200, 500, 350});
+  auto box = [&](int left) {
+    return CreateWindowExW(0, u"PresenterTestCapturing", u"", WS_CHILD | WS_VISIBLE, left, 10, 130, 130, window,
+                           nullptr, nullptr, nullptr);
+  };
+  HWND pressed = box(10);
+  HWND beside = box(160);
+  ASSERT_TRUE(PumpUntil([&] {
+    return Attributes(XOf(window)).map_state == IsViewable && Attributes(XOf(under)).map_state == IsViewable;
+  }));
+  g_routed.clear();
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", std::to_string(XOf(window)), "50", "40", "mousedown", "1",
+                               "mousemove", "220", "60", "mousemove", "400", "300", "mouseup", "1"}));
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::any_of(g_routed.begin(), g_routed.end(), [](const Routed& r) { return r.message == WM_LBUTTONUP; });
+  }));
+  EXPECT_EQ(GetCapture(), nullptr);
+  const auto down =
+      std::find_if(g_routed.begin(), g_routed.end(), [](const Routed& r) { return r.message == WM_LBUTTONDOWN; });
+  ASSERT_NE(down, g_routed.end());
+  EXPECT_EQ(down->window, pressed);
+  for (auto r = down; r != g_routed.end(); ++r) {
+    EXPECT_EQ(r->window, pressed) << "message " << r->message << " went to " << (r->window == beside ? "the box beside" : "another window");
+  }
+  const Routed& up = g_routed.back();
+  EXPECT_EQ(up.message, static_cast<UINT>(WM_LBUTTONUP));
+  EXPECT_EQ(GET_X_LPARAM(up.lParam), 390);
+  EXPECT_EQ(GET_Y_LPARAM(up.lParam), 290);
+  const bool overTheOther = std::any_of(down, g_routed.end(), [](const Routed& r) {
+    return r.message == WM_MOUSEMOVE && GET_X_LPARAM(r.lParam) == 210 && GET_Y_LPARAM(r.lParam) == 50;
+  });
+  EXPECT_TRUE(overTheOther) << "the move over the box beside reaches the pressed box";
+  DestroyWindow(window);
+  DestroyWindow(under);
+  UnregisterClassW(u"PresenterTestCapturing", nullptr);
+}
+
+// Keys typed at once after a click in an edit box reach that box: the click has moved the focus
+// by the time they are routed.
+TEST_F(PresenterTest, KeysTypedRightAfterAClickGoToTheClickedEditBox) {
+  ASSERT_TRUE(RegisterWidgetClasses());
+  HWND window = MakeWindow(WS_OVERLAPPED, u"boxes", RECT{0, 0, 300, 120});
+  HWND first = CreateWindowExW(0, kEditClass, u"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, window, nullptr, nullptr,
+                               nullptr);
+  HWND second = CreateWindowExW(0, kEditClass, u"", WS_CHILD | WS_VISIBLE, 10, 60, 200, 24, window, nullptr, nullptr,
+                                nullptr);
+  const std::string w = std::to_string(XOf(window));
+  ASSERT_TRUE(PumpUntil([&] { return Attributes(XOf(window)).map_state == IsViewable; }));
+  ASSERT_TRUE(server_.Xdotool({"windowfocus", "--sync", w}));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == window; }));
+  SetFocus(first);
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", w, "50", "72", "click", "1", "type", "abc"}));
+  auto text = [](HWND box) {
+    WCHAR buffer[32] = {};
+    GetWindowTextW(box, buffer, 32);
+    return std::u16string(buffer);
+  };
+  ASSERT_TRUE(PumpUntil([&] { return text(second).size() >= 3 || !text(first).empty(); }));
+  EXPECT_EQ(text(second), u"abc");
+  EXPECT_EQ(text(first), u"");
+  EXPECT_EQ(GetFocus(), second);
 }
 
 TEST(Keymap, KeysymsBecomeVirtualKeys) {
