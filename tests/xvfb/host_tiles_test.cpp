@@ -27,51 +27,13 @@
 #include "core/pathmanager.h"
 #include "map/tileonscreen.h"
 #include "tests/support/tileserverprocess.h"
+#include "tests/support/tilezooms.h"
 #include "tests/support/xvfbhost.h"
 
 namespace {
 
 constexpr int kLimitMs = 20000;
 constexpr int kSampleStep = 8;
-// The share of ZoomShown's samples that show tiles when every tile in view is painted (the rest
-// are the vehicles, labels and map objects drawn over them).
-constexpr double kWholeMapShare = 0.97;
-
-// How many sampled pixels of the picture show a tile background of each zoom, and how many were
-// sampled. The top-left corner, where the navigation panel may be drawn, is left out.
-struct ZoomSamples {
-  std::map<int, int> counts;
-  int samples = 0;
-};
-ZoomSamples SampleZooms(const XvfbPixels& picture) {
-  ZoomSamples z;
-  for (int y = 0; y < picture.Height; y += kSampleStep) {
-    for (int x = 0; x < picture.Width; x += kSampleStep) {
-      if (x < 100 && y < 260) continue;
-      ++z.samples;
-      const int red = (picture.At(x, y) >> 16) & 0xFF;
-      if (red >= 40 && (red - 40) % 8 == 0) ++z.counts[(red - 40) / 8];
-    }
-  }
-  return z;
-}
-
-// The zoom whose tile background colour covers most sampled pixels of the picture, or -1 when
-// no zoom covers half of them (the tiles are not painted yet).
-int ZoomShown(const XvfbPixels& picture) {
-  const ZoomSamples z = SampleZooms(picture);
-  for (const auto& [zoom, count] : z.counts) {
-    if (count * 2 > z.samples) return zoom;
-  }
-  return -1;
-}
-
-// The share of the sampled pixels of the picture that show a tile of zoom.
-double ShareOfZoom(const XvfbPixels& picture, int zoom) {
-  const ZoomSamples z = SampleZooms(picture);
-  const auto found = z.counts.find(zoom);
-  return z.samples == 0 || found == z.counts.end() ? 0 : static_cast<double>(found->second) / z.samples;
-}
 
 // The share of sampled pixels of before that after shows moved by (dx, dy), over the part of
 // the window that stays in view.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/tileserverprocess.h"
+#include "tests/support/tilezooms.h"
 #include "tests/support/xvfbhost.h"
 
 namespace {
@@ -22,41 +23,8 @@ namespace {
 constexpr int kLimitMs = 20000;
 constexpr int kSampleStep = 8;
 
-// How many sampled pixels show a tile background of each zoom, and how many were sampled. The
-// top-left corner, where the navigation panel may be drawn, is left out.
-struct ZoomSamples {
-  std::map<int, int> counts;
-  int samples = 0;
-};
-ZoomSamples SampleZooms(const XvfbPixels& picture) {
-  ZoomSamples z;
-  for (int y = 0; y < picture.Height; y += kSampleStep) {
-    for (int x = 0; x < picture.Width; x += kSampleStep) {
-      if (x < 100 && y < 260) continue;
-      ++z.samples;
-      const int red = (picture.At(x, y) >> 16) & 0xFF;
-      if (red >= 40 && (red - 40) % 8 == 0) ++z.counts[(red - 40) / 8];
-    }
-  }
-  return z;
-}
-
-// The zoom whose tile background covers more than half of the sampled pixels, or -1.
-int ZoomShown(const XvfbPixels& picture) {
-  const ZoomSamples z = SampleZooms(picture);
-  for (const auto& [zoom, count] : z.counts) {
-    if (count * 2 > z.samples) return zoom;
-  }
-  return -1;
-}
-
-// Whether every tile in view is painted with the tiles of zoom: all sampled pixels show them but
-// the vehicles, their labels and the map objects drawn over them.
-bool WholeMapOfZoom(const XvfbPixels& picture, int zoom) {
-  const ZoomSamples z = SampleZooms(picture);
-  const auto found = z.counts.find(zoom);
-  return z.samples > 0 && found != z.counts.end() && found->second > z.samples * 97 / 100;
-}
+// Whether every tile in view is painted with the tiles of zoom.
+bool WholeMapOfZoom(const XvfbPixels& picture, int zoom) { return ShareOfZoom(picture, zoom) > kWholeMapShare; }
 
 // The item counts of a menu's groups, top to bottom, from its picture: a separator is a row drawn
 // across in the colour of the menu's frame, and an item is 22 pixels high.
