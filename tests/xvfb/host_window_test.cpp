@@ -16,8 +16,10 @@ namespace {
 
 constexpr int kLimitMs = 20000;
 // How long the whole map may take: a tile whose reply is lost is asked for again only after the
-// tile reply time-out (15 s), which the start-up can meet. A limit against hanging only.
-constexpr int kWholeMapLimitMs = 15000 + kLimitMs;
+// tile reply time-out (15 s), and one whose download failed (a reply cut short, a loaded tile
+// server refusing) only after the 30 s hold-back of a failed tile; the start-up can meet both. A
+// limit against hanging only.
+constexpr int kWholeMapLimitMs = 15000 + 30000 + kLimitMs;
 
 // The grey squares of the checkerboard placeholder a tile shows until its picture is painted.
 constexpr std::uint32_t kPlaceholderGrey = 0xDCDCDC;
@@ -52,6 +54,12 @@ int CountOf(const XvfbPixels& picture, std::uint32_t colour) {
 bool WholeMap(const XvfbPixels& picture) {
   return CountOf(picture, kPlaceholderGrey) == 0 && CountOf(picture, kWarehouseIcon) > 0 &&
          CountOf(picture, kYardIcon) > 0;
+}
+// What WholeMap saw, for a failure's message.
+std::string WhatIsPainted(const XvfbPixels& picture) {
+  return "placeholder pixels " + std::to_string(CountOf(picture, kPlaceholderGrey)) + ", warehouse icon pixels " +
+         std::to_string(CountOf(picture, kWarehouseIcon)) + ", yard icon pixels " +
+         std::to_string(CountOf(picture, kYardIcon));
 }
 
 Marks MarksOf(const XvfbPixels& picture) {
@@ -110,7 +118,7 @@ TEST_F(HostWindowTest, TheControlFillsTheWindowWithTheMapAndItsVehicles) {
 TEST_F(HostWindowTest, ADragPansTheMapAndTheWheelZoomsIt) {
   const XvfbPixels before =
       Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50 && WholeMap(p); }, kWholeMapLimitMs);
-  ASSERT_TRUE(WholeMap(before)) << "every tile and icon in view is painted";
+  ASSERT_TRUE(WholeMap(before)) << "every tile and icon in view is painted: " << WhatIsPainted(before);
   const Marks start = MarksOf(before);
   ASSERT_TRUE(Mouse({"mousemove", "--window", W(), "300", "300", "mousedown", "1", "mousemove", "--window", W(), "320",
                      "310", "mousemove", "--window", W(), "360", "340", "mouseup", "1"}));
@@ -185,7 +193,7 @@ TEST_F(HostWindowTest, AfterADragAwayAndBackTheVehiclesAndTheirLabelsLookAsBefor
   ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();  // the login's reports are in
   const XvfbPixels first =
       Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50 && WholeMap(p); }, kWholeMapLimitMs);
-  ASSERT_TRUE(WholeMap(first)) << "every tile and icon in view is painted";
+  ASSERT_TRUE(WholeMap(first)) << "every tile and icon in view is painted: " << WhatIsPainted(first);
   const Marks start = MarksOf(first);
   ASSERT_TRUE(Mouse({"mousemove", "--window", W(), "300", "300", "mousedown", "1", "mousemove", "--window", W(), "330",
                      "320", "mousemove", "--window", W(), "380", "350", "mouseup", "1"}));
