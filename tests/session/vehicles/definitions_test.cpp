@@ -1,4 +1,7 @@
 // Vehicle definitions, trees, attribute rows and odometer baselines.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <locale.h>
@@ -252,6 +255,10 @@ class CommaNumbers {
     if (previous != nullptr) savedPath_ = previous;
     hadPath_ = previous != nullptr;
     setenv("LOCPATH", folder_.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // The C library keeps what it read of LOCPATH for the rest of the process.
+    const __lsan::ScopedDisabler keptByTheLibrary;
+#endif
     locale_ = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
     if (locale_ != static_cast<locale_t>(nullptr)) previous_ = uselocale(locale_);
   }
