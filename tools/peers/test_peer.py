@@ -4,35 +4,24 @@
 import json
 import os
 import socket
-import subprocess
-import sys
 import tempfile
 import time
 import unittest
 import urllib.parse
 import urllib.request
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+import selftest
 
 
 class PeerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        ready = os.path.join(cls.tmp.name, "ready.json")
-        cls.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "peer.py"), "--no-simulation",
-                                     "--ready-file", ready], stdout=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(ready):
-                break
-            time.sleep(0.05)
-        with open(ready) as f:
-            cls.port = json.load(f)["port"]
+        cls.proc, cls.port = selftest.start("peer.py", ["--no-simulation"], cls.tmp.name)
 
     @classmethod
     def tearDownClass(cls):
-        cls.proc.terminate()
-        cls.proc.wait(5)
+        selftest.stop(cls.proc)
         cls.tmp.cleanup()
 
     def get(self, form):
@@ -236,22 +225,13 @@ class StartupScreenTest(unittest.TestCase):
                 {"user": "demo", "pin1": "1234", "pin2": "5678", "guid": "{A}"},
                 {"user": "other", "pin1": "1111", "pin2": "2222", "guid": "{B}"},
                 {"user": "third", "pin1": "3333", "pin2": "4444", "guid": "{C}"}]}, f)
-        ready = os.path.join(cls.tmp.name, "ready.json")
         cls.log = open(os.path.join(cls.tmp.name, "peer.log"), "w+")
-        cls.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "peer.py"), "--no-simulation",
-                                     "--scenario", scenario, "--ready-file", ready],
-                                    stdout=subprocess.DEVNULL, stderr=cls.log)
-        for _ in range(400):
-            if os.path.exists(ready):
-                break
-            time.sleep(0.05)
-        with open(ready) as f:
-            cls.port = json.load(f)["port"]
+        cls.proc, cls.port = selftest.start("peer.py", ["--no-simulation", "--scenario", scenario], cls.tmp.name,
+                                            stderr=cls.log)
 
     @classmethod
     def tearDownClass(cls):
-        cls.proc.terminate()
-        cls.proc.wait(5)
+        selftest.stop(cls.proc)
         cls.log.close()
         cls.tmp.cleanup()
 

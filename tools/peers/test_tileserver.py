@@ -5,15 +5,14 @@ import gzip
 import http.client
 import json
 import os
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import selftest  # noqa: E402
 import tileserver  # noqa: E402
 
 
@@ -21,20 +20,11 @@ class TileServerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        ready = os.path.join(cls.tmp.name, "ready.json")
-        cls.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "tileserver.py"), "--ready-file", ready],
-                                    stdout=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(ready):
-                break
-            time.sleep(0.05)
-        with open(ready) as f:
-            cls.port = json.load(f)["port"]
+        cls.proc, cls.port = selftest.start("tileserver.py", [], cls.tmp.name)
 
     @classmethod
     def tearDownClass(cls):
-        cls.proc.terminate()
-        cls.proc.wait(5)
+        selftest.stop(cls.proc)
         cls.tmp.cleanup()
 
     def setUp(self):
@@ -195,20 +185,11 @@ class StyleQueryTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        ready = os.path.join(cls.tmp.name, "ready.json")
-        cls.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "tileserver.py"), "--style", "street",
-                                     "--ready-file", ready], stdout=subprocess.DEVNULL)
-        for _ in range(400):
-            if os.path.exists(ready):
-                break
-            time.sleep(0.05)
-        with open(ready) as f:
-            cls.port = json.load(f)["port"]
+        cls.proc, cls.port = selftest.start("tileserver.py", ["--style", "street"], cls.tmp.name)
 
     @classmethod
     def tearDownClass(cls):
-        cls.proc.terminate()
-        cls.proc.wait(5)
+        selftest.stop(cls.proc)
         cls.tmp.cleanup()
 
     def fetch(self, path):
