@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/support/peerprocess.h"
+#include "tests/support/tileserverprocess.h"
 #include "tests/support/xvfb.h"
 
 // The host program's window title.
@@ -144,4 +145,26 @@ class XvfbHostTest : public PeerSuite<> {
   XvfbServer server_;
   std::unique_ptr<XvfbHostProgram> host_;
   Window window_ = 0;
+};
+
+// A suite of host tests whose stand-in server points its map sources at a stand-in tile server of
+// the suite (tiles_). StartPeers starts both: the tile server with tileArguments, the stand-in
+// server without simulation with peerArguments and the tile server's address.
+class XvfbTileHostTest : public XvfbHostTest {
+ protected:
+  static void StartPeers(const std::vector<std::string>& tileArguments = {},
+                         std::vector<std::string> peerArguments = {}) {
+    tiles_ = new TileServerProcess(tileArguments);
+    peerArguments.insert(peerArguments.begin(), "--no-simulation");
+    peerArguments.push_back("--tile-url");
+    peerArguments.push_back("http://127.0.0.1:" + std::to_string(tiles_->Port()));
+    peer_ = new PeerProcess(peerArguments);
+  }
+  static void TearDownTestSuite() {
+    XvfbHostTest::TearDownTestSuite();
+    delete tiles_;
+    tiles_ = nullptr;
+  }
+
+  inline static TileServerProcess* tiles_ = nullptr;
 };

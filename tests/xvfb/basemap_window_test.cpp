@@ -88,17 +88,9 @@ std::size_t DistinctColours(const XvfbPixels& picture) {
 }
 
 // The demo's map sources from a stand-in tile server that draws the street map by default.
-class BaseMapWindowTest : public XvfbHostTest {
+class BaseMapWindowTest : public XvfbTileHostTest {
  protected:
-  static void SetUpTestSuite() {
-    tiles_ = new TileServerProcess({"--style", "street"});
-    peer_ = new PeerProcess({"--no-simulation", "--tile-url", "http://127.0.0.1:" + std::to_string(tiles_->Port())});
-  }
-  static void TearDownTestSuite() {
-    XvfbHostTest::TearDownTestSuite();
-    delete tiles_;
-    tiles_ = nullptr;
-  }
+  static void SetUpTestSuite() { StartPeers({"--style", "street"}); }
 
   void SetUp() override {
     if (!server_.Running()) GTEST_SKIP() << server_.Problem();
@@ -127,7 +119,6 @@ class BaseMapWindowTest : public XvfbHostTest {
     return count;
   }
 
-  inline static TileServerProcess* tiles_ = nullptr;
 };
 
 TEST_F(BaseMapWindowTest, TheMapMenuSwitchesFromTheStreetMapToTheSatellitePicture) {

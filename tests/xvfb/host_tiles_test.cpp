@@ -65,17 +65,9 @@ std::set<TileAddress> TilesOf(const std::vector<std::string>& paths) {
 
 // The host against a stand-in server whose map sources point at a stand-in tile server of the
 // suite; each test starts with an empty request log and a fresh data folder.
-class HostTilesTest : public XvfbHostTest {
+class HostTilesTest : public XvfbTileHostTest {
  protected:
-  static void SetUpTestSuite() {
-    tiles_ = new TileServerProcess();
-    peer_ = new PeerProcess({"--no-simulation", "--tile-url", "http://127.0.0.1:" + std::to_string(tiles_->Port())});
-  }
-  static void TearDownTestSuite() {
-    XvfbHostTest::TearDownTestSuite();
-    delete tiles_;
-    tiles_ = nullptr;
-  }
+  static void SetUpTestSuite() { StartPeers(); }
 
   // Starts the host (prepare as StartHost takes it) and waits for the map of zoom 13 to be painted
   // from the tile server's tiles and settled; that picture. Every tile in view must be there: on a
@@ -103,7 +95,6 @@ class HostTilesTest : public XvfbHostTest {
     return XvfbProgram::WaitUntil([&] { return HasRequestOfZoom(zoom); }, kLimitMs);
   }
 
-  inline static TileServerProcess* tiles_ = nullptr;
   bool skipped_ = false;
 };
 
@@ -280,29 +271,26 @@ std::string WriteScenarioWithServerBaseMap(std::string* problem) {
 // right after the login. The labels layer comes from the suite's tile server, which holds every
 // layer request: some request then waits all along, and a tile whose request a reset lost could
 // only come back through the prompt request again, never through the late restart of its entry.
-class HostServerTilesTest : public XvfbHostTest {
+class HostServerTilesTest : public XvfbTileHostTest {
  protected:
   static void SetUpTestSuite() {
-    tiles_ = new TileServerProcess();
     scenario_ = WriteScenarioWithServerBaseMap(&problem_);
     if (scenario_.empty()) return;
-    peer_ = new PeerProcess({"--no-simulation", "--scenario", scenario_, "--tile-url",
-                             "http://127.0.0.1:" + std::to_string(tiles_->Port())});
+    StartPeers({}, {"--scenario", scenario_});
   }
   static void TearDownTestSuite() {
-    XvfbHostTest::TearDownTestSuite();
-    delete tiles_;
-    tiles_ = nullptr;
+    XvfbTileHostTest::TearDownTestSuite();
     if (!scenario_.empty()) std::filesystem::remove(scenario_);
   }
   void TearDown() override {
     // The held requests go on, so the host ends at once.
-    tiles_->Control("clear");
-    tiles_->Control("release");
+    if (tiles_ != nullptr) {
+      tiles_->Control("clear");
+      tiles_->Control("release");
+    }
     XvfbHostTest::TearDown();
   }
 
-  inline static TileServerProcess* tiles_ = nullptr;
   inline static std::string scenario_;
   inline static std::string problem_;
 };

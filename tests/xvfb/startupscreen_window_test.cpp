@@ -59,17 +59,9 @@ double ShareAlike(const XvfbPixels& a, const XvfbPixels& b) {
 }
 
 // The demo account with its map sources from a stand-in tile server of the suite.
-class StartupScreenWindowTest : public XvfbHostTest {
+class StartupScreenWindowTest : public XvfbTileHostTest {
  protected:
-  static void SetUpTestSuite() {
-    tiles_ = new TileServerProcess();
-    peer_ = new PeerProcess({"--no-simulation", "--tile-url", "http://127.0.0.1:" + std::to_string(tiles_->Port())});
-  }
-  static void TearDownTestSuite() {
-    XvfbHostTest::TearDownTestSuite();
-    delete tiles_;
-    tiles_ = nullptr;
-  }
+  static void SetUpTestSuite() { StartPeers(); }
 
   void SetUp() override {
     if (!server_.Running()) GTEST_SKIP() << server_.Problem();
@@ -102,7 +94,6 @@ class StartupScreenWindowTest : public XvfbHostTest {
     return found;
   }
 
-  inline static TileServerProcess* tiles_ = nullptr;
 };
 
 TEST_F(StartupScreenWindowTest, TheSavedViewIsWhereTheNextLoginOpens) {
