@@ -16,6 +16,7 @@
 
 #include "core/inisettings.h"
 #include "core/pathmanager.h"
+#include "fuzz/runfolder.h"
 #include "mapobjects/sessionbinding.h"
 #include "platform/win/codepage.h"
 #include "session/connection.h"
@@ -26,20 +27,8 @@
 
 namespace {
 
-const std::string& Root();
-void RemoveRoot() { std::filesystem::remove_all(Root()); }
-
-// A temporary folder of the run's own, removed when the run ends (libFuzzer ends with exit()).
-const std::string& Root() {
-  static const std::string root = [] {
-    char pattern[] = "/tmp/drovikan-fuzz-data-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) __builtin_trap();
-    return std::string(pattern);
-  }();
-  static const bool removed = (std::atexit(&RemoveRoot), true);  // runs before root is destroyed
-  (void)removed;
-  return root;
-}
+// A temporary folder of the run's own.
+const std::string& Root() { return RunFolder("data"); }
 
 class Identity final : public ISessionIdentity {
  public:

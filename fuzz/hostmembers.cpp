@@ -22,6 +22,7 @@
 #include "control/idrovikan.h"
 #include "core/global.h"
 #include "core/pathmanager.h"
+#include "fuzz/runfolder.h"
 #include "mapobjects/sessionbinding.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/variant.h"
@@ -59,20 +60,8 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-const std::string& Root();
-void RemoveRoot() { std::filesystem::remove_all(Root()); }
-
-// A temporary home of the run's own, removed when the run ends (libFuzzer ends with exit()).
-const std::string& Root() {
-  static const std::string root = [] {
-    char pattern[] = "/tmp/drovikan-fuzz-members-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) __builtin_trap();
-    return std::string(pattern);
-  }();
-  static const bool removed = (std::atexit(&RemoveRoot), true);  // runs before root is destroyed
-  (void)removed;
-  return root;
-}
+// A temporary home of the run's own.
+const std::string& Root() { return RunFolder("members"); }
 
 // Points everything the members may reach outside the process at the temporary folder.
 void SetUpProcess() {

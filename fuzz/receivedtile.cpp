@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/pathmanager.h"
+#include "fuzz/runfolder.h"
 #include "map/mapmanager.h"
 #include "map/tilecachemanager.h"
 #include "map/tileonscreen.h"
@@ -26,20 +27,8 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-const std::string& Root();
-void RemoveRoot() { std::filesystem::remove_all(Root()); }
-
-// A temporary folder of the run's own, removed when the run ends (libFuzzer ends with exit()).
-const std::string& Root() {
-  static const std::string root = [] {
-    char pattern[] = "/tmp/drovikan-fuzz-tile-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) __builtin_trap();
-    return std::string(pattern);
-  }();
-  static const bool removed = (std::atexit(&RemoveRoot), true);  // runs before root is destroyed
-  (void)removed;
-  return root;
-}
+// A temporary folder of the run's own.
+const std::string& Root() { return RunFolder("tile"); }
 
 struct Source {
   const char16_t* name;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/runfolder.h"
 #include "map/tilecachemanager.h"
 #include "net/recvbuf.h"
 #include "platform/win/codepage.h"
@@ -22,21 +23,11 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-const std::string& Root();
-
-void RemoveRoot() { std::filesystem::remove_all(Root()); }
-
-// A temporary folder of the run's own, removed when the run ends (libFuzzer ends with exit()).
+// A temporary folder, with its "v" folder, of the run's own.
 const std::string& Root() {
-  static const std::string root = [] {
-    char pattern[] = "/tmp/drovikan-fuzz-c01-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) __builtin_trap();
-    const std::string made = pattern;
-    mkdir((made + "/v").c_str(), 0700);
-    return made;
-  }();
-  static const bool removed = (std::atexit(&RemoveRoot), true);  // runs before root is destroyed
-  (void)removed;
+  const std::string& root = RunFolder("c01");
+  static const bool made = (mkdir((root + "/v").c_str(), 0700), true);
+  (void)made;
   return root;
 }
 
