@@ -4,7 +4,6 @@
 // screen's map-view id and, where the member has one, the host's context, so the reply reaches
 // that screen and its event carries the context back. Nothing waits for a reply. UI thread only.
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -13,6 +12,7 @@
 #include "control/memberconventions.h"
 #include "core/boundedtext.h"
 #include "core/packetfields.h"
+#include "core/textbuilder.h"
 #include "map/mapscreen.h"
 #include "mapobjects/addresssearch.h"
 #include "mapobjects/sessionbinding.h"
@@ -42,15 +42,6 @@ MapObjects::SessionTables& Tables() { return MapObjects::GetSessionTables(); }
 
 bool IsEmpty(const WCHAR* text) { return text == nullptr || text[0] == 0; }
 
-std::string FixedSix(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  for (char* p = text; *p != 0; ++p) {
-    if (*p == ',') *p = '.';  // whatever the C locale's decimal point is
-  }
-  return text;
-}
-
 // text as UTF-8 into sourceBytes, then escaped into escapedBytes (both with the terminator).
 std::string EscapedUtf8(const WCHAR* text, int sourceBytes, int escapedBytes) {
   std::string source(static_cast<size_t>(sourceBytes), '\0');
@@ -79,7 +70,7 @@ const AddrPoint* AddressFindResult(TabScreen* screen, LONG index) {
 
 HRESULT CDrovikan::SearchAddress(DOUBLE LongitudeX, DOUBLE LatitudeY, LONG UserContextID, BSTR UserContextString,
                                  LONG /*Priority*/) {
-  std::string line = "U445,2," + FixedSix(LongitudeX) + "," + FixedSix(LatitudeY) + ",," +
+  std::string line = "U445,2," + FixedSixDecimals(LongitudeX) + "," + FixedSixDecimals(LatitudeY) + ",," +
                      std::to_string(UserContextID) + "," +
                      EscapedUtf8(UserContextString, kContextTextBytes, kEscapedContextBytes);
   SendLine(std::move(line), kSearchAddressLineBytes, CurrentScreenId(), 0);

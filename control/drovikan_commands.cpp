@@ -18,6 +18,7 @@
 #include "core/boundedtext.h"
 #include "core/diagnosticlog.h"
 #include "core/packetfields.h"
+#include "core/textbuilder.h"
 #include "platform/win/codepage.h"
 #include "session/connection.h"
 #include "session/vehicletables.h"
@@ -122,12 +123,6 @@ void SendNodeRequest(const char* code, BSTR node, int nodeBytes, int lineBytes, 
   if (ComposeLine(line, std::string(code) + "," + NodeField(node, nodeBytes), {}, lineBytes, true, member)) Send(line);
 }
 
-std::string FixedSix(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-  return std::string(text, result.ptr);
-}
-
 // A count of decimal digits only; false for anything else or a value past 64 bits.
 bool ParseCount(const WCHAR* text, std::int64_t* value) {
   std::string digits;
@@ -217,7 +212,7 @@ HRESULT CDrovikan::OdoCountCalibration(BSTR Node, BSTR StartOdoCount, BSTR Start
         Members::IsRequestSafeNodeId(Node, kMember) &&
         ComposeLine(line,
                     "U356," + NodeField(Node, kNodeBytes) + "," + std::to_string(startCount) + "," +
-                        FixedSix(startKm) + "," + std::to_string(endCount) + "," + FixedSix(endKm) + "," +
+                        FixedSixDecimals(startKm) + "," + std::to_string(endCount) + "," + FixedSixDecimals(endKm) + "," +
                         (Members::IsTrue(SetOdometer) ? "1" : "0"),
                     {}, kCalibrationLineBytes, true, kMember)) {
       Send(line);

@@ -324,6 +324,11 @@ int FormatFixedDoubleA(char* buffer, int count, double value, int decimals, int 
   return FixedText(buffer, count, value, decimals, width);
 }
 
+std::string FixedSixDecimals(double value) {
+  char text[64];
+  return std::string(text, static_cast<std::size_t>(FormatFixedDoubleA(text, sizeof text, value, 6, 0)));
+}
+
 int ParseHexByte(char high, char low) {
   return 16 * HexValue(static_cast<unsigned char>(high)) + HexValue(static_cast<unsigned char>(low));
 }

@@ -1,7 +1,10 @@
 // Fixed-capacity text builders, fixed-format number writers, the ConcatText family and ByteBuffer.
 // Running out of room is an ordinary outcome: the buffer stays terminated and -1 (builders) or a
-// shorter length (concatenations) reports it. Nothing here allocates except ByteBuffer.
+// shorter length (concatenations) reports it. Nothing here allocates except ByteBuffer and
+// FixedSixDecimals.
 #pragma once
+
+#include <string>
 
 #include "platform/win/wintypes.h"
 
@@ -82,6 +85,9 @@ LONGLONG RoundHalfAwayFromZero(double value);
 // for zero. Without decimals the integer part is truncated. A count below 5 gives the empty text, 0.
 int FormatFixedDouble(WCHAR* buffer, int count, double value, int decimals, int width);
 int FormatFixedDoubleA(char* buffer, int count, double value, int decimals, int width);
+// A real as request packets write it: six decimals after a point, whatever the locale, and "0" for
+// zero (FormatFixedDoubleA with 6 decimals and width 0).
+std::string FixedSixDecimals(double value);
 int ParseHexByte(char high, char low);
 int ParseHexByteW(WCHAR high, WCHAR low);
 

@@ -10,6 +10,7 @@
 #include "core/boundedtext.h"
 #include "core/diagnosticlog.h"
 #include "core/packetfields.h"
+#include "core/textbuilder.h"
 #include "mapobjects/packetwire.h"
 #include "mapobjects/sessiontables.h"
 
@@ -60,14 +61,14 @@ void SessionTables::SendAddrWordSearch(const WCHAR* words, std::int32_t maxResul
                                        double tolerance, bool exact, std::int32_t context, std::int32_t viewId) {
   if (IsEmpty(words)) return;
   std::string line = "U559," + EscapedUtf8(words, kWordSearchLineBytes, kWordSearchLineBytes - 1);
-  line += "," + std::to_string(maxResults) + "," + SixDecimals(centreX) + "," + SixDecimals(centreY) + "," +
-          SixDecimals(tolerance) + "," + (exact ? "1" : "0");
+  line += "," + std::to_string(maxResults) + "," + FixedSixDecimals(centreX) + "," + FixedSixDecimals(centreY) + "," +
+          FixedSixDecimals(tolerance) + "," + (exact ? "1" : "0");
   SendCut(port_, std::move(line), kWordSearchLineBytes, context, viewId);
 }
 
 void SessionTables::SendAddrSearch(std::int32_t viewId, double longitude, double latitude, std::int32_t context,
                                    const WCHAR* text, std::int32_t mode) {
-  std::string line = "U591," + SixDecimals(longitude) + "," + SixDecimals(latitude) + ",";
+  std::string line = "U591," + FixedSixDecimals(longitude) + "," + FixedSixDecimals(latitude) + ",";
   line += Utf8Field(text, kAddrSearchTextBytes - 1, true);
   line += "," + std::to_string(mode) + ",,,,,1";
   SendCut(port_, std::move(line), kAddrSearchLineBytes, context, viewId);

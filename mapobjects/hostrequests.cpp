@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/diagnosticlog.h"
+#include "core/textbuilder.h"
 #include "mapobjects/packetwire.h"
 #include "mapobjects/sessiontables.h"
 #include "vehicledata/packettypes.h"
@@ -121,7 +122,7 @@ bool SessionTables::SendDispMenu(const WCHAR* vehicleId, LONGLONG rootId) {
 }
 
 void SessionTables::SendMapViewCentre(double longitude, double latitude, std::int32_t width) {
-  std::string line = "U377," + SixDecimals(longitude) + "," + SixDecimals(latitude) + "," + std::to_string(width);
+  std::string line = "U377," + FixedSixDecimals(longitude) + "," + FixedSixDecimals(latitude) + "," + std::to_string(width);
   if (line.size() > 126) line.resize(126);
   port_.SendPacket(line.c_str(), 0, 0, 0, nullptr);
 }

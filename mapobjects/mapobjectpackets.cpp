@@ -9,6 +9,7 @@
 #include "core/file.h"
 #include "core/numbertext.h"
 #include "core/packetfields.h"
+#include "core/textbuilder.h"
 #include "core/pathmanager.h"
 #include "core/texttable.h"
 #include "core/texttablekeys.h"
@@ -223,11 +224,11 @@ bool SessionTables::SendAddMapObject(std::int32_t viewId, const WCHAR* name, con
     if (longitude == 0 && latitude == 0) {
       line += ",,,";
     } else {
-      line += SixDecimals(longitude) + "," + SixDecimals(latitude) + ",,";
+      line += FixedSixDecimals(longitude) + "," + FixedSixDecimals(latitude) + ",,";
     }
     line += pointText;
   } else {
-    line += SixDecimals(longitude) + "," + SixDecimals(latitude) + "," + std::to_string(radius);
+    line += FixedSixDecimals(longitude) + "," + FixedSixDecimals(latitude) + "," + std::to_string(radius);
   }
   port_.SendPacket(line.c_str(), 0, viewId, 0, nullptr);
   return true;

@@ -86,12 +86,6 @@ bool AllDigits(const char* text) {
   return true;
 }
 
-std::string SixDecimals(double value) {
-  char buffer[64];
-  FormatFixedDoubleA(buffer, sizeof buffer, value, 6, 0);
-  return buffer;
-}
-
 std::string Utf8Field(const WCHAR* text, int maxBytes, bool escape) {
   if (text == nullptr || text[0] == 0) return {};
   std::string utf8(static_cast<std::size_t>(maxBytes) + 1, '\0');

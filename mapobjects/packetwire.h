@@ -27,9 +27,7 @@ double WireDouble(const char* field);
 // True for a non-empty text of the digits 0 to 9 only.
 bool AllDigits(const char* text);
 
-// Narrow request text helpers: a real with six decimals ("0" for zero), a wide text as UTF-8 cut
-// to maxBytes, then escaped.
-std::string SixDecimals(double value);
+// A wide text as UTF-8 cut to maxBytes for a request line, escaped when escape is set.
 std::string Utf8Field(const WCHAR* text, int maxBytes, bool escape);
 
 }  // namespace MapObjects

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/globalimageset.h"
+#include "core/textbuilder.h"
 #include "core/uifonts.h"
 #include "map/mapscreen.h"
 #include "mapobjects/packetwire.h"
@@ -98,14 +99,14 @@ void RoadRoute::FreePoints() {
 void RoadRoute::ToLonLatText(ByteBuffer& buffer) const {
   for (std::int32_t i = 0; i < count_; ++i) {
     const CoordinatePair& p = points_[static_cast<std::size_t>(i)];
-    if (!Append(buffer, "," + SixDecimals(p.Longitude) + "," + SixDecimals(p.Latitude))) return;
+    if (!Append(buffer, "," + FixedSixDecimals(p.Longitude) + "," + FixedSixDecimals(p.Latitude))) return;
   }
 }
 
 void RoadRoute::ToLocParams(ByteBuffer& buffer) const {
   for (std::int32_t i = 0; i < count_; ++i) {
     const CoordinatePair& p = points_[static_cast<std::size_t>(i)];
-    if (!Append(buffer, "&loc=" + SixDecimals(p.Latitude) + "," + SixDecimals(p.Longitude))) return;
+    if (!Append(buffer, "&loc=" + FixedSixDecimals(p.Latitude) + "," + FixedSixDecimals(p.Longitude))) return;
   }
 }
 

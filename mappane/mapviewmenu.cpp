@@ -99,13 +99,11 @@ void AppendText(ByteBuffer& buffer, const char* text) {
 
 // "," a "," b "," c "," d for each segment of the route, with 6 decimals.
 void AppendSegmentsText(const RouteRecord& route, ByteBuffer& buffer) {
-  char number[64];
   for (int i = 0; i < route.Count && i < route.Capacity(); ++i) {
     const MapObjects::RouteSegment& segment = route.Segments[static_cast<std::size_t>(i)];
     for (double value : {segment.Longitude1, segment.Latitude1, segment.Longitude2, segment.Latitude2}) {
-      FormatFixedDoubleA(number, sizeof number, value, 6, 0);
       AppendText(buffer, ",");
-      AppendText(buffer, number);
+      AppendText(buffer, FixedSixDecimals(value).c_str());
     }
   }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "core/hiddenwindow.h"
 #include "core/inisettings.h"
 #include "core/resourcefile.h"
+#include "core/textbuilder.h"
 #include "core/texttable.h"
 #include "core/units.h"
 #include "platform/gdi/savedclip.h"
@@ -35,6 +35,7 @@ constexpr int kDotLineAlpha = 150;
 constexpr int kLineAlpha = 180;
 constexpr int kArrowZoom = 11;
 constexpr int kLabelCharacters = 62;
+constexpr std::size_t kMaxTrackSegmentChars = 127;  // one pair of points of the track text
 
 void LogTimerError(const WCHAR* function) {
   const DWORD error = GetLastError();
@@ -487,10 +488,9 @@ void RouteHistoryDC::BuildTrackSegmentsText(std::string& buffer) const {
     const RouteHistoryRow* row = history->GetRow(i);
     if (!row->HasValidPosition()) continue;
     if (previous != nullptr) {
-      char pair[128];
-      const int n = std::snprintf(pair, sizeof pair, ",%.6f,%.6f,%.6f,%.6f", previous->Longitude, previous->Latitude,
-                                  row->Longitude, row->Latitude);
-      if (n > 0 && n < static_cast<int>(sizeof pair)) buffer.append(pair, static_cast<size_t>(n));
+      const std::string pair = "," + FixedSixDecimals(previous->Longitude) + "," + FixedSixDecimals(previous->Latitude) +
+                               "," + FixedSixDecimals(row->Longitude) + "," + FixedSixDecimals(row->Latitude);
+      if (pair.size() <= kMaxTrackSegmentChars) buffer += pair;
     }
     previous = row;
   }

@@ -114,6 +114,13 @@ TEST_F(AddressMembersTest, RequestLinesCarryTheScreenAndTheContext) {
   EXPECT_EQ(GetSessionTables().ListQuery.Mahalle, u"c");
 }
 
+// Reals in a request line: six decimals, and exactly zero as "0".
+TEST_F(AddressMembersTest, ASearchAtLongitudeZeroWritesItAsZero) {
+  Call(u"SearchAddress", {Variant::R8(0.0), Variant::R8(-41.0000004), Variant::I4(3), T(u""), Variant::I4(0)});
+  const std::vector<Sent> expected = {{"U445,2,0,-41.000000,,3,", ViewId(), 0}};
+  EXPECT_EQ(Requests(), expected);
+}
+
 TEST_F(AddressMembersTest, MissingTextsSendNothing) {
   Call(u"AddrSearchIL", {T(u""), T(u"w"), Variant::I4(1)});
   Call(u"AddrSearchIL", {T(u"TR"), T(u""), Variant::I4(1)});
