@@ -10,7 +10,7 @@
 #include "core/global.h"
 #include "core/pathmanager.h"
 #include "core/textbuilder.h"
-#include "platform/file/file.h"
+#include "platform/file/wholefile.h"
 #include "platform/win/codepage.h"
 
 const WCHAR* const ColumnKeyNames[kColumnCount] = {
@@ -33,7 +33,6 @@ const WCHAR* const ColumnKeyNames[kColumnCount] = {
 namespace {
 
 constexpr const WCHAR* kSource = u"inisettings";
-constexpr const WCHAR* kTempSuffix = u".tmp";
 
 constexpr int kDefaultOnlineColumns[] = {0, 2, 3, 5, 9, 15};
 constexpr int kDefaultMapLabelColumn = 2;
@@ -86,24 +85,6 @@ void LogSettingsError(const WCHAR* function, int line, const WCHAR* path, DWORD 
   builder.Append(u" ");
   builder.Append(message);
   LogWrite(GetDiagnosticLog(), LOG_ERROR, kSource, function, line, text);
-}
-
-// Writes bytes to path + ".tmp", flushes them to the disk and renames the file over path, so
-// path holds either its old or its new bytes, never a part. On failure the old file is untouched
-// and the temporary file removed.
-platform::FileStatus ReplaceFileContents(const std::u16string& path, const std::string& bytes) {
-  std::u16string temp = path + kTempSuffix;
-  platform::File file;
-  platform::FileStatus status =
-      file.Open(temp.c_str(), platform::FileAccess::Write, platform::FileDisposition::CreateAlways);
-  if (!status) return status;
-  std::size_t done = 0;
-  status = file.Write(bytes.data(), bytes.size(), &done);
-  if (status) status = file.Sync();
-  file.Close();
-  if (status) status = platform::ReplaceFile(temp.c_str(), path.c_str());
-  if (!status) platform::DeleteFile(temp.c_str());
-  return status;
 }
 
 }  // namespace
@@ -330,7 +311,8 @@ bool IniSettings::SaveToPath(const WCHAR* path) {
   if (path == nullptr || path[0] == 0) return false;
   std::string bytes = ToUtf8(BuildFileText());
   if (bytes.empty()) return true;
-  platform::FileStatus status = ReplaceFileContents(path, bytes);
+  // Through a temporary file of this save's own: the file holds its old or its new text whole.
+  const platform::FileStatus status = platform::ReplaceFileContents(path, bytes.data(), bytes.size());
   if (!status) LogSettingsError(u"IniSettings::Save", __LINE__, path, status.error);
   return true;
 }

@@ -19,7 +19,6 @@ std::string g_path;
 
 void RemoveFiles() {
   std::remove(g_path.c_str());
-  std::remove((g_path + ".tmp").c_str());
 }
 
 // Every value below key, depth first, as "path=type:bytes" lines.

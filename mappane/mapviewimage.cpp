@@ -6,7 +6,7 @@
 #include "core/inisettings.h"
 #include "mappane/mapview.h"
 #include "platform/dialog/savefile.h"
-#include "platform/file/file.h"
+#include "platform/file/wholefile.h"
 #include "platform/image/cximage.h"
 #include "platform/locale/locale.h"
 #include "platform/win/clock.h"
@@ -16,45 +16,13 @@
 
 namespace {
 
-constexpr int kTemporaryNameTries = 16;
-
-// Creates a new file beside path (never opening one that exists, nor following a link) and
-// writes bytes to it; the name is returned in temporary. False leaves no file behind.
-bool WriteTemporaryFile(const WCHAR* path, const std::vector<BYTE>& bytes, std::u16string& temporary) {
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    temporary = std::u16string(path) + u".tmp";
-    if (attempt > 0) {
-      const std::string number = std::to_string(attempt);
-      temporary.append(number.begin(), number.end());
-    }
-    platform::File file;
-    const platform::FileStatus opened =
-        file.Open(temporary.c_str(), platform::FileAccess::Write, platform::FileDisposition::CreateNew);
-    if (opened.error == ERROR_FILE_EXISTS) continue;
-    if (!opened) return false;
-    std::size_t done = 0;
-    const bool written = file.Write(bytes.data(), bytes.size(), &done).ok() && done == bytes.size();
-    file.Close();
-    if (written) return true;
-    platform::DeleteFile(temporary.c_str());
-    return false;
-  }
-  return false;
-}
-
-// Writes image to path: the encoded file is written under a new temporary name beside path and
-// renamed over it, so an existing file is replaced whole or left as it was, and only the name
-// given is written (a link at the temporary name is never followed).
+// Writes image to path: the encoded file is written under a new temporary name of its own beside
+// path and renamed over it, so an existing file is replaced whole or left as it was, and only the
+// name given is written (a link at a temporary name is never followed).
 bool WriteImageFile(const CxImage& image, const WCHAR* path, DWORD format) {
   std::vector<BYTE> bytes;
   if (!image.Encode(format, bytes)) return false;
-  std::u16string temporary;
-  if (!WriteTemporaryFile(path, bytes, temporary)) return false;
-  if (!platform::ReplaceFile(temporary.c_str(), path)) {
-    platform::DeleteFile(temporary.c_str());
-    return false;
-  }
-  return true;
+  return platform::ReplaceFileContents(path, bytes.data(), bytes.size()).ok();
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const WCHAR* kSource = u"definitioncache";
-constexpr const WCHAR* kTempSuffix = u".tmp";
 constexpr int kLocalLineCount = 128;
 constexpr int kMaxPathUnits = 259;
 
@@ -210,9 +209,7 @@ void WholeFileWriter::Begin(const std::u16string& path) {
   if (path.empty()) return;
   path_ = path;
   failed_ = false;
-  const std::u16string temp = path_ + kTempSuffix;
-  const platform::FileStatus status =
-      file_.Open(temp.c_str(), platform::FileAccess::Write, platform::FileDisposition::CreateAlways);
+  const platform::FileStatus status = file_.Begin(path_.c_str());
   if (!status) Fail(u"open", status);
 }
 
@@ -224,25 +221,18 @@ void WholeFileWriter::Add(const std::u16string& path, const void* data, std::siz
     if (current != nullptr) Add(path, current.get(), size);
   }
   if (!IsOpen() || failed_ || count == 0) return;
-  std::size_t done = 0;
-  const platform::FileStatus status = file_.Write(data, count, &done);
+  const platform::FileStatus status = file_.Write(data, count);
   if (!status) Fail(u"write", status);
 }
 
 bool WholeFileWriter::Finish() {
   if (!IsOpen()) return false;
-  const std::u16string temp = path_ + kTempSuffix;
   if (!failed_) {
-    const platform::FileStatus status = file_.Sync();
-    if (!status) Fail(u"sync", status);
-  }
-  file_.Close();
-  if (!failed_) {
-    const platform::FileStatus status = platform::ReplaceFile(temp.c_str(), path_.c_str());
-    if (!status) Fail(u"rename", status);
+    const platform::FileStatus status = file_.Commit();
+    if (!status) Fail(u"put in place", status);
   }
   const bool inPlace = !failed_;
-  if (!inPlace) platform::DeleteFile(temp.c_str());
+  file_.Drop();
   path_.clear();
   failed_ = false;
   return inPlace;
@@ -250,8 +240,7 @@ bool WholeFileWriter::Finish() {
 
 void WholeFileWriter::Drop() {
   if (!IsOpen()) return;
-  file_.Close();
-  platform::DeleteFile((path_ + kTempSuffix).c_str());
+  file_.Drop();
   path_.clear();
   failed_ = false;
 }

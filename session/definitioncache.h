@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/file/file.h"
+#include "platform/file/wholefile.h"
 #include "platform/win/wintypes.h"
 
 class CConnection;
@@ -69,9 +69,9 @@ enum class DefinitionFile { kVehicleDefinitions, kVehicleTree, kMapObjectList, k
 inline constexpr int kDefinitionFileCount = 5;
 std::u16string GetDefinitionFilePath(DefinitionFile file);
 
-// One file put in place whole: the bytes go to path + ".tmp", which Finish syncs and renames over
-// path, so the file at path holds either its old or its new contents, never a part. Owns the open
-// temporary file.
+// One file put in place whole: the bytes go to a temporary file of this writer's own beside path,
+// which Finish syncs and renames over path, so the file at path holds either its old or its new
+// contents, never a part, nor lines of two writers. Owns the open temporary file.
 class WholeFileWriter {
  public:
   // Begins a new file for path (an unfinished one is dropped). An empty path begins nothing.
@@ -90,7 +90,7 @@ class WholeFileWriter {
   void Fail(const WCHAR* step, const platform::FileStatus& status);
 
   std::u16string path_;
-  platform::File file_;
+  platform::WholeFileReplacement file_;
   bool failed_ = false;
 };
 

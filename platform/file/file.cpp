@@ -180,6 +180,10 @@ void File::Close() {
 }
 
 FileStatus File::Open(const WCHAR* path, FileAccess access, FileDisposition disposition) {
+  return Open(path, access, disposition, kFileMode);
+}
+
+FileStatus File::Open(const WCHAR* path, FileAccess access, FileDisposition disposition, unsigned createMode) {
   Close();
   FileStatus status;
   std::string systemPath;
@@ -191,7 +195,7 @@ FileStatus File::Open(const WCHAR* path, FileAccess access, FileDisposition disp
   }
   int fd;
   do {
-    fd = open(systemPath.c_str(), flags, kFileMode);
+    fd = open(systemPath.c_str(), flags, static_cast<mode_t>(createMode & 0777));
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     // The codes CreateFile gives for these two.

@@ -58,6 +58,8 @@ class File {
 
   // Opens path (a folder is refused with ERROR_ACCESS_DENIED). On failure *this stays closed.
   FileStatus Open(const WCHAR* path, FileAccess access, FileDisposition disposition);
+  // The same, creating a missing file with the permission bits createMode (less the umask).
+  FileStatus Open(const WCHAR* path, FileAccess access, FileDisposition disposition, unsigned createMode);
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
 

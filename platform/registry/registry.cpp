@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file/wholefile.h"
 #include "platform/win/codepage.h"
 #include "platform/win/lasterror.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr LSTATUS kErrorKeyDeleted = 1018;
 constexpr char kFileName[] = "registry.txt";
+constexpr unsigned kFileMode = 0666;
 
 struct Value {
   std::u16string name;
@@ -144,18 +146,10 @@ class Store {
     MakeParentFolders(path);
     std::ostringstream out;
     for (const auto& [rootName, node] : roots_) WriteNode(out, rootName, *node);
-    const std::string temporary = path + ".tmp";
-    {
-      std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-      if (!file) return false;
-      file << out.str();
-      if (!file.flush()) {
-        file.close();
-        std::remove(temporary.c_str());
-        return false;
-      }
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    // Through a temporary file of this writer's own, so that two processes saving at once never
+    // publish a mix of their files. Readable by others, as a file the store makes always was.
+    const std::string text = out.str();
+    return platform::ReplaceFileContents(FromUtf8(path).c_str(), text.data(), text.size(), kFileMode).ok();
   }
 
  private:

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/image/cximage.h"
 #include "mappane_fixture.h"
@@ -56,6 +58,14 @@ class MapImageTest : public MapPaneTest {
     return image;
   }
 
+  // The names in the folder, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   std::string folder_;
   HDC hostDc_ = nullptr;
 };
@@ -87,7 +97,7 @@ TEST_F(MapImageTest, SavedPngHasThePaneSizeAndNeitherPanelNorTitleIcons) {
     for (int x = 0; x < 400; ++x) differing += saved.GetPixelColor(x, y) != expected.GetPixelColor(x, y);
   }
   EXPECT_EQ(differing, 0);
-  EXPECT_FALSE(fs::exists(folder_ + "/map.png.tmp"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"map.png"}) << "no temporary file is left";
 }
 
 TEST_F(MapImageTest, EachFormatWritesItsOwnFile) {
@@ -132,12 +142,12 @@ TEST_F(MapImageTest, AnExistingFileIsReplacedWholeOrLeftAsItWas) {
 
   EXPECT_FALSE(pane_.SaveImage(path.c_str(), 2, true));  // a format the kit cannot write
   EXPECT_EQ(fs::file_size(file), 5000000u);
-  EXPECT_FALSE(fs::exists(file + ".tmp"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"old.png"});
 
   ASSERT_TRUE(pane_.SaveImage(path.c_str(), CXIMAGE_FORMAT_PNG, true));
   CxImage saved;
   EXPECT_TRUE(saved.Load(path.c_str(), CXIMAGE_FORMAT_PNG)) << saved.GetLastError();
-  EXPECT_FALSE(fs::exists(file + ".tmp"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"old.png"});
 }
 
 TEST_F(MapImageTest, AFolderThatDoesNotExistGetsNothing) {

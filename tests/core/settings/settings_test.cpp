@@ -9,6 +9,7 @@
 #include "core/pathmanager.h"
 #include "platform/win/codepage.h"
 #include "tests/core/files/logrecorder.h"
+#include "tests/platform/file/filesizelimit.h"
 #include "tests/platform/file/tempfolder.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST(SaveTest, TheDefaultFileByteForByte) {
   std::u16string path = temp.Wide("drovikan.ini");
   EXPECT_TRUE(settings.SaveToPath(path.c_str()));
   EXPECT_EQ(ReadAll(temp.Utf8("drovikan.ini")), expected);
-  EXPECT_FALSE(fs::exists(temp.Utf8("drovikan.ini.tmp")));
+  EXPECT_EQ(temp.Names(), std::vector<std::string>{"drovikan.ini"}) << "no temporary file is left";
 }
 
 TEST(SaveTest, EachColumnSectionHas83Entries) {
@@ -190,22 +191,32 @@ TEST(SaveTest, AnInterruptedSaveLeavesTheOldFile) {
   TempFolder temp;
   std::u16string path = temp.Wide("drovikan.ini");
   WriteAll(temp.Utf8("drovikan.ini"), "[Settings]\r\nLVAlign=2\r\n");
-  // The temporary file cannot be written (a folder stands in its place): nothing is lost.
-  fs::create_directory(temp.Utf8("drovikan.ini.tmp"));
   LogRecorder log;
   IniSettings settings;
-  EXPECT_TRUE(settings.SaveToPath(path.c_str()));  // a failed write is logged, not reported
+  {
+    // The new file cannot be written whole (the disk is full, say): nothing is lost.
+    FileSizeLimit limit(100);
+    EXPECT_TRUE(settings.SaveToPath(path.c_str()));  // a failed write is logged, not reported
+  }
   EXPECT_EQ(ReadAll(temp.Utf8("drovikan.ini")), "[Settings]\r\nLVAlign=2\r\n");
   EXPECT_TRUE(log.HasTextStartingWith(path + u" Error: "));
-  // A partial temporary file left by a crash is replaced by the next save.
-  fs::remove(temp.Utf8("drovikan.ini.tmp"));
-  WriteAll(temp.Utf8("drovikan.ini.tmp"), "[Settings]\r\nLVAl");
-  IniSettings reader;
-  ASSERT_TRUE(reader.LoadFromPath(path.c_str()));
-  EXPECT_EQ(reader.LVAlign, 2);
+  EXPECT_EQ(temp.Names(), std::vector<std::string>{"drovikan.ini"}) << "the temporary file is removed";
   EXPECT_TRUE(settings.SaveToPath(path.c_str()));
   EXPECT_EQ(ReadAll(temp.Utf8("drovikan.ini")), ReadAll(DROVIKAN_FIXTURES_DIR "/settings/default.ini"));
-  EXPECT_FALSE(fs::exists(temp.Utf8("drovikan.ini.tmp")));
+}
+
+// Two processes saving into one data folder at once each write a temporary file of their own: a
+// file at the name "drovikan.ini.tmp" (another writer's, being written) is neither truncated nor
+// published.
+TEST(SaveTest, AnotherWritersTemporaryFileIsLeftAlone) {
+  TempFolder temp;
+  std::u16string path = temp.Wide("drovikan.ini");
+  WriteAll(temp.Utf8("drovikan.ini.tmp"), "[Settings]\r\nLVAl");
+  IniSettings settings;
+  EXPECT_TRUE(settings.SaveToPath(path.c_str()));
+  EXPECT_EQ(ReadAll(temp.Utf8("drovikan.ini")), ReadAll(DROVIKAN_FIXTURES_DIR "/settings/default.ini"));
+  EXPECT_EQ(ReadAll(temp.Utf8("drovikan.ini.tmp")), "[Settings]\r\nLVAl");
+  EXPECT_EQ(temp.Names(), (std::vector<std::string>{"drovikan.ini", "drovikan.ini.tmp"}));
 }
 
 TEST(SaveTest, AFailedLoadKeepsTheValuesAndRetries) {

@@ -3,8 +3,10 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/win/codepage.h"
 
@@ -25,6 +27,13 @@ class TempFolder {
   std::u16string Wide() const { return FromUtf8(path_); }
   std::u16string Wide(const std::string& below) const { return FromUtf8(path_ + "/" + below); }
   std::string Utf8(const std::string& below) const { return path_ + "/" + below; }
+  // The names in the folder itself, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
  private:
   std::string path_;

@@ -4,10 +4,14 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +131,35 @@ TEST_F(RegistryTest, UnreadableFileReadsAsEmpty) {
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software", 0, KEY_READ, &key), kNotFound);
   ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), kOk);
+  RegCloseKey(key);
+}
+
+// Two processes changing the registry at once each write a temporary file of their own: a file at
+// the name "registry.txt.tmp" (another writer's, being written) is neither truncated nor published.
+TEST_F(RegistryTest, AnotherWritersTemporaryFileIsLeftAlone) {
+  fs::create_directories(fs::path(file_).parent_path());
+  std::FILE* f = std::fopen((file_ + ".tmp").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("[HKEY_CURRENT_USER\\Soft", f);
+  std::fclose(f);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Mine", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), kOk);
+  SetText(key, u"Name", u"value");
+  RegCloseKey(key);
+  EXPECT_EQ(fs::file_size(file_ + ".tmp"), 23u) << "the other file is not truncated";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(file_).parent_path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"registry.txt", "registry.txt.tmp"}));
+  // The file is written as before: readable by others as well (the umask applies).
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(fs::status(file_).permissions(), static_cast<fs::perms>(0666 & ~mask));
+  Reload();
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Mine", 0, KEY_READ, &key), kOk);
+  EXPECT_EQ(QueryText(key, u"Name"), u"value");
   RegCloseKey(key);
 }
 

@@ -149,7 +149,34 @@ TEST_F(Cache, AStampWaitsUntilItsListsFileIsInPlace) {
   EXPECT_EQ(StoredTreeStamp(), "12202026080000") << "a new stamp without its list waits";
   Batch({"C323", "C607,4,5,3,1,1,2,Newer,g"});
   EXPECT_EQ(StoredTreeStamp(), "12212026080000");
-  EXPECT_FALSE(std::filesystem::exists(Narrow(tree) + ".tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(Narrow(data_))) {
+    EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file is left: " << entry.path();
+  }
+}
+
+// Two processes saving one list into one data folder at once: each writes a temporary file of its
+// own, so the file in place holds one writer's list whole, never lines of both.
+TEST_F(Cache, TwoWritersOfOneFileNeverMixTheirLines) {
+  const std::u16string tree = GetDefinitionFilePath(DefinitionFile::kVehicleTree);
+  WholeFileWriter first;
+  WholeFileWriter second;
+  first.Begin(tree);
+  first.Add(tree, "C323\r\n", 6);
+  second.Begin(tree);
+  second.Add(tree, "C323\r\n", 6);
+  first.Add(tree, "C607,4,5,1,1,1,2,First,g\r\n", 26);
+  second.Add(tree, "C607,4,5,2,1,1,2,Second,g\r\n", 27);
+  ASSERT_TRUE(second.Finish());
+  EXPECT_EQ(ReadFile(tree), "C323\r\nC607,4,5,2,1,1,2,Second,g\r\n");
+  ASSERT_TRUE(first.Finish());
+  EXPECT_EQ(ReadFile(tree), "C323\r\nC607,4,5,1,1,1,2,First,g\r\n");
+  // A file at the name "vtree.dat.tmp" is not this writer's: it is left alone.
+  WriteFile(tree + u".tmp", "C323\r\nC6");
+  first.Begin(tree);
+  first.Add(tree, "C323\r\n", 6);
+  ASSERT_TRUE(first.Finish());
+  EXPECT_EQ(ReadFile(tree), "C323\r\n");
+  EXPECT_EQ(ReadFile(tree + u".tmp"), "C323\r\nC6");
 }
 
 // A cache file that does not replay whole gives up its stamp: the next login asks for the list.
