@@ -13,6 +13,8 @@ constexpr DWORD kBiRgb = 0;
 constexpr DWORD kBiBitfields = 3;
 constexpr DWORD kBiAlphaBitfields = 6;
 constexpr int kMaxIconEntries = 256;
+constexpr size_t kIconHeaderSize = 6;
+constexpr size_t kIconEntrySize = 16;
 
 class Reader {
  public:
@@ -212,32 +214,53 @@ bool DecodeBmp(const BYTE* data, size_t size, DecodedImage& out, std::string& wh
   return true;
 }
 
-bool DecodeIco(const BYTE* data, size_t size, DecodedImage& out, std::string& why, POINT* hotspot) {
-  out = DecodedImage{};
+bool ReadIconDirectory(const BYTE* data, size_t size, IconDirectory& directory, std::string& why) {
+  directory = IconDirectory{};
   if (data == nullptr) return why = "no data", false;
   Reader r(data, size);
-  if (!r.Has(0, 6) || r.U16(0) != 0 || (r.U16(2) != 1 && r.U16(2) != 2)) return why = "not an icon", false;
-  const bool cursor = r.U16(2) == 2;
+  if (!r.Has(0, kIconHeaderSize) || r.U16(0) != 0 || (r.U16(2) != 1 && r.U16(2) != 2)) {
+    return why = "not an icon", false;
+  }
   const int count = r.U16(4);
-  if (count == 0 || count > kMaxIconEntries || !r.Has(6, static_cast<size_t>(count) * 16)) {
+  if (count == 0 || count > kMaxIconEntries || !r.Has(kIconHeaderSize, static_cast<size_t>(count) * kIconEntrySize)) {
     return why = "bad icon directory", false;
   }
-  int best = -1;
-  int bestArea = -1;
+  directory.cursor = r.U16(2) == 2;
+  directory.entries.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const size_t e = 6 + static_cast<size_t>(i) * 16;
-    const int w = data[e] == 0 ? 256 : data[e];
-    const int h = data[e + 1] == 0 ? 256 : data[e + 1];
-    if (w * h > bestArea) best = i, bestArea = w * h;
+    const size_t e = kIconHeaderSize + static_cast<size_t>(i) * kIconEntrySize;
+    IconDirectoryEntry& entry = directory.entries[static_cast<size_t>(i)];
+    entry.width = data[e] == 0 ? 256 : data[e];
+    entry.height = data[e + 1] == 0 ? 256 : data[e + 1];
+    if (directory.cursor) entry.hotspot = POINT{r.U16(e + 4), r.U16(e + 6)};
+    entry.bytes = r.U32(e + 8);
+    entry.offset = r.U32(e + 12);
   }
-  const size_t e = 6 + static_cast<size_t>(best) * 16;
-  const std::uint32_t bytes = r.U32(e + 8);
-  const std::uint32_t offset = r.U32(e + 12);
-  if (!r.Has(offset, bytes) || bytes < 8) return why = "icon image outside the file", false;
-  if (hotspot != nullptr) *hotspot = cursor ? POINT{r.U16(e + 4), r.U16(e + 6)} : POINT{0, 0};
-  const BYTE* image = data + offset;
-  if (std::memcmp(image, "\x89PNG", 4) == 0) return DecodePng(image, bytes, out, why);
-  return DecodeDib(image, bytes, true, out, why);
+  return true;
+}
+
+bool DecodeIconPicture(const BYTE* data, size_t size, const IconDirectoryEntry& entry, DecodedImage& out,
+                       std::string& why) {
+  out = DecodedImage{};
+  if (data == nullptr || !Reader(data, size).Has(entry.offset, entry.bytes) || entry.bytes < 8) {
+    return why = "icon image outside the file", false;
+  }
+  const BYTE* image = data + entry.offset;
+  if (std::memcmp(image, "\x89PNG", 4) == 0) return DecodePng(image, entry.bytes, out, why);
+  return DecodeDib(image, entry.bytes, true, out, why);
+}
+
+bool DecodeIco(const BYTE* data, size_t size, DecodedImage& out, std::string& why, POINT* hotspot) {
+  out = DecodedImage{};
+  IconDirectory directory;
+  if (!ReadIconDirectory(data, size, directory, why)) return false;
+  const auto area = [](const IconDirectoryEntry& e) { return e.width * e.height; };
+  // The first of the largest.
+  const IconDirectoryEntry& best = *std::max_element(
+      directory.entries.begin(), directory.entries.end(),
+      [&](const IconDirectoryEntry& a, const IconDirectoryEntry& b) { return area(a) < area(b); });
+  if (hotspot != nullptr) *hotspot = best.hotspot;
+  return DecodeIconPicture(data, size, best, out, why);
 }
 
 DWORD DetectImageFormat(const BYTE* data, size_t size) {

@@ -122,4 +122,25 @@ bool DecodeBmp(const BYTE* data, size_t size, DecodedImage& out, std::string& wh
 bool DecodeDib(const BYTE* data, size_t size, bool iconMask, DecodedImage& out, std::string& why);
 // The largest picture of an icon or cursor file; hotspot (may be null) gets a cursor's hot spot.
 bool DecodeIco(const BYTE* data, size_t size, DecodedImage& out, std::string& why, POINT* hotspot = nullptr);
+
+// The directory of an icon or cursor file (also a group icon or group cursor resource): the
+// readers above and the window icons and X cursors choose their picture from it.
+struct IconDirectoryEntry {
+  int width = 0;   // 1 to 256 (a stored 0 means 256)
+  int height = 0;  // likewise
+  POINT hotspot{};  // a cursor's hot spot; 0, 0 in an icon
+  std::uint32_t bytes = 0;
+  std::uint32_t offset = 0;  // of the picture in the file; checked only when it is decoded
+};
+struct IconDirectory {
+  bool cursor = false;
+  std::vector<IconDirectoryEntry> entries;  // 1 to 256, in file order
+};
+// False (why set) unless the data starts with a reserved 0, type 1 (icon) or 2 (cursor) and 1 to
+// 256 entries of 16 bytes that all lie within it.
+bool ReadIconDirectory(const BYTE* data, size_t size, IconDirectory& directory, std::string& why);
+// The entry's picture, a PNG or a DIB with its mask; false (why set) when it lies outside the data,
+// is shorter than 8 bytes or does not decode.
+bool DecodeIconPicture(const BYTE* data, size_t size, const IconDirectoryEntry& entry, DecodedImage& out,
+                       std::string& why);
 DWORD DetectImageFormat(const BYTE* data, size_t size);

@@ -19,14 +19,7 @@ struct HICON__ {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 6;
-constexpr std::size_t kEntrySize = 16;
 constexpr int kMaxIconSide = 256;
-
-unsigned Read16(const BYTE* p) { return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8); }
-std::uint32_t Read32(const BYTE* p) {
-  return static_cast<std::uint32_t>(Read16(p)) | (static_cast<std::uint32_t>(Read16(p + 2)) << 16);
-}
 
 struct Icons {
   std::mutex mutex;
@@ -42,30 +35,20 @@ Icons& I() {
 // The picture of the group icon file's entry nearest cx x cy (the larger one on a tie); false for
 // a file that is not an icon directory or whose chosen picture does not decode.
 bool DecodeNearest(const BYTE* data, std::size_t size, int cx, int cy, DecodedImage& out) {
-  if (data == nullptr || size < kHeaderSize) return false;
-  const unsigned count = Read16(data + 4);
-  if (Read16(data) != 0 || Read16(data + 2) != 1 || count == 0 || size < kHeaderSize + count * kEntrySize) return false;
-  const BYTE* best = nullptr;
+  IconDirectory directory;
+  std::string why;
+  if (!ReadIconDirectory(data, size, directory, why) || directory.cursor) return false;
+  const IconDirectoryEntry* best = nullptr;
   int bestDistance = 0;
-  int bestArea = 0;
-  for (unsigned i = 0; i < count; ++i) {
-    const BYTE* entry = data + kHeaderSize + i * kEntrySize;
-    const int width = entry[0] == 0 ? 256 : entry[0];
-    const int height = entry[1] == 0 ? 256 : entry[1];
-    const int distance = std::abs(width - cx) + std::abs(height - cy);
-    if (best == nullptr || distance < bestDistance || (distance == bestDistance && width * height > bestArea)) {
-      best = entry;
+  for (const IconDirectoryEntry& entry : directory.entries) {
+    const int distance = std::abs(entry.width - cx) + std::abs(entry.height - cy);
+    if (best == nullptr || distance < bestDistance ||
+        (distance == bestDistance && entry.width * entry.height > best->width * best->height)) {
+      best = &entry;
       bestDistance = distance;
-      bestArea = width * height;
     }
   }
-  const std::uint32_t length = Read32(best + 8);
-  const std::uint32_t offset = Read32(best + 12);
-  if (offset > size || length > size - offset || length == 0) return false;
-  std::string why;
-  static constexpr BYTE kPng[] = {0x89, 'P', 'N', 'G'};
-  const bool png = length >= 4 && std::equal(kPng, kPng + 4, data + offset);
-  const bool decoded = png ? DecodePng(data + offset, length, out, why) : DecodeDib(data + offset, length, true, out, why);
+  const bool decoded = DecodeIconPicture(data, size, *best, out, why);
   return decoded && out.width > 0 && out.height > 0 && out.width <= kMaxIconSide && out.height <= kMaxIconSide &&
          out.pixels.size() == static_cast<std::size_t>(out.width) * out.height;
 }

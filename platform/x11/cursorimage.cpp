@@ -4,32 +4,22 @@
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 6;
-constexpr std::size_t kEntrySize = 16;
 constexpr int kMaxCursorSide = 256;
-
-unsigned Read16(const BYTE* p) { return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8); }
-std::uint32_t Read32(const BYTE* p) {
-  return static_cast<std::uint32_t>(Read16(p)) | (static_cast<std::uint32_t>(Read16(p + 2)) << 16);
-}
 
 }  // namespace
 
 bool CursorPlanesFromResource(const BYTE* data, std::size_t size, CursorPlanes* planes) {
   *planes = CursorPlanes{};
-  // Directory: reserved 0, type 2 (cursor), count; then entries of 16 bytes.
-  if (data == nullptr || size < kHeaderSize + kEntrySize) return false;
-  if (Read16(data) != 0 || Read16(data + 2) != 2 || Read16(data + 4) == 0) return false;
-  const BYTE* entry = data + kHeaderSize;
-  const int hotX = static_cast<int>(Read16(entry + 4));
-  const int hotY = static_cast<int>(Read16(entry + 6));
-  const std::uint32_t length = Read32(entry + 8);
-  const std::uint32_t offset = Read32(entry + 12);
-  if (offset > size || length > size - offset || length == 0) return false;
-  CxImage image;
-  if (!image.Decode(data + offset, length, CXIMAGE_FORMAT_PNG)) return false;
-  const int width = image.GetWidth();
-  const int height = image.GetHeight();
+  IconDirectory directory;
+  DecodedImage image;
+  std::string why;
+  if (!ReadIconDirectory(data, size, directory, why) || !directory.cursor) return false;
+  const IconDirectoryEntry& first = directory.entries.front();
+  if (!DecodeIconPicture(data, size, first, image, why)) return false;
+  const int width = image.width;
+  const int height = image.height;
+  const int hotX = static_cast<int>(first.hotspot.x);
+  const int hotY = static_cast<int>(first.hotspot.y);
   if (width > kMaxCursorSide || height > kMaxCursorSide || hotX >= width || hotY >= height) return false;
   const int rowBytes = (width + 7) / 8;
   planes->Width = width;
@@ -40,7 +30,7 @@ bool CursorPlanesFromResource(const BYTE* data, std::size_t size, CursorPlanes* 
   planes->Mask.assign(static_cast<std::size_t>(rowBytes) * height, 0);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = image.GetPixel(x, y);  // premultiplied BGRA
+      const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * width + x];  // premultiplied BGRA
       const unsigned alpha = p >> 24;
       if (alpha < 128) continue;
       const std::size_t at = static_cast<std::size_t>(y) * rowBytes + x / 8;

@@ -1,4 +1,4 @@
-// A module cursor resource (a cursor directory whose first image is a PNG) as the two
+// A module cursor resource (a cursor directory whose first image is a PNG or a DIB) as the two
 // one-bit planes an X cursor is made of.
 #pragma once
 
