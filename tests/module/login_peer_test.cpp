@@ -261,14 +261,18 @@ std::filesystem::path ErrorsOf(const std::filesystem::path& output) { return out
 
 // The host program's login step: its own registry, the login object by ProgID, the result as its
 // exit status; what it printed goes to the given file, its standard error beside it.
-int RunHostLogin(int port, const char* pin1, const std::filesystem::path& output, const std::string& tlsCaFile = "") {
+int RunHostLogin(const std::string& port, const char* pin1, const std::filesystem::path& output,
+                 const std::string& tlsCaFile = "") {
   std::string command = "DROVIKAN_REGISTRY= DROVIKAN_CA_FILE= DROVIKAN_PIN1=" + std::string(pin1) +
-                        " DROVIKAN_PIN2=5678 " + DROVIKAN_BINARY_DIR + "/tools/host/host-login --server 127.0.0.1 --port " +
-                        std::to_string(port) + " --user anna" +
+                        " DROVIKAN_PIN2=5678 " + DROVIKAN_BINARY_DIR + "/tools/host/host-login --server 127.0.0.1 --port '" +
+                        port + "' --user anna" +
                         (tlsCaFile.empty() ? "" : " --tls --ca-file '" + tlsCaFile + "'") + " >" + output.string() +
                         " 2>" + ErrorsOf(output).string();
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+int RunHostLogin(int port, const char* pin1, const std::filesystem::path& output, const std::string& tlsCaFile = "") {
+  return RunHostLogin(std::to_string(port), pin1, output, tlsCaFile);
 }
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -313,6 +317,18 @@ TEST_F(LoginPeerTest, TheHostProgramLogsInOverTlsWithTheCaFileItIsGiven) {
   EXPECT_EQ(RunHostLogin(peer->TlsPort(), "1234", output, empty.string()), 2) << HostSaid(output);
   EXPECT_EQ(ReadText(ErrorsOf(output)), "host-login: cannot read the CA file " + empty.string() + ": the file is empty\n")
       << HostSaid(output);
+}
+
+// A port that is no port number is refused with the reason before anything is started; a number
+// that does not fit an int is not wrapped round into one.
+TEST_F(LoginPeerTest, TheHostProgramRefusesAPortOutsideOneTo65535) {
+  const std::filesystem::path output = folder_ / "host-login.txt";
+  for (const char* port : {"0", "65536", "4294971826", "-1", "80x", "", " 80", "+80"}) {
+    EXPECT_EQ(RunHostLogin(port, "1234", output), 2) << port << ": " << HostSaid(output);
+    EXPECT_EQ(ReadText(ErrorsOf(output)),
+              "host-login: --port takes a port number from 1 to 65535, not \"" + std::string(port) + "\"\n");
+    EXPECT_EQ(ReadText(output), "") << port;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "cafile.h"
+#include "portargument.h"
 #include "control/drovikanevents.h"
 #include "platform/com/connectionpoint.h"
 #include "platform/com/creation.h"
@@ -103,14 +104,18 @@ void Usage() {
 
 int main(int argc, char** argv) {
   std::string server = "127.0.0.1", user;
-  long port = 4530;
+  int port = 4530;
   bool tls = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--server" && i + 1 < argc) {
       server = argv[++i];
     } else if (arg == "--port" && i + 1 < argc) {
-      port = std::strtol(argv[++i], nullptr, 10);
+      const std::string text = argv[++i];
+      if (!ParsePortArgument(text, port)) {
+        std::fputs(PortArgumentProblem("host-login", text).c_str(), stderr);
+        return 2;
+      }
     } else if (arg == "--user" && i + 1 < argc) {
       user = argv[++i];
     } else if (arg == "--tls") {

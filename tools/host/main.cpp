@@ -10,6 +10,7 @@
 #include "cafile.h"
 #include "consolehost.h"
 #include "membercall.h"
+#include "portargument.h"
 
 namespace {
 
@@ -71,8 +72,10 @@ int main(int argc, char** argv) {
       ok = TakeValue(argc, argv, i, options.Server);
     } else if (arg == "--port") {
       ok = TakeValue(argc, argv, i, port);
-      options.Port = ok ? std::atoi(port.c_str()) : 0;
-      ok = ok && options.Port > 0 && options.Port < 65536;
+      if (ok && !ParsePortArgument(port, options.Port)) {
+        std::fputs(PortArgumentProblem("host", port).c_str(), stderr);
+        return 2;
+      }
     } else if (arg == "--tls") {
       options.Tls = true;
     } else if (arg == "--ca-file") {

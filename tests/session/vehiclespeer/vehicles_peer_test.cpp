@@ -268,6 +268,20 @@ TEST_F(VehiclesPeerTest, TheHostProgramRefusesACaFileItCannotRead) {
   }
 }
 
+// A port that is no port number ends the host at start with the reason (the last --port given is
+// the one taken); a number that does not fit an int is not wrapped round into one.
+TEST_F(VehiclesPeerTest, TheHostProgramRefusesAPortOutsideOneTo65535) {
+  for (const char* port : {"0", "65536", "4294971826", "-1", "80x", "", " 80", "+80"}) {
+    HostProcess::Options options;
+    options.ErrorsToo = true;
+    options.Arguments = {"--port", port};
+    HostProcess host(peer_->Port(), data_ + "/port", options);
+    EXPECT_EQ(host.Wait(), 2) << port;
+    ASSERT_EQ(host.Lines().size(), 1u) << ::testing::PrintToString(host.Lines());
+    EXPECT_EQ(host.Lines()[0], "host: --port takes a port number from 1 to 65535, not \"" + std::string(port) + "\"");
+  }
+}
+
 // A readable CA file is the one the server's certificate is checked against.
 TEST_F(VehiclesPeerTest, TheHostProgramLogsInOverTlsWithTheGivenCaFile) {
   PeerProcess tls({"--no-simulation", "--tls"});
