@@ -106,6 +106,10 @@ bool PlainAsciiLength(const char* text, int limit, int* length) {
   return true;
 }
 
+// The building-or-region part puts ", " before a name while more than three of its bytes are left
+// after the used ones.
+bool RoomForBuildingSeparator(int used) { return used > 0 && kBuildingTextBytes - used > 3; }
+
 // The building-or-region part straight into wide units when the region text and the building
 // names are plain ASCII: the region cut at its share, ", " before a name while more than three
 // bytes are left, each name cut at what is left. Every step keeps such texts as they stand, so
@@ -124,7 +128,7 @@ bool PlainBuildingPart(const WCHAR* region, const char* const names[3], WCHAR (&
     if (IsEmptyText(name)) continue;
     int length = 0;
     if (!PlainAsciiLength(name, kNarrowWork, &length)) return false;
-    if (used > 0 && kBuildingTextBytes - used > 3) {
+    if (RoomForBuildingSeparator(used)) {
       out[used++] = u',';
       out[used++] = u' ';
     }
@@ -388,7 +392,7 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
       char unescaped[kNarrowWork];
       UnescapedCopy(unescaped, kNarrowWork, name);
       const int used = static_cast<int>(std::strlen(building));
-      if (used > 0 && kBuildingTextBytes - used > 3) AppendUtf8(building, kBuildingTextBytes, ", ");
+      if (RoomForBuildingSeparator(used)) AppendUtf8(building, kBuildingTextBytes, ", ");
       AppendUtf8(building, kBuildingTextBytes, unescaped);
     }
   }
