@@ -18,6 +18,7 @@
 #include "core/textbuilder.h"
 #include "mapobjects/packetwire.h"
 #include "mapobjects/sessiontables.h"
+#include "platform/win/clock.h"
 #include "session/positionreports.h"
 
 namespace MapObjects {
@@ -86,8 +87,8 @@ bool ParseImageFileTime(const char* text, SYSTEMTIME* time) {
   t.wHour = number(8, 2);
   t.wMinute = number(10, 2);
   t.wSecond = number(12, 2);
-  const bool valid = t.wYear != 0 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 && t.wDay <= 31 &&
-                     t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59;
+  // A day the calendar has not (31 February) is no time the file could be given.
+  const bool valid = IsCalendarDay(t.wYear, t.wMonth, t.wDay) && IsClockTime(t.wHour, t.wMinute, t.wSecond, 0);
   if (valid) *time = t;
   return valid;
 }

@@ -11,6 +11,8 @@
 
 #include "core/global.h"
 #include "mapobjects/userlogorecord.h"
+#include "platform/win/codepage.h"
+#include "tests/core/files/logrecorder.h"
 #include "tablesfixture.h"
 
 namespace MapObjects {
@@ -237,7 +239,8 @@ TEST_F(AttributesTest, VehicleImagesAndSets) {
 }
 
 // The time of a vehicle image file is read year first, whatever its first digit; a text of
-// another form stores the file without the server's time.
+// another form, or a day that is not in the calendar, stores the file without the server's time
+// and without a file error in the log.
 TEST_F(AttributesTest, VehicleImageFileTimeIsYearFirst) {
   const auto utc = [](int year, int month, int day, int hour, int minute, int second) {
     std::tm t{};
@@ -259,8 +262,17 @@ TEST_F(AttributesTest, VehicleImageFileTimeIsYearFirst) {
       {"20261301000000", 0},
       {"2026010203040", 0},
       {"2026010203040x", 0},
+      {"20240229120000", utc(2024, 2, 29, 12, 0, 0)},
+      {"20260229120000", 0},
+      {"20260231120000", 0},
+      {"20260431000000", 0},
+      {"15991231000000", 0},
+      {"20260102240000", 0},
+      {"20260102236000", 0},
+      {"20260102235960", 0},
   };
   for (const auto& c : cases) {
+    LogRecorder log;
     const long long before = static_cast<long long>(std::time(nullptr));
     Run(std::string("C635,img.png,-1,") + c.stamp, [&](char* l) { tables.ProcessVehicleImageFile(l, "ab", 2); });
     const std::string path = Folder(PathFolder::VehicleImg) + "/img.png";
@@ -271,6 +283,9 @@ TEST_F(AttributesTest, VehicleImageFileTimeIsYearFirst) {
       EXPECT_EQ(static_cast<long long>(st.st_mtime), c.seconds) << c.stamp;
     } else {
       EXPECT_GE(static_cast<long long>(st.st_mtime), before - 1) << c.stamp;
+    }
+    for (const LogRecorder::Line& line : log.Lines()) {
+      EXPECT_NE(line.level, LOG_ERROR) << c.stamp << ": " << ToUtf8(line.text);
     }
   }
 }
