@@ -1,8 +1,8 @@
 // What the map-object peer tests share: a session against the stand-in application server on an
 // empty data folder of their own under /tmp (the demo identity, the map objects' packet handlers,
 // the process's session at the peer), optionally with what drawing the objects needs (the map's
-// session services, the object icon list, the global pictures), and a square canvas whose pixels
-// are read back.
+// session services, the object icon list, the global pictures), and what the demo objects look
+// like on a canvas.
 #pragma once
 
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "platform/gdi/gdi.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
+#include "support/peercanvas.h"
 #include "support/peerprocess.h"
 #include "support/peersession.h"
 #include "support/peertestparts.h"
@@ -88,45 +90,29 @@ class MapObjectPeerWorld {
   bool drawing_ = false;
 };
 
-// A memory DC with a size x size bitmap selected, its pixels read back.
-class PeerCanvas {
- public:
-  explicit PeerCanvas(int size) : size_(size) {}
-  void Create() {
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateCompatibleBitmap(nullptr, size_, size_);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  void Free() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC Dc() const { return dc_; }
-  void FillWhite() {
-    const RECT all{0, 0, size_, size_};
-    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
-  std::uint32_t Pixel(int x, int y) const {
-    int w = 0, h = 0, stride = 0;
-    return GetBitmapPixels(bitmap_, &w, &h, &stride)[y * stride + x];
-  }
-  // Pixels of the box (clipped to the canvas) within the tolerance of the colour in every channel.
-  int CountNear(const RECT& box, int r, int g, int b, int tolerance) const {
-    int n = 0;
-    for (int y = std::max<int>(0, box.top); y < std::min<int>(size_, box.bottom); ++y) {
-      for (int x = std::max<int>(0, box.left); x < std::min<int>(size_, box.right); ++x) {
-        const std::uint32_t p = Pixel(x, y);
-        const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
-        n += std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance ? 1 : 0;
-      }
+// The stand-in server's demo objects as the peer tests draw them at zoom 12 around the depot, at
+// the pixels at(longitude, latitude) gives: the depot's orange icon with its teal label below, the
+// yard's green icon inside its blue outline, and the saved route "North" in its red pen. Returns
+// the pixel halfway along the route's first leg.
+inline POINT ExpectTheDemoObjectsDrawn(const PeerCanvas& canvas, int size,
+                                       const std::function<POINT(double, double)>& at) {
+  const POINT depot = at(32.85, 39.92);
+  EXPECT_GT(canvas.CountNear(RECT{depot.x - 4, depot.y - 4, depot.x + 4, depot.y + 4}, 200, 60, 20, 30), 30);
+  int teal = 0;
+  for (int y = depot.y + 8; y < depot.y + 30; ++y) {
+    for (int x = depot.x - 30; x < depot.x + 30; ++x) {
+      const std::uint32_t p = canvas.Pixel(x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      teal += g - r > 30 && std::abs(g - b) < 12 ? 1 : 0;
     }
-    return n;
   }
-
- private:
-  int size_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-};
+  EXPECT_GT(teal, 10);
+  const POINT yard = at(32.803, 39.897);
+  EXPECT_GT(canvas.CountNear(RECT{yard.x - 8, yard.y - 8, yard.x + 8, yard.y + 8}, 20, 140, 60, 30), 20);
+  EXPECT_GT(canvas.CountNear(RECT{0, 0, size, size}, 0, 0, 220, 40), 50);
+  const POINT start = at(32.80, 39.90);
+  const POINT bend = at(32.85, 39.95);
+  const POINT middle{(start.x + bend.x) / 2, (start.y + bend.y) / 2};
+  EXPECT_GT(canvas.CountNear(RECT{middle.x - 3, middle.y - 3, middle.x + 4, middle.y + 4}, 255, 0, 0, 10), 3);
+  return middle;
+}

@@ -26,6 +26,7 @@
 #include "session/screenlink.h"
 #include "session/vehiclehandlers.h"
 #include "session/vehicletables.h"
+#include "support/peercanvas.h"
 #include "support/peerprocess.h"
 #include "support/peersession.h"
 #include "support/peertestparts.h"
@@ -73,26 +74,6 @@ inline void TearDownPaneWorld(const std::string& data) {
   std::filesystem::remove_all(data);
 }
 
-// A memory DC with an 800 x 600 colour bitmap selected; FreePaneBitmap undoes it.
-struct PaneBitmap {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ old = nullptr;
-  void Create() {
-    dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old = SelectObject(dc, bitmap);
-  }
-  void Free() {
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-};
-
 // A suite of map-pane tests against the stand-in application server (PeerSuite): the pane's world
 // on a data folder of the test process's own, the pane of 800 x 600 painted into the bitmap, and
 // the session a test opens with OpenPane and logs in. TearDown closes what is still open.
@@ -128,11 +109,8 @@ class PanePeerTest : public PeerSuite<> {
   }
   // Paints the pane over a white bitmap.
   void Paint() {
-    RECT all{0, 0, 800, 600};
-    HBRUSH white = CreateSolidBrush(0xFFFFFF);
-    FillRect(image_.dc, &all, white);
-    DeleteObject(white);
-    pane_.Paint(image_.dc);
+    image_.FillWhite();
+    pane_.Paint(image_.Dc());
   }
 
   DemoIdentity identity_;
@@ -141,5 +119,5 @@ class PanePeerTest : public PeerSuite<> {
   RecordingEventSource events_;
   ScreenLink link_;
   CMapView pane_;
-  PaneBitmap image_;
+  PeerCanvas image_{800, 600};
 };

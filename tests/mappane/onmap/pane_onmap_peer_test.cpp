@@ -96,27 +96,8 @@ TEST_F(PaneOnMapPeerTest, ObjectsWithTheirFetchedIconsAndLabelsAndASavedRouteApp
   PumpUntil([&] { return GetMapObjectImageList()->Entries[0].LastTry == 0; });
   Paint();
 
-  // The depot's icon (the server's orange square) at its centre, its label in teal below.
-  const POINT depot = At(32.85, 39.92);
-  EXPECT_GT(canvas_.CountNear(RECT{depot.x - 4, depot.y - 4, depot.x + 4, depot.y + 4}, 200, 60, 20, 30), 30);
-  int teal = 0;
-  for (int y = depot.y + 8; y < depot.y + 30; ++y) {
-    for (int x = depot.x - 30; x < depot.x + 30; ++x) {
-      const std::uint32_t p = canvas_.Pixel(x, y);
-      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      teal += g - r > 30 && std::abs(g - b) < 12 ? 1 : 0;
-    }
-  }
-  EXPECT_GT(teal, 10);
-  // The yard's green icon at the centroid of its polygon, inside its blue outline.
-  const POINT yard = At(32.803, 39.897);
-  EXPECT_GT(canvas_.CountNear(RECT{yard.x - 8, yard.y - 8, yard.x + 8, yard.y + 8}, 20, 140, 60, 30), 20);
-  EXPECT_GT(canvas_.CountNear(RECT{0, 0, kSize, kSize}, 0, 0, 220, 40), 50);
-  // The saved route in its red pen from its first to its last point.
-  const POINT start = At(32.80, 39.90);
-  const POINT bend = At(32.85, 39.95);
-  const POINT middle{(start.x + bend.x) / 2, (start.y + bend.y) / 2};
-  EXPECT_GT(canvas_.CountNear(RECT{middle.x - 3, middle.y - 3, middle.x + 4, middle.y + 4}, 255, 0, 0, 10), 3);
+  // The objects with their fetched icons and labels, and the saved route.
+  const POINT middle = ExpectTheDemoObjectsDrawn(canvas_, kSize, [&](double lon, double lat) { return At(lon, lat); });
   // A right click on the route finds it.
   EXPECT_EQ(SavedRoutes::HitTest(middle.x, middle.y, pane_.Screen, pane_.ShownRoutes[0]), north);
 }

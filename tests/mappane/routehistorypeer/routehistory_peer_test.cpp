@@ -73,7 +73,7 @@ class RouteHistoryPeerTest : public PanePeerTest {
     int n = 0;
     for (int y = cy - half; y <= cy + half; ++y) {
       for (int x = cx - half; x <= cx + half; ++x) {
-        const COLORREF c = GetPixel(image_.dc, x, y);
+        const COLORREF c = GetPixel(image_.Dc(), x, y);
         n += c != 0xFFFFFF && c != RGB(220, 220, 220);
       }
     }

@@ -84,7 +84,7 @@ class VehiclesMapPeerTest : public PanePeerTest {
     int n = 0;
     for (int y = cy - half; y <= cy + half; ++y) {
       for (int x = cx - half; x <= cx + half; ++x) {
-        const COLORREF c = GetPixel(image_.dc, x, y);
+        const COLORREF c = GetPixel(image_.Dc(), x, y);
         n += any ? c != 0xFFFFFF && c != kEmptyTile : c == colour;
       }
     }
