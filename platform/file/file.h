@@ -87,6 +87,8 @@ class File {
   FileStatus Sync();
 
  private:
+  friend class MappedView;
+
   int fd_ = -1;
 };
 
