@@ -250,6 +250,20 @@ bool TileCacheFile::HasTile(int x, int y) {
   return ReadIndexOffset(header, index) != 0 && ReadIndexSize(header, index) != 0;
 }
 
+bool TileCacheFile::_ReadRange(std::int32_t offset, std::int32_t size, RecvBuf* buffer) {
+  if (view.Covers(static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(size))) {
+    // A copy that fails (the file cut shorter, a bus-error handler not ours) leaves the read.
+    char* room = buffer->AppendSpace(size);
+    if (room != nullptr && view.CopyOut(static_cast<std::uint64_t>(offset), room, static_cast<std::size_t>(size))) {
+      buffer->Commit(size);
+      return true;
+    }
+    if (room != nullptr) buffer->Commit(0);
+  }
+  return reader.IsOpen() ? buffer->AppendFileRange(reader.Handle(), path, offset, size, sizeAtCheck)
+                         : buffer->AppendFileRange(path, offset, size);
+}
+
 bool TileCacheFile::_LoadTileFromCache(int x, int y, RecvBuf* buffer, bool* invalid) {
   *invalid = false;
   buffer->length = 0;
@@ -260,11 +274,7 @@ bool TileCacheFile::_LoadTileFromCache(int x, int y, RecvBuf* buffer, bool* inva
   const std::int32_t size = ReadIndexSize(header, index);
   if (offset == 0 || size == 0) return false;
   bool bad = offset < kIndexBytes || size < 0;
-  if (!bad) {
-    const bool read = reader.IsOpen() ? buffer->AppendFileRange(reader.Handle(), path, offset, size, sizeAtCheck)
-                                      : buffer->AppendFileRange(path, offset, size);
-    bad = !read;
-  }
+  if (!bad) bad = !_ReadRange(offset, size, buffer);
   if (!bad && IsValidTileImage(buffer->data, buffer->length)) {
     lastUse = GetUptimeSeconds();
     return true;
@@ -297,7 +307,7 @@ bool TileCacheFile::DeleteTile(int x, int y) {
     platform::FileIdentity onDisk;
     std::uint64_t size = 0;
     if (!platform::GetFileIdentity(path, &onDisk, &size) || onDisk != fileId) {
-      reader.Close();
+      _CloseReader();
       headerLoaded = false;
       return false;
     }
@@ -342,7 +352,7 @@ bool TileCacheFile::_AddTileToCache(int x, int y, const void* data, int size, Te
       ok = true;
       // A reader left on a file that is no longer at the path would miss this write.
       platform::FileIdentity written;
-      if (reader.IsOpen() && (!file.Identity(&written) || written != fileId)) reader.Close();
+      if (reader.IsOpen() && (!file.Identity(&written) || written != fileId)) _CloseReader();
       std::uint64_t fileSize = 0;
       if (!file.Size(&fileSize)) {
         AppendError(errorText, u"AddTileToCache> Unable to get file size\r\n");
@@ -395,7 +405,7 @@ bool TileCacheFile::_AddTileToCache(int x, int y, const void* data, int size, Te
     if (reader.IsOpen() && sizeAtCheck != 0) sizeAtCheck = end;
     return true;
   }
-  reader.Close();
+  _CloseReader();
   if (platform::PathExists(path)) {
     // A file another writer holds is not deleted under it: that writer's tiles are sound.
     platform::FileStatus removed = heldByAnotherWriter ? platform::FileStatus{ERROR_SHARING_VIOLATION}
@@ -447,9 +457,23 @@ TileCacheFile* TileCacheManagerPartition::_GetFreeCache() {
   return oldest;
 }
 
+void TileCacheFile::_CloseReader() {
+  reader.Close();
+  view.Unmap();
+}
+
+void TileCacheFile::_MapReader() {
+  if (sizeAtCheck == view.Length()) return;
+  if (sizeAtCheck == 0) {
+    view.Unmap();
+    return;
+  }
+  view.Map(reader.Handle(), sizeAtCheck);
+}
+
 void TileCacheFile::_ForgetIfNot(const platform::FileIdentity& onDisk) {
   if (fileId == onDisk) return;
-  reader.Close();
+  _CloseReader();
   headerLoaded = false;
 }
 
@@ -460,6 +484,7 @@ void TileCacheManagerPartition::_KeepOpen(TileCacheFile* file, const platform::F
   file->checkedAt = now;
   if (file->reader.IsOpen()) {
     file->sizeAtCheck = sizeOnDisk;
+    file->_MapReader();
     return;
   }
   int open = 0;
@@ -474,20 +499,21 @@ void TileCacheManagerPartition::_KeepOpen(TileCacheFile* file, const platform::F
       oldest = other;
     }
   }
-  if (open >= kReadersPerPartition && oldest != nullptr) oldest->reader.Close();
+  if (open >= kReadersPerPartition && oldest != nullptr) oldest->_CloseReader();
   if (!file->reader.CreateOpen(file->path, platform::FileAccess::Read, platform::FileDisposition::OpenExisting,
                                u"TileCache::TileCacheFile::reader")) {
     return;
   }
   platform::FileIdentity opened;
   if (!file->reader.Identity(&opened)) {
-    file->reader.Close();
+    file->_CloseReader();
     return;
   }
   // The path may have changed hands between the check and the open.
   if (opened != file->fileId) file->headerLoaded = false;
   file->fileId = opened;
   if (opened == onDisk) file->sizeAtCheck = sizeOnDisk;
+  file->_MapReader();
 }
 
 bool TileCacheFile::_ReaderCheckedSince(double now) const {
@@ -521,7 +547,7 @@ TileCacheFile* TileCacheManagerPartition::GetCacheFile(const WCHAR* mapsFolder, 
   }
   TileCacheFile* file = _GetFreeCache();
   if (file == nullptr) return nullptr;
-  file->reader.Close();
+  file->_CloseReader();
   WcsCopy(file->path, MAX_PATH, path);
   WcsCopy(file->folder, kFolderCapacity, version);
   file->zoom = z;

@@ -28,6 +28,7 @@
 #include "core/readerwriterlockslim.h"
 #include "core/textbuilder.h"
 #include "platform/file/file.h"
+#include "platform/file/mappedview.h"
 #include "platform/win/wintypes.h"
 
 struct RecvBuf;
@@ -115,6 +116,9 @@ struct TileCacheFile {
   // identity of the file that reader and the loaded header belong to.
   FileApi reader;
   platform::FileIdentity fileId;
+  // The reader's file mapped up to the size the last existence check saw: tiles inside it are
+  // copied out of the mapping, the rest read from the file.
+  platform::MappedView view;
   // The size the last existence check saw the reader's file at (0 when unknown): a tile inside
   // it is read without asking the file's size again.
   std::uint64_t sizeAtCheck;
@@ -136,6 +140,13 @@ struct TileCacheFile {
   bool _LoadCacheFileHeader();
   // Drops the reader and the loaded index when they belong to another file than onDisk.
   void _ForgetIfNot(const platform::FileIdentity& onDisk);
+  // Closes the reader and drops its mapping.
+  void _CloseReader();
+  // Maps the reader's file up to sizeAtCheck when the mapping covers another length.
+  void _MapReader();
+  // Appends size bytes at offset of the record's file to buffer: from the mapping when it holds
+  // them, else read from the file (see RecvBuf::AppendFileRange).
+  bool _ReadRange(std::int32_t offset, std::int32_t size, RecvBuf* buffer);
   // True while the reader is open and was checked against the path less than the identity check
   // interval before now (uptime seconds).
   bool _ReaderCheckedSince(double now) const;

@@ -530,6 +530,34 @@ TEST_F(TileCacheTest, FileCutShortWhileOpenGivesAnInvalidTile) {
   EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, a);
 }
 
+// Tiles inside the size the last check saw are copied out of the mapped file; a file cut shorter
+// under the mapping (by someone else, between two checks) gives an invalid tile, not a fault.
+TEST_F(TileCacheTest, AFileCutShorterUnderItsMappingGivesAnInvalidTile) {
+  if (!platform::MappedView::kAvailable) GTEST_SKIP() << "no views in this build";
+  TileCache::SetIdentityCheckInterval(60.0);
+  const Bytes a = Png(1);
+  const Bytes big = Png(20000);  // several pages
+  ASSERT_TRUE(Add(7, 0, 0, a));
+  ASSERT_TRUE(Add(7, 0, 1, big));
+  ASSERT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 1).image, big);
+  TileCacheFile* file = File(7, 0, 0, true);
+  ASSERT_TRUE(file->view.IsMapped());
+  EXPECT_EQ(file->view.Length(), TileCache::kIndexBytes + a.size() + big.size());
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, a);
+
+  std::filesystem::resize_file(temp_.Utf8("Maps/v2/07_0_0.c01"), TileCache::kIndexBytes + a.size() + 10);
+  const ReadResult cut = ReadThroughLookup(partition_, maps_, 7, 0, 1);
+  EXPECT_FALSE(cut.read);
+  EXPECT_TRUE(cut.invalid);
+  EXPECT_FALSE(file->view.IsMapped());
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, a) << "read from the file";
+
+  // The next check maps what is left.
+  TileCache::SetIdentityCheckInterval(0);
+  EXPECT_EQ(ReadThroughLookup(partition_, maps_, 7, 0, 0).image, a);
+  EXPECT_EQ(file->view.Length(), TileCache::kIndexBytes + a.size() + 10);
+}
+
 TEST_F(TileCacheTest, ReadersPerPartitionAreBoundedAndReopenedWhenNeeded) {
   Bytes a = Png(1);
   constexpr int kFiles = TileCache::kReadersPerPartition + 2;
