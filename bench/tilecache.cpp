@@ -1,9 +1,9 @@
 // Tile cache: random tile reads and writes through the ".c01" block files against the same tiles
 // in two peers: an SQLite table keyed by (z, x, y) tuned for reads (WAL, a 64 MB page cache, the
 // database mapped), and one file per tile (z/x/y.png). All in a temporary folder, without syncing
-// to disk; every store holds every tile before the runs, and each read lands in a buffer reused
-// as the decoder's input. Prints the rates and the ratios tile_vs_sqlite and tile_vs_files (our
-// reads a second over the peer's) and tile_write_vs_sqlite.
+// to disk; every store holds every tile before the runs, and each store's reads land in a receive
+// buffer reused as the decoder's input. Prints the rates and the ratios tile_vs_sqlite and
+// tile_vs_files (our reads a second over the peer's) and tile_write_vs_sqlite.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -124,28 +126,39 @@ struct Fixture {
     const bool ok = ::write(fd, t.data.data(), t.data.size()) == static_cast<ssize_t>(t.data.size());
     return ::close(fd) == 0 && ok;
   }
-  long long ReadFile(const Tile& t, std::vector<BYTE>* out) {
-    const std::string path = FilePath(t);
-    const int fd = ::open(path.c_str(), O_RDONLY);
+  // The peer's path is made in place, as a tuned reader would: no allocation per read.
+  long long ReadFile(const Tile& t, RecvBuf* buffer) {
+    char path[512];
+    char* const limit = path + sizeof path - 32;  // room for the separators and ".png"
+    char* end = path + root.copy(path, sizeof path - 64);
+    end = std::copy_n("/files/", 7, end);
+    end = std::to_chars(end, limit, t.x).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, limit, t.y).ptr;
+    std::memcpy(end, ".png", 5);
+    const int fd = ::open(path, O_RDONLY);
     if (fd < 0) return -1;
     struct stat status {};
     long long size = -1;
-    if (::fstat(fd, &status) == 0) {
-      out->resize(static_cast<std::size_t>(status.st_size));
-      if (::read(fd, out->data(), out->size()) == static_cast<ssize_t>(out->size())) size = status.st_size;
+    buffer->length = 0;
+    if (::fstat(fd, &status) == 0 && buffer->Reserve(static_cast<int>(status.st_size)) &&
+        ::read(fd, buffer->data, static_cast<std::size_t>(status.st_size)) == status.st_size) {
+      size = status.st_size;
+      buffer->length = static_cast<int>(size);
+      buffer->data[size] = 0;
     }
     ::close(fd);
     return size;
   }
-  long long ReadSqlite(const Tile& t, std::vector<BYTE>* out) {
+  long long ReadSqlite(const Tile& t, RecvBuf* buffer) {
     sqlite3_reset(select);
     sqlite3_bind_int(select, 1, kZoom);
     sqlite3_bind_int(select, 2, t.x);
     sqlite3_bind_int(select, 3, t.y);
     if (sqlite3_step(select) != SQLITE_ROW) return -1;
     const int size = sqlite3_column_bytes(select, 0);
-    const auto* blob = static_cast<const BYTE*>(sqlite3_column_blob(select, 0));
-    out->assign(blob, blob + size);
+    buffer->length = 0;
+    if (!buffer->Append(sqlite3_column_blob(select, 0), size)) return -1;
     return size;
   }
 };
@@ -201,12 +214,13 @@ BENCHMARK(BM_C01Read);
 void BM_SqliteRead(benchmark::State& state) {
   Fixture& f = Shared(state);
   std::mt19937 random(9);
-  std::vector<BYTE> out;
+  RecvBuf buffer{};
   long long count = 0;
   for (auto _ : state) {
-    if (f.ReadSqlite(f.tiles[random() % f.tiles.size()], &out) < 0) state.SkipWithError("select failed");
+    if (f.ReadSqlite(f.tiles[random() % f.tiles.size()], &buffer) < 0) state.SkipWithError("select failed");
     ++count;
   }
+  buffer.Free();
   Rate(state, count);
 }
 BENCHMARK(BM_SqliteRead);
@@ -214,12 +228,13 @@ BENCHMARK(BM_SqliteRead);
 void BM_FileRead(benchmark::State& state) {
   Fixture& f = Shared(state);
   std::mt19937 random(9);
-  std::vector<BYTE> out;
+  RecvBuf buffer{};
   long long count = 0;
   for (auto _ : state) {
-    if (f.ReadFile(f.tiles[random() % f.tiles.size()], &out) < 0) state.SkipWithError("file read failed");
+    if (f.ReadFile(f.tiles[random() % f.tiles.size()], &buffer) < 0) state.SkipWithError("file read failed");
     ++count;
   }
+  buffer.Free();
   Rate(state, count);
 }
 BENCHMARK(BM_FileRead);
