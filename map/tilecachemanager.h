@@ -9,12 +9,13 @@
 // found through a lookup that checks the file exists also keeps the file open for reading (at
 // most kReadersPerPartition per partition, the least recently used closed first). The check
 // that the path still names the reader's file is made when the reader is opened and then at most
-// once per identity check interval: in between, a read in a known file is one read of the tile
-// bytes. A record notices at that check when the path now names another file (deleted and made
-// again, replaced): it drops its reader and its index and reads both afresh. Until then it reads
-// the file it holds open, which no one can cut from under a read: a file cut shorter reads short
-// and gives an invalid tile. Our own writes go through the path and close a reader on another
-// file at once.
+// once per identity check interval: in between, a read in a known file is one copy of the tile
+// bytes out of the reader's file mapped up to the size the check saw (a tile beyond it is read
+// from the file). A record notices at that check when the path now names another file (deleted
+// and made again, replaced): it drops its reader, its mapping and its index and reads them
+// afresh. Until then it reads the file it holds open, which no one can cut from under a read: a
+// file cut shorter reads short, or fails the copy out of the mapping, and gives an invalid tile.
+// Our own writes go through the path and close a reader on another file at once.
 //
 // Threads: every operation of TileCacheManagerPartition and TileCacheFile runs with the
 // partition's write lock held by the caller (see WriteLockScope); the path, hash, index and
