@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "core/pathmanager.h"
 #include "platform/shell/shell.h"
 #include "platform/win/codepage.h"
+#include "tests/support/scopedenv.h"
 
 class RecordingOpener {
  public:
@@ -45,8 +47,8 @@ class RecordingOpener {
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << root_ << "/opened'\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     platform::SetOpenerProgram(opener);
-    unsetenv("DROVIKAN_BROWSER_COMMAND");
-    unsetenv("BROWSER");
+    command_.emplace("DROVIKAN_BROWSER_COMMAND", nullptr);
+    browser_.emplace("BROWSER", nullptr);
     return ::testing::AssertionSuccess();
   }
 
@@ -55,6 +57,8 @@ class RecordingOpener {
     open_ = false;
     platform::WaitForStartedPrograms();
     platform::SetOpenerProgram({});
+    command_.reset();
+    browser_.reset();
     GetPathManager().SetSessionIdentity(nullptr);
     GetPathManager().SetBaseFolder(nullptr);
     if (ownsRoot_) std::filesystem::remove_all(root_);
@@ -80,6 +84,8 @@ class RecordingOpener {
   };
 
   Identity identity_;
+  std::optional<ScopedEnv> command_;  // no browser command while open: the opener is used
+  std::optional<ScopedEnv> browser_;
   std::string root_;
   bool ownsRoot_ = false;
   bool open_ = false;

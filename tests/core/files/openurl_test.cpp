@@ -12,6 +12,7 @@
 #include "platform/win/codepage.h"
 #include "tests/core/files/logrecorder.h"
 #include "tests/platform/file/tempfolder.h"
+#include "tests/support/scopedenv.h"
 
 namespace {
 
@@ -37,13 +38,8 @@ class OpenUrlTest : public ::testing::Test {
     opener_ = MakeRecorder("opener.sh", "opener");
     browser_ = MakeRecorder("my browser.sh", "browser");
     platform::SetOpenerProgram(opener_);
-    unsetenv("DROVIKAN_BROWSER_COMMAND");
-    unsetenv("BROWSER");
   }
-  void TearDown() override {
-    platform::SetOpenerProgram({});
-    unsetenv("DROVIKAN_BROWSER_COMMAND");
-  }
+  void TearDown() override { platform::SetOpenerProgram({}); }
 
   // A program that appends "<label>:<argument>" for each argument to the record file.
   std::string MakeRecorder(const std::string& name, const std::string& label) {
@@ -62,6 +58,8 @@ class OpenUrlTest : public ::testing::Test {
     return text.str();
   }
 
+  ScopedEnv command_{"DROVIKAN_BROWSER_COMMAND", nullptr};
+  ScopedEnv browserVariable_{"BROWSER", nullptr};
   TempFolder temp_;
   std::string opener_;
   std::string browser_;

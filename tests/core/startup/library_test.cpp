@@ -7,10 +7,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <list>
 #include <string>
 
 #include "platform/gdi/gdi.h"
 #include "support/elfsymbols.h"
+#include "tests/support/scopedenv.h"
 
 namespace {
 
@@ -21,10 +23,10 @@ class TemporaryHome {
   TemporaryHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "drovikan-home-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
-    for (const char* name : kVariables) setenv(name, root_.c_str(), 1);
+    for (const char* name : kVariables) variables_.emplace_back(name, root_.c_str());
   }
   ~TemporaryHome() {
-    for (const char* name : kVariables) unsetenv(name);
+    variables_.clear();
     std::filesystem::remove_all(root_);
   }
   const std::string& root() const { return root_; }
@@ -32,6 +34,7 @@ class TemporaryHome {
  private:
   static constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
   std::string root_;
+  std::list<ScopedEnv> variables_;
 };
 
 class LoadedLibrary {

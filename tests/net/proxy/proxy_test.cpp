@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "support/fakeproxysource.h"
+#include "tests/support/scopedenv.h"
 
 namespace {
 
@@ -169,14 +171,13 @@ class DefaultSourceTest : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     SetRegistryFileForTesting((folder_ / "registry.txt").string());
     for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY"}) {
-      ::unsetenv(name);
+      proxyVariables_.emplace_back(name, nullptr);
     }
     ProxySettings::SetUseProxy(true);
   }
   void TearDown() override {
     ProxySettings::SetUseProxy(false);
-    ::unsetenv("http_proxy");
-    ::unsetenv("no_proxy");
+    proxyVariables_.clear();
     SetRegistryFileForTesting("");
     std::filesystem::remove_all(folder_);
   }
@@ -185,6 +186,7 @@ class DefaultSourceTest : public ::testing::Test {
                    static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
   }
   std::filesystem::path folder_;
+  std::list<ScopedEnv> proxyVariables_;  // none set while a test runs; a test may set its own
 };
 
 TEST_F(DefaultSourceTest, RegistryValuesOfTheCurrentUser) {

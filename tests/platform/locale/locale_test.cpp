@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/scopedenv.h"
+
 namespace {
 
 std::u16string Number(const char16_t* value, UINT digits, UINT grouping, UINT negativeOrder,
@@ -111,15 +113,9 @@ TEST_F(LocaleTest, KnownLocalesAndUserFormat) {
 }
 
 TEST_F(LocaleTest, EnvironmentNamesTheDefault) {
-  const char* vars[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
-  std::string saved[3];
-  bool had[3];
-  for (int i = 0; i < 3; ++i) {
-    const char* v = std::getenv(vars[i]);
-    had[i] = v != nullptr;
-    if (had[i]) saved[i] = v;
-    unsetenv(vars[i]);
-  }
+  const ScopedEnv all("LC_ALL", nullptr);
+  const ScopedEnv numeric("LC_NUMERIC", nullptr);
+  const ScopedEnv lang("LANG", nullptr);
   EXPECT_STREQ(LocaleFromEnvironment().name, "en_US");
   setenv("LANG", "de_DE.UTF-8", 1);
   EXPECT_STREQ(LocaleFromEnvironment().name, "de_DE");
@@ -127,13 +123,6 @@ TEST_F(LocaleTest, EnvironmentNamesTheDefault) {
   EXPECT_STREQ(LocaleFromEnvironment().name, "tr_TR");
   setenv("LC_ALL", "POSIX", 1);
   EXPECT_STREQ(LocaleFromEnvironment().name, "en_US");
-  for (int i = 0; i < 3; ++i) {
-    if (had[i]) {
-      setenv(vars[i], saved[i].c_str(), 1);
-    } else {
-      unsetenv(vars[i]);
-    }
-  }
 }
 
 TEST_F(LocaleTest, DateAndTimePatterns) {

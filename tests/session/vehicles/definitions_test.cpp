@@ -10,10 +10,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/numbertext.h"
 #include "platform/locale/locale.h"
+#include "tests/support/scopedenv.h"
 #include "vehicletest.h"
 
 namespace {
@@ -251,10 +253,7 @@ class CommaNumbers {
     const std::string command =
         "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return;
-    const char* previous = std::getenv("LOCPATH");
-    if (previous != nullptr) savedPath_ = previous;
-    hadPath_ = previous != nullptr;
-    setenv("LOCPATH", folder_.c_str(), 1);
+    locPath_.emplace("LOCPATH", folder_.c_str());
 #if defined(__SANITIZE_ADDRESS__)
     // The C library keeps what it read of LOCPATH for the rest of the process.
     const __lsan::ScopedDisabler keptByTheLibrary;
@@ -267,11 +266,7 @@ class CommaNumbers {
       uselocale(previous_);
       freelocale(locale_);
     }
-    if (hadPath_) {
-      setenv("LOCPATH", savedPath_.c_str(), 1);
-    } else {
-      unsetenv("LOCPATH");
-    }
+    locPath_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
@@ -282,8 +277,7 @@ class CommaNumbers {
 
  private:
   std::filesystem::path folder_;
-  std::string savedPath_;
-  bool hadPath_ = false;
+  std::optional<ScopedEnv> locPath_;  // the folder while the locale is made and in use
   locale_t locale_ = static_cast<locale_t>(nullptr);
   locale_t previous_ = static_cast<locale_t>(nullptr);
 };
