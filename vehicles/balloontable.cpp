@@ -220,7 +220,7 @@ void BalloonTable::PlaceRows() {
     for (int r = 0; r < Rows; ++r) {
       for (int c = 0; c < Columns; ++c) {
         const BalloonCell& cell = Cell(r, c);
-        ColumnWidths[c] = std::max(ColumnWidths[c], cell.RightSpacing + cell.Right);
+        ColumnWidths[c] = std::max(ColumnWidths[c], cell.RightSpacing + cell.Right + kBalloonCellGap);
       }
     }
     for (int c = 0; c < Columns; ++c) ContentWidth += ColumnWidths[c];
@@ -239,12 +239,12 @@ void BalloonTable::PlaceRows() {
       const int width = cell.Right;
       const int height = cell.Bottom;
       if (Grid) {
-        cell.Left = x + (cell.Centred ? (ColumnWidths[c] - width) / 2 : 0);
+        cell.Left = x + (cell.Centred ? (ColumnWidths[c] - kBalloonCellGap - width) / 2 : 0);
         cell.Right = cell.Left + width;
         x += ColumnWidths[c];
       } else {
         cell.Left = x;
-        cell.Right = x + width + 4;
+        cell.Right = x + width + kBalloonCellGap;
         x = cell.Right;
       }
       cell.Top = ContentHeight + cell.TopSpacing +

@@ -32,6 +32,8 @@ inline constexpr COLORREF kBalloonFrame = 0x00323232;
 inline constexpr COLORREF kBalloonLinkColour = 0x00FF0000;
 inline constexpr int kBalloonFontHeight = 14;
 inline constexpr int kBalloonRowSpacing = 15;
+// The space after every cell, in both layouts, so that neighbouring texts never run together.
+inline constexpr int kBalloonCellGap = 4;
 inline constexpr int kBalloonLabelCapacity = 256;
 
 // What a table shows (set by its filler after the rows).

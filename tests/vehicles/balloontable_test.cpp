@@ -102,7 +102,7 @@ TEST_F(BalloonTableTest, GridColumnsAddRightSpacingCentreCellsAndOnlyGrowUntilAC
   table_.AddLabelValueRow(u"A much longer label", u"1");
   Draw(10, 200);
   const int wide = table_.ColumnWidths[0];
-  EXPECT_EQ(wide, Extent(u"A much longer label:").cx + kBalloonRowSpacing);
+  EXPECT_EQ(wide, Extent(u"A much longer label:").cx + kBalloonRowSpacing + kBalloonCellGap);
   EXPECT_EQ(table_.Cell(0, 1).Left, wide);
 
   // Re-filled without a clear: the wide column stays.
@@ -120,6 +120,25 @@ TEST_F(BalloonTableTest, GridColumnsAddRightSpacingCentreCellsAndOnlyGrowUntilAC
   table_.AddRow(&centred);
   Draw(10, 200);
   EXPECT_EQ(table_.Cell(1, 0).Left, (Extent(u"wide wide wide").cx - Extent(u"c").cx) / 2);
+}
+
+// A list balloon (vehicles, route-history points, map objects) gives most of its cells no right
+// spacing: the texts of neighbouring columns are still kept apart, as in the free layout.
+TEST_F(BalloonTableTest, GridCellsWithoutRightSpacingDoNotTouchTheirNeighbours) {
+  table_.Grid = true;
+  table_.Columns = 3;
+  NewBalloonCell header[3] = {{.Text = u"Vehicle"}, {.Text = u"Time"}, {.Text = u"Speed"}};
+  NewBalloonCell row[3] = {{.Text = u"06 ABC 101"}, {.Text = u"11:37:34 PM"}, {.Text = u"42"}};
+  table_.AddRow(header);
+  table_.AddRow(row);
+  Draw(10, 200);
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 1; c < 3; ++c) {
+      EXPECT_GE(table_.Cell(r, c).Left, table_.Cell(r, c - 1).Right + kBalloonCellGap) << r << "," << c;
+    }
+  }
+  const int columns = Extent(u"06 ABC 101").cx + Extent(u"11:37:34 PM").cx + Extent(u"Speed").cx;
+  EXPECT_EQ(table_.ContentWidth, columns + 3 * kBalloonCellGap + 2 * kBalloonMargin);
 }
 
 TEST_F(BalloonTableTest, TheBoxIsKeptInsideTheView) {
