@@ -377,12 +377,18 @@ ULONGLONG NextDueLocked(const MessageQueue& queue, const Filter& filter) {
   return next;
 }
 
+// Not a message: a mark in the queue, put there by InjectKeysReleased, after which every key reads
+// up. It is applied when a retrieval that removes passes it and is never returned.
+constexpr UINT kKeysReleasedMark = 0x03FE;
+
+bool IsKeysReleasedMark(const MSG& message) { return message.hwnd == nullptr && message.message == kKeysReleasedMark; }
+
 bool HasMessageLocked(const MessageQueue& queue, const Filter& filter, ULONGLONG now) {
   if (queue.quit) return true;
   if (queue.inputReady && queue.inputPull != nullptr && !queue.pulling) return true;
   if (!queue.displayInput.empty() && !queue.delivering) return true;
   for (const MSG& message : queue.posted) {
-    if (filter.Matches(message.hwnd, message.message)) return true;
+    if (!IsKeysReleasedMark(message) && filter.Matches(message.hwnd, message.message)) return true;
   }
   if (PendingPaintLocked(queue, filter)) return true;
   return DueTimerLocked(queue, filter, now) != nullptr;
@@ -390,16 +396,24 @@ bool HasMessageLocked(const MessageQueue& queue, const Filter& filter, ULONGLONG
 
 bool MessageQueue::IsSignaled() const { return HasMessageLocked(*this, waitFilter, GetTickCount64()); }
 
-// Takes (or with remove false, copies) the next message the filter admits.
 void NoteKeyLocked(MessageQueue& queue, const MSG& message) {
   if (message.wParam >= queue.keysDown.size()) return;
   if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) queue.keysDown.set(message.wParam);
   if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) queue.keysDown.reset(message.wParam);
 }
 
+// Takes (or with remove false, copies) the next message the filter admits.
 bool TakeMessageLocked(MessageQueue& queue, const Filter& filter, bool remove, MSG* out) {
-  for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
-    if (!filter.Matches(it->hwnd, it->message)) continue;
+  for (auto it = queue.posted.begin(); it != queue.posted.end();) {
+    if (IsKeysReleasedMark(*it) && remove) {
+      queue.keysDown.reset();
+      it = queue.posted.erase(it);
+      continue;
+    }
+    if (IsKeysReleasedMark(*it) || !filter.Matches(it->hwnd, it->message)) {
+      ++it;
+      continue;
+    }
     *out = *it;
     if (remove) {
       NoteKeyLocked(queue, *it);
@@ -449,7 +463,7 @@ void PullInputLocked(Guard& guard, MessageQueue& queue) {
 
 bool HasPostedLocked(const MessageQueue& queue, const Filter& filter) {
   return std::any_of(queue.posted.begin(), queue.posted.end(),
-                     [&](const MSG& message) { return filter.Matches(message.hwnd, message.message); });
+                     [&](const MSG& message) { return !IsKeysReleasedMark(message) && filter.Matches(message.hwnd, message.message); });
 }
 
 // Routes the display's input, one piece at a time, once no posted message the filter admits is
@@ -1817,6 +1831,13 @@ void InjectFocusChange(HWND topLevel, bool focused) {
     Guard guard(KernelMutex());
     if (auto top = FindWindowLocked(topLevel)) top->lastFocus = focus;
   }
+}
+
+void InjectKeysReleased(HWND topLevel) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(topLevel);
+  if (!record) return;
+  record->queue->posted.push_back(MSG{nullptr, kKeysReleasedMark, 0, 0, GetTickCount(), {}});
 }
 
 // ---- The display's side ------------------------------------------------------------------------

@@ -410,6 +410,10 @@ BOOL InjectKeyInput(HWND topLevel, UINT message, UINT virtualKey, LPARAM flags);
 // The display gave the top-level window the keyboard focus (true) or took it (false): the focus
 // goes back to the window inside it that had it last (else the top-level window), or away.
 void InjectFocusChange(HWND topLevel, bool focused);
+// The display took the keyboard from the top-level window while keys may be held: their releases
+// go to another window. GetKeyState of the window's thread reads every key up from the messages
+// retrieved after this point of its queue on (keys pressed after it count again).
+void InjectKeysReleased(HWND topLevel);
 
 inline constexpr int GWLP_WNDPROC = -4;
 inline constexpr int GWLP_HINSTANCE = -6;

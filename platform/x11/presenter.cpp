@@ -445,6 +445,10 @@ void X11Presenter::Impl::Handle(const XEvent& event) {
     case FocusOut:
       if (event.xfocus.detail == NotifyPointer) break;
       InjectFocusChange(topLevel, event.type == FocusIn);
+      // A key held as the focus leaves is released at another window: it must not stay down for
+      // this one (a Shift that reads held makes the next Tab go backwards). After the keys read
+      // before the focus went, in their order.
+      if (event.type == FocusOut) Deliver([=] { InjectKeysReleased(topLevel); });
       break;
     case SelectionNotify: xdnd->Handle(event, topLevel); break;
     case DestroyNotify: {

@@ -11,6 +11,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursor.h"
+#include "platform/win/keystate.h"
 #include "platform/win/widgets.h"
 #include "platform/win/window.h"
 #include "platform/image/cximage.h"
@@ -449,6 +450,35 @@ TEST_F(PresenterTest, KeysTypedRightAfterAClickGoToTheClickedEditBox) {
   EXPECT_EQ(text(second), u"abc");
   EXPECT_EQ(text(first), u"");
   EXPECT_EQ(GetFocus(), second);
+}
+
+// Shift held as the focus goes to another client's window and released there: the window's
+// thread does not keep it down, so a Tab typed back in the window is no Shift+Tab.
+TEST_F(PresenterTest, AKeyReleasedAtAnotherClientsWindowDoesNotStayDown) {
+  HWND window = MakeWindow(WS_OVERLAPPED, u"held", RECT{0, 0, 200, 150});
+  const Window shown = XOf(window);
+  Display* own = server_.Connection();
+  const Window foreign = XCreateSimpleWindow(own, DefaultRootWindow(own), 250, 0, 100, 100, 0, 0, 0);
+  XMapWindow(own, foreign);
+  XSync(own, False);
+  ASSERT_TRUE(PumpUntil([&] { return Attributes(shown).map_state == IsViewable && Attributes(foreign).map_state == IsViewable; }));
+  const std::string w = std::to_string(shown);
+  ASSERT_TRUE(server_.Xdotool({"windowfocus", "--sync", w}));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == window; }));
+  ASSERT_TRUE(server_.Xdotool({"keydown", "shift"}));
+  ASSERT_TRUE(PumpUntil([&] { return GetKeyState(VK_SHIFT) < 0; }));
+
+  ASSERT_TRUE(server_.Xdotool({"windowfocus", "--sync", std::to_string(foreign), "keyup", "shift"}));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == nullptr; }));
+  EXPECT_TRUE(PumpUntil([&] { return GetKeyState(VK_SHIFT) >= 0; })) << "Shift stays down";
+
+  g_seen.clear();
+  ASSERT_TRUE(server_.Xdotool({"windowfocus", "--sync", w, "key", "Tab"}));
+  ASSERT_TRUE(PumpUntil([&] { return Find(WM_KEYUP) != nullptr; }));
+  EXPECT_EQ(Find(WM_KEYDOWN)->wParam, static_cast<WPARAM>(VK_TAB));
+  EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+  XDestroyWindow(own, foreign);
+  XSync(own, False);
 }
 
 TEST(Keymap, KeysymsBecomeVirtualKeys) {

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursor.h"
+#include "platform/win/keystate.h"
 #include "platform/win/window.h"
 #include "support/platformleaks.h"
 
@@ -312,6 +313,38 @@ TEST_F(WindowPaintTest, KeysGoToTheFocusWindowAndFocusChangesAreAnnounced) {
 
   DestroyWindow(child);
   EXPECT_EQ(GetFocus(), nullptr);
+}
+
+// A key held as the display takes the focus is released at another window: from that point of the
+// queue on it reads up, while keys pressed after it count again.
+TEST_F(WindowPaintTest, KeysHeldWhenTheFocusGoesReadUpAfterwards) {
+  HWND top = Make(nullptr, WS_VISIBLE, {0, 0, 100, 100}, 0);
+  PumpAvailableMessages();
+  InjectKeyInput(top, WM_KEYDOWN, VK_SHIFT, 0);
+  InjectKeyInput(top, WM_KEYDOWN, VK_CONTROL, 0);
+  PumpAvailableMessages();
+  EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+  EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+
+  InjectFocusChange(top, false);
+  InjectKeysReleased(top);
+  InjectKeyInput(top, WM_KEYDOWN, VK_CONTROL, 0);  // pressed again after the focus came back
+  MSG peeked{};
+  ASSERT_TRUE(PeekMessageW(&peeked, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(peeked.message, static_cast<UINT>(WM_KEYDOWN)) << "the mark is no message";
+  EXPECT_LT(GetKeyState(VK_SHIFT), 0) << "a look at the queue takes nothing";
+  g_seen.clear();
+  PumpAvailableMessages();
+  EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+  EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+  ASSERT_EQ(Count(WM_KEYDOWN), 1);
+  EXPECT_EQ(Last(WM_KEYDOWN)->wParam, static_cast<WPARAM>(VK_CONTROL));
+
+  // With nothing after it, the next retrieval applies it and returns nothing of it.
+  InjectKeysReleased(top);
+  MSG taken{};
+  EXPECT_FALSE(PeekMessageW(&taken, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
 }
 
 }  // namespace
