@@ -6,6 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/win/sync.h"
+#include "platform/win/window.h"
+
 namespace {
 
 // A cursor handle is the address of one of these records, which live for the process.
@@ -64,7 +67,14 @@ HCURSOR LoadCursorW(HINSTANCE instance, const WCHAR* name) {
   return HandleFor(id, 0);
 }
 
-HCURSOR SetCursor(HCURSOR cursor) { return g_current.exchange(cursor); }
+HCURSOR SetCursor(HCURSOR cursor) {
+  const HCURSOR previous = g_current.exchange(cursor);
+  // The presenter shows the current cursor when it next pulls the display's input; a change asks
+  // for that pull, so a cursor set outside input handling (from a timer, a posted message) is
+  // shown at once rather than at the next event from the display.
+  if (previous != cursor) SignalThreadInput(GetCurrentThreadId());
+  return previous;
+}
 
 HCURSOR GetCursor() { return g_current.load(); }
 

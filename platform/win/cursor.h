@@ -4,7 +4,8 @@
 // cursor resource of the module. Like the system's shared cursors, handles from LoadCursorW live
 // as long as the process and are never destroyed; loading the same cursor twice gives the same
 // handle. Nothing here draws: the presenter of the top-level windows reads the current cursor
-// (GetCursor, CursorResourceId, StandardCursorId) and shows it, and feeds the pointer position
+// (GetCursor, CursorResourceId, StandardCursorId) and shows it when it pulls the display's input,
+// which a changed cursor asks for (SignalThreadInput), and feeds the pointer position
 // (SetCursorPos) from the display's input.
 //
 // Threads: the current cursor is per process and, like the pointer position, read and written on
