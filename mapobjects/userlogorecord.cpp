@@ -58,8 +58,11 @@ bool ReadUserLogoRecord(WCHAR* name, WCHAR* stamp, int* number) {
   PathManager& paths = GetPathManager();
   const std::u16string data = paths.GetFolder(PathFolder::Data);
   if (data.empty() || paths.GetFolder(PathFolder::Files).empty()) return false;
+  // No record is the usual state of an account without a logo, not a read failure to log.
+  const std::u16string record = RecordPath(data);
   std::size_t size = 0;
-  if (std::unique_ptr<char[]> text = _File::LoadFile(RecordPath(data).c_str(), &size)) {
+  if (!_File::FileExists(record.c_str())) return true;
+  if (std::unique_ptr<char[]> text = _File::LoadFile(record.c_str(), &size)) {
     ParseUserLogoLine(name, stamp, number, text.get());
   }
   if (name[0] != 0) {

@@ -346,6 +346,21 @@ TEST_F(AttributesTest, CompanyLogoAnnouncements) {
   EXPECT_EQ(UserLogoPicturePath(u".."), u"");
 }
 
+// An account without a logo has no record: that is no failure, and every new map pane reads the
+// record on its first paint, so it must not put a file error into the log each time.
+TEST_F(AttributesTest, NoLogoRecordReadsAsNoLogoWithoutALoggedError) {
+  LogRecorder log;
+  WCHAR name[kLogoNameCapacity + 1] = u"x";
+  WCHAR stamp[kLogoStampCapacity + 1] = u"x";
+  int number = 5;
+  ASSERT_TRUE(ReadUserLogoRecord(name, stamp, &number));
+  EXPECT_EQ(std::u16string(name), u"");
+  EXPECT_EQ(std::u16string(stamp), u"");
+  EXPECT_EQ(number, 0);
+  Run("C420,logo.bmp,s1,7", [&](char* l) { tables.UpdateUserLogo(l); });  // reads the missing record too
+  for (const auto& line : log.Lines()) ADD_FAILURE() << ToUtf8(line.text);
+}
+
 TEST_F(AttributesTest, GpsErrorDurations) {
   Run("C820,5,30,", [&](char* l) { tables.ProcessGpsErrorDurations(l); });
   EXPECT_EQ(CG::ShortGpsErrorSeconds, 300);
