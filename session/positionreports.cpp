@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,15 @@ struct ReportFields {
     for (const char* p = fields[i]; *p != 0; ++p) {
       if (*p < '0' || *p > '9') return false;
     }
+    return true;
+  }
+  // A count of seconds: all digits, and no more than an int holds (a longer one is not read rather
+  // than wrapped round into another duration).
+  bool Seconds(int i, int* seconds) const {
+    if (!AllDigits(i)) return false;
+    const long value = Int(i);
+    if (value > INT_MAX) return false;
+    *seconds = static_cast<int>(value);
     return true;
   }
   // The unescaped field as wide text (capacity in units with the terminator).
@@ -145,18 +155,9 @@ void ReadMotionFields(CPLOG& r, const ReportFields& f) {
     r.Altitude = static_cast<int>(f.Int(10));
     r.AltitudeText.Set({static_cast<double>(r.Altitude), ValueTextForm::Altitude, 0, CG::Units.altitudeUnit});
   }
-  if (f.AllDigits(11)) {
-    r.StandstillSeconds = static_cast<int>(f.Int(11));
-    r.StandstillText.Set(DurationRecipe(r.StandstillSeconds));
-  }
-  if (f.AllDigits(12)) {
-    r.IdlingSeconds = static_cast<int>(f.Int(12));
-    r.IdlingText.Set(DurationRecipe(r.IdlingSeconds));
-  }
-  if (f.AllDigits(13)) {
-    r.IgnitionSeconds = static_cast<int>(f.Int(13));
-    r.IgnitionText.Set(IgnitionRecipe(r.IgnitionSeconds));
-  }
+  if (f.Seconds(11, &r.StandstillSeconds)) r.StandstillText.Set(DurationRecipe(r.StandstillSeconds));
+  if (f.Seconds(12, &r.IdlingSeconds)) r.IdlingText.Set(DurationRecipe(r.IdlingSeconds));
+  if (f.Seconds(13, &r.IgnitionSeconds)) r.IgnitionText.Set(IgnitionRecipe(r.IgnitionSeconds));
   if (f.Has(14)) {
     r.GpsSatellites = static_cast<short>(f.Int(14));
     SetIntText(r.GpsSatellitesText, r.GpsSatellites);

@@ -228,6 +228,25 @@ TEST_F(Reports, IgnitionDurationText) {
   EXPECT_EQ(Utf8(r.IgnitionText).back(), ')');
 }
 
+// A duration past what an int holds is not read, rather than wrapped round into another one.
+TEST_F(Reports, ADurationPastAnIntIsNotRead) {
+  DefineVehicles();
+  for (const char* seconds : {"2147483648", "4294967416", "99999999999999999999999"}) {
+    CPLOG r;
+    ASSERT_GE(Parse(ReportLine("PLOG", {{11, seconds}, {12, seconds}, {13, seconds}}), r), 0) << seconds;
+    EXPECT_EQ(r.StandstillSeconds, kNoValue) << seconds;
+    EXPECT_EQ(r.IdlingSeconds, kNoValue) << seconds;
+    EXPECT_EQ(r.IgnitionSeconds, kNoValue) << seconds;
+    EXPECT_EQ(Utf8(r.StandstillText), "") << seconds;
+    EXPECT_EQ(Utf8(r.IdlingText), "") << seconds;
+    EXPECT_EQ(Utf8(r.IgnitionText), "") << seconds;
+  }
+  CPLOG r;
+  ASSERT_GE(Parse(ReportLine("PLOG", {{11, "2147483647"}}), r), 0);
+  EXPECT_EQ(r.StandstillSeconds, 2147483647);
+  EXPECT_FALSE(Utf8(r.StandstillText).empty());
+}
+
 TEST_F(Reports, CardRemovalEmptiesTheDriverText) {
   DefineVehicles();
   Packet(ReportLine("PLOG", {{4, "30"}, {5, "40"}, {15, "Driver One"}}));
