@@ -2,42 +2,24 @@
 // first, so each tile is read from its ".c01" file, decoded and drawn) against the bare cost of
 // decoding and drawing the same tiles from memory. Prints both and the ratio at the end.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "core/pathmanager.h"
 #include "map/mapscreen.h"
 #include "map/tilecachemanager.h"
 #include "map/tilerequests.h"
 #include "platform/image/cximage.h"
-#include "platform/win/codepage.h"
+#include "bench/support/tilemaps.h"
 
 namespace {
 
 constexpr int kZoom = 12;
 
-std::vector<BYTE> TilePng(int x, int y) {
-  CxImage image(256, 256);
-  for (int py = 0; py < 256; ++py) {
-    for (int px = 0; px < 256; ++px) {
-      const std::uint32_t r = (px * 3 + x * 17) & 0xFF;
-      const std::uint32_t g = (py * 5 + y * 29) & 0xFF;
-      const std::uint32_t b = ((px ^ py) + x + y) & 0xFF;
-      image.SetPixel(px, py, 0xFF000000u | (r << 16) | (g << 8) | b);
-    }
-  }
-  std::vector<BYTE> out;
-  image.Encode(CXIMAGE_FORMAT_PNG, out);
-  return out;
-}
-
 struct Fixture {
-  std::string root;
+  BenchSupport::BenchMapsFolder maps{"drovikan-paint-"};
   MapScreen screen;
   HDC dc = nullptr;
   HBITMAP bitmap = nullptr;
@@ -46,12 +28,7 @@ struct Fixture {
   std::vector<POINT> places;
 
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "drovikan-paint-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    std::filesystem::create_directories(root + "/Maps");
-    GetPathManager().SetMapsFolder(FromUtf8(root + "/Maps").c_str());
-    GetMapManager().AddMap(u"b", u"b", u"b", u"png", nullptr, nullptr, nullptr, nullptr, false, 0, 19, nullptr, 0,
-                           true, false, true);
+    BenchSupport::BenchMapsFolder::AddBaseMap();
     screen.Init();
     screen.SetClientRect(RECT{0, 0, 1920, 1080});
     screen.SetView(kZoom, 29.0, 41.0);
@@ -63,7 +40,7 @@ struct Fixture {
     for (int x = screen.PaintedTiles[0]; x <= screen.PaintedTiles[2]; ++x) {
       for (int y = screen.PaintedTiles[1]; y <= screen.PaintedTiles[3]; ++y) {
         const int c = ((x % n) + n) % n;
-        images.push_back(TilePng(c, y));
+        images.push_back(BenchSupport::TilePng(c, y));
         SaveTileToCache(u"b", kZoom, c, y, nullptr, images.back().data(), static_cast<int>(images.back().size()));
         places.push_back(POINT{static_cast<LONG>((x - screen.PaintedTiles[0]) * 256 - 128),
                                static_cast<LONG>((y - screen.PaintedTiles[1]) * 256 - 128)});
@@ -75,10 +52,6 @@ struct Fixture {
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    for (int i = 0; i < TileCache::kPartitionCount; ++i) TileCache::GetPartition(i).FreeFiles();
-    GetMapManager().ClearAll();
-    GetPathManager().SetMapsFolder(nullptr);
-    std::filesystem::remove_all(root);
   }
 };
 

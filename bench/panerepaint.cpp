@@ -3,23 +3,20 @@
 // decoded tiles with one memcpy per row into the pane's bitmap. Prints
 // "ratio repaint VALUE" (paint time over floor time; 1 would be no overhead at all).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/pathmanager.h"
 #include "map/mapscreen.h"
 #include "map/tilecachemanager.h"
 #include "map/tilerequests.h"
 #include "mappane/mapview.h"
 #include "platform/image/cximage.h"
-#include "platform/win/codepage.h"
 #include "bench/support/ratioreporter.h"
+#include "bench/support/tilemaps.h"
 
 namespace {
 
@@ -27,23 +24,8 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kZoom = 12;
 
-std::vector<BYTE> TilePng(int x, int y) {
-  CxImage image(256, 256);
-  for (int py = 0; py < 256; ++py) {
-    for (int px = 0; px < 256; ++px) {
-      const std::uint32_t r = (px * 3 + x * 17) & 0xFF;
-      const std::uint32_t g = (py * 5 + y * 29) & 0xFF;
-      const std::uint32_t b = ((px ^ py) + x + y) & 0xFF;
-      image.SetPixel(px, py, 0xFF000000u | (r << 16) | (g << 8) | b);
-    }
-  }
-  std::vector<BYTE> out;
-  image.Encode(CXIMAGE_FORMAT_PNG, out);
-  return out;
-}
-
 struct Fixture {
-  std::string root;
+  BenchSupport::BenchMapsFolder maps{"drovikan-repaint-"};
   ScreenLink link;
   CMapView pane;
   HDC dc = nullptr;
@@ -53,13 +35,8 @@ struct Fixture {
   std::vector<POINT> places;     // where each goes in the pane
 
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "drovikan-repaint-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    std::filesystem::create_directories(root + "/Maps");
-    GetPathManager().SetMapsFolder(FromUtf8(root + "/Maps").c_str());
     InitTileRequestQueue(nullptr);
-    GetMapManager().AddMap(u"b", u"b", u"b", u"png", nullptr, nullptr, nullptr, nullptr, false, 0, 19, nullptr, 0,
-                           true, false, true);
+    BenchSupport::BenchMapsFolder::AddBaseMap();
     pane.Init(&link);
     pane.Screen.SetSelectedMaps(nullptr);
     pane.SetRect(RECT{0, 0, kWidth, kHeight});
@@ -75,7 +52,7 @@ struct Fixture {
     for (int x = s.PaintedTiles[0]; x <= s.PaintedTiles[2]; ++x) {
       for (int y = s.PaintedTiles[1]; y <= s.PaintedTiles[3]; ++y) {
         const int c = ((x % n) + n) % n;
-        const std::vector<BYTE> png = TilePng(c, y);
+        const std::vector<BYTE> png = BenchSupport::TilePng(c, y);
         SaveTileToCache(u"b", kZoom, c, y, nullptr, png.data(), static_cast<int>(png.size()));
         decoded.emplace_back();
         decoded.back().Decode(png.data(), png.size(), CXIMAGE_FORMAT_PNG);
@@ -91,10 +68,6 @@ struct Fixture {
     DeleteObject(bitmap);
     DeleteDC(dc);
     FreeTileRequestQueue();
-    for (int i = 0; i < TileCache::kPartitionCount; ++i) TileCache::GetPartition(i).FreeFiles();
-    GetMapManager().ClearAll();
-    GetPathManager().SetMapsFolder(nullptr);
-    std::filesystem::remove_all(root);
   }
 };
 
