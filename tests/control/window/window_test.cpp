@@ -20,6 +20,7 @@
 #include "session/connection.h"
 #include "session/sessiontest.h"
 #include "session/vehicletables.h"
+#include "support/quietlist.h"
 #include "support/recordingsink.h"
 #include "platform/com/connectionpoint.h"
 #include "platform/win/dragdrop.h"
@@ -451,18 +452,8 @@ TEST_F(ControlWindowTest, WithTwoMonitorsTheFullScreenWindowCoversTheControlsMon
 namespace {
 
 // A list of rows 18 px high whose bars live inside the control window.
-class PlainList final : public CListView {
+class PlainList final : public QuietList {
  public:
-  bool IsRowShown(int) override { return true; }
-  void OnColumnClick(int) override {}
-  void OnRowClick(int, int) override {}
-  void OnRowDoubleClick(int, int) override {}
-  void OnShownRowCountChanged(int) override {}
-  void Invalidate(const RECT&) override {}
-  bool OnKey(int, int) override { return false; }
-  void OnMapButton() override {}
-  void OnToggleMapButton() override {}
-  void OnListAlignChanged(int) override {}
   bool DrawCell(HDC, int, RECT* rect, bool measure) override {
     if (measure) {
       rect->right = rect->left + 30;
@@ -470,7 +461,6 @@ class PlainList final : public CListView {
     }
     return true;
   }
-  const WCHAR* GetRowText(int) override { return u""; }
 };
 
 TEST_F(ControlWindowTest, ScrollMessagesOfAListsBarReachThatList) {

@@ -18,6 +18,7 @@
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "ui/contextmenu.h"
+#include "support/quietlist.h"
 #include "support/recordingeventsource.h"
 #include "ui/listview.h"
 #include "ui/tabmanager.h"
@@ -92,20 +93,9 @@ UINT_PTR Record(HMENU menu, HWND, void*) {
 }
 
 // A list that records its repaints and decides nothing else.
-class PlainList final : public CListView {
+class PlainList final : public QuietList {
  public:
-  bool IsRowShown(int) override { return true; }
-  void OnColumnClick(int) override {}
-  void OnRowClick(int, int) override {}
-  void OnRowDoubleClick(int, int) override {}
-  void OnShownRowCountChanged(int) override {}
   void Invalidate(const RECT&) override { ++repaints; }
-  bool OnKey(int, int) override { return false; }
-  void OnMapButton() override {}
-  void OnToggleMapButton() override {}
-  void OnListAlignChanged(int) override {}
-  bool DrawCell(HDC, int, RECT*, bool) override { return false; }
-  const WCHAR* GetRowText(int) override { return nullptr; }
   int repaints = 0;
 };
 

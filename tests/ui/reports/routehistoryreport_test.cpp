@@ -20,6 +20,7 @@
 #include "platform/win/codepage.h"
 #include "routehistory/routehistorydownload.h"
 #include "support/headlessbrowser.h"
+#include "support/quietlist.h"
 #include "support/recordingopener.h"
 #include "ui/listview.h"
 #include "ui/routehistoryreport.h"
@@ -115,19 +116,8 @@ TEST_F(RouteHistoryReportTest, TheReportOfAListIsWrittenAndOpened) {
   ASSERT_TRUE(opener.Open(u"reporter"));
 
   // A list whose type cells are drawn by their owner and read as the owner's row text.
-  class List : public CListView {
+  class List : public QuietList {
    public:
-    bool IsRowShown(int) override { return true; }
-    void OnColumnClick(int) override {}
-    void OnRowClick(int, int) override {}
-    void OnRowDoubleClick(int, int) override {}
-    void OnShownRowCountChanged(int) override {}
-    void Invalidate(const RECT&) override {}
-    bool OnKey(int, int) override { return false; }
-    void OnMapButton() override {}
-    void OnToggleMapButton() override {}
-    void OnListAlignChanged(int) override {}
-    bool DrawCell(HDC, int, RECT*, bool) override { return false; }
     const WCHAR* GetRowText(int row) override { return row == 0 ? u"Speeding" : u"Ignition"; }
   } list;
   ASSERT_TRUE(list.Table.Create(2, 2));
