@@ -15,42 +15,13 @@
 
 #include "tests/support/scopedenv.h"
 #include "tests/support/xvfbhost.h"
+#include "tests/support/xvfbmarks.h"
 
 namespace {
 
 constexpr int kLimitMs = 20000;
 // The stand-in's V4: its index in the vehicle table (the calls test reads it back).
 constexpr int kV4 = 3;
-
-// The pure reds, greens and blues of the vehicle markers and labels (the stand-in's placeholder
-// map holds none of them); the navigation panel's corner is left out.
-bool IsMark(std::uint32_t p) {
-  const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-  return (r >= 200 && g <= 70 && b <= 70) || (b >= 180 && r <= 40 && g <= 60) || (g >= 140 && r <= 40 && b <= 80);
-}
-
-struct Marks {
-  int Count = 0;
-  double X = 0;  // centroid
-  double Y = 0;
-};
-
-Marks MarksOf(const XvfbPixels& picture) {
-  Marks marks;
-  for (int y = 0; y < picture.Height; ++y) {
-    for (int x = 0; x < picture.Width; ++x) {
-      if ((y < 40 && x > picture.Width - 80) || !IsMark(picture.At(x, y))) continue;
-      ++marks.Count;
-      marks.X += x;
-      marks.Y += y;
-    }
-  }
-  if (marks.Count > 0) {
-    marks.X /= marks.Count;
-    marks.Y /= marks.Count;
-  }
-  return marks;
-}
 
 class HostCallsTest : public XvfbHostTest {
  protected:
