@@ -12,27 +12,12 @@
 
 #include "bench/support/ratioreporter.h"
 #include "session/vehicletables.h"
+#include "tests/support/quietlist.h"
 #include "ui/listsort.h"
 
 namespace {
 
 constexpr int kRows = 10000;
-
-class BenchList : public CListView {
- public:
-  bool IsRowShown(int) override { return true; }
-  void OnColumnClick(int) override {}
-  void OnRowClick(int, int) override {}
-  void OnRowDoubleClick(int, int) override {}
-  void OnShownRowCountChanged(int) override {}
-  void Invalidate(const RECT&) override {}
-  bool OnKey(int, int) override { return false; }
-  void OnMapButton() override {}
-  void OnToggleMapButton() override {}
-  void OnListAlignChanged(int) override {}
-  bool DrawCell(HDC, int, RECT*, bool) override { return false; }
-  const WCHAR* GetRowText(int) override { return u""; }
-};
 
 std::vector<int> Shuffled() {
   std::vector<int> order(kRows);
@@ -62,7 +47,7 @@ void FillVehicles() {
 
 void BM_ListSort(benchmark::State& state) {
   FillVehicles();
-  BenchList list;
+  QuietList list;
   list.Table.Create(kRows, 1);
   list.Table.Columns[0].Column = COL_SPEED;
   list.Table.Columns[0].Sorted = true;
