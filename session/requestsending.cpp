@@ -75,6 +75,11 @@ void CConnection::BuildPacketRequest(SessionRequest& request, const char* packet
 void CConnection::SendPacket(const char* packetText, std::int32_t kind, std::int32_t id1, std::int32_t id2,
                              const WCHAR* name, bool forcePost, bool secondQueue) {
   if (packetText == nullptr || *packetText == 0 || !httpClients_[0]) return;
+  // Bound to another text of the server (the same address written another way), the client would
+  // drop what it has queued when this request rebinds it: it is reset first, which hands those
+  // requests back to their owners.
+  const WCHAR* bound = httpClients_[0]->GetHost();
+  if (bound != nullptr && bound[0] != 0 && WcsCompareSafe(bound, serverHost_) != 0) DisposeHttpClient0();
   SessionRequest request;
   BuildPacketRequest(request, packetText, kind, id1, id2, name, forcePost);
   httpClients_[0]->Get(serverHost_, serverPort_, useTls_, request, secondQueue, blockingDownload_ != 0);

@@ -211,6 +211,25 @@ TEST_F(ClientResetTest, EveryResetOfClientZeroHandsItsWaitingTileRequestsBack) {
   }
 }
 
+// The same server written another way keeps the session and client 0, but the client is bound to
+// the old text and would drop its queue when its next request rebinds it: the tile requests
+// waiting there are handed back first, and the request goes to the new text.
+TEST_F(ClientResetTest, AServerWrittenAnotherWayHandsBackWhatClientZeroDropsOnRebinding) {
+  C().SendPacket("U376", Session::kKindDefault, 0, 0, nullptr, false, false);
+  ASSERT_EQ(Narrow(Client0()->GetHost()), "10.0.0.1");
+  C().put_ServerAddr(u"server.test");  // the same address
+  Client0()->QueuedTileNames = {u"Streets,13,1,2,0"};
+  EXPECT_TRUE(tiles_.names.empty()) << "nothing is dropped by the setter";
+  C().SendPacket("U376", Session::kKindDefault, 0, 0, nullptr, false, false);
+  EXPECT_EQ(tiles_.names, std::vector<std::string>{"Streets,13,1,2,0"});
+  EXPECT_EQ(transport_.Requests.back().Host, "server.test");
+  // Bound to the text it is given, the next request drops nothing.
+  tiles_.names.clear();
+  Client0()->QueuedTileNames = {u"Streets,13,1,3,0"};
+  C().SendPacket("U376", Session::kKindDefault, 0, 0, nullptr, false, false);
+  EXPECT_TRUE(tiles_.names.empty());
+}
+
 TEST_F(ClientResetTest, SettersThatKeepClientZeroHandNothingBack) {
   Client0()->QueuedTileNames = {u"Streets,13,1,2,0"};
   C().put_ServerPort(C().get_ServerPort());
