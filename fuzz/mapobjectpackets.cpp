@@ -26,28 +26,11 @@
 #include "session/vehicletables.h"
 #include "tests/support/recordingeventsource.h"
 #include "tests/support/inerttransport.h"
+#include "tests/support/stubmappane.h"
 
 namespace {
 
 using TestSupport::InertTransport;
-
-class Pane final : public ISessionMapPane {
- public:
-  int GetViewId() const override { return 7; }
-  void Invalidate() override {}
-  bool IsRedrawPending() const override { return false; }
-  void SetRedrawPending() override {}
-  double GetLastDisplayPLOGTime() const override { return 0; }
-  void SetLastDisplayPLOGTime(double) override {}
-  void SetProgress(int) override {}
-  void InitRouteHistoryColumns() override {}
-  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
-  bool IsTileVisible(const WCHAR*, int, int, int) const override { return false; }
-  bool IsMapSelected(const WCHAR*) const override { return false; }
-  int GetZoom() const override { return 10; }
-  void ResetTile(int, int, int) override {}
-  void ResetAllTiles() override {}
-};
 
 class Identity final : public ISessionIdentity {
  public:
@@ -59,7 +42,7 @@ struct World {
   std::string root;
   std::vector<std::string> codes;
   RecordingEventSource source;
-  Pane pane;
+  StubMapPane pane{7};
   ScreenLink link;
 };
 

@@ -19,6 +19,7 @@
 #include "session/screenlink.h"
 #include "support/maprecorders.h"
 #include "support/recordingeventsource.h"
+#include "support/stubmappane.h"
 
 struct SentRequest {
   std::string Line;
@@ -28,24 +29,12 @@ struct SentRequest {
 };
 inline std::vector<SentRequest> g_sentRequests;
 
-class RouteHistoryPane : public ISessionMapPane {
+class RouteHistoryPane : public StubMapPane {
  public:
-  int GetViewId() const override { return 7; }
-  void Invalidate() override { ++invalidations; }
-  bool IsRedrawPending() const override { return false; }
-  void SetRedrawPending() override {}
-  double GetLastDisplayPLOGTime() const override { return 0; }
-  void SetLastDisplayPLOGTime(double) override {}
-  void SetProgress(int) override {}
+  RouteHistoryPane() : StubMapPane(7, 0) {}
   void InitRouteHistoryColumns() override { ++columnRebuilds; }
   IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return drawing; }
-  bool IsTileVisible(const WCHAR*, int, int, int) const override { return false; }
-  bool IsMapSelected(const WCHAR*) const override { return false; }
-  int GetZoom() const override { return 0; }
-  void ResetTile(int, int, int) override {}
-  void ResetAllTiles() override {}
   IRouteHistoryDrawing* drawing = nullptr;
-  int invalidations = 0;
   int columnRebuilds = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/pathmanager.h"
 #include "session/screenlink.h"
+#include "support/stubmappane.h"
 
 // The demo account on the server at 127.0.0.1.
 class DemoIdentity final : public ISessionIdentity {
@@ -16,27 +17,14 @@ class DemoIdentity final : public ISessionIdentity {
 };
 
 // A map pane that draws nothing and keeps only the time of the last displayed report.
-class QuietMapPane final : public ISessionMapPane {
+class QuietMapPane final : public StubMapPane {
  public:
-  explicit QuietMapPane(int viewId) : viewId_(viewId) {}
+  explicit QuietMapPane(int viewId) : StubMapPane(viewId) {}
 
-  int GetViewId() const override { return viewId_; }
-  void Invalidate() override {}
-  bool IsRedrawPending() const override { return false; }
-  void SetRedrawPending() override {}
   double GetLastDisplayPLOGTime() const override { return last_; }
   void SetLastDisplayPLOGTime(double seconds) override { last_ = seconds; }
-  void SetProgress(int) override {}
-  void InitRouteHistoryColumns() override {}
-  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
-  bool IsTileVisible(const WCHAR*, int, int, int) const override { return false; }
-  bool IsMapSelected(const WCHAR*) const override { return false; }
-  int GetZoom() const override { return 10; }
-  void ResetTile(int, int, int) override {}
-  void ResetAllTiles() override {}
 
  private:
-  int viewId_;
   double last_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "session/vehicletables.h"
 #include "support/maprecorders.h"
 #include "support/recordingeventsource.h"
+#include "support/stubmappane.h"
 #include "vehicles/vehiclesonmap.h"
 
 // The list and balloon of a screen, recorded.
@@ -34,23 +35,9 @@ class RecordingSelectionScreen : public IVehicleSelectionScreen {
   std::vector<std::pair<int, int>> rowStates;
 };
 
-class RecordingPane : public ISessionMapPane {
+class RecordingPane : public StubMapPane {
  public:
-  int GetViewId() const override { return 3; }
-  void Invalidate() override { ++invalidations; }
-  bool IsRedrawPending() const override { return false; }
-  void SetRedrawPending() override {}
-  double GetLastDisplayPLOGTime() const override { return 0; }
-  void SetLastDisplayPLOGTime(double) override {}
-  void SetProgress(int) override {}
-  void InitRouteHistoryColumns() override {}
-  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
-  bool IsTileVisible(const WCHAR*, int, int, int) const override { return false; }
-  bool IsMapSelected(const WCHAR*) const override { return false; }
-  int GetZoom() const override { return 0; }
-  void ResetTile(int, int, int) override {}
-  void ResetAllTiles() override {}
-  int invalidations = 0;
+  RecordingPane() : StubMapPane(3, 0) {}
 };
 
 class VehiclesFixture : public ::testing::Test {

@@ -23,6 +23,7 @@
 #include "session/sessiontransport.h"
 #include "session/tileservices.h"
 #include "support/peerprocess.h"
+#include "support/stubmappane.h"
 #include "support/tileimages.h"
 #include "support/tileserverprocess.h"
 
@@ -44,17 +45,12 @@ COLORREF ServerColour(int z, int x, int y) {
 }
 
 // The map pane as the session sees it, around one MapScreen.
-class TestPane final : public ISessionMapPane, public IMapScreenOwner {
+class TestPane final : public StubMapPane, public IMapScreenOwner {
  public:
-  int GetViewId() const override { return 41; }
-  void Invalidate() override { ++invalidations; }
-  bool IsRedrawPending() const override { return false; }
-  void SetRedrawPending() override {}
-  double GetLastDisplayPLOGTime() const override { return 0; }
-  void SetLastDisplayPLOGTime(double) override {}
-  void SetProgress(int) override {}
-  void InitRouteHistoryColumns() override {}
-  IRouteHistoryDrawing* GetRouteHistoryDrawing() override { return nullptr; }
+  TestPane() : StubMapPane(41) {}
+  // The screen's owner and the session's pane are one.
+  int GetViewId() const override { return StubMapPane::GetViewId(); }
+  void Invalidate() override { StubMapPane::Invalidate(); }
   bool IsTileVisible(const WCHAR* mapName, int zoom, int x, int y) const override {
     return screen.IsTileVisible(mapName, zoom, x, y);
   }
@@ -66,7 +62,6 @@ class TestPane final : public ISessionMapPane, public IMapScreenOwner {
   bool PostZoomChange(const WCHAR*) override { return true; }
 
   MapScreen screen;
-  int invalidations = 0;
 };
 
 class TilesEndToEnd : public ::testing::Test {
