@@ -109,8 +109,9 @@ class CHttpClient {
   // Requests queued and replies completed since the worker last ran dry, and the current reply's
   // progress (0 to 1), read together.
   void GetProgress(int* queued, int* completed, double* progress);
-  // The bound host; empty when unbound. Owner's thread.
+  // The bound host and port; empty and 0 when unbound. Owner's thread.
   const WCHAR* GetHost() const { return host_; }
+  int GetPort() const { return port_; }
 
   // Blocking reads give up after this long; the request then fails and the connection closes.
   void SetReceiveTimeout(DWORD milliseconds) { receiveTimeoutMs_.store(milliseconds); }

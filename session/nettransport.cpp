@@ -53,6 +53,7 @@ class NetHttpClient final : public ISessionHttpClient, private Http::IHttpCallba
     client_->Get(host, port, tls, this, record, secondQueue, synchronous);
   }
   const WCHAR* GetHost() const override { return client_ != nullptr ? client_->GetHost() : u""; }
+  int GetPort() const override { return client_ != nullptr ? client_->GetPort() : 0; }
   void Dispose() override {
     if (client_ != nullptr) client_->Dispose();
   }

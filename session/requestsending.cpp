@@ -94,9 +94,12 @@ void CConnection::SendHttpRequest(const WCHAR* host, int port, bool https, const
     Session::LogInfo(u"requestsending", u"CConnection::SendHttpRequest", __LINE__, u"NOT ENOUGH ARRAY SIZE");
     return;
   }
+  // A client serves one host (its text compared case-sensitively) and port: a client asked for
+  // another port would rebind and drop the requests waiting for the first.
   int chosen = -1;
   for (int slot = 1; slot < Session::kMaxHttpClients && chosen < 0; ++slot) {
-    if (httpClients_[slot] && WcsCompareSafe(httpClients_[slot]->GetHost(), host) == 0) chosen = slot;
+    const ISessionHttpClient* client = httpClients_[slot].get();
+    if (client != nullptr && WcsCompareSafe(client->GetHost(), host) == 0 && client->GetPort() == port) chosen = slot;
   }
   for (int slot = 1; slot < Session::kMaxHttpClients && chosen < 0; ++slot) {
     if (!httpClients_[slot]) chosen = slot;

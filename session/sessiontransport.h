@@ -55,8 +55,9 @@ class ISessionHttpClient {
   // handled. Replies and failures come back through the owner's callbacks.
   virtual void Get(const WCHAR* host, int port, bool tls, const SessionRequest& request, bool secondQueue,
                    bool synchronous) = 0;
-  // The host the client is bound to; empty when unbound.
+  // The host and port the client is bound to; empty and 0 when unbound.
   virtual const WCHAR* GetHost() const = 0;
+  virtual int GetPort() const = 0;
   // Drops both queues, unbinds and closes the connection; the worker keeps running.
   virtual void Dispose() = 0;
   // Closes a connection idle for more than 90 seconds.

@@ -43,6 +43,7 @@ class RecordingClient final : public ISessionHttpClient {
     log_->push_back({PacketOf(request.Query), request.Kind, request.Id1});
   }
   const WCHAR* GetHost() const override { return u""; }
+  int GetPort() const override { return 0; }
   void Dispose() override {}
   void CloseIdleConnection() override {}
   bool ContainsName(const WCHAR*) override { return false; }

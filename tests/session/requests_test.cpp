@@ -102,6 +102,20 @@ TEST_F(RequestsTest, OtherHostsGetOneClientEachComparedCaseSensitively) {
   EXPECT_EQ(transport_.Requests[3].Request.ReplyTimeoutMs, 0);
 }
 
+// A client serves one host and port: two services on one host at different ports get a client
+// each, rather than rebinding one client to and fro and dropping each other's waiting requests.
+TEST_F(RequestsTest, OneHostAtTwoPortsGetsAClientForEach) {
+  C().SendHttpRequest(u"tiles.test", 8080, false, "/a", 1, 5, 0, u"a", false, nullptr, 0, nullptr);
+  C().SendHttpRequest(u"tiles.test", 8081, false, "/b", 1, 5, 0, u"b", false, nullptr, 0, nullptr);
+  C().SendHttpRequest(u"tiles.test", 8080, false, "/c", 1, 5, 0, u"c", false, nullptr, 0, nullptr);
+  ASSERT_EQ(transport_.Clients.size(), 3u);  // client 0, then one per host and port
+  EXPECT_EQ(C().GetHttpClient(1)->GetPort(), 8080);
+  EXPECT_EQ(C().GetHttpClient(2)->GetPort(), 8081);
+  ASSERT_EQ(transport_.Requests.size(), 3u);
+  EXPECT_EQ(transport_.Requests[2].Port, 8080);
+  EXPECT_EQ(C().GetHttpClient(3), nullptr);
+}
+
 TEST_F(RequestsTest, AFortiethHostFindsNoClientAndBadArgumentsSendNothing) {
   for (int i = 0; i < 39; ++i) {
     const std::u16string host = u"h" + std::u16string(1, static_cast<char16_t>(u'A' + i));

@@ -88,6 +88,7 @@ class RecordingHttpClient final : public ISessionHttpClient {
            bool synchronous) override {
     host_.assign(host, host + std::char_traits<WCHAR>::length(host));
     host_.push_back(0);
+    port_ = port;
     QueuedRequest queued;
     queued.Host = Narrow(host);
     queued.Port = port;
@@ -106,6 +107,7 @@ class RecordingHttpClient final : public ISessionHttpClient {
     log_->push_back(std::move(queued));
   }
   const WCHAR* GetHost() const override { return host_.empty() ? u"" : host_.data(); }
+  int GetPort() const override { return port_; }
   void Dispose() override {
     ++Disposed;
     QueuedTileNames.clear();
@@ -135,6 +137,7 @@ class RecordingHttpClient final : public ISessionHttpClient {
  private:
   std::vector<QueuedRequest>* log_;
   std::vector<WCHAR> host_;
+  int port_ = 0;
 };
 
 // A push socket whose connect result and incoming bytes the test scripts. The connection thread
