@@ -1,10 +1,10 @@
 // The "PLD4" request line, the period's validation and the reply parsed into rows.
-#include <clocale>
 #include <cstring>
 
 #include "core/texttable.h"
 #include "core/texttablekeys.h"
 #include "routehistoryfixture.h"
+#include "tests/support/commanumbers.h"
 
 using namespace RouteHistory;
 
@@ -130,14 +130,14 @@ TEST_F(RouteHistoryTest, ReplyRowsTheirFieldsAndDistances) {
 }
 
 TEST_F(RouteHistoryTest, ReplyNumbersIgnoreTheLocaleAndTheServerDistanceIsKept) {
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous != nullptr ? previous : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   const std::string reply = "PLDA,V1,Car\r\n"
                             "SPD2,V1,20261201080000,20261201080000,0,29.5,41.25,12.5,10" + std::string(27, ',') + "7.25\r\n"
                             "SPD2,V1,20261201080100,20261201080100,0,29.5,41.25,12.5,10" + std::string(27, ',') + "\r\n";
-  History().ParseReply(reply.data(), static_cast<int>(reply.size()));
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  {
+    const CommaNumbers comma;
+    if (!comma.Active()) GTEST_SKIP() << "no German locale could be made with localedef";
+    History().ParseReply(reply.data(), static_cast<int>(reply.size()));
+  }
   ASSERT_EQ(Stat().RowCount, 2);
   EXPECT_DOUBLE_EQ(History().GetRow(0)->Latitude, 41.25);
   EXPECT_DOUBLE_EQ(History().GetRow(0)->Distance, 7.25);
