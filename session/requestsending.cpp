@@ -101,8 +101,11 @@ void CConnection::SendHttpRequest(const WCHAR* host, int port, bool https, const
     const ISessionHttpClient* client = httpClients_[slot].get();
     if (client != nullptr && WcsCompareSafe(client->GetHost(), host) == 0 && client->GetPort() == port) chosen = slot;
   }
+  // Else a free slot, or a client bound to nothing (one whose host was refused, unresolvable say),
+  // so that refused hosts do not use up the clients.
   for (int slot = 1; slot < Session::kMaxHttpClients && chosen < 0; ++slot) {
-    if (!httpClients_[slot]) chosen = slot;
+    const ISessionHttpClient* client = httpClients_[slot].get();
+    if (client == nullptr || client->GetHost()[0] == 0) chosen = slot;
   }
   if (chosen < 0) return;
   if (!httpClients_[chosen]) {

@@ -130,6 +130,21 @@ TEST_F(RequestsTest, AFortiethHostFindsNoClientAndBadArgumentsSendNothing) {
   EXPECT_EQ(transport_.Requests.size(), 39u);
 }
 
+// A host the client refuses (it does not resolve) leaves its client unbound; that client serves the
+// next new host instead of keeping a slot, so such requests never use up the clients.
+TEST_F(RequestsTest, AClientLeftUnboundByARefusedHostServesTheNextHost) {
+  transport_.Unresolvable = {"nowhere.test"};
+  for (int i = 0; i < 50; ++i) {
+    C().SendHttpRequest(u"nowhere.test", 80, false, "/t", 1, 1, 0, nullptr, false, nullptr, 0, nullptr);
+  }
+  EXPECT_TRUE(transport_.Requests.empty());
+  EXPECT_EQ(transport_.Clients.size(), 2u);  // client 0 and the one the refused host left unbound
+  C().SendHttpRequest(u"tiles.test", 80, false, "/t", 1, 1, 0, nullptr, false, nullptr, 0, nullptr);
+  ASSERT_EQ(transport_.Requests.size(), 1u);
+  EXPECT_EQ(transport_.Clients.size(), 2u);
+  EXPECT_EQ(Narrow(C().GetHttpClient(1)->GetHost()), "tiles.test");
+}
+
 TEST_F(RequestsTest, AnOverLongPathToANewHostTakesNoClientSlot) {
   const std::string longPath(2000, 'p');
   for (int i = 0; i < 39; ++i) {

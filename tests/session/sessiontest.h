@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,16 @@ struct QueuedRequest {
 
 class RecordingHttpClient final : public ISessionHttpClient {
  public:
-  explicit RecordingHttpClient(std::vector<QueuedRequest>* log) : log_(log) {}
+  explicit RecordingHttpClient(std::vector<QueuedRequest>* log, const std::set<std::string>* unresolvable = nullptr)
+      : log_(log), unresolvable_(unresolvable) {}
   void Get(const WCHAR* host, int port, bool tls, const SessionRequest& request, bool secondQueue,
            bool synchronous) override {
+    // A host that does not resolve is refused as the real client refuses it: unbound, unsent.
+    if (unresolvable_ != nullptr && unresolvable_->count(Narrow(host)) != 0) {
+      host_.clear();
+      port_ = 0;
+      return;
+    }
     host_.assign(host, host + std::char_traits<WCHAR>::length(host));
     host_.push_back(0);
     port_ = port;
@@ -136,6 +144,7 @@ class RecordingHttpClient final : public ISessionHttpClient {
 
  private:
   std::vector<QueuedRequest>* log_;
+  const std::set<std::string>* unresolvable_;
   std::vector<WCHAR> host_;
   int port_ = 0;
 };
@@ -274,7 +283,7 @@ class RecordingTransport final : public ISessionTransport {
  public:
   std::unique_ptr<ISessionHttpClient> NewHttpClient(CConnection*) override {
     if (!CanMakeClients) return nullptr;
-    auto client = std::make_unique<RecordingHttpClient>(&Requests);
+    auto client = std::make_unique<RecordingHttpClient>(&Requests, &Unresolvable);
     Clients.push_back(client.get());
     return client;
   }
@@ -319,6 +328,8 @@ class RecordingTransport final : public ISessionTransport {
                                                  {"10.0.0.2", 0x0200000A}, {"other.test", 0x0200000A}};
   bool CanMakeClients = true;
   int FreedResponses = 0;
+  // Hosts whose requests the clients refuse unsent, as hosts that do not resolve.
+  std::set<std::string> Unresolvable;
 };
 
 class FakeMapPane : public ISessionMapPane {
