@@ -427,7 +427,11 @@ bool OnlineListView::CopyTable(VehicleListTable* out) const {
   for (const ListViewColumn& column : Table.Columns) {
     out->Columns.push_back({column.Width, column.Title != nullptr ? column.Title : u"", column.Visible});
   }
+  const NodeTable& nodes = GetVehicleTables().Nodes;
   for (int r = 0; r < Table.RowCount; ++r) {
+    // Row r is vehicle record r; the empty record that ends the vehicle table is no vehicle.
+    const CNode* node = nodes.Get(r);
+    if (node == nullptr || node->VehicleId.empty()) continue;
     std::vector<std::u16string>& texts = out->Rows.emplace_back();
     for (int c = 0; c < Table.ColumnCount; ++c) {
       const ListViewCell* cell = Table.GetCell(r, c);

@@ -22,6 +22,7 @@
 #include "ui/contextmenu.h"
 #include "ui/tabscreen.h"
 #include "vehicledata/node.h"
+#include "vehicles/vehicleshtmlexport.h"
 
 #define TEST_SWITCH_ENUMERATOR(name, value) name = value,
 enum TestSwitch : int { TYPELIB_VALUES_BOOLEAN_VALUE(TEST_SWITCH_ENUMERATOR) };
@@ -53,19 +54,7 @@ class OnlineListScreenTest : public ::testing::Test {
     CG::SetGpsErrorDurations(1200, 3600, 172800);
     GetMapManager().ClearAll();
     GetMapManager().Initial() = InitialScreen{29.0, 41.0, 50000};
-    NodeTable& nodes = GetVehicleTables().Nodes;
-    ASSERT_TRUE(nodes.Reset(3));
-    for (int i = 0; i < 3; ++i) {
-      CNode& n = *nodes.Get(i);
-      n.VehicleId = std::u16string(u"V") + static_cast<char16_t>(u'0' + i);
-      n.DisplayName = std::u16string(u"Truck ") + static_cast<char16_t>(u'0' + i);
-      n.IconName = u"dot.png";
-      CPLOG& r = n.State.LatestReport;
-      r.SetLongitude(29.0 + i * 0.01);
-      r.SetLatitude(41.0 + i * 0.01);
-      r.ReceiveTime = CG::NowSeconds - 5;
-    }
-    nodes.BuildNameIndex();
+    FillVehicles(3);
 
     screen_.Init(&events_, nullptr, 0);
     screen_.Window = parent_;
@@ -87,6 +76,23 @@ class OnlineListScreenTest : public ::testing::Test {
     UnregisterClassW(u"OnlineListScreenParent", nullptr);
   }
 
+  // Three vehicles "V0" to "V2" in a table of the given number of records; the records after them
+  // stay empty, as the one the vehicle definitions leave at the end of the table.
+  static void FillVehicles(int records) {
+    NodeTable& nodes = GetVehicleTables().Nodes;
+    ASSERT_TRUE(nodes.Reset(records));
+    for (int i = 0; i < 3; ++i) {
+      CNode& n = *nodes.Get(i);
+      n.VehicleId = std::u16string(u"V") + static_cast<char16_t>(u'0' + i);
+      n.DisplayName = std::u16string(u"Truck ") + static_cast<char16_t>(u'0' + i);
+      n.IconName = u"dot.png";
+      CPLOG& r = n.State.LatestReport;
+      r.SetLongitude(29.0 + i * 0.01);
+      r.SetLatitude(41.0 + i * 0.01);
+      r.ReceiveTime = CG::NowSeconds - 5;
+    }
+    nodes.BuildNameIndex();
+  }
   OnlineListView& List() { return screen_.OnlineListPane(); }
   void Paint() { List().Paint(dc_.dc()); }
   // The centre of the display row's vehicle-name cell.
@@ -270,6 +276,19 @@ TEST_F(OnlineListScreenTest, TheExportedTableHoldsEveryRowAndColumn) {
   EXPECT_EQ(table.Rows.size(), 3u);
   EXPECT_TRUE(List().IsFilled());
   EXPECT_GT(table.Columns[1].Width, 0) << "measured for the screen's width";
+}
+
+// The vehicle table ends with an empty record: it is no vehicle, so the export neither lists it as
+// an empty row nor counts it ("Total 4 vehicles" for three).
+TEST_F(OnlineListScreenTest, TheExportLeavesOutTheEmptyRecordAtTheEndOfTheTable) {
+  FillVehicles(4);
+  List().Refresh();
+  VehicleListTable table;
+  ASSERT_TRUE(screen_.GetOnlineListTable(&table));
+  ASSERT_EQ(table.Rows.size(), 3u);
+  for (const auto& row : table.Rows) EXPECT_NE(row[1], u"");
+  const std::u16string page = BuildShownVehiclesPage(table, u"Vehicles On Map", u"Total %1 vehicles");
+  EXPECT_NE(page.find(u"Total 3 vehicles"), std::u16string::npos);
 }
 
 TEST_F(OnlineListScreenTest, TheSavedAlignmentIsTakenOnceTheSettingsAreLoaded) {
