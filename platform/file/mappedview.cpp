@@ -25,22 +25,27 @@ thread_local CopyGuard t_guard __attribute__((tls_model("initial-exec")));
 
 struct sigaction g_previous;
 
-// Hands a bus error that is not ours to the handler we replaced; with none, the default action
-// ends the process as it would have without us: a fault re-runs the access on return.
+// Hands a bus error that is not ours to the handler we replaced. Without one, the process does
+// what it would have done without us: a sent bus error it ignores stays ignored; any other ends
+// it by the default action (a fault, which cannot be ignored, re-runs the access on return).
 void PassOn(int signal, siginfo_t* info, void* context) {
-  if ((g_previous.sa_flags & SA_SIGINFO) != 0 && g_previous.sa_sigaction != nullptr) {
-    g_previous.sa_sigaction(signal, info, context);
-    return;
-  }
-  if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN) {
-    g_previous.sa_handler(signal);
+  // SIG_DFL and SIG_IGN are no functions, whichever member of the union holds them.
+  const auto handler = g_previous.sa_handler;
+  const bool sent = info->si_code <= 0;
+  if (handler == SIG_IGN && sent) return;
+  if (handler != SIG_DFL && handler != SIG_IGN) {
+    if ((g_previous.sa_flags & SA_SIGINFO) != 0) {
+      g_previous.sa_sigaction(signal, info, context);
+    } else {
+      handler(signal);
+    }
     return;
   }
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(SIGBUS, &fallback, nullptr);
-  if (info->si_code <= 0) raise(signal);  // sent, not a fault: nothing re-runs it
+  if (sent) raise(signal);  // nothing re-runs it
 }
 
 void OnBusError(int signal, siginfo_t* info, void* context) {

@@ -134,4 +134,36 @@ TEST_F(MappedViewTest, ABusErrorOutsideACopyStillEndsTheProcess) {
       "");
 }
 
+// A host that ignores SIGBUS keeps ignoring one sent to it (kill, raise) once ours is in place: only
+// a fault, which no process can ignore, still ends it.
+TEST_F(MappedViewTest, ASentBusErrorAHostIgnoresStaysIgnored) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::signal(SIGBUS, SIG_IGN);
+        Make(2);
+        platform::MappedView view;
+        char out[16];
+        if (!view.Map(file_, bytes_.size()) || !view.CopyOut(0, out, sizeof out)) ::_exit(3);  // installs ours
+        ::raise(SIGBUS);
+        ::kill(::getpid(), SIGBUS);
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        ::signal(SIGBUS, SIG_IGN);
+        Make(4);
+        platform::MappedView view;
+        char out[16];
+        if (!view.Map(file_, bytes_.size()) || !view.CopyOut(0, out, sizeof out)) ::_exit(3);
+        void* raw = ::mmap(nullptr, 4 * kPage, PROT_READ, MAP_SHARED, ::open(folder_.Utf8("block.c01").c_str(), O_RDONLY), 0);
+        if (raw == MAP_FAILED) ::_exit(4);
+        CutTo(kPage);
+        (void)static_cast<volatile const char*>(raw)[3 * kPage];
+        ::_exit(0);
+      },
+      ::testing::KilledBySignal(SIGBUS), "");
+}
+
 }  // namespace
