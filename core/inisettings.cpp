@@ -204,6 +204,9 @@ bool IniSettings::Load() {
 
 bool IniSettings::LoadFromPath(const WCHAR* path) {
   if (Loaded) return true;
+  // No file yet (a new account, nothing saved so far): the defaults stay and the load is tried
+  // again later, without a file error in the log at every try.
+  if (!_File::FileExists(path)) return false;
   IniFile file;
   if (!file.Load(path)) return false;
   ApplyFile(file);

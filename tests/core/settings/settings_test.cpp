@@ -240,6 +240,19 @@ TEST(SaveTest, AFailedLoadKeepsTheValuesAndRetries) {
   EXPECT_EQ(settings.LVAlign, 2);
 }
 
+// A new account has no settings file yet; the load is tried again at every login and list fill, and
+// finding no file there is no failure to log each time.
+TEST(SaveTest, NoSettingsFileYetIsNotLoggedAsAnError) {
+  TempFolder temp;
+  const std::u16string path = temp.Wide("drovikan.ini");
+  LogRecorder log;
+  IniSettings settings;
+  EXPECT_FALSE(settings.LoadFromPath(path.c_str()));
+  EXPECT_FALSE(settings.LoadFromPath(path.c_str()));
+  EXPECT_EQ(settings.Loaded, 0);
+  for (const auto& line : log.Lines()) ADD_FAILURE() << ToUtf8(line.text);
+}
+
 class Identity : public ISessionIdentity {
  public:
   std::u16string GetServerAddress() const override { return u"a"; }
