@@ -218,14 +218,14 @@ TEST_F(MapObjectPacketsTest, IconFileIsWrittenUnderItsSafeName) {
   port.AddScreen(0, 7);
   const std::string bytes(1200, '\x89');
   Run("C480,/icons/a.png", [&](char* l) { tables.ProcessMapObjectImageFile(l, bytes.data(), 1200); });
-  EXPECT_EQ(ReadFile(Folder(PathFolder::MapObImg) + "/icons_a.png"), bytes);
+  EXPECT_EQ(ReadAll(Folder(PathFolder::MapObImg) + "/icons_a.png"), bytes);
   EXPECT_EQ(port.Events, (std::vector<std::string>{"RetryImage /icons/a.png"}));
   EXPECT_EQ(port.Screens[0].Source->Texts("InvalidateRect"), (std::vector<std::string>{"InvalidateRect(null)"}));
   EXPECT_EQ(port.Screens[0].Pane->Count("RedrawPopup"), 1);
 
   // The server's date becomes the file's time.
   Run("C480,b.png,1,20260102030405", [&](char* l) { tables.ProcessMapObjectImageFile(l, "xy", 2); });
-  EXPECT_EQ(ReadFile(Folder(PathFolder::MapObImg) + "/b.png"), "xy");
+  EXPECT_EQ(ReadAll(Folder(PathFolder::MapObImg) + "/b.png"), "xy");
   struct stat info {};
   ASSERT_EQ(stat((Folder(PathFolder::MapObImg) + "/b.png").c_str(), &info), 0);
   EXPECT_EQ(info.st_mtime, 1767323045);
@@ -250,7 +250,7 @@ TEST_F(MapObjectPacketsTest, IconsTheServerLacksOrWithBadNamesAreNotWritten) {
   EXPECT_TRUE(port.Events.empty());
   // Status -1 is written.
   Run("C480,c.png,-1", [&](char* l) { tables.ProcessMapObjectImageFile(l, "data", 4); });
-  EXPECT_EQ(ReadFile(Folder(PathFolder::MapObImg) + "/c.png"), "data");
+  EXPECT_EQ(ReadAll(Folder(PathFolder::MapObImg) + "/c.png"), "data");
 }
 
 TEST_F(MapObjectPacketsTest, AddRequestForCirclesAndPolygons) {

@@ -97,7 +97,7 @@ TEST_F(RoutePacketsTest, LiveGeometryWritesItsCacheFileAndZooms) {
   bool stored = false;
   Run(line, [&](char* l) { stored = tables.ProcessRouteGeometry(l, true, 7); });
   EXPECT_TRUE(stored);
-  EXPECT_EQ(ReadFile(Folder(PathFolder::Data) + "/rt12_3.dat"), line + "\r\n");
+  EXPECT_EQ(ReadAll(Folder(PathFolder::Data) + "/rt12_3.dat"), line + "\r\n");
   EXPECT_EQ(tables.Routes.GetRoute(u"North")->Count, 2);
   EXPECT_EQ(port.Screens[0].Pane->Calls, (std::vector<std::string>{"Zoom 32.1 32.3 39.9 40 5000 0 12"}));
 
@@ -105,7 +105,7 @@ TEST_F(RoutePacketsTest, LiveGeometryWritesItsCacheFileAndZooms) {
   const std::string seven = "C559,13,North,4,1,32.1,39.9,32.2,39.9,32.2,39.9,32.3";
   Run(seven, [&](char* l) { stored = tables.ProcessRouteGeometry(l, true, 7); });
   EXPECT_FALSE(stored);
-  EXPECT_EQ(ReadFile(Folder(PathFolder::Data) + "/rt13_4.dat"), seven + "\r\n");
+  EXPECT_EQ(ReadAll(Folder(PathFolder::Data) + "/rt13_4.dat"), seven + "\r\n");
   EXPECT_EQ(tables.Routes.GetRoute(u"North")->Count, 2);
 }
 

@@ -4,13 +4,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/pathmanager.h"
 #include "mapobjects/sessiontables.h"
+#include "support/filebytes.h"
 #include "support/recordingmessagebox.h"
 #include "support/recordingsessionport.h"
 
@@ -40,10 +40,6 @@ class TablesTest : public ::testing::Test {
   static std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
   static std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
   std::string Folder(PathFolder folder) { return Narrow(GetPathManager().GetFolder(folder)); }
-  std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   // Every file below the temporary root, relative to it.
   std::vector<std::string> AllFiles() {
     std::vector<std::string> files;

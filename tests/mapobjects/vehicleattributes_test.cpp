@@ -228,9 +228,9 @@ TEST_F(AttributesTest, VehicleImagesAndSets) {
                                                          "Image 0 1 truck90.png 90 0 0"}));
   const std::string bytes = "PNGDATA";
   Run("C635,truck0.png,-1,20260102030405", [&](char* l) { tables.ProcessVehicleImageFile(l, bytes.data(), 7); });
-  EXPECT_EQ(ReadFile(Folder(PathFolder::VehicleImg) + "/truck0.png"), bytes);
+  EXPECT_EQ(ReadAll(Folder(PathFolder::VehicleImg) + "/truck0.png"), bytes);
   Run("C635,t1.png,3,2026010203040", [&](char* l) { tables.ProcessVehicleImageFile(l, "ab", 2); });  // 13 digits
-  EXPECT_EQ(ReadFile(Folder(PathFolder::VehicleImg) + "/t1.png"), "ab");
+  EXPECT_EQ(ReadAll(Folder(PathFolder::VehicleImg) + "/t1.png"), "ab");
   for (const char* bad : {"C635,../x.png", "C635,a/b.png", "C635,c:x", "C635,..", "C635,ok.png,0"}) {
     Run(bad, [&](char* l) { tables.ProcessVehicleImageFile(l, "zz", 2); });
   }
@@ -276,7 +276,7 @@ TEST_F(AttributesTest, VehicleImageFileTimeIsYearFirst) {
     const long long before = static_cast<long long>(std::time(nullptr));
     Run(std::string("C635,img.png,-1,") + c.stamp, [&](char* l) { tables.ProcessVehicleImageFile(l, "ab", 2); });
     const std::string path = Folder(PathFolder::VehicleImg) + "/img.png";
-    EXPECT_EQ(ReadFile(path), "ab") << c.stamp;
+    EXPECT_EQ(ReadAll(path), "ab") << c.stamp;
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0) << c.stamp;
     if (c.seconds != 0) {
@@ -293,8 +293,8 @@ TEST_F(AttributesTest, VehicleImageFileTimeIsYearFirst) {
 TEST_F(AttributesTest, UserFiles) {
   const std::string payload = "0123456789";
   Run("C421,logo?1.png,x,5,15,logo", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });
-  EXPECT_EQ(ReadFile(Folder(PathFolder::Files) + "/logo_1.png"), payload);
-  EXPECT_EQ(ReadFile(Folder(PathFolder::Files) + "/logo_1.png.dat"), "C421,logo?1.png,x,5,15,logo");
+  EXPECT_EQ(ReadAll(Folder(PathFolder::Files) + "/logo_1.png"), payload);
+  EXPECT_EQ(ReadAll(Folder(PathFolder::Files) + "/logo_1.png.dat"), "C421,logo?1.png,x,5,15,logo");
   EXPECT_EQ(port.Screens[0].Pane->Calls, (std::vector<std::string>{"ReloadLogo", "Invalidate"}));
   Run("C421,a.txt,x,5,16,doc", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });  // length differs
   Run("C421,..,x,0,10,doc", [&](char* l) { tables.ProcessUserFile(l, payload.data(), 10); });
@@ -311,7 +311,7 @@ TEST_F(AttributesTest, CompanyLogoAnnouncements) {
   const std::string request = "U394,logo.bmp,01012000000000,0,logo";
   const auto logo = [&](const char* line) { Run(line, [&](char* l) { tables.UpdateUserLogo(l); }); };
   logo("C420,logo.bmp,s1,7");
-  EXPECT_EQ(ReadFile(record), "C420,logo.bmp,s1,7");
+  EXPECT_EQ(ReadAll(record), "C420,logo.bmp,s1,7");
   ASSERT_EQ(port.Requests.size(), 1u);
   EXPECT_EQ(port.Requests[0].Text, request);
   logo("C420,logo.bmp,s1,7");  // the picture has not arrived: asked for again
@@ -324,7 +324,7 @@ TEST_F(AttributesTest, CompanyLogoAnnouncements) {
   EXPECT_EQ(port.Requests.size(), 2u);
   logo("C420,logo.bmp,s2,7");
   ASSERT_EQ(port.Requests.size(), 3u);
-  EXPECT_EQ(ReadFile(record), "C420,logo.bmp,s2,7");
+  EXPECT_EQ(ReadAll(record), "C420,logo.bmp,s2,7");
 
   port.Screens[0].Pane->Calls.clear();
   logo("C420,logo.bmp,s2");  // three fields: no logo

@@ -6,26 +6,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/pathmanager.h"
 #include "platform/shell/shell.h"
 #include "platform/win/codepage.h"
+#include "support/filebytes.h"
 #include "support/headlessbrowser.h"
 #include "vehicles/htmlpage.h"
 #include "vehicles/vehicleshtmlexport.h"
 #include "vehicles/vehiclesonmap.h"
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 VehicleListTable SampleTable() {
   VehicleListTable table;
@@ -44,9 +37,9 @@ TEST(ShownVehiclesPage, MatchesTheGoldenPageByteForByte) {
   const std::filesystem::path file = folder / "vehicles1.htm";
   ASSERT_TRUE(WriteHtmlPage(FromUtf8(file.string()), page));
   EXPECT_FALSE(std::filesystem::exists(folder / "vehicles1.htm.part"));
-  const std::string golden = ReadBytes(std::filesystem::path(DROVIKAN_FIXTURES_DIR) / "html" / "shown_vehicles.htm");
+  const std::string golden = ReadAll(std::filesystem::path(DROVIKAN_FIXTURES_DIR) / "html" / "shown_vehicles.htm");
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(ReadBytes(file), golden);
+  EXPECT_EQ(ReadAll(file), golden);
   std::filesystem::remove_all(folder);
 }
 
@@ -102,12 +95,12 @@ TEST(HtmlPage, TheTemporaryFileIsAlwaysANewFile) {
       fs::create_symlink(other, part);
     }
     EXPECT_TRUE(WriteHtmlPage(FromUtf8(page.string()), u"<html>new</html>")) << static_cast<int>(before);
-    EXPECT_EQ(ReadBytes(page), "<html>new</html>");
+    EXPECT_EQ(ReadAll(page), "<html>new</html>");
     EXPECT_FALSE(fs::is_symlink(page));
     if (before == Before::LinkToNothing) {
       EXPECT_FALSE(fs::exists(other)) << "the link's target was created";
     } else {
-      EXPECT_EQ(ReadBytes(other), "keep me") << static_cast<int>(before);
+      EXPECT_EQ(ReadAll(other), "keep me") << static_cast<int>(before);
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
   }
@@ -165,10 +158,10 @@ TEST(ShownVehiclesPage, AnExportReplacesTheEarlierPagesAndIsOpened) {
     EXPECT_EQ(names[0], "routehistory.htm");
     EXPECT_EQ(names[1], "vehicles.htm.txt");
     EXPECT_EQ(names[2].rfind("vehicles", 0), 0u);
-    EXPECT_NE(ReadBytes(temp / names[2]).find("34 ABC 01"), std::string::npos);
+    EXPECT_NE(ReadAll(temp / names[2]).find("34 ABC 01"), std::string::npos);
   }
   platform::WaitForStartedPrograms();
-  const std::string opened = ReadBytes(root + "/opened");
+  const std::string opened = ReadAll(root + "/opened");
   EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 2);
   EXPECT_NE(opened.find("file://" + (temp / pages()[2]).string() + "\n"), std::string::npos);
 

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <functional>
 #include <vector>
 #include <string>
@@ -27,6 +25,7 @@
 #include "session/connection.h"
 #include "session/sessiontest.h"
 #include "session/vehicletables.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/hostwindow.h"
 #include "mappane/mapcontextmenu.h"
 #include "ui/contextmenu.h"
@@ -264,10 +263,8 @@ TEST_F(MapOnlyOnXTest, ShowInListFromTheMapMenuListsTheVehiclesWithoutAListOnThe
   std::string path = opener.Opened();
   path = path.substr(0, path.find('\n'));
   if (path.starts_with("file://")) path = path.substr(7);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream page;
-  page << in.rdbuf();
-  for (const char* name : {"Alder", "Birch", "Cedar"}) EXPECT_NE(page.str().find(name), std::string::npos) << name;
+  const std::string page = ReadAll(path);
+  for (const char* name : {"Alder", "Birch", "Cedar"}) EXPECT_NE(page.find(name), std::string::npos) << name;
   opener.Close();
 }
 

@@ -3,25 +3,15 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "platform/win/codepage.h"
 #include "tests/core/files/logrecorder.h"
 #include "tests/platform/file/tempfolder.h"
+#include "tests/support/filebytes.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TEST(LoadFileTest, ReturnsTheBytesAndATerminatingZero) {
   TempFolder temp;

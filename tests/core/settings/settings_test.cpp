@@ -1,6 +1,4 @@
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -11,19 +9,11 @@
 #include "tests/core/files/logrecorder.h"
 #include "tests/platform/file/filesizelimit.h"
 #include "tests/platform/file/tempfolder.h"
+#include "tests/support/filebytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 IniSettings Loaded(const std::string& text) {
   IniFile file;

@@ -5,14 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "platform/win/lasterror.h"
 #include "tests/platform/file/tempfolder.h"
+#include "tests/support/filebytes.h"
 
 namespace {
 
@@ -24,17 +23,6 @@ constexpr DWORD kFileNotFound = ERROR_FILE_NOT_FOUND;
 constexpr DWORD kFileExists = ERROR_FILE_EXISTS;
 constexpr DWORD kAlreadyExists = ERROR_ALREADY_EXISTS;
 constexpr DWORD kInvalidParameter = ERROR_INVALID_PARAMETER;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 struct DispositionCase {
   FileDisposition disposition;

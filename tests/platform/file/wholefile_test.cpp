@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,20 +12,12 @@
 #include "platform/win/lasterror.h"
 #include "tests/platform/file/filesizelimit.h"
 #include "tests/platform/file/tempfolder.h"
+#include "tests/support/filebytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::WholeFileReplacement;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 unsigned ModeOf(const std::string& path) {
   struct stat st {};

@@ -4,21 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "tests/platform/file/tempfolder.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/scopedenv.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(SpecialFolderTest, XdgVariablesThenHome) {
   TempFolder temp;

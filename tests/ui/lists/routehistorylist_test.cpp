@@ -6,8 +6,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@
 #include "routehistory/routehistorydownload.h"
 #include "session/connection.h"
 #include "session/vehicletables.h"
+#include "support/filebytes.h"
 #include "support/recordingeventsource.h"
 #include "support/recordingopener.h"
 #include "ui/listsort.h"
@@ -260,10 +259,7 @@ TEST_F(RouteHistoryListTest, ShowInListWritesTheListAsTheReportAndOpensIt) {
   List().ExecuteMenuCommand(kCommandShowInList);
   platform::WaitForStartedPrograms();
   const std::string path = ToUtf8(GetPathManager().GetFolder(PathFolder::Temp)) + "/routehistory.htm";
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream page;
-  page << in.rdbuf();
-  const std::string text = page.str();
+  const std::string text = ReadAll(path);
   std::size_t rows = 0;
   for (std::size_t at = text.find("<tr"); at != std::string::npos; at = text.find("<tr", at + 1)) ++rows;
   EXPECT_EQ(rows, 3u) << text;  // the title row and one line per report

@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/pathmanager.h"
@@ -19,6 +17,7 @@
 #include "platform/shell/shell.h"
 #include "platform/win/codepage.h"
 #include "routehistory/routehistorydownload.h"
+#include "support/filebytes.h"
 #include "support/headlessbrowser.h"
 #include "support/quietlist.h"
 #include "support/recordingopener.h"
@@ -29,13 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute) {
   SYSTEMTIME t{};
@@ -75,7 +67,7 @@ class RouteHistoryReportTest : public ::testing::Test {
 };
 
 TEST_F(RouteHistoryReportTest, ThePageMatchesTheGoldenPageByteForByte) {
-  const std::string golden = ReadBytes(fs::path(DROVIKAN_FIXTURES_DIR) / "html" / "route_history.htm");
+  const std::string golden = ReadAll(fs::path(DROVIKAN_FIXTURES_DIR) / "html" / "route_history.htm");
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(ToUtf8(BuildRouteHistoryReportPage(Sample())), golden);
 }
@@ -134,7 +126,7 @@ TEST_F(RouteHistoryReportTest, TheReportOfAListIsWrittenAndOpened) {
   list.Table.SetCell(1, 1, u"12", -1);
   ASSERT_TRUE(SaveRouteHistoryReport(list, history));
   const std::string path = ToUtf8(GetPathManager().GetFolder(PathFolder::Temp)) + "/routehistory.htm";
-  const std::string page = ReadBytes(path);
+  const std::string page = ReadAll(path);
   EXPECT_NE(page.find("<tr style=\"color: #ff0000\"><td>Speeding</td><td>97</td></tr>"), std::string::npos);
   EXPECT_NE(page.find("<td>Ignition</td><td>12</td>"), std::string::npos);
   platform::WaitForStartedPrograms();
