@@ -54,6 +54,14 @@ class PaintTest : public ::testing::Test {
     ASSERT_TRUE(SaveTileToCache(name, z, x, y, nullptr, image.data(), static_cast<int>(image.size())));
   }
   void StoreCoded(int z, int x, int y) { Store(u"base", z, x, y, tiles::SolidPng(TileColour(z, x, y))); }
+  // A tile of the map "layer": white on its left half, clear on its right.
+  void StoreHalfWhiteLayer(int z, int x, int y) {
+    CxImage half = tiles::Make(256, 256, [](int, int) { return 0xFFFFFFu; });
+    for (int py = 0; py < 256; ++py) {
+      for (int px = 128; px < 256; ++px) half.SetPixel(px, py, 0);
+    }
+    Store(u"layer", z, x, y, tiles::Encode(half));
+  }
   // The tile under screen point (px, py) of the 512 x 512 view.
   void TileAt(int px, int py, int* x, int* y) {
     const std::int64_t wx = static_cast<std::int64_t>(screen_.CenterWorldX) + px - 256;
@@ -224,11 +232,7 @@ TEST_F(PaintTest, LayerIsComposedOverTheBaseInOneSlot) {
   // The view is centred on tile (4, 3) of zoom 3, which covers the screen from 128 to 384.
   screen_.SetView(3, WorldXToLongitude(4.5 * 256, 3), WorldYToLatitude(3.5 * 256, 3));
   StoreCoded(3, 4, 3);
-  CxImage half = tiles::Make(256, 256, [](int, int) { return 0xFFFFFFu; });
-  for (int y = 0; y < 256; ++y) {
-    for (int x = 128; x < 256; ++x) half.SetPixel(x, y, 0);
-  }
-  Store(u"layer", 3, 4, 3, tiles::Encode(half));
+  StoreHalfWhiteLayer(3, 4, 3);
   ASSERT_TRUE(Paint());
   EXPECT_GE(screen_.FindTileOnScreen(3, 4, 3), 0);
   EXPECT_TRUE(Near(canvas_.At(140, 200), Ref(0xFFFFFF)));
@@ -251,11 +255,7 @@ TEST_F(PaintTest, LayerListedBeforeTheBaseIsStillDrawnOverIt) {
   screen_.SelectMap(u"layer", true);
   screen_.SetView(3, WorldXToLongitude(4.5 * 256, 3), WorldYToLatitude(3.5 * 256, 3));
   StoreCoded(3, 4, 3);
-  CxImage half = tiles::Make(256, 256, [](int, int) { return 0xFFFFFFu; });
-  for (int y = 0; y < 256; ++y) {
-    for (int x = 128; x < 256; ++x) half.SetPixel(x, y, 0);
-  }
-  Store(u"layer", 3, 4, 3, tiles::Encode(half));
+  StoreHalfWhiteLayer(3, 4, 3);
   ASSERT_TRUE(Paint());
   EXPECT_TRUE(Near(canvas_.At(140, 200), Ref(0xFFFFFF)));
   EXPECT_TRUE(Near(canvas_.At(370, 200), Ref(TileColour(3, 4, 3))));
