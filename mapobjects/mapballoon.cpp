@@ -74,6 +74,18 @@ bool MapBalloon::Init(ScreenLink* host) {
   return true;
 }
 
+void MapBalloon::FollowPane(const RECT& from, const RECT& to) {
+  const auto centre = [](LONG low, LONG high) { return low + (high - low) / 2; };
+  if (Main.Docked) {
+    AnchorY += to.top - from.top;
+  } else {
+    AnchorX += centre(to.left, to.right) - centre(from.left, from.right);
+    AnchorY += centre(to.top, to.bottom) - centre(from.top, from.bottom);
+  }
+  Main.NeedsLayout = true;
+  Second.NeedsLayout = true;
+}
+
 void MapBalloon::Start(int x, int y) {
   AnchorX = x;
   AnchorY = y;

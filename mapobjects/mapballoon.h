@@ -95,6 +95,11 @@ class MapBalloon final : public IBalloon {
   static void AddReportRows(BalloonTable& table, const CPLOG& report, int speedUnit, ReportFlags flags);
   static void AddDriverRows(BalloonTable& table, const TextRecord* driver);
 
+  // The pane moved from one rectangle to another while its map kept its centre: the anchor moves
+  // with the centre, so the balloon keeps pointing at the place it shows; the session-ended
+  // notice keeps its place below the pane's top edge.
+  void FollowPane(const RECT& from, const RECT& to);
+
   bool KeepOpen = false;
   BalloonTable Main;
   ScreenLink* Host = nullptr;

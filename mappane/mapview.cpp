@@ -143,7 +143,10 @@ void CMapView::SetRect(const RECT& rect) {
   Screen.SetClientRect(rect);
   NavPanel.Layout(rect.left, rect.top);
   if (rect.right - rect.left != PreviousRect.right - PreviousRect.left) Screen.NotifyZoomChange(false);
-  if (!SameRect(rect, PreviousRect)) Invalidate();
+  if (!SameRect(rect, PreviousRect)) {
+    Balloon.FollowPane(PreviousRect, rect);
+    Invalidate();
+  }
 }
 
 void CMapView::Invalidate() {

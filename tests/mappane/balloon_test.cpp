@@ -97,6 +97,27 @@ TEST_F(PaneBalloonTest, ZoomingAndChangingTheToolCloseTheBalloon) {
   EXPECT_FALSE(pane_.Balloon.Main.HasRows());
 }
 
+// Showing the list beside or above the map moves and resizes the pane while the map keeps its
+// centre: the open balloon keeps pointing at the place it was opened for, also when the pane
+// moves back (as the image export does for its off-screen paint).
+TEST_F(PaneBalloonTest, TheBalloonStaysOnItsPlaceWhenThePaneMoves) {
+  RecordingDc dc{800, 600};
+  const auto anchorIsOnThePlace = [&] {
+    EXPECT_EQ(pane_.Balloon.AnchorX, pane_.Screen.LongitudeToX(29.02));
+    EXPECT_EQ(pane_.Balloon.AnchorY, pane_.Screen.LatitudeToY(41.01));
+    pane_.Paint(dc.dc());
+    EXPECT_EQ(pane_.Balloon.Main.Box.left, pane_.Balloon.AnchorX + 8);
+    EXPECT_EQ(pane_.Balloon.Main.Box.bottom, pane_.Balloon.AnchorY - 9);
+  };
+  pane_.Balloon.ShowText(pane_.Screen.LongitudeToX(29.02), pane_.Screen.LatitudeToY(41.01), u"An address");
+  pane_.Paint(dc.dc());
+  pane_.SetRect(RECT{300, 100, 800, 600});
+  ASSERT_TRUE(pane_.Balloon.Main.HasRows());
+  anchorIsOnThePlace();
+  pane_.SetRect(RECT{0, 0, 800, 600});
+  anchorIsOnThePlace();
+}
+
 TEST_F(PaneBalloonTest, RouteHistoryRowsCutLongAddressesAndTakeTheSpeedAndDistanceColumnsByOption) {
   constexpr int kSpeedOption = 46;
   constexpr int kOdometerOption = 5;
