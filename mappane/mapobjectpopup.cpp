@@ -9,6 +9,7 @@
 
 #include "core/hiddenwindow.h"
 #include "core/numbertext.h"
+#include "core/textbuilder.h"
 #include "core/texttable.h"
 #include "core/units.h"
 #include "mapobjects/mapobjectimagelist.h"
@@ -62,6 +63,19 @@ std::string SixDecimals(double value) {
   char buffer[64];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
   return error == std::errc() ? std::string(buffer, end) : std::string("0.000000");
+}
+
+// The points of a list for the add request: longitude;latitude pairs joined by ';', written as
+// every real in a request line is (six decimals, exactly 0 as "0").
+std::string RequestPointsText(const MapObjects::MapObjectPoints& list) {
+  std::string text;
+  for (std::int32_t i = 0; i < list.Count(); ++i) {
+    if (i > 0) text += ';';
+    text += FixedSixDecimals(list.Pairs()[i].Longitude);
+    text += ';';
+    text += FixedSixDecimals(list.Pairs()[i].Latitude);
+  }
+  return text;
 }
 
 std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -293,8 +307,7 @@ void MapObjectPopup::Save() {
   const double latitude = first->CentreLatitude;
   const std::int32_t radius = edited_.GetCircleRadius();
   const bool circle = first->Kind == MapObjects::kKindCircle;
-  std::u16string points;
-  if (!circle) GetPolygonPointsText(points);
+  const std::string points = circle ? std::string() : RequestPointsText(*first);
   if (IDrovikanEventSource* events = Events()) {
     handled_ = false;
     events->FireAddNewMapObject(name.c_str(), code.c_str(), radius, icon.c_str(), longitude, latitude);
@@ -303,9 +316,8 @@ void MapObjectPopup::Save() {
       return;
     }
   }
-  const std::string narrowPoints(points.begin(), points.end());  // digits, '.', '-' and ';' only
   MapObjects::GetSessionTables().SendAddMapObject(pane_.ViewId, name.c_str(), code.c_str(), longitude, latitude,
-                                                  radius, narrowPoints.c_str(), icon.c_str(), nullptr, nullptr);
+                                                  radius, points.c_str(), icon.c_str(), nullptr, nullptr);
   edited_.Clear();
   Close(true);
 }

@@ -21,6 +21,7 @@
 #include "platform/image/cximage.h"
 #include "platform/win/codepage.h"
 #include "platform/win/widgets.h"
+#include "requestrecorder.h"
 #include "session/connection.h"
 #include "support/inerttransport.h"
 #include "support/recordingmessagebox.h"
@@ -240,6 +241,39 @@ TEST(MapObjectPopupHandled, TheHostTakesTheObjectOverAndThePopupCloses) {
   EXPECT_FALSE(pane.Editor.IsOpen());
   EXPECT_EQ(events.Count("FireMapObjectPopupWindowClosed"), 1);
   pane.Dispose();
+}
+
+// The saved polygon's request line: its points, like every real in a request line, with six
+// decimals and exactly 0 as "0".
+class MapObjectPopupRequestTest : public MapObjectPopupTest {
+ protected:
+  void SetUp() override {
+    MapObjectPopupTest::SetUp();
+    SetSessionTransport(&transport_);
+    CreateConnection();
+    GetConnection()->Init();
+  }
+  void TearDown() override {
+    DestroyConnection();
+    SetSessionTransport(nullptr);
+    MapObjectPopupTest::TearDown();
+  }
+  PaneRequests::RecordingTransport transport_;
+};
+
+TEST_F(MapObjectPopupRequestTest, APolygonPointOnTheZeroMeridianOrTheEquatorIsSentAsZero) {
+  ASSERT_TRUE(Editor().Open());
+  pane_.SetMapTool(MapTools::MT_ADD_MAP_OBJECT);
+  Click(Editor().PolygonRadio(), 5, 13);
+  Type(Editor().NameEdit(), u"Gulf");
+  ASSERT_TRUE(Editor().AddPolygonPoint(0, 1.5));
+  ASSERT_TRUE(Editor().AddPolygonPoint(2.25, 0));
+  ASSERT_TRUE(Editor().AddPolygonPoint(-1.125, 3));
+  Editor().Save();
+  ASSERT_EQ(transport_.sent.size(), 1u);
+  const std::string& line = transport_.sent[0].Packet;
+  EXPECT_TRUE(line.starts_with("U511,Gulf,")) << line;
+  EXPECT_TRUE(line.ends_with(",,0;1.500000;2.250000;0;-1.125000;3.000000")) << line;
 }
 
 TEST_F(MapObjectPopupTest, TypedCoordinatesPlaceTheCircleAndBringTheMapClose) {
