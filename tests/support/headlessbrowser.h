@@ -8,12 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/image/cximage.h"
 #include "platform/win/codepage.h"
+#include "tests/support/filebytes.h"
 
 class HeadlessBrowser {
  public:
@@ -59,10 +58,7 @@ class HeadlessBrowser {
              std::to_string(domStatus) + ")";
       return false;
     }
-    std::ifstream in(dom, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    Dom = text.str();
+    Dom = ReadAll(dom);
     return true;
   }
 

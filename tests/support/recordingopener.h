@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include "core/pathmanager.h"
 #include "platform/shell/shell.h"
 #include "platform/win/codepage.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/scopedenv.h"
 
 class RecordingOpener {
@@ -68,10 +68,7 @@ class RecordingOpener {
   // What the opener was given so far, one a line (the started openers waited for first).
   std::string Opened() const {
     platform::WaitForStartedPrograms();
-    std::ifstream in(root_ + "/opened", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadAll(root_ + "/opened");
   }
   const std::string& Root() const { return root_; }
 

@@ -6,12 +6,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "control/drovikan.h"
 #include "support/controlfixture.h"
+#include "support/filebytes.h"
 #include "support/recordingopener.h"
 #include "core/boundedtext.h"
 #include "core/pathmanager.h"
@@ -125,12 +124,6 @@ class PrintPageTest : public DrovikanImageMembersTest {
     opener_.Close();
     DrovikanImageMembersTest::TearDown();
   }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
   static std::string Ansi(const WCHAR* text) {
     char bytes[200] = {};
     WideToAnsi(bytes, sizeof bytes, text);
@@ -164,7 +157,7 @@ TEST_F(PrintPageTest, ThePageShowsTheMapImageAndIsOpenedOnceWritten) {
     EXPECT_EQ(saved.GetType(), c.type);
     EXPECT_EQ(saved.GetWidth(), 320);
 
-    std::string golden = Read(std::string(DROVIKAN_FIXTURES_DIR) + "/html/print_page.htm");
+    std::string golden = ReadAll(std::string(DROVIKAN_FIXTURES_DIR) + "/html/print_page.htm");
     ASSERT_FALSE(golden.empty());
     const std::string url = FileUrlForPath(FromUtf8(image));
     EXPECT_EQ(url.rfind("file:///", 0), 0u);
@@ -175,7 +168,7 @@ TEST_F(PrintPageTest, ThePageShowsTheMapImageAndIsOpenedOnceWritten) {
       }
     }
     const std::size_t date = golden.find("@DATE@");
-    const std::string written = Read(page);
+    const std::string written = ReadAll(page);
     ASSERT_GT(written.size(), golden.size() - 6);
     EXPECT_EQ(written.substr(0, date), golden.substr(0, date));
     EXPECT_EQ(written.substr(written.size() - (golden.size() - date - 6)), golden.substr(date + 6));
@@ -184,7 +177,7 @@ TEST_F(PrintPageTest, ThePageShowsTheMapImageAndIsOpenedOnceWritten) {
     EXPECT_EQ(stamp.find_first_of("<>&\r\n"), std::string::npos) << stamp;
   }
   platform::WaitForStartedPrograms();
-  const std::string opened = Read(folder_ + "/opened");
+  const std::string opened = ReadAll(folder_ + "/opened");
   std::string four;
   for (int i = 0; i < 4; ++i) four += FileUrlForPath(FromUtf8(Temp() + "/tesmolymap.htm")) + "\n";
   EXPECT_EQ(opened, four);

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include "platform/win/codepage.h"
 #include "tests/core/files/logrecorder.h"
 #include "tests/platform/file/tempfolder.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/scopedenv.h"
 
 namespace {
@@ -52,10 +52,7 @@ class OpenUrlTest : public ::testing::Test {
 
   std::string Record() {
     platform::WaitForStartedPrograms();
-    std::ifstream in(temp_.Utf8("record"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadAll(temp_.Utf8("record"));
   }
 
   ScopedEnv command_{"DROVIKAN_BROWSER_COMMAND", nullptr};

@@ -27,6 +27,7 @@
 #include "session/screenlink.h"
 #include "session/vehiclehandlers.h"
 #include "session/vehicletables.h"
+#include "support/filebytes.h"
 #include "support/hostprocess.h"
 #include "support/peerprocess.h"
 #include "support/peersession.h"
@@ -327,11 +328,7 @@ TEST_F(VehiclesPeerTest, TheHostProgramKeepsTheSavedListAlignmentAcrossRuns) {
     if (entry.path().filename() == "drovikan.ini") file = entry.path().string();
   }
   ASSERT_FALSE(file.empty()) << "the first run saved no settings";
-  auto read = [&] {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  std::string text = read();
+  std::string text = ReadAll(file);
   const std::size_t at = text.find("LVAlign=1\r\n");
   ASSERT_NE(at, std::string::npos) << text.substr(0, 80);
   text.replace(at, 9, "LVAlign=3");  // the list below the map, as a user set it last time
@@ -341,7 +338,7 @@ TEST_F(VehiclesPeerTest, TheHostProgramKeepsTheSavedListAlignmentAcrossRuns) {
     ASSERT_TRUE(host.WaitForLine("vehicles: 4")) << ::testing::PrintToString(host.Lines());
     ASSERT_TRUE(host.WaitForLine("connected")) << ::testing::PrintToString(host.Lines());
     EXPECT_EQ(host.Stop(), 0);
-    EXPECT_NE(read().find("[Settings]\r\nLVAlign=3\r\n"), std::string::npos) << "run " << run << ": " << read().substr(0, 80);
+    EXPECT_NE(ReadAll(file).find("[Settings]\r\nLVAlign=3\r\n"), std::string::npos) << "run " << run << ": " << ReadAll(file).substr(0, 80);
   }
 }
 
