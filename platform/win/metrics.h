@@ -9,6 +9,8 @@
 
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXVSCROLL = 2;  // a vertical scroll bar's width: 16
+inline constexpr int SM_CYHSCROLL = 3;  // a horizontal scroll bar's height: 16
 inline constexpr int SM_CXICON = 11;  // the large window icon: 32 x 32
 inline constexpr int SM_CYICON = 12;
 inline constexpr int SM_CXSMICON = 49;  // the small window icon: 16 x 16

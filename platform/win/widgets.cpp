@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win/cursor.h"
+#include "platform/win/windowbars.h"
 #include "platform/win/widgetsinternal.h"
 
 namespace widgets_internal {
@@ -24,11 +25,12 @@ std::map<HWND, Entry>& Registry() {
 }
 std::uint64_t g_nextOrder = 0;
 
-// Children of parent among the widgets, in creation order.
+// Children of parent among the widgets, in creation order; a window's own scroll bars belong to
+// its frame, not among them.
 std::vector<HWND> WidgetChildren(HWND parent) {
   std::vector<std::pair<std::uint64_t, HWND>> found;
   for (const auto& [window, entry] : Registry()) {
-    if (GetParent(window) == parent) found.emplace_back(entry.order, window);
+    if (GetParent(window) == parent && !winkernel::IsOwnScrollBar(window)) found.emplace_back(entry.order, window);
   }
   std::sort(found.begin(), found.end());
   std::vector<HWND> children;

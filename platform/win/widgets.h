@@ -151,11 +151,19 @@ HWND GetComboDropList(HWND comboBox);
 // it shows it under the pointer. The wheel over the bar goes to the parent. A bar with nothing to
 // scroll (a page that covers the range) draws without its thumb; with SIF_DISABLENOSCROLL, or
 // disabled (EnableWindow), it draws greyed and takes no input.
+//
+// A window made with WS_VSCROLL (WS_HSCROLL) has a bar of its own along its right (bottom) edge,
+// SM_CXVSCROLL (SM_CYHSCROLL) thick, inside its window rectangle and outside its client area
+// (GetClientRect, painting and the mouse inside it leave the bar out). SB_VERT (SB_HORZ) names it
+// in SetScrollInfo and GetScrollInfo; its requests come to the window itself as WM_VSCROLL
+// (WM_HSCROLL) with lParam 0. Setting the range or page so that there is nothing to scroll hides
+// the bar, and its room joins the client area (WM_SIZE), unless SIF_DISABLENOSCROLL keeps it
+// shown and disabled; a range or page to scroll shows it again. It goes with its window.
 inline constexpr DWORD SBS_HORZ = 0x0000;
 inline constexpr DWORD SBS_VERT = 0x0001;
 inline constexpr int SB_HORZ = 0;
 inline constexpr int SB_VERT = 1;
-inline constexpr int SB_CTL = 2;  // the only kind: bars are windows of their own
+inline constexpr int SB_CTL = 2;  // a scroll bar window itself
 inline constexpr int SB_LINEUP = 0;
 inline constexpr int SB_LINELEFT = 0;
 inline constexpr int SB_LINEDOWN = 1;
@@ -186,8 +194,9 @@ struct SCROLLINFO {
   int nPos;
   int nTrackPos;  // while the thumb is dragged, its position; else the position
 };
-// The state of a scroll bar window (bar SB_CTL; other bars: 0 / FALSE). The page is kept within
-// the range's span and the position within the range less the page. Returns the position.
+// The state of a scroll bar window (bar SB_CTL) or of a window's own bar (SB_VERT, SB_HORZ; 0 /
+// FALSE for a window without that bar). The page is kept within the range's span and the
+// position within the range less the page. Returns the position.
 int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw);
 BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info);
 

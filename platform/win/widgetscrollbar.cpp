@@ -2,6 +2,7 @@
 // user asks (WM_VSCROLL or WM_HSCROLL) and shows the state the parent sets (SetScrollInfo).
 #include <algorithm>
 
+#include "platform/win/windowbars.h"
 #include "platform/win/widgetsinternal.h"
 
 namespace widgets_internal {
@@ -178,11 +179,13 @@ class ScrollBarWidget final : public Widget {
     return TRUE;
   }
 
+  // A window's own bar speaks for the window itself (lParam 0), a bar window for itself.
   void Notify(int code, int position) {
     HWND parent = GetParent(window_);
     if (parent == nullptr) return;
     const UINT message = Vertical() ? WM_VSCROLL : WM_HSCROLL;
-    SendMessageW(parent, message, MAKEWPARAM(code, static_cast<WORD>(position & 0xFFFF)), reinterpret_cast<LPARAM>(window_));
+    const LPARAM from = winkernel::IsOwnScrollBar(window_) ? 0 : reinterpret_cast<LPARAM>(window_);
+    SendMessageW(parent, message, MAKEWPARAM(code, static_cast<WORD>(position & 0xFFFF)), from);
   }
 
   static int CodeOf(Part part) {
@@ -268,13 +271,41 @@ LRESULT ScrollBarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return WidgetProc<
 
 }  // namespace widgets_internal
 
+HWND winkernel::CreateOwnScrollBar(HWND owner, bool vertical) {
+  if (!RegisterWidgetClasses()) return nullptr;
+  return CreateWindowExW(0, kScrollBarClass, nullptr, WS_CHILD | WS_VISIBLE | (vertical ? SBS_VERT : SBS_HORZ), 0, 0,
+                         0, 0, owner, nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+// The bar window that holds the state: the window itself for SB_CTL, else the window's own bar.
+HWND BarWindow(HWND window, int bar) {
+  HWND target = bar == SB_CTL ? window : winkernel::GetOwnScrollBar(window, bar);
+  return target != nullptr && widgets_internal::FindWidget(target) ? target : nullptr;
+}
+
+}  // namespace
+
 int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
-  if (bar != SB_CTL || info == nullptr || !widgets_internal::FindWidget(window)) return 0;
-  return static_cast<int>(SendMessageW(window, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw),
-                                       reinterpret_cast<LPARAM>(info)));
+  HWND target = info != nullptr ? BarWindow(window, bar) : nullptr;
+  if (target == nullptr) return 0;
+  const auto position = static_cast<int>(SendMessageW(target, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw),
+                                                      reinterpret_cast<LPARAM>(info)));
+  if (target != window && (info->fMask & (SIF_RANGE | SIF_PAGE)) != 0) {
+    // A window's own bar with nothing to scroll goes away (its room joins the client area),
+    // unless SIF_DISABLENOSCROLL keeps it there disabled.
+    SCROLLINFO state{sizeof state, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    SendMessageW(target, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&state));
+    const long lastPos = static_cast<long>(state.nMax) - std::max(static_cast<long>(state.nPage) - 1, 0L);
+    const bool canScroll = lastPos > state.nMin;
+    winkernel::ShowOwnScrollBar(window, bar, canScroll || (info->fMask & SIF_DISABLENOSCROLL) != 0);
+  }
+  return position;
 }
 
 BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info) {
-  if (bar != SB_CTL || info == nullptr || !widgets_internal::FindWidget(window)) return FALSE;
-  return static_cast<BOOL>(SendMessageW(window, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
+  HWND target = info != nullptr ? BarWindow(window, bar) : nullptr;
+  if (target == nullptr) return FALSE;
+  return static_cast<BOOL>(SendMessageW(target, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
 }

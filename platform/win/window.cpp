@@ -20,7 +20,9 @@
 #include "platform/win/kernelobjects.h"
 #include "platform/win/keystate.h"
 #include "platform/win/lasterror.h"
+#include "platform/win/metrics.h"
 #include "platform/win/sync.h"
+#include "platform/win/windowbars.h"
 
 namespace winkernel {
 namespace {
@@ -109,6 +111,11 @@ struct WindowRecord {
   HWND lastFocus = nullptr;        // top-level windows: the focus inside it when it lost it
   HICON bigIcon = nullptr;         // WM_SETICON (borrowed)
   HICON smallIcon = nullptr;
+  // The window's own scroll bars (WS_HSCROLL, WS_VSCROLL), by SB_HORZ and SB_VERT: children the
+  // layer keeps along the bottom and right edges, outside the client area while shown.
+  HWND bars[2] = {nullptr, nullptr};
+  bool barShown[2] = {false, false};
+  bool isOwnBar = false;           // this window is another window's own scroll bar
 };
 
 struct State {
@@ -252,6 +259,28 @@ POINT ScreenOriginLocked(const WindowRecord& record) {
 LONG WidthOf(const WindowRecord& record) { return record.rect.right - record.rect.left; }
 LONG HeightOf(const WindowRecord& record) { return record.rect.bottom - record.rect.top; }
 
+int BarThickness(int bar) { return GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL); }
+
+std::shared_ptr<WindowRecord> OwnBarLocked(const WindowRecord& record, int bar) {
+  if (bar != SB_HORZ && bar != SB_VERT) return nullptr;
+  auto found = FindWindowLocked(record.bars[bar]);
+  return found && !found->destroying ? found : nullptr;
+}
+
+bool BarShownLocked(const WindowRecord& record, int bar) { return record.barShown[bar] && OwnBarLocked(record, bar); }
+
+// The client area: the window less its shown bars (client and window coordinates coincide).
+SIZE ClientSizeLocked(const WindowRecord& record) {
+  const LONG width = WidthOf(record) - (BarShownLocked(record, SB_VERT) ? BarThickness(SB_VERT) : 0);
+  const LONG height = HeightOf(record) - (BarShownLocked(record, SB_HORZ) ? BarThickness(SB_HORZ) : 0);
+  return SIZE{std::max<LONG>(width, 0), std::max<LONG>(height, 0)};
+}
+
+bool InClientLocked(const WindowRecord& record, POINT point) {
+  const SIZE client = ClientSizeLocked(record);
+  return point.x >= 0 && point.y >= 0 && point.x < client.cx && point.y < client.cy;
+}
+
 bool VisibleChainLocked(const WindowRecord& record) {
   const WindowRecord* current = &record;
   std::shared_ptr<WindowRecord> parent;
@@ -272,11 +301,12 @@ std::vector<std::shared_ptr<WindowRecord>> ChildrenLocked(HWND window) {
   return children;
 }
 
-// A new region of the window's own area, in the top-level window's client coordinates, clipped by
-// its window region.
-HRGN OwnAreaOnTopLocked(const WindowRecord& record) {
+// A new region of the window's own area (or of its client area only), in the top-level window's
+// client coordinates, clipped by its window region.
+HRGN OwnAreaOnTopLocked(const WindowRecord& record, bool clientOnly = false) {
   const POINT origin = OriginOnTopLocked(record);
-  HRGN area = CreateRectRgn(origin.x, origin.y, origin.x + WidthOf(record), origin.y + HeightOf(record));
+  const SIZE size = clientOnly ? ClientSizeLocked(record) : SIZE{WidthOf(record), HeightOf(record)};
+  HRGN area = CreateRectRgn(origin.x, origin.y, origin.x + size.cx, origin.y + size.cy);
   if (record.windowRegion != nullptr && area != nullptr) {
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(shape, record.windowRegion, nullptr, RGN_COPY);
@@ -287,15 +317,16 @@ HRGN OwnAreaOnTopLocked(const WindowRecord& record) {
   return area;
 }
 
-// What of the window can be drawn on the surface: its area inside every ancestor's, without its
-// visible children when it clips them. Top-level client coordinates; the caller deletes it.
+// What of the window can be drawn on the surface: its client area inside every ancestor's (an own
+// scroll bar: inside its window's whole area), without its visible children when it clips them.
+// Top-level client coordinates; the caller deletes it.
 HRGN VisibleRegionLocked(const WindowRecord& record) {
-  HRGN visible = OwnAreaOnTopLocked(record);
+  HRGN visible = OwnAreaOnTopLocked(record, true);
   if (visible == nullptr) return nullptr;
   const WindowRecord* current = &record;
   std::shared_ptr<WindowRecord> parent;
   while ((parent = ParentLocked(*current))) {
-    HRGN area = OwnAreaOnTopLocked(*parent);
+    HRGN area = OwnAreaOnTopLocked(*parent, !current->isOwnBar);
     CombineRgn(visible, visible, area, RGN_AND);
     DeleteObject(area);
     current = parent.get();
@@ -324,7 +355,8 @@ void ClearUpdateLocked(WindowRecord& record) {
 
 // Adds region (client coordinates, may be null for the whole client area) to the update region.
 void AddUpdateLocked(WindowRecord& record, HRGN region, bool erase) {
-  HRGN client = CreateRectRgn(0, 0, WidthOf(record), HeightOf(record));
+  const SIZE size = ClientSizeLocked(record);
+  HRGN client = CreateRectRgn(0, 0, size.cx, size.cy);
   if (client == nullptr) return;
   if (region != nullptr) CombineRgn(client, client, region, RGN_AND);
   RECT box{};
@@ -345,6 +377,25 @@ void AddUpdateLocked(WindowRecord& record, HRGN region, bool erase) {
 void InvalidateTreeLocked(WindowRecord& record, bool erase) {
   AddUpdateLocked(record, nullptr, erase);
   for (const auto& child : ChildrenLocked(record.handle)) InvalidateTreeLocked(*child, erase);
+}
+
+// Puts the window's own bars along its right and bottom edges (the vertical one above the corner
+// the horizontal one leaves, and the other way round), shown or hidden as they should be.
+void PlaceBarsLocked(WindowRecord& record) {
+  const SIZE client = ClientSizeLocked(record);
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    auto barRecord = OwnBarLocked(record, bar);
+    if (!barRecord) continue;
+    const RECT rect = bar == SB_VERT ? RECT{client.cx, 0, WidthOf(record), client.cy}
+                                     : RECT{0, client.cy, client.cx, HeightOf(record)};
+    const DWORD style = record.barShown[bar] ? (barRecord->style | WS_VISIBLE) : (barRecord->style & ~WS_VISIBLE);
+    const RECT& old = barRecord->rect;
+    const bool moved = old.left != rect.left || old.top != rect.top || old.right != rect.right || old.bottom != rect.bottom;
+    if (!moved && style == barRecord->style) continue;
+    barRecord->rect = rect;
+    barRecord->style = style;
+    InvalidateTreeLocked(*barRecord, true);
+  }
 }
 
 // The window of this queue that needs painting first (oldest first), if any.
@@ -642,6 +693,24 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     Guard guard(KernelMutex());
     RemoveWindowLocked(record);
     return nullptr;
+  }
+  // The own bars exist before WM_CREATE, so the client area it sees is already without them.
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    if ((style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) == 0) continue;
+    HWND made = CreateOwnScrollBar(record->handle, bar == SB_VERT);
+    Guard guard(KernelMutex());
+    auto barRecord = FindWindowLocked(made);
+    if (!barRecord) {
+      record->style &= ~(bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+      continue;
+    }
+    barRecord->isOwnBar = true;
+    record->bars[bar] = made;
+    record->barShown[bar] = true;
+  }
+  {
+    Guard guard(KernelMutex());
+    PlaceBarsLocked(*record);
   }
   if (CallWindow(record, WM_CREATE, 0, createParam) == -1) {
     DestroyWindow(record->handle);
@@ -1207,7 +1276,8 @@ BOOL GetClientRect(HWND window, RECT* rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  *rect = RECT{0, 0, WidthOf(*record), HeightOf(*record)};
+  const SIZE size = ClientSizeLocked(*record);
+  *rect = RECT{0, 0, size.cx, size.cy};
   return TRUE;
 }
 
@@ -1249,6 +1319,7 @@ BOOL SetWindowPos(HWND window, HWND /*insertAfter*/, int x, int y, int width, in
   bool moved = false;
   bool sized = false;
   RECT rect{};
+  SIZE client{};
   {
     Guard guard(KernelMutex());
     auto record = OwnWindowLocked(window);
@@ -1276,13 +1347,15 @@ BOOL SetWindowPos(HWND window, HWND /*insertAfter*/, int x, int y, int width, in
       }
       record->rect = rect;
       if (!parent && sized) record->surface = ResizedSurface(record->surface, width, height);
+      PlaceBarsLocked(*record);
       if ((flags & SWP_NOREDRAW) == 0) InvalidateTreeLocked(*record, true);
     }
+    client = ClientSizeLocked(*record);
   }
   if ((flags & SWP_SHOWWINDOW) != 0) ShowWindow(window, SW_SHOW);
   if ((flags & SWP_HIDEWINDOW) != 0) ShowWindow(window, SW_HIDE);
   if (moved) SendMessageW(window, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
-  if (sized) SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top));
+  if (sized) SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
   if (moved || sized) NotifyTopLevel(window, TopLevelChange::kMoved);
   return TRUE;
 }
@@ -1355,7 +1428,10 @@ std::shared_ptr<WindowRecord> DeepestAtLocked(std::shared_ptr<WindowRecord> reco
   for (;;) {
     auto children = ChildrenLocked(record->handle);
     std::shared_ptr<WindowRecord> hit;
+    // Ordinary children show only inside the client area; the own bars lie outside it.
+    const bool inClient = InClientLocked(*record, *point);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (!inClient && !(*it)->isOwnBar) continue;
       if (((*it)->style & WS_VISIBLE) != 0 && HoldsPointLocked(**it, *point)) {
         hit = *it;
         break;
@@ -1898,3 +1974,41 @@ BOOL SignalThreadInput(DWORD threadId) {
   found->second->OfferToWaiters();
   return TRUE;
 }
+
+// ---- Own scroll bars ---------------------------------------------------------------------------
+
+namespace winkernel {
+
+HWND GetOwnScrollBar(HWND window, int bar) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  if (!record) return nullptr;
+  auto barRecord = OwnBarLocked(*record, bar);
+  return barRecord ? barRecord->handle : nullptr;
+}
+
+bool IsOwnScrollBar(HWND window) {
+  Guard guard(KernelMutex());
+  auto record = FindWindowLocked(window);
+  return record && record->isOwnBar;
+}
+
+void ShowOwnScrollBar(HWND window, int bar, bool show) {
+  SIZE client{};
+  {
+    Guard guard(KernelMutex());
+    auto record = OwnWindowLocked(window);
+    if (!record || !OwnBarLocked(*record, bar) || record->barShown[bar] == show) return;
+    const SIZE before = ClientSizeLocked(*record);
+    record->barShown[bar] = show;
+    const DWORD styleBit = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+    record->style = show ? (record->style | styleBit) : (record->style & ~styleBit);
+    PlaceBarsLocked(*record);
+    client = ClientSizeLocked(*record);
+    if (client.cx == before.cx && client.cy == before.cy) return;
+    InvalidateTreeLocked(*record, true);
+  }
+  SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
+}
+
+}  // namespace winkernel

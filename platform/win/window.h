@@ -32,7 +32,9 @@
 //
 // Child windows, geometry and painting: a window created with WS_CHILD lives inside its parent's
 // client area, at a position in the parent's client coordinates; any other window is top-level,
-// positioned in screen coordinates. A window has no frame: its client area is the whole window.
+// positioned in screen coordinates. A window has no frame: its client area is the whole window,
+// less the scroll bars of a window made with WS_VSCROLL or WS_HSCROLL (widgets.h), which lie
+// along its right and bottom edges. Client and window coordinates have the same origin.
 // Each top-level window owns one backing surface (a colour bitmap of its size, made on first
 // paint), on which the DCs of the window and of all its children draw; the presenter of the
 // display (platform/x11) or a test reads the pixels back from it (GetWindowSurface) and is told
@@ -47,7 +49,9 @@
 //
 // Popup menus are in platform/win/menu.h.
 // Not there: z-order between siblings (the later-created sibling is on top),
-// TranslateMessage's character messages, disabled windows, non-client areas.
+// TranslateMessage's character messages, disabled windows, non-client areas other than the scroll
+// bars (the corner square between two bars is not drawn, and presses on it reach the window with
+// a point outside its client area).
 #pragma once
 
 #include <cstddef>
@@ -294,7 +298,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetParent(HWND window);
 // TRUE when child is a descendant (child, grandchild, ...) of parent.
 BOOL IsChild(HWND parent, HWND child);
-// (0, 0, width, height).
+// (0, 0, width, height) of the client area: the window less its own scroll bars.
 BOOL GetClientRect(HWND window, RECT* rect);
 // The window's rectangle in screen coordinates.
 BOOL GetWindowRect(HWND window, RECT* rect);
@@ -307,7 +311,8 @@ inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
 inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
 // Moves and sizes the window (position in the parent's client coordinates, or in screen
 // coordinates for a top-level window). A move sends WM_MOVE (lParam the new position), a change
-// of size WM_SIZE (SIZE_RESTORED, lParam width and height) and invalidates the whole window; the
+// of size WM_SIZE (SIZE_RESTORED, lParam the client area's width and height) and invalidates the
+// whole window; the
 // area it left in the parent is invalidated too. A top-level window's surface follows its size
 // (what was drawn is kept where it still fits). insertAfter is ignored (no z-order).
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/clock.h"
+#include "platform/win/metrics.h"
 #include "platform/win/widgets.h"
 #include "support/platformleaks.h"
 
@@ -466,15 +467,15 @@ TEST_F(WidgetTest, ListViewWheelScrollsWithinItsRows) {
 
 namespace {
 
-SCROLLINFO ScrollState(HWND bar) {
+SCROLLINFO ScrollState(HWND bar, int kind = SB_CTL) {
   SCROLLINFO info{sizeof info, SIF_ALL, -1, -1, 0, -1, -1};
-  EXPECT_TRUE(GetScrollInfo(bar, SB_CTL, &info));
+  EXPECT_TRUE(GetScrollInfo(bar, kind, &info));
   return info;
 }
 
-int SetScroll(HWND bar, UINT mask, int min, int max, UINT page, int pos) {
+int SetScroll(HWND bar, UINT mask, int min, int max, UINT page, int pos, int kind = SB_CTL) {
   SCROLLINFO info{sizeof info, mask, min, max, page, pos, 0};
-  return SetScrollInfo(bar, SB_CTL, &info, TRUE);
+  return SetScrollInfo(bar, kind, &info, TRUE);
 }
 
 }  // namespace
@@ -581,6 +582,235 @@ TEST_F(WidgetTest, ScrollBarDraggedOverTheWholeIntRangeReachesBothEnds) {
   InjectMouseInput(top_, WM_LBUTTONUP, 0, POINT{inTop.x, inTop.y - 400});
   PumpAvailableMessages();
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// ---- A window's own scroll bars (WS_VSCROLL, WS_HSCROLL) ----
+
+const WCHAR* const kScrolledClass = u"WidgetTestScrolled";
+constexpr COLORREF kScrolledFill = RGB(255, 0, 0);
+
+// What a window with bars of its own was told: its requests (lParam kept), its sizes and the
+// client size WM_CREATE saw.
+struct ScrolledNote {
+  UINT message;
+  int code;
+  int word;
+  LPARAM from;
+};
+std::vector<ScrolledNote> g_scrolled;
+std::vector<SIZE> g_sizes;
+SIZE g_createdClient{};
+
+LRESULT ScrolledProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      RECT client{};
+      GetClientRect(window, &client);
+      g_createdClient = SIZE{client.right, client.bottom};
+      return 0;
+    }
+    case WM_SIZE: g_sizes.push_back(SIZE{LOWORD(lParam), HIWORD(lParam)}); return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL: g_scrolled.push_back({message, LOWORD(wParam), HIWORD(wParam), lParam}); return 0;
+    case WM_PAINT: {
+      // Far past the client area: what shows of it is the clip's doing.
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(window, &paint);
+      const RECT all{-1000, -1000, 1000, 1000};
+      HBRUSH brush = CreateSolidBrush(kScrolledFill);
+      if (dc != nullptr) FillRect(dc, &all, brush);
+      DeleteObject(brush);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    default: return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+class OwnScrollBarTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    WNDCLASSW scrolledClass{};
+    scrolledClass.lpfnWndProc = ScrolledProc;
+    scrolledClass.lpszClassName = kScrolledClass;
+    ASSERT_NE(RegisterClassW(&scrolledClass), 0);
+    g_scrolled.clear();
+    g_sizes.clear();
+    g_createdClient = SIZE{};
+  }
+  void TearDown() override {
+    if (scrolled_ != nullptr) DestroyWindow(scrolled_);
+    EXPECT_TRUE(UnregisterClassW(kScrolledClass, nullptr));
+    WidgetTest::TearDown();
+  }
+  HWND MakeScrolled(DWORD bars, int width, int height) {
+    scrolled_ = CreateWindowExW(0, kScrolledClass, u"", WS_CHILD | WS_VISIBLE | bars, 20, 20, width, height, top_,
+                                nullptr, nullptr, nullptr);
+    EXPECT_NE(scrolled_, nullptr);
+    PumpAvailableMessages();
+    return scrolled_;
+  }
+  static SIZE Client(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return SIZE{client.right, client.bottom};
+  }
+  // The deepest window at a point of the window (its own coordinates).
+  HWND WindowAt(HWND window, int x, int y) const {
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    RECT rect{};
+    GetWindowRect(top_, &rect);
+    point = POINT{point.x - rect.left, point.y - rect.top};
+    return ChildWindowFromPointDeep(top_, &point);
+  }
+  std::vector<int> Codes() const {
+    std::vector<int> codes;
+    for (const ScrolledNote& note : g_scrolled) codes.push_back(note.code);
+    return codes;
+  }
+
+  HWND scrolled_ = nullptr;
+};
+
+TEST_F(OwnScrollBarTest, TheBarsTakeTheirRoomFromTheClientAreaAlongTheRightAndBottomEdges) {
+  const int thick = GetSystemMetrics(SM_CXVSCROLL);
+  ASSERT_EQ(thick, 16);
+  HWND window = MakeScrolled(WS_VSCROLL | WS_HSCROLL, 200, 150);
+  EXPECT_EQ(g_createdClient.cx, 200 - thick) << "WM_CREATE already sees the client area without the bars";
+  EXPECT_EQ(g_createdClient.cy, 150 - thick);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.right - rect.left, 200) << "the bars lie inside the window rectangle";
+
+  // The window's own painting stays in its client area; the bars show beside it, and the mouse
+  // over them reaches the bars.
+  EXPECT_EQ(Pixel(window, 10, 10), kScrolledFill);
+  EXPECT_EQ(Pixel(window, 200 - thick - 1, 150 - thick - 1), kScrolledFill);
+  EXPECT_EQ(CountColor(window, RECT{200 - thick, 0, 200, 150 - thick}, kScrolledFill), 0);
+  EXPECT_EQ(CountColor(window, RECT{0, 150 - thick, 200 - thick, 150}, kScrolledFill), 0);
+  HWND vertical = WindowAt(window, 200 - thick / 2, 40);
+  HWND horizontal = WindowAt(window, 40, 150 - thick / 2);
+  EXPECT_EQ(WindowAt(window, 40, 40), window);
+  ASSERT_NE(vertical, window);
+  ASSERT_NE(horizontal, window);
+  EXPECT_EQ(GetParent(vertical), window);
+  EXPECT_EQ(GetParent(horizontal), window);
+  EXPECT_EQ(GetDlgItem(window, 0), nullptr) << "the bars are the window's frame, not widgets inside it";
+
+  // The bars follow the window's size; WM_SIZE tells the client size.
+  SetWindowPos(window, nullptr, 0, 0, 240, 170, SWP_NOMOVE | SWP_NOZORDER);
+  PumpAvailableMessages();
+  ASSERT_FALSE(g_sizes.empty());
+  EXPECT_EQ(g_sizes.back().cx, 240 - thick);
+  EXPECT_EQ(g_sizes.back().cy, 170 - thick);
+  EXPECT_EQ(Client(window).cx, 240 - thick);
+  EXPECT_EQ(WindowAt(window, 240 - thick / 2, 150), vertical);
+  EXPECT_EQ(WindowAt(window, 220, 170 - thick / 2), horizontal);
+  EXPECT_EQ(Pixel(window, 239 - thick, 169 - thick), kScrolledFill);
+  EXPECT_EQ(CountColor(window, RECT{240 - thick, 0, 240, 170 - thick}, kScrolledFill), 0);
+
+  // A horizontal bar speaks for its window too.
+  SetScroll(window, SIF_ALL, 0, 999, 100, 0, SB_HORZ);
+  Click(window, 240 - thick - 4, 170 - thick / 2);  // its right arrow
+  ASSERT_EQ(g_scrolled.size(), 2u);
+  EXPECT_EQ(g_scrolled[0].message, WM_HSCROLL);
+  EXPECT_EQ(g_scrolled[0].code, SB_LINERIGHT);
+  EXPECT_EQ(g_scrolled[0].from, 0);
+}
+
+TEST_F(OwnScrollBarTest, TheWindowSetsItsBarAndReceivesArrowPageAndThumbRequestsWithoutAHandle) {
+  HWND window = MakeScrolled(WS_VSCROLL, 200, 216);  // a 184-pixel track
+  const int x = 200 - 8;
+  EXPECT_EQ(SetScroll(window, SIF_ALL, 0, 999, 100, 0, SB_VERT), 0);
+  const SCROLLINFO set = ScrollState(window, SB_VERT);
+  EXPECT_EQ(set.nMax, 999);
+  EXPECT_EQ(set.nPage, 100u);
+  SCROLLINFO none{sizeof none, SIF_ALL, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(GetScrollInfo(window, SB_HORZ, &none)) << "no WS_HSCROLL, no horizontal bar";
+  PumpAvailableMessages();
+  // The thumb (18 pixels) at the top of the track, the track below it.
+  EXPECT_EQ(Pixel(window, x, 16 + 8), RGB(205, 205, 205));
+  EXPECT_EQ(Pixel(window, x, 16 + 100), RGB(240, 240, 240));
+
+  Click(window, x, 4);     // the up arrow
+  Click(window, x, 210);   // the down arrow
+  Click(window, x, 150);   // the track below the thumb
+  EXPECT_EQ(Codes(), (std::vector<int>{SB_LINEUP, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL}));
+  for (const ScrolledNote& note : g_scrolled) {
+    EXPECT_EQ(note.message, WM_VSCROLL);
+    EXPECT_EQ(note.from, 0) << "the window's own bar is no window of the caller's";
+  }
+
+  // The thumb dragged half the track down asks for half the range; the release tells it again.
+  g_scrolled.clear();
+  RECT rect{};
+  GetWindowRect(top_, &rect);
+  POINT thumb{x, 16 + 8};
+  ClientToScreen(window, &thumb);
+  const POINT inTop{thumb.x - rect.left, thumb.y - rect.top};
+  InjectMouseInput(top_, WM_LBUTTONDOWN, MK_LBUTTON, inTop);
+  PumpAvailableMessages();
+  InjectMouseInput(top_, WM_MOUSEMOVE, MK_LBUTTON, POINT{inTop.x, inTop.y + 83});
+  PumpAvailableMessages();
+  ASSERT_FALSE(g_scrolled.empty());
+  EXPECT_EQ(g_scrolled.back().code, SB_THUMBTRACK);
+  EXPECT_NEAR(g_scrolled.back().word, 450, 6);
+  SCROLLINFO track{sizeof track, SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(window, SB_VERT, &track));
+  EXPECT_EQ(track.nTrackPos, g_scrolled.back().word);
+  EXPECT_EQ(track.nPos, 0) << "the window moves its bar itself";
+  InjectMouseInput(top_, WM_LBUTTONUP, 0, POINT{inTop.x, inTop.y + 83});
+  PumpAvailableMessages();
+  ASSERT_GE(g_scrolled.size(), 3u);
+  EXPECT_EQ(g_scrolled[g_scrolled.size() - 2].code, SB_THUMBPOSITION);
+  EXPECT_EQ(g_scrolled.back().code, SB_ENDSCROLL);
+
+  // Moved by the window, the thumb is drawn at the end of the track.
+  EXPECT_EQ(SetScroll(window, SIF_POS, 0, 0, 0, 5000, SB_VERT), 900);
+  PumpAvailableMessages();
+  EXPECT_EQ(Pixel(window, x, 216 - 16 - 8), RGB(205, 205, 205));
+  EXPECT_EQ(Pixel(window, x, 16 + 8), RGB(240, 240, 240));
+}
+
+TEST_F(OwnScrollBarTest, ABarWithNothingToScrollGoesAwayUnlessKeptShownAndDisabled) {
+  const int thick = GetSystemMetrics(SM_CXVSCROLL);
+  HWND window = MakeScrolled(WS_VSCROLL, 200, 216);
+  const int x = 200 - 8;
+
+  // A page that covers the range: the bar goes and the client area takes its room.
+  SetScroll(window, SIF_RANGE | SIF_PAGE, 0, 99, 200, 0, SB_VERT);
+  PumpAvailableMessages();
+  EXPECT_EQ(Client(window).cx, 200);
+  ASSERT_FALSE(g_sizes.empty());
+  EXPECT_EQ(g_sizes.back().cx, 200);
+  EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & WS_VSCROLL, 0);
+  EXPECT_EQ(WindowAt(window, x, 40), window);
+  EXPECT_EQ(Pixel(window, x, 40), kScrolledFill) << "the window paints where the bar was";
+  EXPECT_EQ(ScrollState(window, SB_VERT).nPage, 100u) << "the hidden bar keeps its state";
+
+  // Something to scroll again: the bar comes back.
+  g_sizes.clear();
+  SetScroll(window, SIF_RANGE | SIF_PAGE, 0, 999, 100, 0, SB_VERT);
+  PumpAvailableMessages();
+  EXPECT_EQ(Client(window).cx, 200 - thick);
+  ASSERT_FALSE(g_sizes.empty());
+  EXPECT_EQ(g_sizes.back().cx, 200 - thick);
+  EXPECT_NE(GetWindowLongPtrW(window, GWL_STYLE) & WS_VSCROLL, 0);
+  EXPECT_NE(Pixel(window, x, 40), kScrolledFill);
+
+  // Kept with SIF_DISABLENOSCROLL: shown, greyed arrows and no thumb, and presses ask nothing.
+  g_sizes.clear();
+  SetScroll(window, SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 0, 0, 0, SB_VERT);
+  PumpAvailableMessages();
+  EXPECT_EQ(Client(window).cx, 200 - thick);
+  EXPECT_TRUE(g_sizes.empty());
+  EXPECT_GT(CountColor(window, RECT{200 - thick, 0, 200, 16}, RGB(160, 160, 160)), 0) << "a greyed arrow";
+  EXPECT_EQ(CountColor(window, RECT{200 - thick, 16, 200, 200}, RGB(205, 205, 205)), 0) << "no thumb";
+  Click(window, x, 4);
+  Click(window, x, 100);
+  EXPECT_TRUE(g_scrolled.empty());
 }
 
 }  // namespace
