@@ -108,6 +108,15 @@ class DrawTest : public VehiclesFixture {
     return n;
   }
 
+  // The whole bitmap, read at once (outside a clip it holds what the passes before left there).
+  std::vector<std::uint32_t> AllPixels() const {
+    int width = 0, height = 0, stride = 0;
+    const std::uint32_t* bits = GetBitmapPixels(bitmap_, &width, &height, &stride);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; bits != nullptr && y < height; ++y) out.insert(out.end(), bits + y * stride, bits + y * stride + width);
+    return out;
+  }
+
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;
@@ -441,14 +450,6 @@ TEST_F(DrawTest, LabelsFromTheTextCacheHaveThePixelsOfLabelsDrawnDirectly) {
   selection_.ShowVehicles(IA_ALL_VEHICLES, 0, 0, 0, false);
   SetGdiCallLog(dc_, nullptr);
 
-  // The whole bitmap, read at once (outside a clip it holds what the passes before left there).
-  const auto pixels = [&] {
-    int width = 0, height = 0, stride = 0;
-    const std::uint32_t* bits = GetBitmapPixels(bitmap_, &width, &height, &stride);
-    std::vector<std::uint32_t> out;
-    for (int y = 0; bits != nullptr && y < height; ++y) out.insert(out.end(), bits + y * stride, bits + y * stride + width);
-    return out;
-  };
   for (const bool clipped : {false, true}) {
     SCOPED_TRACE(clipped ? "clipped" : "whole pane");
     HRGN clip = clipped ? CreateRectRgn(150, 120, 470, 420) : nullptr;
@@ -456,14 +457,14 @@ TEST_F(DrawTest, LabelsFromTheTextCacheHaveThePixelsOfLabelsDrawnDirectly) {
     const std::size_t limit = SetTextCacheLimit(0);
     Clear();
     Draw();
-    const std::vector<std::uint32_t> direct = pixels();
+    const std::vector<std::uint32_t> direct = AllPixels();
     ASSERT_EQ(direct.size(), 640u * 480u);
     SetTextCacheLimit(limit);
     for (const char* pass : {"made", "found"}) {
       SCOPED_TRACE(pass);
       Clear();
       Draw();
-      EXPECT_TRUE(pixels() == direct);
+      EXPECT_TRUE(AllPixels() == direct);
     }
     SelectClipRgn(dc_, nullptr);
     if (clip != nullptr) DeleteObject(clip);
@@ -536,18 +537,10 @@ TEST_F(DrawTest, TheFrameHasThePixelsOfItsVehiclesDrawnOneByOneInTableOrder) {
   GetIniSettings().MapShowTrace = 1;
   selection_.ShowVehicles(IA_ALL_VEHICLES, 0, 0, 0, false);
   SetGdiCallLog(dc_, nullptr);
-  // The whole bitmap, read at once (outside a clip it holds what the passes before left there).
-  const auto pixels = [&] {
-    int width = 0, height = 0, stride = 0;
-    const std::uint32_t* bits = GetBitmapPixels(bitmap_, &width, &height, &stride);
-    std::vector<std::uint32_t> out;
-    for (int y = 0; bits != nullptr && y < height; ++y) out.insert(out.end(), bits + y * stride, bits + y * stride + width);
-    return out;
-  };
-  const std::vector<COLORREF> empty = pixels();
+  const std::vector<COLORREF> empty = AllPixels();
 
   EXPECT_EQ(Draw(), n - 1);
-  const std::vector<COLORREF> frame = pixels();
+  const std::vector<COLORREF> frame = AllPixels();
 
   Clear();
   const int saved = SaveDC(dc_);
@@ -563,7 +556,7 @@ TEST_F(DrawTest, TheFrameHasThePixelsOfItsVehiclesDrawnOneByOneInTableOrder) {
   }
   RestoreDC(dc_, saved);
   EXPECT_FALSE(frame == empty);
-  EXPECT_TRUE(frame == pixels());
+  EXPECT_TRUE(frame == AllPixels());
   SetGdiCallLog(dc_, &log_);
 }
 
