@@ -233,7 +233,8 @@ TEST_F(MapMenuTest, PeriodsOpenTheRouteHistoryFromTheirStartToTonight) {
       {MapCommand::kLast3Hours, "2026, 3, 1, 7, 30"},
       {MapCommand::kLast10Hours, "2026, 3, 1, 0, 30"},
   };
-  for (const Case& c : cases) {
+  // The command opens the vehicle's route history from the case's start to the end of today.
+  const auto expectOpened = [&](const Case& c) {
     events_.Clear();
     pane_.OnCommand(c.command, 0, 0, 0, nullptr, -1, items_, kUserMenuItemCount);
     const std::vector<std::string> opened = events_.Texts("OpenRouteHistoryScreen");
@@ -241,7 +242,8 @@ TEST_F(MapMenuTest, PeriodsOpenTheRouteHistoryFromTheirStartToTonight) {
     EXPECT_EQ(opened[0].substr(0, opened[0].rfind(", ")),
               std::string("OpenRouteHistoryScreen(\"V0\", ") + c.start + ", 2026, 3, 1, 23, 59")
         << c.command;
-  }
+  };
+  for (const Case& c : cases) expectOpened(c);
   // An hour range started shortly after midnight begins on the day before, on the first of the
   // month in the month before.
   SYSTEMTIME earlyUtc{2026, 3, 0, 1, 3, 20, 0, 0};
@@ -249,13 +251,7 @@ TEST_F(MapMenuTest, PeriodsOpenTheRouteHistoryFromTheirStartToTonight) {
   SetWallClockForTesting(&earlyUtc, &early);
   for (const Case& c : {Case{MapCommand::kLast10Hours, "2026, 2, 28, 19, 20"},
                         Case{MapCommand::kLast3Days, "2026, 2, 27, 0, 0"}}) {
-    events_.Clear();
-    pane_.OnCommand(c.command, 0, 0, 0, nullptr, -1, items_, kUserMenuItemCount);
-    const std::vector<std::string> opened = events_.Texts("OpenRouteHistoryScreen");
-    ASSERT_EQ(opened.size(), 1u) << c.command;
-    EXPECT_EQ(opened[0].substr(0, opened[0].rfind(", ")),
-              std::string("OpenRouteHistoryScreen(\"V0\", ") + c.start + ", 2026, 3, 1, 23, 59")
-        << c.command;
+    expectOpened(c);
   }
   SetWallClockForTesting(&utc, &local);
   // Without a vehicle nothing opens.
