@@ -178,6 +178,7 @@ class MapObjectPopup {
   void ChooserMouseMove(int x, int y);
   void ChooserLeftDown(int x, int y);
   void ScrollChooser(int request, int amount);
+  void UpdateChooserBar(int clientHeight);
   bool PassesFilter(std::int32_t entry) const;
 
   // List page.

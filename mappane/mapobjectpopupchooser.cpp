@@ -18,7 +18,6 @@ constexpr COLORREF kChosenBorder = RGB(0, 80, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kLineStep = 16;
 constexpr int kWheelStep = 20;
-constexpr int kScrollBarWidth = 6;
 constexpr int kWheelRequest = -1;
 
 MapObjects::MapObjectImageList* Images() { return MapObjects::GetMapObjectImageList(); }
@@ -130,25 +129,24 @@ void MapObjectPopup::PaintChooser(HWND window) {
 
   const int bottom = rowHasCells ? y + cellHeight_ : y;
   contentHeight_ = bottom + scroll_ + 8;
-  if (contentHeight_ > client.bottom) {
-    // The bar: the track on the right edge with the thumb at the scroll position.
-    const int track = client.bottom;
-    const int thumb = std::max(8, track * track / contentHeight_);
-    const int top = contentHeight_ > 0 ? (track - thumb) * scroll_ / std::max(1, contentHeight_) : 0;
-    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    HBRUSH shadow = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
-    const RECT trackRect{client.right - kScrollBarWidth, 0, client.right, track};
-    const RECT thumbRect{client.right - kScrollBarWidth, top, client.right, top + thumb};
-    FillRect(dc, &trackRect, face);
-    FillRect(dc, &thumbRect, shadow);
-    DeleteObject(face);
-    DeleteObject(shadow);
-  }
+  UpdateChooserBar(client.bottom);
   BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
   SelectObject(dc, oldBitmap);
   DeleteObject(bitmap);
   DeleteDC(dc);
   EndPaint(window, &paint);
+}
+
+// The chooser's own bar: the content height as its range and the client height as its page while
+// the content is taller; else nothing to scroll, and the bar stays shown, disabled.
+void MapObjectPopup::UpdateChooserBar(int clientHeight) {
+  if (chooser_ == nullptr) return;
+  SCROLLINFO bar{sizeof bar, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, scroll_, 0};
+  if (contentHeight_ > clientHeight) {
+    bar.nMax = contentHeight_;
+    bar.nPage = static_cast<UINT>(clientHeight);
+  }
+  SetScrollInfo(chooser_, SB_VERT, &bar, TRUE);
 }
 
 void MapObjectPopup::DrawIconCell(HDC dc, std::int32_t entry) {
@@ -229,7 +227,13 @@ void MapObjectPopup::ScrollChooser(int request, int amount) {
     case SB_LINEDOWN: position += kLineStep; break;
     case SB_PAGEUP: position -= client.bottom; break;
     case SB_PAGEDOWN: position += client.bottom; break;
-    case SB_THUMBTRACK: position = amount; break;
+    case SB_THUMBTRACK: {
+      // The bar's own track position is whole; the request's word holds only 16 bits of it.
+      SCROLLINFO bar{sizeof bar, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      const bool whole = GetScrollInfo(chooser_, SB_VERT, &bar) && (bar.nTrackPos & 0xFFFF) == (amount & 0xFFFF);
+      position = whole ? bar.nTrackPos : amount;
+      break;
+    }
     case kWheelRequest:
       if (amount == 0) return;
       position += amount < 0 ? kWheelStep : -kWheelStep;
@@ -240,5 +244,6 @@ void MapObjectPopup::ScrollChooser(int request, int amount) {
   position = std::clamp(position, 0, limit);
   if (position == scroll_) return;
   scroll_ = position;
+  UpdateChooserBar(client.bottom);
   InvalidateRect(chooser_, nullptr, FALSE);
 }

@@ -637,4 +637,63 @@ TEST_F(IconChooserTest, AGroupChosenAfterScrollingIsShownFromItsTop) {
   EXPECT_LT(parks.y, 70);
 }
 
+// The chooser's own scroll bar along its right edge: set from the content at each paint, driven by
+// presses on its arrow and its dragged thumb, disabled while everything fits.
+TEST_F(IconChooserTest, TheChoosersBarShowsTheContentAndItsArrowAndThumbScrollIt) {
+  HWND chooser = Editor().Chooser();
+  RECT window{}, client{};
+  SetWindowPos(Editor().Window(), nullptr, 0, 0, kMapObjectPopupWidth, kChooserTop + 70, SWP_NOMOVE | SWP_NOZORDER);
+  PumpAvailableMessages();
+  GetWindowRect(chooser, &window);
+  GetClientRect(chooser, &client);
+  ASSERT_EQ(client.bottom, 70);
+  const int barX = client.right + 8;
+  EXPECT_EQ(window.right - window.left - client.right, 16) << "the bar's room is not the client area's";
+  const int content = Editor().ChooserContentHeight();
+  ASSERT_GT(content, 70);
+  SCROLLINFO bar{sizeof bar, SIF_ALL, -1, -1, 0, -1, -1};
+  ASSERT_TRUE(GetScrollInfo(chooser, SB_VERT, &bar));
+  EXPECT_EQ(bar.nMin, 0);
+  EXPECT_EQ(bar.nMax, content);
+  EXPECT_EQ(bar.nPage, 70u);
+  EXPECT_EQ(bar.nPos, 0);
+  EXPECT_NE(ChooserPixel(barX, 35), RGB(255, 255, 255)) << "the white content does not cover the bar";
+
+  // The down arrow: a line down, and the bar follows.
+  Click(chooser, barX, 70 - 4);
+  EXPECT_EQ(Editor().ChooserScroll(), 16);
+  ASSERT_TRUE(GetScrollInfo(chooser, SB_VERT, &bar));
+  EXPECT_EQ(bar.nPos, 16);
+
+  // The thumb taken and dragged to the track's end: the content follows to the bar's last position.
+  RECT top{};
+  GetWindowRect(Editor().Window(), &top);
+  const int trackTop = 16;
+  const int trackLength = 70 - 2 * 16;
+  const int thumbLength = std::max(8, static_cast<int>(trackLength * 70 / (content + 1)));
+  const int thumbStart = trackTop + (trackLength - thumbLength) * 16 / (content - 69);
+  const POINT press{window.left - top.left + barX, window.top - top.top + thumbStart + thumbLength / 2};
+  InjectMouseInput(Editor().Window(), WM_LBUTTONDOWN, MK_LBUTTON, press);
+  PumpAvailableMessages();
+  InjectMouseInput(Editor().Window(), WM_MOUSEMOVE, MK_LBUTTON, POINT{press.x, press.y + 200});
+  PumpAvailableMessages();
+  InjectMouseInput(Editor().Window(), WM_LBUTTONUP, 0, POINT{press.x, press.y + 200});
+  PumpAvailableMessages();
+  EXPECT_EQ(Editor().ChooserScroll(), content - 69) << "the bar's last position";
+  ASSERT_TRUE(GetScrollInfo(chooser, SB_VERT, &bar));
+  EXPECT_EQ(bar.nPos, content - 69);
+
+  // Everything fits again: no range, and the bar stays there, disabled.
+  SetWindowPos(Editor().Window(), nullptr, 0, 0, kMapObjectPopupWidth, kMapObjectPopupHeight, SWP_NOMOVE | SWP_NOZORDER);
+  Editor().FilterIconList(u"Parks");
+  PumpAvailableMessages();
+  ASSERT_TRUE(GetScrollInfo(chooser, SB_VERT, &bar));
+  EXPECT_EQ(bar.nMax, 0);
+  EXPECT_EQ(bar.nPage, 0u);
+  GetClientRect(chooser, &client);
+  EXPECT_EQ(barX, client.right + 8) << "the bar is still shown";
+  Click(chooser, barX, client.bottom - 4);
+  EXPECT_EQ(Editor().ChooserScroll(), 0);
+}
+
 }  // namespace
