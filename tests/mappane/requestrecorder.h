@@ -60,21 +60,11 @@ class RecordingClient final : public ISessionHttpClient {
 };
 
 // Request client 0 records what it is given; nothing reaches a network.
-class RecordingTransport final : public ISessionTransport {
+class RecordingTransport final : public TestSupport::InertTransport {
  public:
   std::unique_ptr<ISessionHttpClient> NewHttpClient(CConnection*) override {
     return std::make_unique<RecordingClient>(&sent);
   }
-  std::unique_ptr<IPushSocket> NewPushSocket() override { return std::make_unique<TestSupport::InertSocket>(); }
-  std::uint32_t ResolveAddress(const WCHAR*) override { return 0; }
-  void FormatAddress(WCHAR* dest, int capacity, std::uint32_t) override {
-    if (capacity > 0) dest[0] = 0;
-  }
-  bool BuildGetRequestText(std::string&, const WCHAR*, int, bool, const char*, const std::string&) override {
-    return false;
-  }
-  bool ViewResponse(Http::CHttpResponse*, ReplyView*) override { return false; }
-  void FreeResponse(Http::CHttpResponse*) override {}
   std::vector<Sent> sent;
 };
 

@@ -1,6 +1,7 @@
 // A session transport that reaches no network: no HTTP client can be made, the push socket never
 // connects, and no address resolves. For programs that drive the dispatcher with made-up lines
-// (fuzz targets), where server address changes and session starts in the input must stay local.
+// (fuzz targets), where server address changes and session starts in the input must stay local,
+// and the base of test transports that override only the HTTP client.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class InertSocket final : public IPushSocket {
   bool IsOpen() const override { return false; }
 };
 
-class InertTransport final : public ISessionTransport {
+class InertTransport : public ISessionTransport {
  public:
   std::unique_ptr<ISessionHttpClient> NewHttpClient(CConnection*) override { return nullptr; }
   std::unique_ptr<IPushSocket> NewPushSocket() override { return std::make_unique<InertSocket>(); }
