@@ -1,17 +1,24 @@
 // What a person sees of the map-object editor under Xvfb: its window shown by the presenter, a
-// name typed and a mode chosen through the X server, and the warning box that Save without a
-// location brings up, answered with a click.
+// name typed and a mode chosen through the X server, the warning box that Save without a
+// location brings up, answered with a click, and the icon chooser's scroll bar.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/pathmanager.h"
 #include "core/texttable.h"
+#include "mapobjects/mapobjectimagelist.h"
 #include "mapobjects/sessionbinding.h"
 #include "mapobjects/sessiontables.h"
 #include "mappane/mapobjectpopup.h"
 #include "mappane/mapview.h"
 #include "platform/dialog/windowedmessagebox.h"
+#include "platform/image/cximage.h"
+#include "platform/win/codepage.h"
 #include "platform/win/widgets.h"
 #include "session/connection.h"
 #include "tests/support/inerttransport.h"
@@ -175,6 +182,115 @@ TEST_F(EditorXvfbTest, TabAndShiftTabMoveThroughTheFieldsInTheirOrder) {
     ASSERT_TRUE(server_.Xdotool({"key", "shift+Tab"}));
     ASSERT_TRUE(PumpUntil([&] { return GetFocus() == back; }));
   }
+}
+
+class TestIdentity : public ISessionIdentity {
+ public:
+  std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
+  std::u16string GetUserName() const override { return u"tester"; }
+};
+
+// The icon chooser with twelve 20 x 16 icons, each in a group of its own: more rows than the
+// chooser shows, so its bar has a range to scroll.
+class ChooserXvfbTest : public EditorXvfbTest {
+ protected:
+  void SetUp() override {
+    EditorXvfbTest::SetUp();
+    if (NotStarted()) return;
+    char pattern[] = "/tmp/drovikan-chooserx-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    const std::u16string base = FromUtf8(root_ + "/data");
+    GetPathManager().SetBaseFolder(base.c_str());
+    GetPathManager().SetSessionIdentity(&identity_);
+    ASSERT_TRUE(GetPathManager().BuildPaths());
+    CxImage icon(20, 16);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 20; ++x) icon.SetPixel(x, y, 0xFF20A040);
+    }
+    std::string line = "C661";
+    for (int i = 0; i < 12; ++i) {
+      const std::string name = "icon" + std::to_string(i) + ".png";
+      const std::u16string file = GetPathManager().MakeFilePath(PathFolder::MapObImg, FromUtf8(name).c_str());
+      ASSERT_TRUE(icon.Save(file.c_str(), CXIMAGE_FORMAT_PNG));
+      line += ",Group " + std::to_string(i) + ",/" + name + ",,0";
+    }
+    MapObjects::CreateMapObjectImageList();
+    ASSERT_TRUE(MapObjects::GetMapObjectImageList()->LoadFromServerList(line.data()));
+  }
+  void TearDown() override {
+    if (presenter_) pane_.Editor.Close(false);
+    MapObjects::FreeMapObjectImageList();
+    GetPathManager().SetSessionIdentity(nullptr);
+    GetPathManager().SetBaseFolder(nullptr);
+    if (!root_.empty()) std::filesystem::remove_all(root_);
+    EditorXvfbTest::TearDown();
+  }
+  SCROLLINFO Bar() const {
+    SCROLLINFO bar{sizeof bar, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(pane_.Editor.Chooser(), SB_VERT, &bar);
+    return bar;
+  }
+
+  TestIdentity identity_;
+  std::string root_;
+};
+
+// The chooser's bar as a person meets it: drawn beside the icons, a click on its down arrow and a
+// drag of its thumb through the X server scroll the icons, and the thumb is seen where they are.
+TEST_F(ChooserXvfbTest, TheChoosersBarScrollsTheIconsByItsArrowAndItsDraggedThumb) {
+  ASSERT_TRUE(pane_.Editor.Open());
+  const Window shown = server_.WaitForWindow("Add Building / Region", 5000);
+  ASSERT_NE(shown, 0u);
+  ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).Width == kMapObjectPopupWidth; }));
+  HWND chooser = pane_.Editor.Chooser();
+  ASSERT_TRUE(PumpUntil([&] { return Bar().nMax > 0; })) << "the chooser gave its bar no range";
+  RECT popup{}, box{}, client{};
+  GetWindowRect(pane_.Editor.Window(), &popup);
+  GetWindowRect(chooser, &box);
+  GetClientRect(chooser, &client);
+  const int left = box.left - popup.left;
+  const int top = box.top - popup.top;
+  const int bottom = top + client.bottom;
+  const int x = left + client.right + 8;  // the middle of the bar
+  const SCROLLINFO set = Bar();
+  const int last = set.nMax - static_cast<int>(set.nPage) + 1;
+  ASSERT_GT(last, 16);
+  constexpr std::uint32_t kThumb = 0xCDCDCD;
+  constexpr std::uint32_t kTrack = 0xF0F0F0;
+  const auto pixel = [&](int px, int py) { return server_.ReadWindow(shown).At(px, py) & 0xFFFFFF; };
+  EXPECT_TRUE(PumpUntil([&] { return pixel(x, top + 16 + 2) == kThumb && pixel(x, bottom - 16 - 2) == kTrack; }))
+      << "the thumb is not seen at the top of the track";
+  const XvfbPixels before = server_.ReadWindow(shown);
+
+  // The down arrow: the icons move by a line (a press held under load may repeat it).
+  ASSERT_TRUE(ClickAt(shown, x, bottom - 6));
+  ASSERT_TRUE(PumpUntil([&] { return pane_.Editor.ChooserScroll() >= 16 && GetCapture() == nullptr; }))
+      << "the arrow did not scroll: " << pane_.Editor.ChooserScroll();
+  EXPECT_EQ(pane_.Editor.ChooserScroll() % 16, 0);
+  EXPECT_EQ(Bar().nPos, pane_.Editor.ChooserScroll());
+  EXPECT_TRUE(PumpUntil([&] {
+    return server_.ReadWindow(shown).CountDifferent(before, left, top, left + client.right, bottom) > 50;
+  })) << "the icons did not move on screen";
+
+  // The thumb taken and dragged past the track's end: the last position, and the thumb seen there.
+  const SCROLLINFO now = Bar();
+  const int track = client.bottom - 2 * 16;
+  const int thumbLength = std::clamp(static_cast<int>(track * static_cast<long>(now.nPage) / (now.nMax + 1)), 8, track);
+  const int thumbMiddle = top + 16 + (track - thumbLength) * now.nPos / last + thumbLength / 2;
+  const std::string window = std::to_string(shown);
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(thumbMiddle), "mousedown", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return GetCapture() != nullptr && GetParent(GetCapture()) == chooser; }))
+      << "the press on the thumb did not take the mouse";
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(bottom + 40)}));
+  ASSERT_TRUE(PumpUntil([&] { return pane_.Editor.ChooserScroll() == last; }))
+      << "the drag did not reach the end: " << pane_.Editor.ChooserScroll();
+  ASSERT_TRUE(server_.Xdotool({"mouseup", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; })) << "the release did not end the drag";
+  EXPECT_EQ(pane_.Editor.ChooserScroll(), last);
+  EXPECT_EQ(Bar().nPos, last);
+  EXPECT_TRUE(PumpUntil([&] { return pixel(x, bottom - 16 - 2) == kThumb && pixel(x, top + 16 + 2) == kTrack; }))
+      << "the thumb is not seen at the end of the track";
 }
 
 }  // namespace
