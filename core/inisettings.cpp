@@ -344,6 +344,7 @@ bool LoadNodeAttrLabelSettings(NodeAttrLabelFlag* labels, int count) {
   if (count <= 0) return true;
   WCHAR path[kPathCapacity];
   if (GetSettingsIniPath(path, kPathCapacity) == 0) return false;
+  if (!_File::FileExists(path)) return false;  // nothing saved yet, as for the settings record
   IniFile file;
   if (!file.Load(path)) return false;
   for (int i = 0; i < count; ++i) {

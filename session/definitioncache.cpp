@@ -133,7 +133,9 @@ bool UpdateStamps::Load() {
   const std::u16string path = GetDefinitionFilePath(DefinitionFile::kUpdateStamps);
   if (path.empty()) return false;
   std::size_t count = 0;
-  const std::unique_ptr<char[]> data = _File::LoadFile(path.c_str(), &count);
+  // A first login has no stamp file yet: empty stamps, and no file error in the log for it.
+  const std::unique_ptr<char[]> data =
+      _File::FileExists(path.c_str()) ? _File::LoadFile(path.c_str(), &count) : nullptr;
   if (data != nullptr && count % kRecordSize == 0 &&
       Deserialize(reinterpret_cast<const BYTE*>(data.get()), count)) {
     return true;

@@ -291,6 +291,13 @@ TEST(ProcessSettingsTest, TheFileFollowsTheAccount) {
   EXPECT_TRUE(flags[0].shown);
   EXPECT_FALSE(LoadNodeAttrLabelSettings(nullptr, 1));
   EXPECT_TRUE(LoadNodeAttrLabelSettings(flags, 0));
+  {
+    // A new account has no file yet: the labels are not read, and that is no error to log.
+    fs::remove(ToUtf8(expected));
+    LogRecorder log;
+    EXPECT_FALSE(LoadNodeAttrLabelSettings(flags, 1));
+    for (const auto& line : log.Lines()) ADD_FAILURE() << ToUtf8(line.text);
+  }
 
   paths.SetSessionIdentity(nullptr);
   paths.SetBaseFolder(nullptr);

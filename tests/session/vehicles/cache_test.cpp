@@ -105,6 +105,13 @@ TEST_F(Cache, FirstLoginSendsEmptyStamps) {
   EXPECT_EQ(StampText(Packets::StampSlot::kMapObjectList), "");
 }
 
+// A first login finds no stamp file yet: the stamps are empty, and no file error is logged for it.
+TEST_F(Cache, NoStampFileYetIsNotLoggedAsAnError) {
+  UpdateStamps stamps;
+  EXPECT_FALSE(stamps.Load());
+  for (const std::string& line : log_.Lines) ADD_FAILURE() << line;
+}
+
 TEST_F(Cache, StampPacketsAndTheirRequestTexts) {
   Batch({"C371,08312021120000,08312021120500,"});
   EXPECT_EQ(StampText(Packets::StampSlot::kVehicleDefinitions), "") << "no cache file yet";
