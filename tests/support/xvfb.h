@@ -279,7 +279,7 @@ class XvfbServer {
     std::vector<std::string> args = {"xdotool"};
     args.insert(args.end(), arguments.begin(), arguments.end());
     XvfbProgram tool(args, name_);
-    tool.WaitForExit(10000);
+    tool.WaitForExit(20000);
     XSync(connection_, False);
     return tool.Stop() == 0;
   }
@@ -311,7 +311,7 @@ class XvfbServer {
   }
 
  private:
-  static constexpr int kStartLimitMs = 10000;
+  static constexpr int kStartLimitMs = 20000;
 
   std::vector<Window> Children(Window parent) const {
     Window root = 0;

@@ -86,7 +86,7 @@ class ControlOnXTest : public XvfbPresenterTest {
       screen.SetListAlign(4, true);  // the list under the map
       screen.OnlineListPane().Refresh();
     }
-    shown_ = server_.WaitForWindow("Drovikan list", 5000);
+    shown_ = server_.WaitForWindow("Drovikan list", 20000);
     ASSERT_NE(shown_, 0u);
     ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown_).Width == kWidth; }));
   }

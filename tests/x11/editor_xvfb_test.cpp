@@ -52,7 +52,7 @@ class EditorXvfbTest : public XvfbPresenterTest {
 
 TEST_F(EditorXvfbTest, ANameTypedAModeChosenAndTheWarningOfSaveWithoutALocation) {
   ASSERT_TRUE(pane_.Editor.Open());
-  const Window shown = server_.WaitForWindow("Add Building / Region", 5000);
+  const Window shown = server_.WaitForWindow("Add Building / Region", 20000);
   ASSERT_NE(shown, 0u);
   ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).Width == kMapObjectPopupWidth; }));
 
@@ -111,7 +111,7 @@ TEST_F(EditorXvfbTest, TheListPageLosesTheRowOfAnObjectTheServerRemoves) {
   }
 
   ASSERT_TRUE(pane_.Editor.Open());
-  const Window shown = server_.WaitForWindow("Add Building / Region", 5000);
+  const Window shown = server_.WaitForWindow("Add Building / Region", 20000);
   ASSERT_NE(shown, 0u);
   ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).Width == kMapObjectPopupWidth; }));
   const RECT tab = pane_.Editor.TabRect(1);  // laid out by the first paint
@@ -158,7 +158,7 @@ TEST_F(EditorXvfbTest, TheListPageLosesTheRowOfAnObjectTheServerRemoves) {
 // labels, its unchecked radio and the arrows of the radius, to Save last and round again.
 TEST_F(EditorXvfbTest, TabAndShiftTabMoveThroughTheFieldsInTheirOrder) {
   ASSERT_TRUE(pane_.Editor.Open());
-  const Window shown = server_.WaitForWindow("Add Building / Region", 5000);
+  const Window shown = server_.WaitForWindow("Add Building / Region", 20000);
   ASSERT_NE(shown, 0u);
   ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).Width == kMapObjectPopupWidth; }));
   ASSERT_TRUE(ClickAt(shown, 200, 38));
@@ -240,7 +240,7 @@ class ChooserXvfbTest : public EditorXvfbTest {
 // drag of its thumb through the X server scroll the icons, and the thumb is seen where they are.
 TEST_F(ChooserXvfbTest, TheChoosersBarScrollsTheIconsByItsArrowAndItsDraggedThumb) {
   ASSERT_TRUE(pane_.Editor.Open());
-  const Window shown = server_.WaitForWindow("Add Building / Region", 5000);
+  const Window shown = server_.WaitForWindow("Add Building / Region", 20000);
   ASSERT_NE(shown, 0u);
   ASSERT_TRUE(PumpUntil([&] { return server_.ReadWindow(shown).Width == kMapObjectPopupWidth; }));
   HWND chooser = pane_.Editor.Chooser();

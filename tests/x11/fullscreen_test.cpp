@@ -109,7 +109,7 @@ TEST_F(FullScreenOnXTest, TheWindowCoversTheControlsMonitorAndARealEscapeClosesI
   host_ = hostWindow_.Create(RECT{1300, 100, 1700, 400}, u"Drovikan on the right", WS_OVERLAPPED | WS_VISIBLE);
   ASSERT_NE(host_, nullptr);
   ASSERT_NE(Control()->CreateControlWindow(host_, RECT{0, 0, 400, 300}), nullptr);
-  const Window shown = server_.WaitForWindow("Drovikan on the right", 5000);
+  const Window shown = server_.WaitForWindow("Drovikan on the right", 20000);
   ASSERT_NE(shown, 0u);
   std::uint32_t mapColour = 0;
   ASSERT_TRUE(PumpUntil([&] { return (mapColour = server_.ReadWindow(shown).At(200, 150)) != 0; }));

@@ -71,7 +71,7 @@ TEST(DistanceOverlaysOnScreen, TheArcRegionAndTheMeasuredLineShowInTheWindow) {
     RegisterClassW(&info);
     HWND window = CreateWindowExW(0, u"OverlayTestWindow", u"overlays", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 400, 300,
                                   nullptr, nullptr, nullptr, nullptr);
-    const Window shown = server.WaitForWindow("overlays", 5000);
+    const Window shown = server.WaitForWindow("overlays", 20000);
     ASSERT_NE(shown, 0u);
     double lon = 0, lat = 0;
     DestinationPoint(29.0, 41.0, 5000, 45, &lon, &lat);

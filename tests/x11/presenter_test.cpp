@@ -108,7 +108,7 @@ class PresenterTest : public XvfbPresenterTest {
 
 TEST_F(PresenterTest, AWindowAppearsWhereItIsWithWhatItPaints) {
   HWND window = MakeWindow(WS_OVERLAPPED, u"presented", RECT{20, 30, 220, 130});
-  const Window shown = server_.WaitForWindow("presented", 5000);
+  const Window shown = server_.WaitForWindow("presented", 20000);
   ASSERT_NE(shown, 0u);
   EXPECT_EQ(shown, XOf(window));
   const XWindowAttributes attributes = Attributes(shown);

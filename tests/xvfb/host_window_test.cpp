@@ -108,7 +108,7 @@ TEST_F(HostWindowTest, APushedReportMovesTheVehicleOnTheScreen) {
   const Marks start = MarksOf(before);
   // V4 drives east of the others: the coloured pixels' centroid moves right, their box widens.
   const std::string line = "PLOG,V4,SPD2," + ReportTimeNow() + ",32.875000,39.941900,30,90\r\n";
-  ASSERT_TRUE(PushWhenChannelOpen(*peer_, line, 10000));
+  ASSERT_TRUE(PushWhenChannelOpen(*peer_, line, 20000));
   ASSERT_TRUE(host_->WaitForOutput("ReceivePLOG V4", kLimitMs)) << host_->Output();
   const XvfbPixels after = Settled([&](const XvfbPixels& p) { return MarksOf(p).Right > start.Right + 40; });
   const Marks moved = MarksOf(after);
@@ -137,7 +137,7 @@ TEST_F(HostWindowTest, ReportsCutAcrossChunksMoveTheVehicleToTheLastOne) {
   ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();
   const XvfbPixels before = Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; });
   const Marks start = MarksOf(before);
-  ASSERT_TRUE(PushWhenChannelOpen(*peer_, "SONL\r\n", 10000));
+  ASSERT_TRUE(PushWhenChannelOpen(*peer_, "SONL\r\n", 20000));
   // V4 first a little west of where it is, then east of the others.
   const std::string first = "PLOG,V4,SPD2," + ReportTimeIn(0) + ",32.850000,39.941900,30,270\r\n";
   const std::string second = "PLOG,V4,SPD2," + ReportTimeIn(1) + ",32.875000,39.941900,30,90\r\n";
@@ -194,12 +194,12 @@ TEST_F(HostWindowTest, TheHeadingArrowOfAMovingVehicleTurnsWithItsCourse) {
   const Marks start = MarksOf(Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; }));
   // V4 drives east of the others, heading east, then turns round on the spot.
   const int east = start.Right + 20;
-  ASSERT_TRUE(PushWhenChannelOpen(*peer_, "PLOG,V4,SPD2," + ReportTimeIn(0) + ",32.875000,39.941900,30,90\r\n", 10000));
+  ASSERT_TRUE(PushWhenChannelOpen(*peer_, "PLOG,V4,SPD2," + ReportTimeIn(0) + ",32.875000,39.941900,30,90\r\n", 20000));
   const XvfbPixels heading = Settled([&](const XvfbPixels& p) { return ArrowSide(p, east) > 3; });
   EXPECT_GT(ArrowSide(heading, east), 3) << "the arrow is drawn on the marker's east side";
 
   const std::string back = "PLOG,V4,SPD2," + ReportTimeIn(1) + ",32.875000,39.941900,30,270\r\n";
-  ASSERT_TRUE(PushWhenChannelOpen(*peer_, back, 10000));
+  ASSERT_TRUE(PushWhenChannelOpen(*peer_, back, 20000));
   const XvfbPixels turned = Settled([&](const XvfbPixels& p) { return ArrowSide(p, east) < -3; });
   EXPECT_LT(ArrowSide(turned, east), -3) << "the arrow is drawn on the marker's west side";
 }

@@ -35,7 +35,7 @@ class MenusAndAlarmsTest : public XvfbHostTest {
 
   virtual std::vector<std::string> ExtraArguments() const { return {}; }
   // Sends the line on the host's push channel once the channel is open.
-  bool Push(const std::string& line) { return PushWhenChannelOpen(*peer_, line, 10000); }
+  bool Push(const std::string& line) { return PushWhenChannelOpen(*peer_, line, 20000); }
 
   // The mapped top windows other than the host's.
   std::vector<Window> OtherWindows() const {

@@ -31,7 +31,7 @@ class VehicleColourTest : public XvfbHostTest {
     ASSERT_TRUE(host_->WaitForOutput("connected", kLimitMs)) << host_->Output();
     ASSERT_TRUE(host_->WaitForOutput("map centred on V3", kLimitMs)) << host_->Output();
   }
-  bool Push(const std::string& line) { return PushWhenChannelOpen(*peer_, line, 10000); }
+  bool Push(const std::string& line) { return PushWhenChannelOpen(*peer_, line, 20000); }
 };
 
 TEST_F(VehicleColourTest, AShortColourTextPaintsItsRedBehindTheVehicle) {

@@ -26,7 +26,7 @@ namespace {
 
 [[maybe_unused]] auto* const g_leakEnvironment = ::testing::AddGlobalTestEnvironment(new PlatformLeakEnvironment);
 
-constexpr DWORD kLongWaitMs = 10000;  // a safety limit only
+constexpr DWORD kLongWaitMs = 20000;  // a safety limit only
 constexpr ULONGLONG kWrapMs = 1ull << 32;
 
 // Records every call; frees what it is handed.

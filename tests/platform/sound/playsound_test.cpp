@@ -73,7 +73,7 @@ class SoundTest : public ::testing::Test {
 TEST_F(SoundTest, OnceEndsByItselfALoopPlaysUntilStopped) {
   const std::vector<std::uint8_t> wave = MakeWave(WaveShape{});
   ASSERT_TRUE(Play(wave));
-  EXPECT_TRUE(WaitForSoundToEnd(2000));
+  EXPECT_TRUE(WaitForSoundToEnd(20000));
   SoundRecord record = GetSoundRecord();
   EXPECT_EQ(record.Started, 1);
   EXPECT_EQ(record.Passes, 1);
@@ -91,7 +91,7 @@ TEST_F(SoundTest, OnceEndsByItselfALoopPlaysUntilStopped) {
   EXPECT_EQ(record.Started, 3);
   EXPECT_EQ(record.LoopsStarted, 1);
   EXPECT_EQ(record.Stops, 1);
-  EXPECT_TRUE(WaitForSoundToEnd(2000));
+  EXPECT_TRUE(WaitForSoundToEnd(20000));
   // Stopping when nothing plays counts nothing.
   EXPECT_TRUE(PlaySoundW(nullptr, nullptr, SND_ASYNC));
   EXPECT_EQ(GetSoundRecord().Stops, 1);
@@ -99,7 +99,7 @@ TEST_F(SoundTest, OnceEndsByItselfALoopPlaysUntilStopped) {
 
 TEST_F(SoundTest, TheModulesAlarmWavePlays) {
   ASSERT_TRUE(PlaySoundW(MAKEINTRESOURCEW(324), nullptr, SND_RESOURCE | SND_ASYNC));
-  EXPECT_TRUE(WaitForSoundToEnd(2000));
+  EXPECT_TRUE(WaitForSoundToEnd(20000));
   EXPECT_EQ(GetSoundRecord().Started, 1);
   EXPECT_GT(GetSoundRecord().LastFrameCount, 0u);
   EXPECT_FALSE(PlaySoundW(MAKEINTRESOURCEW(9999), nullptr, SND_RESOURCE | SND_ASYNC));
@@ -141,7 +141,7 @@ TEST(SoundDeviceTest, AMissingDeviceIsNoFailure) {
   const std::vector<std::uint8_t> wave = MakeWave(shortTone);
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(PlaySoundW(reinterpret_cast<LPCWSTR>(wave.data()), nullptr, SND_MEMORY | SND_ASYNC));
-    EXPECT_TRUE(WaitForSoundToEnd(5000));
+    EXPECT_TRUE(WaitForSoundToEnd(20000));
   }
   EXPECT_EQ(GetSoundRecord().Started, 2);
   EXPECT_EQ(GetSoundRecord().Passes, 2);

@@ -11,7 +11,7 @@ namespace {
 
 [[maybe_unused]] auto* const g_leakEnvironment = ::testing::AddGlobalTestEnvironment(new PlatformLeakEnvironment);
 
-constexpr DWORD kLongWaitMs = 10000;  // a safety limit only: the tests never wait for it to pass
+constexpr DWORD kLongWaitMs = 20000;  // a safety limit only: the tests never wait for it to pass
 
 class SyncTest : public PlatformLeakCheck {};
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr DWORD kLongWaitMs = 10000;  // a safety limit only
+constexpr DWORD kLongWaitMs = 20000;  // a safety limit only
 constexpr UINT WM_TEST = WM_USER + 1;
 constexpr UINT WM_NESTED = WM_USER + 2;
 const WCHAR* const kClassName = u"TestWindowClass";

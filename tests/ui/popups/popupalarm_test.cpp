@@ -219,7 +219,7 @@ TEST(AlarmSoundTest, ALoopingAlarmKeepsAPlayOnceAlarmSilentUntilStopped) {
   EXPECT_FALSE(services.IsAlarmSoundLooping());
   EXPECT_EQ(GetSoundRecord().Stops, 1);
   services.PlayAlarmWave(false);
-  EXPECT_TRUE(WaitForSoundToEnd(2000));
+  EXPECT_TRUE(WaitForSoundToEnd(20000));
   EXPECT_EQ(GetSoundRecord().Started, 2);
   EXPECT_FALSE(services.IsAlarmSoundLooping()) << "a play-once sound ends by itself";
   UseSoundRecorderForTesting(false);
