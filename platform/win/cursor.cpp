@@ -52,6 +52,28 @@ std::atomic<HCURSOR> g_current{nullptr};
 std::atomic<LONG> g_x{0};
 std::atomic<LONG> g_y{0};
 
+// The display's observer of cursor changes and the thread it was set on.
+struct ChangeObserver {
+  CursorChangeObserver observer = nullptr;
+  void* context = nullptr;
+  DWORD thread = 0;
+};
+
+std::mutex& ObserverLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+ChangeObserver& Observer() {
+  static ChangeObserver observer;
+  return observer;
+}
+
+ChangeObserver CurrentObserver() {
+  std::lock_guard guard(ObserverLock());
+  return Observer();
+}
+
 }  // namespace
 
 HCURSOR LoadCursorW(HINSTANCE instance, const WCHAR* name) {
@@ -69,10 +91,26 @@ HCURSOR LoadCursorW(HINSTANCE instance, const WCHAR* name) {
 
 HCURSOR SetCursor(HCURSOR cursor) {
   const HCURSOR previous = g_current.exchange(cursor);
-  // The presenter shows the current cursor when it next pulls the display's input; a change asks
-  // for that pull, so a cursor set outside input handling (from a timer, a posted message) is
-  // shown at once rather than at the next event from the display.
-  if (previous != cursor) SignalThreadInput(GetCurrentThreadId());
+  if (previous == cursor) return previous;
+  const DWORD thread = GetCurrentThreadId();
+  // On the observer's thread the change is shown right here, so a cursor set before work that
+  // retrieves no messages (the wait cursor of a long save) is seen during that work. Elsewhere the
+  // presenter shows the current cursor when it next pulls the display's input, which the change
+  // asks for: a cursor set from a timer or a posted message is shown without waiting for input.
+  const ChangeObserver observer = CurrentObserver();
+  if (observer.observer != nullptr && observer.thread == thread) {
+    observer.observer(observer.context);
+  } else {
+    SignalThreadInput(thread);
+  }
+  return previous;
+}
+
+CursorChangeObserver SetCursorChangeObserver(CursorChangeObserver observer, void* context) {
+  std::lock_guard guard(ObserverLock());
+  ChangeObserver& current = Observer();
+  const CursorChangeObserver previous = current.observer;
+  current = observer != nullptr ? ChangeObserver{observer, context, GetCurrentThreadId()} : ChangeObserver{};
   return previous;
 }
 

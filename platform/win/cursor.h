@@ -4,12 +4,14 @@
 // cursor resource of the module. Like the system's shared cursors, handles from LoadCursorW live
 // as long as the process and are never destroyed; loading the same cursor twice gives the same
 // handle. Nothing here draws: the presenter of the top-level windows reads the current cursor
-// (GetCursor, CursorResourceId, StandardCursorId) and shows it when it pulls the display's input,
-// which a changed cursor asks for (SignalThreadInput), and feeds the pointer position
-// (SetCursorPos) from the display's input.
+// (GetCursor, CursorResourceId, StandardCursorId) and shows it: at once when the cursor changes on
+// its own thread (SetCursorChangeObserver), else when it next pulls the display's input, which a
+// changed cursor asks for (SignalThreadInput); and it feeds the pointer position (SetCursorPos)
+// from the display's input.
 //
 // Threads: the current cursor is per process and, like the pointer position, read and written on
-// the UI thread (atomics make reads from the presenter's thread safe).
+// the UI thread (atomics make reads from the presenter's thread safe). The change observer is set
+// and removed on the thread it serves.
 #pragma once
 
 #include "platform/win/resource.h"
@@ -37,6 +39,14 @@ HCURSOR GetCursor();
 // 0 for anything else.
 int CursorResourceId(HCURSOR cursor);
 int StandardCursorId(HCURSOR cursor);
+
+// The display's side: observer is called on the calling thread, from SetCursor, each time a
+// SetCursor on that thread changes the current cursor (GetCursor gives the new one), so the
+// cursor is shown before the thread goes on, also into work that retrieves no messages. A change
+// on another thread signals that thread's input instead. One observer per process (null removes
+// it); returns the previous one.
+using CursorChangeObserver = void (*)(void* context);
+CursorChangeObserver SetCursorChangeObserver(CursorChangeObserver observer, void* context);
 
 // The pointer in screen coordinates: the last position the presenter reported (0, 0 at start).
 BOOL GetCursorPos(POINT* point);

@@ -200,6 +200,14 @@ void OnTopLevelChange(HWND topLevel, TopLevelChange change, void* context) {
 
 void OnPull(void* context) { static_cast<X11Presenter::Impl*>(context)->Pull(); }
 
+// SetCursor changed the cursor on the UI thread: it is defined and sent now, since the thread may
+// go on into work that pulls no input for a while (a long save under the wait cursor).
+void OnCursorChange(void* context) {
+  auto* impl = static_cast<X11Presenter::Impl*>(context);
+  impl->UpdateCursor();
+  impl->FlushAndSignalPending();
+}
+
 }  // namespace
 
 void X11Presenter::Impl::ShowIfVisible(HWND topLevel) {
@@ -564,6 +572,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
   Impl* raw = impl.get();
   SetThreadInputSource(&OnPull, raw);
   impl->previousObserver = SetTopLevelWindowObserver(&OnTopLevelChange, raw);
+  SetCursorChangeObserver(&OnCursorChange, raw);
   for (HWND topLevel : GetTopLevelWindows()) raw->ShowIfVisible(topLevel);
   raw->FlushAndSignalPending();  // what the round trips above read in is not seen by the watcher
   impl->watcher = std::thread([raw] { raw->Watch(); });
@@ -585,6 +594,7 @@ X11Presenter::~X11Presenter() {
   impl.watcher.join();
   ::close(impl.wake[0]);
   ::close(impl.wake[1]);
+  SetCursorChangeObserver(nullptr, nullptr);
   SetTopLevelWindowObserver(impl.previousObserver, nullptr);
   SetThreadInputSource(nullptr, nullptr);
   while (!impl.shown.empty()) impl.Hide(impl.shown.begin()->first);

@@ -11,10 +11,10 @@
 // and 5, WHEEL_DELTA a notch), keys (keysyms as VK codes), focus, a move or resize by the window
 // manager and a close request become the window layer's input (the Inject functions,
 // SetWindowPos, WM_CLOSE; an X window destroyed by another client closes its window too). The
-// current cursor (SetCursor) is shown as the matching X cursor. Text and file lists dragged from
-// other X clients are dropped through the window layer's drop entry point (XdndTarget). The
-// display's screen size and monitors reach the window layer when the presenter opens and again
-// whenever the server tells of a change (monitors.h).
+// current cursor (SetCursor) is shown as the matching X cursor, sent at once when it changes on
+// the UI thread. Text and file lists dragged from other X clients are dropped through the window
+// layer's drop entry point (XdndTarget). The display's screen size and monitors reach the window
+// layer when the presenter opens and again whenever the server tells of a change (monitors.h).
 //
 // Threads: opened, used and closed on the UI thread, whose message waits end when the X connection
 // has input (a watcher thread only polls the connection's descriptor; every Xlib call is made on

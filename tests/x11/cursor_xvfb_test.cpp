@@ -1,12 +1,15 @@
 // The X cursor the server shows follows the window layer's SetCursor: the cursor a window chooses
 // in WM_SETCURSOR as the pointer enters it, the one a click handler sets, the hidden cursor, a
-// standard shape and one set from a timer, read back from the server's sprite through XFIXES.
+// standard shape, one set from a timer and one set before the UI thread gets busy, read back from
+// the server's sprite through XFIXES.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win/cursor.h"
@@ -98,9 +101,10 @@ class CursorXvfbTest : public XvfbPresenterTest {
     g_hover = g_afterClick = g_onTimer = nullptr;
   }
 
-  ShownCursor Shown() {
+  ShownCursor Shown() { return ShownOn(server_.Connection()); }
+  static ShownCursor ShownOn(Display* connection) {
     ShownCursor c;
-    XFixesCursorImage* image = XFixesGetCursorImage(server_.Connection());
+    XFixesCursorImage* image = XFixesGetCursorImage(connection);
     if (image == nullptr) return c;
     c.width = image->width;
     c.height = image->height;
@@ -126,7 +130,42 @@ class CursorXvfbTest : public XvfbPresenterTest {
     PumpUntil([&] { return test(seen = Shown()); });
     return seen;
   }
+  // Sets the cursor and keeps the UI thread busy, retrieving no messages and making no call to the
+  // presenter, until a second connection, read on a thread of its own, sees the server show a
+  // cursor for which test holds (20 s at most); whether it did.
+  bool ShownWhileBusy(HCURSOR cursor, const std::function<bool(const ShownCursor&)>& test) {
+    Display* reader = XOpenDisplay(server_.Name().c_str());
+    if (reader == nullptr) {
+      ADD_FAILURE() << "no second connection to " << server_.Name();
+      return false;
+    }
+    std::atomic<bool> seen{false};
+    std::atomic<bool> stop{false};
+    std::thread watcher([&] {
+      while (!stop.load() && !seen.load()) {
+        if (test(ShownOn(reader))) {
+          seen.store(true);
+        } else {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+      }
+    });
+    SetCursor(cursor);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPumpLimitMs);
+    while (!seen.load() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    stop.store(true);
+    watcher.join();
+    XCloseDisplay(reader);
+    return seen.load();
+  }
 };
+
+bool Hidden(const ShownCursor& c) {
+  for (std::uint32_t p : c.pixels) {
+    if ((p >> 24) != 0) return false;
+  }
+  return !c.pixels.empty();
+}
 
 TEST_F(CursorXvfbTest, TheServersCursorFollowsSetCursor) {
   const HCURSOR zoomIn = LoadCursorW(GetOwnModuleHandle(), MAKEINTRESOURCEW(kZoomInCursor));
@@ -158,22 +197,16 @@ TEST_F(CursorXvfbTest, TheServersCursorFollowsSetCursor) {
   // No cursor: the server shows nothing where the pointer is.
   g_afterClick = nullptr;
   ASSERT_TRUE(ClickAt(shown, 160, 100));
-  const auto hidden = [](const ShownCursor& c) {
-    for (std::uint32_t p : c.pixels) {
-      if ((p >> 24) != 0) return false;
-    }
-    return !c.pixels.empty();
-  };
-  EXPECT_TRUE(hidden(WaitForShown(hidden)));
+  EXPECT_TRUE(Hidden(WaitForShown(Hidden)));
 
   // A standard shape: a cursor of the server's own, neither hidden nor one of the module's; and
   // back to the first, the very cursor shown before.
   g_afterClick = LoadCursorW(nullptr, IDC_CROSS);
   ASSERT_TRUE(ClickAt(shown, 150, 110));
   const ShownCursor cross = WaitForShown([&](const ShownCursor& c) {
-    return !hidden(c) && !SamePicture(c, zoomInPicture) && !SamePicture(c, dragPicture) && !c.pixels.empty();
+    return !Hidden(c) && !SamePicture(c, zoomInPicture) && !SamePicture(c, dragPicture) && !c.pixels.empty();
   });
-  EXPECT_FALSE(hidden(cross));
+  EXPECT_FALSE(Hidden(cross));
   EXPECT_FALSE(SamePicture(cross, dragPicture));
   g_afterClick = zoomIn;
   ASSERT_TRUE(ClickAt(shown, 150, 120));
@@ -192,6 +225,37 @@ TEST_F(CursorXvfbTest, TheServersCursorFollowsSetCursor) {
     timedShown = SamePicture(Shown(), dragPicture);
   }
   EXPECT_TRUE(timedShown);
+}
+
+// A cursor set on the UI thread before work that retrieves no messages (the wait cursor of a long
+// save) is shown during that work, and so is the next one set before more of it.
+TEST_F(CursorXvfbTest, ACursorSetBeforeBusyWorkIsShownDuringIt) {
+  const HCURSOR zoomIn = LoadCursorW(GetOwnModuleHandle(), MAKEINTRESOURCEW(kZoomInCursor));
+  const HCURSOR drag = LoadCursorW(GetOwnModuleHandle(), MAKEINTRESOURCEW(kDragCursor));
+  ASSERT_NE(zoomIn, nullptr);
+  ASSERT_NE(drag, nullptr);
+  const ShownCursor zoomInPicture = ModulePicture(kZoomInCursor);
+  const ShownCursor dragPicture = ModulePicture(kDragCursor);
+
+  g_hover = zoomIn;
+  CreateWindowExW(0, u"CursorTestWindow", u"busy", WS_OVERLAPPED | WS_VISIBLE, 20, 30, 300, 200, nullptr, nullptr,
+                  nullptr, nullptr);
+  presenter_->Sync();
+  const Window shown = server_.WaitForWindow("busy", 20000);
+  ASSERT_NE(shown, 0u);
+  ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", std::to_string(shown), "150", "100"}));
+  ASSERT_TRUE(SamePicture(WaitForShown([&](const ShownCursor& c) { return SamePicture(c, zoomInPicture); }),
+                          zoomInPicture));
+
+  // Each step from the cursor the one before it left shown.
+  EXPECT_TRUE(ShownWhileBusy(drag, [&](const ShownCursor& c) { return SamePicture(c, dragPicture); }))
+      << "the module's cursor";
+  EXPECT_TRUE(ShownWhileBusy(LoadCursorW(nullptr, IDC_WAIT), [&](const ShownCursor& c) {
+    return !c.pixels.empty() && !Hidden(c) && !SamePicture(c, dragPicture) && !SamePicture(c, zoomInPicture);
+  })) << "the wait cursor";
+  EXPECT_TRUE(ShownWhileBusy(zoomIn, [&](const ShownCursor& c) { return SamePicture(c, zoomInPicture); }))
+      << "back to the first";
+  EXPECT_TRUE(ShownWhileBusy(nullptr, Hidden)) << "no cursor";
 }
 
 }  // namespace
