@@ -66,7 +66,7 @@ bool CMapView::SaveImage(const WCHAR* path, int format, bool save) {
     DeleteObject(bitmap);
     return true;
   }
-  HCURSOR previous = ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   CxImage image;
   image.CreateFromHBITMAP(bitmap);
   DeleteObject(bitmap);
@@ -75,7 +75,7 @@ bool CMapView::SaveImage(const WCHAR* path, int format, bool save) {
     if (format == CXIMAGE_FORMAT_JPG) image.SetJpegQuality(kSavedJpegQuality);
     written = WriteImageFile(image, path, static_cast<DWORD>(format));
   }
-  ::SetCursor(previous != nullptr ? previous : LoadCursorW(nullptr, IDC_ARROW));
+  ::SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   return written;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/image/cximage.h"
+#include "platform/win/cursor.h"
 #include "mappane_fixture.h"
 #include "support/recordingsavefile.h"
 
@@ -154,6 +155,38 @@ TEST_F(MapImageTest, AFolderThatDoesNotExistGetsNothing) {
   const std::u16string path = PathOf("missing/map.png");
   EXPECT_FALSE(pane_.SaveImage(path.c_str(), CXIMAGE_FORMAT_PNG, true));
   EXPECT_FALSE(fs::exists(folder_ + "/missing"));
+}
+
+// The cursors SetCursor made current on this thread, in order.
+std::vector<HCURSOR> g_cursorsSet;
+void RecordCursor(void*) { g_cursorsSet.push_back(GetCursor()); }
+
+// Saving shows the wait cursor, and the standard arrow follows whether the file was written or
+// not; a rendering pass writes nothing and leaves the cursor alone.
+TEST_F(MapImageTest, SavingShowsTheWaitCursorThenTheArrow) {
+  const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+  const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+  struct Case {
+    const char* name;
+    bool save;
+    bool written;
+    std::vector<HCURSOR> shown;
+  };
+  for (const Case& c : {Case{"written.png", true, true, {wait, arrow}},
+                        Case{"missing/unwritten.png", true, false, {wait, arrow}},
+                        Case{"pass.png", false, true, {}}}) {
+    SCOPED_TRACE(c.name);
+    SetCursor(hand);
+    g_cursorsSet.clear();
+    SetCursorChangeObserver(&RecordCursor, nullptr);
+    const std::u16string path = PathOf(c.name);
+    EXPECT_EQ(pane_.SaveImage(path.c_str(), CXIMAGE_FORMAT_PNG, c.save), c.written);
+    SetCursorChangeObserver(nullptr, nullptr);
+    EXPECT_EQ(g_cursorsSet, c.shown);
+    EXPECT_EQ(GetCursor(), c.shown.empty() ? hand : arrow);
+  }
+  SetCursor(nullptr);
 }
 
 TEST(DefaultImageName, DateAndTimeLoseTheCharactersAFileNameCannotHold) {
