@@ -143,8 +143,6 @@ class MapScreen {
   void SetCenter(double lon, double lat);
   int ViewIdOfOwner() const;
   bool LoadSourceIntoSlot(HDC dc, TileOnScreen& slot, const MapSource& source, int zoom, int x, int y, bool* drawn);
-  // Draws one source's cached tile into the slot, or asks for it (when request) when it is missing.
-  void LoadSourceOrRequest(HDC dc, TileOnScreen& slot, MapSource& source, int zoom, int x, int y, bool request);
 
   WidthCache widthCache_;
   bool registered_ = false;

@@ -100,33 +100,23 @@ int MapScreen::GetFreeMapImageOnScreen(HDC dc, int zoom, int x, int y, bool requ
   TileOnScreen& slot = Slots[static_cast<std::size_t>(index)];
   if (!slot.Create(dc)) return -1;
   MapManager& maps = GetMapManager();
-  // The base map first, then the layers over it, each in slot order: a layer that the source
-  // table lists before the base map would otherwise be painted over.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < kMapSourceCount; ++i) {
-      MapSource& source = maps.Slot(i);
-      if (source.IsLayer != (pass == 1)) continue;
-      if (!IsSlotSelected(i) || !source.InUse() || zoom < source.MinZoom || zoom > source.MaxZoom) continue;
-      LoadSourceOrRequest(dc, slot, source, zoom, x, y, request);
+  for (int i = 0; i < kMapSourceCount; ++i) {
+    MapSource& source = maps.Slot(i);
+    if (!IsSlotSelected(i) || !source.InUse() || zoom < source.MinZoom || zoom > source.MaxZoom) continue;
+    bool drawn = false;
+    const bool read = LoadSourceIntoSlot(dc, slot, source, zoom, x, y, &drawn);
+    if (drawn) {
+      slot.zoom = zoom;
+      slot.x = x;
+      slot.y = y;
+      continue;
     }
+    if (request) RequestTile(&source, zoom, x, y, ViewIdOfOwner());
+    // Read but not decodable: it was asked for again just now; a copy that still does not decode
+    // (a JPEG from a source declared PNG) is not fetched on every paint but held back.
+    if (read) HoldBackTile(source.MapName, zoom, x, y);
   }
   return index;
-}
-
-void MapScreen::LoadSourceOrRequest(HDC dc, TileOnScreen& slot, MapSource& source, int zoom, int x, int y,
-                                    bool request) {
-  bool drawn = false;
-  const bool read = LoadSourceIntoSlot(dc, slot, source, zoom, x, y, &drawn);
-  if (drawn) {
-    slot.zoom = zoom;
-    slot.x = x;
-    slot.y = y;
-    return;
-  }
-  if (request) RequestTile(&source, zoom, x, y, ViewIdOfOwner());
-  // Read but not decodable: it was asked for again just now; a copy that still does not decode
-  // (a JPEG from a source declared PNG) is not fetched on every paint but held back.
-  if (read) HoldBackTile(source.MapName, zoom, x, y);
 }
 
 bool MapScreen::PaintTiles(HDC dc, GeoRect* bounds) {

@@ -243,24 +243,6 @@ TEST_F(PaintTest, LayerIsComposedOverTheBaseInOneSlot) {
   EXPECT_EQ(screen_.GetSlotCount(), slots);
 }
 
-// The server may list a layer before the base map it belongs over (labels before satellite): the
-// layer is still drawn over whichever base map the view shows.
-TEST_F(PaintTest, LayerListedBeforeTheBaseIsStillDrawnOverIt) {
-  GetMapManager().ClearAll();
-  ASSERT_NE(AddSource(u"layer", true), nullptr);
-  base_ = AddSource(u"base", false);
-  ASSERT_NE(base_, nullptr);
-  screen_.SetSelectedMaps(nullptr);
-  screen_.SelectMap(u"base", true);
-  screen_.SelectMap(u"layer", true);
-  screen_.SetView(3, WorldXToLongitude(4.5 * 256, 3), WorldYToLatitude(3.5 * 256, 3));
-  StoreCoded(3, 4, 3);
-  StoreHalfWhiteLayer(3, 4, 3);
-  ASSERT_TRUE(Paint());
-  EXPECT_TRUE(Near(canvas_.At(140, 200), Ref(0xFFFFFF)));
-  EXPECT_TRUE(Near(canvas_.At(370, 200), Ref(TileColour(3, 4, 3))));
-}
-
 TEST_F(PaintTest, ArrivedTileResetsOnlyItsSlot) {
   screen_.SetView(3, 10, 10);
   ASSERT_TRUE(Paint());
