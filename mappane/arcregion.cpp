@@ -104,14 +104,20 @@ void ArcRegion::Set(double centreLon, double centreLat, int innerRadius, int out
   ComputeOutline();
 }
 
-// The box, the half size and the label, from the outline between the smaller and the larger
-// normalised bearing.
+// The clockwise turn from the start to the end bearing that the wedge fills, a full turn at most.
+double ArcRegion::Span() const {
+  double span = EndAngle - StartAngle;
+  if (span < 0) span += 360;
+  return std::min(span, 360.0);
+}
+
+// The box, the half size and the label, from the outline of the sector as it is drawn: clockwise
+// from the start bearing over the wedge's span, also when that passes north.
 void ArcRegion::ComputeOutline() {
-  double a = NormaliseOnce(StartAngle);
-  double b = NormaliseOnce(EndAngle);
-  const double area = (OuterRadius * kPi * OuterRadius - InnerRadius * kPi * InnerRadius) * std::fabs(b - a) / 360 /
-                      1000000;
-  if (a > b) std::swap(a, b);
+  const double span = Span();
+  const double a = NormaliseOnce(StartAngle);
+  const double b = a + span;
+  const double area = (OuterRadius * kPi * OuterRadius - InnerRadius * kPi * InnerRadius) * span / 360 / 1000000;
   double west = 100000, east = -100000, south = 100000, north = -100000;
   int points = 0;
   auto add = [&](int radius, double bearing) {
@@ -165,8 +171,7 @@ void ArcRegion::CalculateRegion(const MapScreen& screen) {
   };
   wedge[count++] = POINT{cx, cy};
   wedge[count++] = at(StartAngle);
-  double span = EndAngle - StartAngle;
-  if (span < 0) span += 360;
+  const double span = Span();
   for (int k = 1; k <= kWedgeMaxSteps && k * kWedgeStep <= span; ++k) {
     wedge[count++] = at(std::fmod(StartAngle + k * kWedgeStep, 360.0));
   }

@@ -62,6 +62,7 @@ class ArcRegion {
  private:
   void DeleteRegion();
   void ComputeOutline();
+  double Span() const;
   void FillSector(HDC dc);
   void DrawLabel(HDC dc, const MapScreen& screen) const;
 };

@@ -96,6 +96,34 @@ TEST(ArcRegionSet, LabelsSizeAndAreaAndResetKeepsOnlyTheColour) {
   EXPECT_EQ(RGB(arc.Red, arc.Green, arc.Blue), RGB(10, 20, 30));
 }
 
+// The label and the box describe the sector as it is drawn: clockwise from the start bearing to
+// the end bearing, also when that passes north (an end bearing below the start bearing).
+TEST(ArcRegionSet, TheLabelAndTheBoxFollowTheDrawnSectorAlsoAcrossNorth) {
+  enum Side { kSouth = -1, kLevel = 0, kNorth = 1 };
+  struct Case {
+    double start, end;
+    const char16_t* area;  // of a disc of 1 km radius, 3.14 km2 whole
+    Side box;              // where the box's centre lies from the sector's centre
+  };
+  const Case cases[] = {
+      {90, 270, u"1.57 km2", kSouth},   // east, south, west
+      {300, 60, u"1.05 km2", kNorth},   // a third of the disc around north
+      {-90, 90, u"1.57 km2", kNorth},   // west, north, east
+      {340, 20, u"0.35 km2", kNorth},   // 20 degrees either side of north
+      {0, 360, u"3.14 km2", kLevel},    // the whole disc
+  };
+  for (const Case& c : cases) {
+    ArcRegion arc;
+    arc.Set(29, 41, 0, 1000, c.start, c.end, 0, 0, 0);
+    const std::u16string label(arc.Label);
+    const std::u16string area = label.substr(label.find(u"\r\n") + 2);
+    EXPECT_EQ(area, c.area) << c.start << " to " << c.end;
+    const double north = arc.BoxCentreLat - 41;
+    const Side side = std::fabs(north) < 1e-4 ? kLevel : north > 0 ? kNorth : kSouth;
+    EXPECT_EQ(side, c.box) << c.start << " to " << c.end << ": " << north;
+  }
+}
+
 // Beyond a quarter of the globe the plain arctangent folds the angle back; the lengths do not.
 TEST(ArcLengths, HoldBeyondNinetyDegreesOfArc) {
   const double metresPerDegree = kSphereEarthRadius / kSphereRadToDeg;
