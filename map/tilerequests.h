@@ -4,8 +4,8 @@
 //
 // Life cycle of a queue entry: queued (inProgress 0) -> started (inProgress 1) -> cleared when
 // its tile is stored (or its store failed), when its request fails, is dropped as no longer
-// visible (CancelTileRequest) or is dropped unsent by a reset of its HTTP client (the tile is
-// then asked for again at the next paint), or when 300 newer entries push it out. A started
+// visible (CancelTileRequest) or is dropped by a reset of its HTTP client, unsent or with its reply
+// cut (the tile is then asked for again at the next paint), or when 300 newer entries push it out. A started
 // entry whose request vanished otherwise is restarted only after 6 s, when the same tile is asked
 // for again while no HTTP client has any request waiting. A tile whose store failed (not an image, an empty body,
 // a missing or read-only folder, a full disk), or whose cached copy does not decode, is not asked

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -36,6 +37,11 @@ bool ViaProxy(const WCHAR* host, int port) {
   WORD proxyPort = 0;
   ProxySettings::DetectProxy(&address, &proxyPort, host, port);
   return address != 0;
+}
+
+// A reset hands back the named requests of the kinds its owner asks again for.
+bool IsHandedBackKind(std::span<const std::int32_t> kinds, std::int32_t kind, const WCHAR* name) {
+  return name != nullptr && name[0] != 0 && std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
 // The reply's bytes after the header, converted from the ANSI code page.
@@ -107,6 +113,22 @@ std::vector<std::u16string> CHttpRequestQueue::NamesOfType(std::int32_t kind) {
     }
   }
   return names;
+}
+
+std::vector<DroppedRequest> CHttpRequestQueue::ClearHandingBack(std::span<const std::int32_t> kinds) {
+  std::vector<DroppedRequest> dropped;
+  std::lock_guard<std::mutex> guard(lock_);
+  for (CHttpRequestList* list : {&a_, &b_}) {
+    for (const CHttpRequest& record : list->records_) {
+      if (record.Path[0] != 0 && IsHandedBackKind(kinds, record.Kind, record.Name)) {
+        dropped.push_back({record.Kind, WideText(record.Name)});
+      }
+    }
+    list->Dispose();
+  }
+  queuedCount_ = 0;
+  completedCount_ = 0;
+  return dropped;
 }
 
 void CHttpRequestQueue::Clear() {
@@ -249,10 +271,22 @@ void CHttpClient::LeaveByFinalOwner() {
   if (released_.exchange(true)) delete this;
 }
 
-void CHttpClient::Dispose() {
-  queue_.Clear();
+std::vector<DroppedRequest> CHttpClient::DisposeHandingBack(std::span<const std::int32_t> kinds) {
+  std::vector<DroppedRequest> dropped;
+  {
+    // One step against the worker: a request is either still queued or being served here.
+    std::lock_guard<std::mutex> activity(activityLock_);
+    const bool open = serving_.active && !serving_.settled && !serving_.handedBack;
+    if (open && IsHandedBackKind(kinds, serving_.kind, serving_.name.c_str())) {
+      serving_.handedBack = true;
+      dropped.push_back({serving_.kind, serving_.name});
+    }
+    std::vector<DroppedRequest> waiting = queue_.ClearHandingBack(kinds);
+    std::move(waiting.begin(), waiting.end(), std::back_inserter(dropped));
+  }
   Unbind();
   RequestClose();
+  return dropped;
 }
 
 void CHttpClient::CloseIdleConnection() {
@@ -342,6 +376,7 @@ bool CHttpClient::DrainQueues() {
       ++workLookups_;
       if (!PopNext(&request)) return true;
       busy_ = true;
+      serving_ = Serving{true, false, false, request.Kind, WideText(request.Name)};
     }
     const Binding now = CopyBinding();
     if (now.generation != binding.generation) {
@@ -352,6 +387,7 @@ bool CHttpClient::DrainQueues() {
     {
       std::lock_guard<std::mutex> guard(activityLock_);
       busy_ = false;
+      serving_ = Serving{};
     }
     if (exit_.load()) return false;
     if (!goOn) return true;
@@ -366,17 +402,18 @@ bool CHttpClient::ServeRequest(CHttpRequest& request, const Binding& binding, bo
   // Every request through a proxy uses a fresh connection; so does a new binding.
   if (viaProxy || connectedGeneration_ != binding.generation) socket_.CloseSocket();
   if (!socket_.IsOpen() && !Connect(binding)) {
-    CallRequestFailed(request);
+    ReportFailed(request);
     request.Clear();
     return true;
   }
-  if (!CallBeforeRequest(request)) {
+  if (!CallBeforeRequest(request) || IsHandedBack()) {
+    // Refused by the owner, or taken back by a reset (its owner asks again): not sent, no report.
     request.Skip = true;
     request.Answered = true;
   } else if (IsNeverAgain(GetRequestUrl(request, binding))) {
     request.Skip = true;
   } else if (!Exchange(request, binding)) {
-    CallRequestFailed(request);
+    ReportFailed(request);
     socket_.CloseSocket();
     request.Clear();
     return false;
@@ -386,7 +423,7 @@ bool CHttpClient::ServeRequest(CHttpRequest& request, const Binding& binding, bo
     request.Clear();
     return false;
   }
-  if (!request.Answered) CallRequestFailed(request);
+  if (!request.Answered) ReportFailed(request);
   request.Clear();
   return true;
 }
@@ -396,7 +433,8 @@ bool CHttpClient::ServeRequest(CHttpRequest& request, const Binding& binding, bo
 bool CHttpClient::Exchange(CHttpRequest& request, const Binding& binding) {
   bool retry = false;
   if (SendRequest(request, binding, true, &retry) && GetResponse(request, binding, &retry)) return true;
-  if (!retry || exit_.load()) return false;
+  // A reset took the request back: its owner asks again, on the new binding.
+  if (!retry || exit_.load() || IsHandedBack()) return false;
   socket_.CloseSocket();
   if (!Connect(binding)) return false;
   return SendRequest(request, binding, true, nullptr) && GetResponse(request, binding, nullptr);
@@ -583,7 +621,7 @@ bool CHttpClient::DeliverBody(RecvBuf* received, CHttpRequest& request, ReplySta
   response->Body = body;
   response->BodyOffset = 0;
   request.Answered = true;
-  if (!CallResponse(response)) response->Delete();
+  if (!Settle() || !CallResponse(response)) response->Delete();
   return true;
 }
 
@@ -712,6 +750,22 @@ void CHttpClient::CallRequestFailed(const CHttpRequest& request) {
   IHttpCallback* callback = callback_.load();
   if (exit_.load() || callback == nullptr) return;
   callback->OnRequestFailed(request.Kind, request.Id1, request.Id2, request.Name);
+}
+
+bool CHttpClient::Settle() {
+  std::lock_guard<std::mutex> guard(activityLock_);
+  if (serving_.handedBack) return false;
+  serving_.settled = true;
+  return true;
+}
+
+bool CHttpClient::IsHandedBack() {
+  std::lock_guard<std::mutex> guard(activityLock_);
+  return serving_.handedBack;
+}
+
+void CHttpClient::ReportFailed(const CHttpRequest& request) {
+  if (Settle()) CallRequestFailed(request);
 }
 
 void CHttpClient::CallProgress() {

@@ -1,7 +1,7 @@
 // The HTTP client: queued requests to one host over one keep-alive connection, sent on a worker
 // thread of its own; replies, failures and progress go to the owner through IHttpCallback.
 //
-// Threads: Get, Dispose, CloseIdleConnection, ExitThread, GetProgress and the queue's
+// Threads: Get, Dispose, DisposeHandingBack, CloseIdleConnection, ExitThread, GetProgress and the queue's
 // RemoveByType, ContainsName and Clear are called on the owner's (UI) thread; everything else runs
 // on the worker. The worker owns the connection: other threads only shut it down and ask the
 // worker to close it, and the idle close never hits a request in progress.
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ class CHttpRequestQueue {
   std::vector<std::u16string> NamesOfType(std::int32_t kind);
   // Under the lock: both lists disposed, both counts 0.
   void Clear();
+  // Clear, handing back the kind and name of every named waiting record of the kinds, in order.
+  std::vector<DroppedRequest> ClearHandingBack(std::span<const std::int32_t> kinds);
 
  private:
   friend class CHttpClient;
@@ -101,7 +104,11 @@ class CHttpClient {
   // Ends the worker; see Life above.
   void ExitThread();
   // Drops both queues (events signalled), unbinds and has the connection closed; the worker runs on.
-  void Dispose();
+  void Dispose() { DisposeHandingBack({}); }
+  // Dispose, handing back the named requests of the kinds that it drops: first the one being
+  // served unless its outcome is already reported (the worker then reports nothing for it and
+  // makes no second attempt), then the waiting ones in queue order. Owner's thread.
+  std::vector<DroppedRequest> DisposeHandingBack(std::span<const std::int32_t> kinds);
   // Closes a connection without work for more than 90 seconds (owner's one-second tick).
   void CloseIdleConnection();
 
@@ -134,6 +141,14 @@ class CHttpClient {
     std::uint64_t generation = 0;
   };
   struct ReplyState;
+  // The request being served, as a reset sees it. Guarded by activityLock_.
+  struct Serving {
+    bool active = false;
+    bool settled = false;     // its outcome went to the owner
+    bool handedBack = false;  // a reset took it back: no outcome is reported
+    std::int32_t kind = 0;
+    std::u16string name;
+  };
 
   ~CHttpClient();
   static DWORD DownloadThreadEntry(void* parameter);
@@ -170,6 +185,11 @@ class CHttpClient {
   bool CallBeforeRequest(const CHttpRequest& request);
   bool CallResponse(CHttpResponse* response);
   void CallRequestFailed(const CHttpRequest& request);
+  // The worker's outcomes of the request being served: each settles it first, and reports
+  // nothing when a reset has handed it back.
+  bool Settle();
+  bool IsHandedBack();
+  void ReportFailed(const CHttpRequest& request);
   void CallProgress();
 
   static std::string GetRequestUrl(const CHttpRequest& request, const Binding& binding);
@@ -198,6 +218,7 @@ class CHttpClient {
   bool busy_ = false;          // a request is in progress; guarded by activityLock_
   double lastActivity_ = 0.0;  // guarded by activityLock_
   int workLookups_ = 0;        // guarded by activityLock_
+  Serving serving_;            // guarded by activityLock_
 
   std::string neverAgain_;  // worker only: URLs answered with 403 or 404, each followed by CR LF
   std::atomic<DWORD> receiveTimeoutMs_{kDefaultReceiveTimeoutMs};

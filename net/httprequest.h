@@ -75,6 +75,12 @@ struct CHttpRequest {
                               std::string_view query, bool post, bool keepAlive, bool gzip, const char* referer);
 };
 
+// A request that a reset of its client took back before it was answered: its owner asks again.
+struct DroppedRequest {
+  std::int32_t Kind = 0;
+  std::u16string Name;
+};
+
 // Form-field encoding: A-Z, a-z, 0-9 and "/<>?_" are kept, every other byte becomes "%" and two
 // upper-case hexadecimal digits. With a null destination returns the encoded length only; -1 when
 // it does not fit capacity with its terminator.

@@ -57,6 +57,9 @@ class NetHttpClient final : public ISessionHttpClient, private Http::IHttpCallba
   void Dispose() override {
     if (client_ != nullptr) client_->Dispose();
   }
+  std::vector<DroppedRequest> DisposeHandingBack(std::span<const std::int32_t> kinds) override {
+    return client_ != nullptr ? client_->DisposeHandingBack(kinds) : std::vector<DroppedRequest>();
+  }
   void CloseIdleConnection() override {
     if (client_ != nullptr) client_->CloseIdleConnection();
   }

@@ -1,5 +1,6 @@
 // The session settings: server, port, TLS, user, PINs and session id. The setters that change
 // who or where the session talks to tear the session down so that a later start logs in afresh.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,20 +30,22 @@ void StoreCut(WCHAR* field, int capacity, const WCHAR* text, int characters) {
 
 }  // namespace
 
-// The reset drops what the client had queued. Tile requests among it are handed back to the map,
-// whose entries would otherwise wait as started for ever and their tiles never be painted; named
-// requests of kind 0 go back to their owners, who would otherwise wait out their retry time.
+// The reset drops what the client had queued and cuts the reply it was reading. Tile requests
+// among them are handed back to the map, whose entries would otherwise wait as started for ever
+// (or, for the cut one, be held back as a server failure); named requests of kind 0 go back to
+// their owners, who would otherwise wait out their retry time.
 void CConnection::DisposeHttpClient0() {
   if (!httpClients_[0]) return;
-  const std::vector<std::u16string> droppedTiles = httpClients_[0]->NamesOfType(Session::kKindTile);
-  const std::vector<std::u16string> droppedNamed = httpClients_[0]->NamesOfType(Session::kKindDefault);
-  httpClients_[0]->Dispose();
+  static constexpr std::int32_t kHandedBack[] = {Session::kKindTile, Session::kKindDefault};
+  const std::vector<DroppedRequest> dropped = httpClients_[0]->DisposeHandingBack(kHandedBack);
   ITileServices& tiles = GetTileServices();
-  for (const std::u16string& name : droppedTiles) tiles.TileRequestDropped(name.c_str());
   const auto handBack = Packets::GetPacketServices().RequestDropped;
-  if (handBack == nullptr) return;
-  for (const std::u16string& name : droppedNamed) {
-    if (!name.empty()) handBack(name.c_str());
+  for (const DroppedRequest& request : dropped) {
+    if (request.Kind == Session::kKindTile) {
+      tiles.TileRequestDropped(request.Name.c_str());
+    } else if (handBack != nullptr) {
+      handBack(request.Name.c_str());
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ class ISessionHttpClient {
   virtual int GetPort() const = 0;
   // Drops both queues, unbinds and closes the connection; the worker keeps running.
   virtual void Dispose() = 0;
+  // Dispose, handing back the named requests of the kinds that it drops: the one being served
+  // (unless its outcome was already reported; then nothing more is reported for it), then the
+  // waiting ones in queue order.
+  virtual std::vector<DroppedRequest> DisposeHandingBack(std::span<const std::int32_t> kinds) = 0;
   // Closes a connection idle for more than 90 seconds.
   virtual void CloseIdleConnection() = 0;
   // A request waiting in either queue carries exactly this name.

@@ -28,11 +28,12 @@ class ITileServices {
   // The tile's cache file holds it (under the partition's write lock).
   virtual bool IsTileCached(const WCHAR* mapName, int zoom, int x, int y) = 0;
   virtual void CancelTileRequest(const TileKey& key) = 0;
-  // A tile download that failed (no connection, a reset, a cut reply, a status other than 200):
-  // its request goes and the tile is held back like a failed store.
+  // A tile download that failed (no connection, a reset by the server, a cut reply, a status
+  // other than 200): its request goes and the tile is held back like a failed store.
   virtual void TileDownloadFailed(const TileKey& key) = 0;
-  // A tile request (named by its key) that a client reset dropped unsent: its entry goes and the
-  // screens that want the tile repaint, so it is asked for again at once. UI thread.
+  // A tile request (named by its key) that a client reset dropped, unsent or with its reply cut:
+  // its entry goes and the screens that want the tile repaint, so it is asked for again at once.
+  // UI thread.
   virtual void TileRequestDropped(const WCHAR* name) = 0;
   // A tile reply (request kind 1): stores the body as the named tile for the map view.
   virtual void StoreReceivedTile(const WCHAR* name, int mapViewId, const char* body, int length) = 0;

@@ -45,6 +45,7 @@ class RecordingClient final : public ISessionHttpClient {
   const WCHAR* GetHost() const override { return u""; }
   int GetPort() const override { return 0; }
   void Dispose() override {}
+  std::vector<DroppedRequest> DisposeHandingBack(std::span<const std::int32_t>) override { return {}; }
   void CloseIdleConnection() override {}
   bool ContainsName(const WCHAR*) override { return false; }
   void RemoveByType(std::int32_t) override {}

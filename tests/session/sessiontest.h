@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -119,6 +121,14 @@ class RecordingHttpClient final : public ISessionHttpClient {
   void Dispose() override {
     ++Disposed;
     QueuedTileNames.clear();
+  }
+  std::vector<DroppedRequest> DisposeHandingBack(std::span<const std::int32_t> kinds) override {
+    std::vector<DroppedRequest> dropped;
+    if (std::find(kinds.begin(), kinds.end(), Session::kKindTile) != kinds.end()) {
+      for (const std::u16string& name : QueuedTileNames) dropped.push_back({Session::kKindTile, name});
+    }
+    Dispose();
+    return dropped;
   }
   void CloseIdleConnection() override { ++IdlePolls; }
   void GetProgress(int* requestCount, double* doneCount) override {

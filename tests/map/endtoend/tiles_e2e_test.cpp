@@ -355,4 +355,40 @@ TEST_F(ServerTilesEndToEnd, TilesWhoseRequestsTheSessionDroppedAreAskedForAgainA
   EXPECT_GE(asked, static_cast<int>(dropped.size()));
 }
 
+// The reset cuts the tile reply being read (a slow reply, half its body in): that tile is handed
+// back like the waiting ones and painted at once, not held back as a failure of the server.
+TEST_F(ServerTilesEndToEnd, ATileWhoseReplyTheResetCutIsAskedForAgainAtOnce) {
+  ASSERT_FALSE(peer_->Control("fault?name=trickle&count=1").empty());
+  pane_->screen.SetView(6, 10, 20);
+  ASSERT_TRUE(Paint());
+  const std::set<Tile> wanted = PaintedTiles();
+  ASSERT_GT(wanted.size(), 4u);
+  ISessionHttpClient& client = *GetConnection()->GetHttpClient(0);
+  // Completed replies count whole; the one being read adds its part, above 0.3 once its header is in.
+  const auto bodyPartlyRead = [&] {
+    int queued = 0;
+    double done = 0;
+    client.GetProgress(&queued, &done);
+    return done > 0.35 && done < 1.0;
+  };
+  ASSERT_TRUE(PumpMessagesUntil(bodyPartlyRead, kSafetyLimitMs));
+  ASSERT_EQ(peer_->Requests().size(), 1u);
+  const std::string first = peer_->Requests()[0];
+  const std::size_t at = first.find("U535,server,6,");
+  ASSERT_NE(at, std::string::npos) << first;
+  const std::string cut = first.substr(at, first.find('"', at) - at) + '"';
+  painted_ = pane_->invalidations;
+
+  GetConnection()->put_UseSSL(false);
+  EXPECT_TRUE(PumpMessagesUntil(
+      [&] {
+        PaintWhenInvalidated();
+        return AllCached(u"server", wanted, 6) && UsedQueueEntries() == 0;
+      },
+      kSafetyLimitMs));
+  const std::vector<std::string> requests = peer_->Requests();
+  const auto asksForCut = [&](const std::string& request) { return request.find(cut) != std::string::npos; };
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), asksForCut), 2) << cut;
+}
+
 }  // namespace

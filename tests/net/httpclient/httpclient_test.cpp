@@ -113,7 +113,8 @@ std::string Reply(const std::string& body, const std::string& extra = "") {
 }
 
 // An HTTP server on loopback: answer(request line, index) gives what is written back; an empty
-// answer closes the connection without a reply, "hold" waits until the client closes.
+// answer closes the connection without a reply, "hold" waits until the client closes, "cut:" and
+// a text writes the text and then waits until the client closes.
 class HttpServer {
  public:
   using Answer = std::function<std::string(const std::string& line, int index)>;
@@ -156,6 +157,10 @@ class HttpServer {
       const std::string answer = answer_(line, index);
       if (answer.empty()) return;
       if (answer == "hold") break;
+      if (answer.starts_with("cut:")) {
+        if (!c.Write(answer.substr(4))) return;
+        break;
+      }
       if (answer.starts_with("trickle:")) {
         if (!c.Trickle(answer.substr(8), 3, 1)) return;
       } else if (answer.starts_with("slow:")) {  // a byte every 100 ms
@@ -652,6 +657,69 @@ TEST(HttpClient, MisbehavingServersFailTheRequestAndLoseTheConnection) {
                                       "ok 8 good", "ok 9 ", "ok 10 good", "fail 11", "ok 12 good"}));
   // Every failure above and the reply without a length cost the connection.
   EXPECT_EQ(server.Connections(), 7);
+}
+
+// A reset while a reply is awaited or half read: a request of a kind the owner takes back is
+// handed back and nothing is reported for it, and it is not sent again on the old connection; any
+// other kind fails as before. The waiting requests of the kind come back after it, in order.
+TEST(HttpClient, AResetHandsBackTheRequestWhoseReplyItCut) {
+  struct Case {
+    const char* path;
+    std::vector<std::int32_t> handedBackKinds;
+    std::vector<std::string> handedBack;  // names
+    std::string cutRequestEvent;          // empty: none
+  };
+  const Case cases[] = {
+      {"/half", {1}, {"cut", "waiting"}, ""},
+      {"/silent", {1}, {"cut", "waiting"}, ""},
+      {"/half", {}, {}, "fail 1"},
+      {"/half", {2}, {}, "fail 1"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::PrintToString(test.handedBackKinds) + test.path);
+    HttpServer server([&](const std::string& line, int) -> std::string {
+      if (line.starts_with("GET /half")) return "cut:HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcde";
+      if (line.starts_with("GET /silent")) return "hold";
+      return Reply("good");
+    });
+    Recorder recorder;
+    Client client;
+    CHttpRequest cut = MakeRequest(test.path, 1);
+    std::memcpy(cut.Name, u"cut", sizeof u"cut");
+    client.Get(server.Port(), recorder, std::move(cut));
+    CHttpRequest waiting = MakeRequest("/ok", 2);
+    std::memcpy(waiting.Name, u"waiting", sizeof u"waiting");
+    client.Get(server.Port(), recorder, std::move(waiting));
+    client.Get(server.Port(), recorder, MakeRequest("/ok", 3, 5));  // unnamed: dropped silently
+    ASSERT_TRUE(server.WaitForRequests(1));
+    if (std::string(test.path) == "/half") {
+      // Wait until the first half of the body is read.
+      const auto limit = std::chrono::steady_clock::now() + kDeadline;
+      double progress = 0;
+      while ((client->GetProgress(nullptr, nullptr, &progress), progress) <= 0.31) {
+        ASSERT_LT(std::chrono::steady_clock::now(), limit);
+        std::this_thread::sleep_for(1ms);
+      }
+    }
+
+    std::vector<std::string> names;
+    for (const DroppedRequest& dropped : client->DisposeHandingBack(test.handedBackKinds)) {
+      EXPECT_EQ(dropped.Kind, 1);
+      names.emplace_back(dropped.Name.begin(), dropped.Name.end());
+    }
+    EXPECT_EQ(names, test.handedBack);
+    ASSERT_TRUE(server.WaitForPeerCloses(1));
+    // The client serves the next request; whatever it reported for the cut one came before.
+    client.Get(server.Port(), recorder, MakeRequest("/next", 9));
+    std::vector<std::string> expected;
+    if (!test.cutRequestEvent.empty()) expected.push_back(test.cutRequestEvent);
+    expected.push_back("ok 9 good");
+    ASSERT_TRUE(recorder.WaitForEvents(expected.size()));
+    EXPECT_EQ(recorder.Events(), expected);
+    const std::vector<std::string> lines = server.Lines();
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(lines[1].starts_with("GET /next")) << lines[1];
+  }
 }
 
 }  // namespace
