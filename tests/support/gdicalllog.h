@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/calllog.h"
-#include "support/tileimages.h"
+#include "tests/support/tileimages.h"
 
 struct GdiCallRecord {
   std::string Name;

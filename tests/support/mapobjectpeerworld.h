@@ -25,10 +25,10 @@
 #include "platform/gdi/gdi.h"
 #include "session/connection.h"
 #include "session/packethandlers.h"
-#include "support/peercanvas.h"
-#include "support/peerprocess.h"
-#include "support/peersession.h"
-#include "support/peertestparts.h"
+#include "tests/support/peercanvas.h"
+#include "tests/support/peerprocess.h"
+#include "tests/support/peersession.h"
+#include "tests/support/peertestparts.h"
 
 class MapObjectPeerWorld {
  public:

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/standinprocess.h"
+#include "tests/support/standinprocess.h"
 
 class PeerProcess : public StandInProcess {
  public:

@@ -21,8 +21,8 @@
 #include "platform/win/window.h"
 #include "session/connection.h"
 #include "session/screenlink.h"
-#include "support/peerprocess.h"
-#include "support/recordingeventsource.h"
+#include "tests/support/peerprocess.h"
+#include "tests/support/recordingeventsource.h"
 
 class PeerSession {
  public:

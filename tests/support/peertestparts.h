@@ -7,7 +7,7 @@
 
 #include "core/pathmanager.h"
 #include "session/screenlink.h"
-#include "support/stubmappane.h"
+#include "tests/support/stubmappane.h"
 
 // The demo account on the server at 127.0.0.1.
 class DemoIdentity final : public ISessionIdentity {

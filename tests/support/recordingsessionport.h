@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mapobjects/sessionport.h"
-#include "support/recordingeventsource.h"
+#include "tests/support/recordingeventsource.h"
 
 class RecordingMapPane : public MapObjects::IMapPaneActions {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/standinprocess.h"
+#include "tests/support/standinprocess.h"
 
 class TileServerProcess : public StandInProcess {
  public:
