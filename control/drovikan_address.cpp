@@ -192,9 +192,13 @@ HRESULT CDrovikan::FindAddress(LONG nType, BSTR Param1, BSTR Param2, BSTR Param3
   const MapObjects::MapObjectStore& store = Tables().Store;
   int count = 0;
   for (std::int32_t i = 0; i < store.SlotCount(); ++i) count += store.NameStartsWith(i, Param1) ? 1 : 0;
-  if (count == 0) return S_OK;
-  AddrPoint* results = new (std::nothrow) AddrPoint[static_cast<size_t>(count)];
-  if (results == nullptr) return S_OK;
+  // No match is handed over too (no results, count 0): the earlier results go and the host hears
+  // that this search found nothing.
+  AddrPoint* results = nullptr;
+  if (count > 0) {
+    results = new (std::nothrow) AddrPoint[static_cast<size_t>(count)];
+    if (results == nullptr) return S_OK;
+  }
   int filled = 0;
   for (std::int32_t i = 0; i < store.SlotCount() && filled < count; ++i) {
     if (!store.NameStartsWith(i, Param1)) continue;

@@ -179,9 +179,15 @@ TEST_F(AddressMembersTest, LocalFindOverTheMapObjectsAndItsResults) {
   Call(u"FindAddress", {Variant::I4(5), T(u""), T(u""), T(u""), Variant::Bool(false)});
   ASSERT_EQ(Screen().GetAddressFindCount(), 3);
   EXPECT_EQ(Text(Call(u"AFName", {Variant::I4(0)})), u"Depot north");
-  // No match: no results handed over, no event.
+  // No match is an answer too: the earlier results go and the reply says 0, so that a host does
+  // not read the last search's objects as this one's.
   Call(u"FindAddress", {Variant::I4(5), T(u"zzz"), T(u""), T(u""), Variant::Bool(false)});
-  EXPECT_EQ(Screen().GetAddressFindCount(), 3);
+  EXPECT_EQ(Screen().GetAddressFindCount(), 0);
+  EXPECT_EQ(Text(Call(u"AFName", {Variant::I4(0)})), u"<null>");
+  ASSERT_FALSE(sink_.calls.empty());
+  EXPECT_EQ(sink_.calls.back().dispid, kAddressFindReplyEvent);
+  ASSERT_EQ(sink_.calls.back().args.size(), 5u);
+  EXPECT_EQ(sink_.calls.back().args[4].lVal, 0) << "the count";
 }
 
 TEST_F(AddressMembersTest, ArrayItemsReadTheStoredResults) {
