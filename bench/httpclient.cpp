@@ -164,6 +164,7 @@ void BM_OneAtATimeSideBySide(benchmark::State& state) {
   if (failed || counter.Failed()) state.SkipWithError("a request failed");
   state.counters["p99_us"] = P99(ours);
   state.counters["libcurl_p99_us"] = P99(peer);
+  if (P99(peer) > 0) state.counters["p99_ratio"] = P99(ours) / P99(peer);
 }
 BENCHMARK(BM_OneAtATimeSideBySide)->UseRealTime();
 
@@ -180,9 +181,10 @@ int main(int argc, char** argv) {
     }
     const auto ours = r.CounterValue("BM_OneAtATimeSideBySide/real_time", "p99_us");
     const auto peer = r.CounterValue("BM_OneAtATimeSideBySide/real_time", "libcurl_p99_us");
-    if (ours && peer && *peer > 0) {
-      std::printf("one request at a time, p99: %.1f us; libcurl: %.1f us\n", *ours, *peer);
-      BenchSupport::PrintRatio("http_p99", *ours / *peer);
+    if (ours && peer) std::printf("one request at a time, p99: %.1f us; libcurl: %.1f us\n", *ours, *peer);
+    // The median of each repetition's ratio: both p99s of a repetition saw the same load.
+    if (const auto ratio = r.CounterValue("BM_OneAtATimeSideBySide/real_time", "p99_ratio")) {
+      BenchSupport::PrintRatio("http_p99", *ratio);
     }
   });
   curl_global_cleanup();

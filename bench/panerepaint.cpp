@@ -1,7 +1,8 @@
 // Map pane repaint: a full paint of a 1920 x 1080 map pane whose tiles are already decoded (a
 // warm tile cache: the slots of the last paint are kept), against the floor of drawing the same
 // decoded tiles with one memcpy per row into the pane's bitmap. Prints
-// "ratio repaint VALUE" (paint time over floor time; 1 would be no overhead at all).
+// "ratio repaint VALUE" (paint time over floor time; 1 would be no overhead at all), the median of
+// the repetitions of the two in turns; the separate runs print the times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,6 +85,21 @@ void BM_PaneRepaint(benchmark::State& state) {
 BENCHMARK(BM_PaneRepaint)->Unit(benchmark::kMillisecond);
 
 // The same tiles, clipped to the pane, one memcpy per visible row.
+void FloorPass(Fixture& f, std::uint32_t* target, int width, int height, int stride) {
+  for (std::size_t i = 0; i < f.decoded.size(); ++i) {
+    const POINT p = f.places[i];
+    const int x0 = std::max(0, static_cast<int>(p.x));
+    const int x1 = std::min(width, static_cast<int>(p.x) + 256);
+    if (x1 <= x0) continue;
+    const std::uint32_t* source = f.decoded[i].Pixels();
+    for (int row = std::max(0, static_cast<int>(-p.y)); row < 256 && p.y + row < height; ++row) {
+      std::memcpy(target + (p.y + row) * stride + x0, source + row * 256 + (x0 - p.x),
+                  static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+    }
+  }
+  benchmark::ClobberMemory();
+}
+
 void BM_MemcpyFloor(benchmark::State& state) {
   Fixture& f = Shared();
   int width = 0, height = 0, stride = 0;
@@ -92,22 +108,23 @@ void BM_MemcpyFloor(benchmark::State& state) {
     state.SkipWithError("no pixels");
     return;
   }
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < f.decoded.size(); ++i) {
-      const POINT p = f.places[i];
-      const int x0 = std::max(0, static_cast<int>(p.x));
-      const int x1 = std::min(width, static_cast<int>(p.x) + 256);
-      if (x1 <= x0) continue;
-      const std::uint32_t* source = f.decoded[i].Pixels();
-      for (int row = std::max(0, static_cast<int>(-p.y)); row < 256 && p.y + row < height; ++row) {
-        std::memcpy(target + (p.y + row) * stride + x0, source + row * 256 + (x0 - p.x),
-                    static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
-      }
-    }
-    benchmark::ClobberMemory();
-  }
+  for (auto _ : state) FloorPass(f, target, width, height, stride);
 }
 BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMillisecond);
+
+// The repaint and the floor in turns: the ratio printed comes from here.
+void BM_RepaintBesideFloor(benchmark::State& state) {
+  Fixture& f = Shared();
+  int width = 0, height = 0, stride = 0;
+  std::uint32_t* target = GetBitmapPixels(f.bitmap, &width, &height, &stride);
+  if (target == nullptr) {
+    state.SkipWithError("no pixels");
+    return;
+  }
+  BenchSupport::TimeSideBySide(
+      state, [&] { f.pane.Paint(f.dc); }, [&] { FloorPass(f, target, width, height, stride); });
+}
+BENCHMARK(BM_RepaintBesideFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -117,6 +134,6 @@ int main(int argc, char** argv) {
     const auto times = r.Pair("BM_PaneRepaint", "BM_MemcpyFloor");
     if (!times) return;
     std::printf("1920x1080 pane repaint: %.3f ms; memcpy floor: %.3f ms\n", times->first, times->second);
-    std::printf("ratio repaint %.3f\n", times->first / times->second);
+    if (const auto ratio = r.CounterValue("BM_RepaintBesideFloor", "ratio")) BenchSupport::PrintRatio("repaint", *ratio);
   });
 }

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -67,6 +68,32 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::string counter_;
   std::map<std::string, std::map<std::string, std::vector<double>>> counters_;
 };
+
+// Ours and a peer in turns inside one benchmark, one call each per iteration, the order swapped
+// every iteration and each call timed alone, so a burst of load on the shared machine hits both
+// alike. The "ratio" counter is our time over the peer's.
+template <typename Ours, typename Peer>
+void TimeSideBySide(benchmark::State& state, Ours ours, Peer peer) {
+  double oursSeconds = 0;
+  double peerSeconds = 0;
+  const auto timed = [](auto& call, double& seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  bool oursFirst = true;
+  for (auto _ : state) {
+    if (oursFirst) {
+      timed(ours, oursSeconds);
+      timed(peer, peerSeconds);
+    } else {
+      timed(peer, peerSeconds);
+      timed(ours, oursSeconds);
+    }
+    oursFirst = !oursFirst;
+  }
+  if (peerSeconds > 0) state.counters["ratio"] = oursSeconds / peerSeconds;
+}
 
 // One figure in the form scripts read: "ratio NAME VALUE".
 inline void PrintRatio(const char* name, double value) { std::printf("ratio %s %.3f\n", name, value); }
