@@ -84,45 +84,53 @@ void BM_PaneRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_PaneRepaint)->Unit(benchmark::kMillisecond);
 
-// The same tiles, clipped to the pane, one memcpy per visible row.
-void FloorPass(Fixture& f, std::uint32_t* target, int width, int height, int stride) {
-  for (std::size_t i = 0; i < f.decoded.size(); ++i) {
-    const POINT p = f.places[i];
-    const int x0 = std::max(0, static_cast<int>(p.x));
-    const int x1 = std::min(width, static_cast<int>(p.x) + 256);
-    if (x1 <= x0) continue;
-    const std::uint32_t* source = f.decoded[i].Pixels();
-    for (int row = std::max(0, static_cast<int>(-p.y)); row < 256 && p.y + row < height; ++row) {
-      std::memcpy(target + (p.y + row) * stride + x0, source + row * 256 + (x0 - p.x),
-                  static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+// The same tiles, clipped to the pane's bitmap, one memcpy per visible row.
+class FloorPass {
+ public:
+  explicit FloorPass(Fixture& f) : f_(f), target_(GetBitmapPixels(f.bitmap, &width_, &height_, &stride_)) {}
+  bool Ready() const { return target_ != nullptr; }
+  void operator()() {
+    for (std::size_t i = 0; i < f_.decoded.size(); ++i) {
+      const POINT p = f_.places[i];
+      const int x0 = std::max(0, static_cast<int>(p.x));
+      const int x1 = std::min(width_, static_cast<int>(p.x) + 256);
+      if (x1 <= x0) continue;
+      const std::uint32_t* source = f_.decoded[i].Pixels();
+      for (int row = std::max(0, static_cast<int>(-p.y)); row < 256 && p.y + row < height_; ++row) {
+        std::memcpy(target_ + (p.y + row) * stride_ + x0, source + row * 256 + (x0 - p.x),
+                    static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+      }
     }
+    benchmark::ClobberMemory();
   }
-  benchmark::ClobberMemory();
-}
+
+ private:
+  Fixture& f_;
+  int width_ = 0;
+  int height_ = 0;
+  int stride_ = 0;
+  std::uint32_t* target_;
+};
 
 void BM_MemcpyFloor(benchmark::State& state) {
-  Fixture& f = Shared();
-  int width = 0, height = 0, stride = 0;
-  std::uint32_t* target = GetBitmapPixels(f.bitmap, &width, &height, &stride);
-  if (target == nullptr) {
+  FloorPass floor(Shared());
+  if (!floor.Ready()) {
     state.SkipWithError("no pixels");
     return;
   }
-  for (auto _ : state) FloorPass(f, target, width, height, stride);
+  for (auto _ : state) floor();
 }
 BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMillisecond);
 
 // The repaint and the floor in turns: the ratio printed comes from here.
 void BM_RepaintBesideFloor(benchmark::State& state) {
   Fixture& f = Shared();
-  int width = 0, height = 0, stride = 0;
-  std::uint32_t* target = GetBitmapPixels(f.bitmap, &width, &height, &stride);
-  if (target == nullptr) {
+  FloorPass floor(f);
+  if (!floor.Ready()) {
     state.SkipWithError("no pixels");
     return;
   }
-  BenchSupport::TimeSideBySide(
-      state, [&] { f.pane.Paint(f.dc); }, [&] { FloorPass(f, target, width, height, stride); });
+  BenchSupport::TimeSideBySide(state, [&] { f.pane.Paint(f.dc); }, floor);
 }
 BENCHMARK(BM_RepaintBesideFloor)->Unit(benchmark::kMillisecond);
 
