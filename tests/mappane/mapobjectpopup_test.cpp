@@ -24,6 +24,7 @@
 #include "requestrecorder.h"
 #include "session/connection.h"
 #include "support/inerttransport.h"
+#include "tests/support/mapobjecticons.h"
 #include "support/recordingmessagebox.h"
 #include "support/recordingsavefile.h"
 
@@ -481,45 +482,18 @@ TEST_F(MapObjectPopupTest, TheChooserWithoutPicturesChoosesNothing) {
   MapObjects::FreeMapObjectImageList();
 }
 
-class TestIdentity : public ISessionIdentity {
- public:
-  std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
-  std::u16string GetUserName() const override { return u"tester"; }
-};
-
 // The chooser with pictures: three 20 x 16 icons in the map-object image folder, in the groups
 // Banks, Parks, Banks.
 class IconChooserTest : public MapObjectPopupTest {
  protected:
   void SetUp() override {
     MapObjectPopupTest::SetUp();
-    char pattern[] = "/tmp/drovikan-chooser-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const std::u16string base = FromUtf8(root_ + "/data");
-    GetPathManager().SetBaseFolder(base.c_str());
-    GetPathManager().SetSessionIdentity(&identity_);
-    ASSERT_TRUE(GetPathManager().BuildPaths());
-    CxImage icon(20, 16);
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 20; ++x) icon.SetPixel(x, y, 0xFF20A040);
-    }
-    for (const char* name : {"a.png", "b.png", "c.png"}) {
-      const std::u16string file = GetPathManager().MakeFilePath(PathFolder::MapObImg, FromUtf8(name).c_str());
-      ASSERT_TRUE(icon.Save(file.c_str(), CXIMAGE_FORMAT_PNG));
-    }
-    MapObjects::CreateMapObjectImageList();
-    char line[] = "C661,Banks,/a.png,,0,Parks,/b.png,,0,Banks,/c.png,,0";
-    ASSERT_TRUE(MapObjects::GetMapObjectImageList()->LoadFromServerList(line));
+    ASSERT_TRUE(icons_.Make({{"Banks", "a.png"}, {"Parks", "b.png"}, {"Banks", "c.png"}}));
     ASSERT_TRUE(Editor().Open());
     PumpAvailableMessages();
   }
   void TearDown() override {
     Editor().Close(false);
-    MapObjects::FreeMapObjectImageList();
-    GetPathManager().SetSessionIdentity(nullptr);
-    GetPathManager().SetBaseFolder(nullptr);
-    std::filesystem::remove_all(root_);
     MapObjectPopupTest::TearDown();
   }
   // The top-left corner of the cell showing the entry, found by probing the chooser.
@@ -539,8 +513,7 @@ class IconChooserTest : public MapObjectPopupTest {
     return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
   }
 
-  TestIdentity identity_;
-  std::string root_;
+  MapObjectIcons icons_;
 };
 
 TEST_F(IconChooserTest, CellsUnderTheirGroupHeadersAreHoveredAndChosen) {

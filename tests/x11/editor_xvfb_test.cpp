@@ -22,6 +22,7 @@
 #include "platform/win/widgets.h"
 #include "session/connection.h"
 #include "tests/support/inerttransport.h"
+#include "tests/support/mapobjecticons.h"
 #include "tests/support/xvfbpresenter.h"
 
 namespace {
@@ -184,12 +185,6 @@ TEST_F(EditorXvfbTest, TabAndShiftTabMoveThroughTheFieldsInTheirOrder) {
   }
 }
 
-class TestIdentity : public ISessionIdentity {
- public:
-  std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
-  std::u16string GetUserName() const override { return u"tester"; }
-};
-
 // The icon chooser with twelve 20 x 16 icons, each in a group of its own: more rows than the
 // chooser shows, so its bar has a range to scroll.
 class ChooserXvfbTest : public EditorXvfbTest {
@@ -197,33 +192,12 @@ class ChooserXvfbTest : public EditorXvfbTest {
   void SetUp() override {
     EditorXvfbTest::SetUp();
     if (NotStarted()) return;
-    char pattern[] = "/tmp/drovikan-chooserx-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const std::u16string base = FromUtf8(root_ + "/data");
-    GetPathManager().SetBaseFolder(base.c_str());
-    GetPathManager().SetSessionIdentity(&identity_);
-    ASSERT_TRUE(GetPathManager().BuildPaths());
-    CxImage icon(20, 16);
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 20; ++x) icon.SetPixel(x, y, 0xFF20A040);
-    }
-    std::string line = "C661";
-    for (int i = 0; i < 12; ++i) {
-      const std::string name = "icon" + std::to_string(i) + ".png";
-      const std::u16string file = GetPathManager().MakeFilePath(PathFolder::MapObImg, FromUtf8(name).c_str());
-      ASSERT_TRUE(icon.Save(file.c_str(), CXIMAGE_FORMAT_PNG));
-      line += ",Group " + std::to_string(i) + ",/" + name + ",,0";
-    }
-    MapObjects::CreateMapObjectImageList();
-    ASSERT_TRUE(MapObjects::GetMapObjectImageList()->LoadFromServerList(line.data()));
+    std::vector<std::pair<std::string, std::string>> icons;
+    for (int i = 0; i < 12; ++i) icons.emplace_back("Group " + std::to_string(i), "icon" + std::to_string(i) + ".png");
+    ASSERT_TRUE(icons_.Make(icons));
   }
   void TearDown() override {
     if (presenter_) pane_.Editor.Close(false);
-    MapObjects::FreeMapObjectImageList();
-    GetPathManager().SetSessionIdentity(nullptr);
-    GetPathManager().SetBaseFolder(nullptr);
-    if (!root_.empty()) std::filesystem::remove_all(root_);
     EditorXvfbTest::TearDown();
   }
   SCROLLINFO Bar() const {
@@ -232,8 +206,7 @@ class ChooserXvfbTest : public EditorXvfbTest {
     return bar;
   }
 
-  TestIdentity identity_;
-  std::string root_;
+  MapObjectIcons icons_;
 };
 
 // The chooser's bar as a person meets it: drawn beside the icons, a click on its down arrow and a
