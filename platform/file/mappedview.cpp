@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
-#include <utility>
 
 namespace platform {
 namespace {
@@ -94,18 +93,6 @@ bool HandlerInPlace() {
 }
 
 }  // namespace
-
-MappedView::MappedView(MappedView&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), length_(std::exchange(other.length_, 0)) {}
-
-MappedView& MappedView::operator=(MappedView&& other) noexcept {
-  if (this != &other) {
-    Unmap();
-    data_ = std::exchange(other.data_, nullptr);
-    length_ = std::exchange(other.length_, 0);
-  }
-  return *this;
-}
 
 bool MappedView::Map(const File& file, std::uint64_t length) {
   Unmap();

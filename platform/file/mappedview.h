@@ -36,8 +36,6 @@ class MappedView {
 
   MappedView() = default;
   ~MappedView() { Unmap(); }
-  MappedView(MappedView&& other) noexcept;
-  MappedView& operator=(MappedView&& other) noexcept;
   MappedView(const MappedView&) = delete;
   MappedView& operator=(const MappedView&) = delete;
 
