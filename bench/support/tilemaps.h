@@ -33,20 +33,27 @@ inline std::vector<BYTE> TilePng(int x, int y) {
   return out;
 }
 
-// The folder /tmp/<prefix>XXXXXX/Maps as the maps folder while it lives; AddBaseMap registers "b".
-// The destructor closes the cache files, forgets the maps and removes the folder.
+// The folder /tmp/<prefix>XXXXXX/Maps as the maps folder while it lives, and a data tree of a
+// signed-in account beside it (as a pane after login sees: its folders are known, not rebuilt on
+// every use); AddBaseMap registers "b". The destructor closes the cache files, forgets the maps
+// and the account and removes the folder.
 class BenchMapsFolder {
  public:
   explicit BenchMapsFolder(const char* prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
     root_ = mkdtemp(pattern.data());
     std::filesystem::create_directories(root_ + "/Maps");
+    GetPathManager().SetBaseFolder(FromUtf8(root_ + "/Tesmoly").c_str());
     GetPathManager().SetMapsFolder(FromUtf8(root_ + "/Maps").c_str());
+    GetPathManager().SetSessionIdentity(&identity_);
+    GetPathManager().BuildPaths();
   }
   ~BenchMapsFolder() {
     for (int i = 0; i < TileCache::kPartitionCount; ++i) TileCache::GetPartition(i).FreeFiles();
     GetMapManager().ClearAll();
+    GetPathManager().SetSessionIdentity(nullptr);
     GetPathManager().SetMapsFolder(nullptr);
+    GetPathManager().SetBaseFolder(nullptr);
     std::filesystem::remove_all(root_);
   }
   BenchMapsFolder(const BenchMapsFolder&) = delete;
@@ -58,6 +65,13 @@ class BenchMapsFolder {
   }
 
  private:
+  class Account final : public ISessionIdentity {
+   public:
+    std::u16string GetServerAddress() const override { return u"127.0.0.1"; }
+    std::u16string GetUserName() const override { return u"bench"; }
+  };
+
+  Account identity_;
   std::string root_;
 };
 

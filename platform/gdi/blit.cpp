@@ -1,6 +1,7 @@
 // BitBlt, StretchBlt, AlphaBlend and the masked picture draw.
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 #ifdef __SSE2__
@@ -181,10 +182,11 @@ void CopyRows(const DcObject& dest, BitmapObject& target, int x, int y, int widt
   const int sstride = src.Stride();
   std::uint32_t* px = target.Pixels();
   const int stride = target.Stride();
-  ForEachDrawableRect(dest, target, x, y, x + width, y + height, [&](int y0, int y1, int x0, int x1) {
-    for (int yy = y0; yy < y1; ++yy) {
-      std::copy_n(spx + (sy + yy - y) * sstride + sx + (x0 - x), x1 - x0, px + yy * stride + x0);
-    }
+  ForEachDrawableRect(dest, target, x, y, x + width, y + height, [=](int y0, int y1, int x0, int x1) {
+    const std::uint32_t* s = spx + static_cast<std::ptrdiff_t>(sy + y0 - y) * sstride + sx + (x0 - x);
+    std::uint32_t* d = px + static_cast<std::ptrdiff_t>(y0) * stride + x0;
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
+    for (int rows = y1 - y0; rows > 0; --rows, s += sstride, d += stride) std::memcpy(d, s, bytes);
   });
   target.EndAccess();
 }
