@@ -410,7 +410,7 @@ bool CHttpClient::ServeRequest(CHttpRequest& request, const Binding& binding, bo
     // Refused by the owner, or taken back by a reset (its owner asks again): not sent, no report.
     request.Skip = true;
     request.Answered = true;
-  } else if (IsNeverAgain(GetRequestUrl(request, binding))) {
+  } else if (!neverAgain_.empty() && IsNeverAgain(GetRequestUrl(request, binding))) {  // no URL made for an empty list
     request.Skip = true;
   } else if (!Exchange(request, binding)) {
     ReportFailed(request);

@@ -209,24 +209,41 @@ int CHttpRequest::GetHTTPGETString(char* dest, int capacity, const WCHAR* host, 
   std::string text;
   text.reserve(static_cast<size_t>(capacity));
   text += post ? "POST " : "GET ";
-  if (viaProxy) text += std::string(tls ? "https://" : "http://") + hostText + portText;
+  if (viaProxy) {
+    text += tls ? "https://" : "http://";
+    text += hostText;
+    text += portText;
+  }
   text += '/';
   text += target;
   if (!post) text += query;
-  text += " HTTP/1.1\r\n";
-  text += std::string("User-Agent: ") + kHttpUserAgent + "\r\n";
+  text += " HTTP/1.1\r\nUser-Agent: ";
+  text += kHttpUserAgent;
+  text += "\r\n";
   if (referer != nullptr && referer[0] != 0) {
-    const std::string line = std::string("Referer: ") + referer + "\r\n";
-    if (line.size() < static_cast<size_t>(kRefererLineCapacity)) text += line;
+    constexpr std::string_view kReferer = "Referer: ";
+    if (kReferer.size() + std::strlen(referer) + 2 < static_cast<size_t>(kRefererLineCapacity)) {
+      text += kReferer;
+      text += referer;
+      text += "\r\n";
+    }
   }
-  text += std::string("Host: ") + hostText + portText + "\r\n";
+  text += "Host: ";
+  text += hostText;
+  text += portText;
+  text += "\r\n";
   if (post) {
-    text += "Content-Type: application/x-www-form-urlencoded\r\n";
-    text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    text += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: ";
+    text += std::to_string(body.size());
+    text += "\r\n";
   }
   if (viaProxy && !tls) {
     std::string authorization = ProxyAuthorization();
-    if (!authorization.empty()) text += "Proxy-Authorization: " + authorization + "\r\n";
+    if (!authorization.empty()) {
+      text += "Proxy-Authorization: ";
+      text += authorization;
+      text += "\r\n";
+    }
     std::memset(authorization.data(), 0, authorization.size());
   }
   text += viaProxy ? "Proxy-Connection: " : "Connection: ";

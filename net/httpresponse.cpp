@@ -1,7 +1,6 @@
 #include "net/httpresponse.h"
 
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "core/boundedtext.h"
@@ -36,15 +35,40 @@ const char* FindIgnoringCase(std::string_view text, std::string_view pattern) {
   return nullptr;
 }
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Where name begins a line of the header (right after a CR LF): the first exact match, else the
+// first ignoring case; null when absent.
+const char* FindAtLineStart(std::string_view header, std::string_view name) {
+  const char* ignoringCase = nullptr;
+  for (size_t at = header.find("\r\n"); at != std::string_view::npos; at = header.find("\r\n", at + 2)) {
+    const std::string_view candidate = header.substr(at + 2, name.size());
+    if (candidate.size() < name.size()) break;
+    if (candidate == name) return candidate.data();
+    if (ignoringCase == nullptr && EqualIgnoringCase(candidate, name)) ignoringCase = candidate.data();
+  }
+  return ignoringCase;
+}
+
 // The value after name inside the header, up to its CR LF; false when absent. atLineStart: the
 // name must begin a line (the field lookups); else it may end a longer name (header values).
+// Either way an exact match comes first, else one ignoring case.
 bool HeaderValue(std::string_view header, std::string_view name, std::string_view* value, bool atLineStart = true) {
-  std::string key = atLineStart ? "\r\n" : "";
-  key += name;
-  const char* at = Find(header, key);
-  if (at == nullptr) at = FindIgnoringCase(header, key);
+  const char* at = nullptr;
+  if (atLineStart) {
+    at = FindAtLineStart(header, name);
+  } else {
+    at = Find(header, name);
+    if (at == nullptr) at = FindIgnoringCase(header, name);
+  }
   if (at == nullptr) return false;
-  const char* start = at + key.size();
+  const char* start = at + name.size();
   const char* end = header.data() + header.size();
   const char* lineEnd = start;
   while (lineEnd < end && *lineEnd != '\r') ++lineEnd;

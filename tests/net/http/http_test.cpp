@@ -157,6 +157,26 @@ TEST(ResponseHeader, Fields) {
   Parse("", Http::ParseResult::kIncomplete);
 }
 
+TEST(ResponseHeader, AFieldIsFoundAtALineStartExactlyFirstElseIgnoringCase) {
+  struct Case {
+    const char* fields;
+    bool has;
+    std::uint64_t length;
+  } cases[] = {
+      {"content-length: 3\r\nContent-Length: 5\r\n", true, 5},  // the exact name wins over an earlier one
+      {"CONTENT-LENGTH: 3\r\ncontent-length: 4\r\n", true, 3},  // else the first ignoring case
+      {"X-Content-Length: 9\r\n", false, 0},                     // only at the start of a line
+      {"X: a\nContent-Length: 9\r\n", false, 0},                 // a bare LF does not start a line
+      {"X: a\r\nContent-Length:2\r\n", true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    const Http::ResponseHeader h = Parse(std::string("HTTP/1.1 200 OK\r\n") + c.fields + "\r\n");
+    EXPECT_EQ(h.hasContentLength, c.has);
+    EXPECT_EQ(h.contentLength, c.length);
+  }
+}
+
 TEST(ResponseHeader, BadLengthsAreFramingErrors) {
   for (const char* value : {"-5", "abc", "5x", "", "99999999999999999999999", "1073741825"}) {
     SCOPED_TRACE(value);
