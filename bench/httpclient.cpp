@@ -3,17 +3,17 @@
 // connection is kept alive too), both talking to the same server with the same small reply.
 // Beside the rates, the latency of one request at a time (sent, answered, handed back) as its
 // 99th percentile, ours and libcurl's taking turns request by request. Prints the rates, http_rate
-// (ours over libcurl's) and http_p99 (our p99 over libcurl's).
+// (ours over libcurl's), http_p99 (our p99 over libcurl's) and http_p50 (the same for the medians).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <vector>
-#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/support/ratioreporter.h"
 #include "net/httpclient.h"
@@ -49,30 +49,19 @@ class Counter : public Http::IHttpCallback {
   void OnProgress() override {}
   bool OnEvent(WPARAM) override { return false; }
 
-  void Expect(int count) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    remaining_ = count;
-  }
+  void Expect(int count) { remaining_.store(count); }
   void Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return remaining_ == 0; });
+    for (int left = remaining_.load(); left != 0; left = remaining_.load()) remaining_.wait(left);
   }
   bool Failed() const { return failed_; }
 
  private:
-  // Notified after the lock is let go, so the waiter does not wake only to wait for the lock.
+  // The waiter sleeps on the count itself: one wake-up, with no lock to take again after it.
   void Done() {
-    bool last = false;
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      last = --remaining_ == 0;
-    }
-    if (last) changed_.notify_all();
+    if (remaining_.fetch_sub(1) == 1) remaining_.notify_all();
   }
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int remaining_ = 0;
-  bool failed_ = false;
+  std::atomic<int> remaining_{0};
+  std::atomic<bool> failed_{false};
 };
 
 void BM_HttpClient(benchmark::State& state) {
@@ -119,11 +108,11 @@ void BM_Libcurl(benchmark::State& state) {
 }
 BENCHMARK(BM_Libcurl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The 99th percentile of the latencies, in microseconds.
-double P99(std::vector<double> micros) {
+// The given percentile of the latencies, in microseconds.
+double Percentile(std::vector<double> micros, size_t percent) {
   if (micros.empty()) return 0;
   std::sort(micros.begin(), micros.end());
-  return micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+  return micros[std::min(micros.size() - 1, micros.size() * percent / 100)];
 }
 
 double MicrosSince(std::chrono::steady_clock::time_point start) {
@@ -162,9 +151,13 @@ void BM_OneAtATimeSideBySide(benchmark::State& state) {
   client->ExitThread();
   curl_easy_cleanup(curl);
   if (failed || counter.Failed()) state.SkipWithError("a request failed");
-  state.counters["p99_us"] = P99(ours);
-  state.counters["libcurl_p99_us"] = P99(peer);
-  if (P99(peer) > 0) state.counters["p99_ratio"] = P99(ours) / P99(peer);
+  for (const auto& [percent, name] : {std::pair<size_t, std::string>{99, "p99"}, {50, "p50"}}) {
+    const double mine = Percentile(ours, percent);
+    const double theirs = Percentile(peer, percent);
+    state.counters[name + "_us"] = mine;
+    state.counters["libcurl_" + name + "_us"] = theirs;
+    if (theirs > 0) state.counters[name + "_ratio"] = mine / theirs;
+  }
 }
 BENCHMARK(BM_OneAtATimeSideBySide)->UseRealTime();
 
@@ -185,6 +178,9 @@ int main(int argc, char** argv) {
     // The median of each repetition's ratio: both p99s of a repetition saw the same load.
     if (const auto ratio = r.CounterValue("BM_OneAtATimeSideBySide/real_time", "p99_ratio")) {
       BenchSupport::PrintRatio("http_p99", *ratio);
+    }
+    if (const auto ratio = r.CounterValue("BM_OneAtATimeSideBySide/real_time", "p50_ratio")) {
+      BenchSupport::PrintRatio("http_p50", *ratio);
     }
   });
   curl_global_cleanup();
