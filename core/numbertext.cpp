@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <cmath>
@@ -387,6 +388,23 @@ bool QuickLocaleNumber(WCHAR* output, int capacity, double value, int decimals, 
 
 }  // namespace
 
+bool LocaleNumberFits(double value, int decimals, int capacity) {
+  if (!g_numberFormat.read) ReadNumberFormat();
+  constexpr double kLimit = 1e15;  // well inside the direct path's range
+  if (!(value > -kLimit && value < kLimit) || decimals < 0 || decimals > kMaxPlainDecimals ||
+      g_numberFormat.negativeOrder > kNegativeOrderMax) {
+    return false;
+  }
+  // Rounding can add at most one to the integer part; a digit per group at the most, the sign
+  // form at most two units, then the separator and the decimals.
+  const auto integer = static_cast<ULONGLONG>(value < 0 ? -value : value) + 1;
+  char digits[24];
+  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, integer).ptr - digits);
+  const int longest = 2 + count + (count - 1) * WcsLenSafe(g_numberFormat.thousandSeparator) +
+                      (decimals > 0 ? WcsLenSafe(g_numberFormat.decimalSeparator) + decimals : 0);
+  return longest < capacity;
+}
+
 int FormatLocaleNumber(WCHAR* output, int capacity, double value, int decimals) {
   if (output == nullptr || capacity <= 0) return 0;
   output[0] = 0;
@@ -546,18 +564,29 @@ bool ParseSystemTime(SYSTEMTIME* time, const char* text) {
   return true;
 }
 
+namespace {
+
+// The members that order times, most significant first, as two keys compared in turn: each
+// member keeps its 16 bits, so the keys order as the members do (the day of the week is left out).
+struct TimeKeys {
+  std::uint64_t high, low;
+};
+
+TimeKeys KeysOf(const SYSTEMTIME& t) {
+  return {std::uint64_t{t.wYear} << 48 | std::uint64_t{t.wMonth} << 32 | std::uint64_t{t.wDay} << 16 | t.wHour,
+          std::uint64_t{t.wMinute} << 32 | std::uint64_t{t.wSecond} << 16 | t.wMilliseconds};
+}
+
+}  // namespace
+
 bool IsSystemTimeLater(const SYSTEMTIME& a, const SYSTEMTIME& b) {
-  const WORD SYSTEMTIME::*members[] = {&SYSTEMTIME::wYear,   &SYSTEMTIME::wMonth,  &SYSTEMTIME::wDay,
-                                       &SYSTEMTIME::wHour,   &SYSTEMTIME::wMinute, &SYSTEMTIME::wSecond,
-                                       &SYSTEMTIME::wMilliseconds};
-  for (auto member : members) {
-    if (a.*member != b.*member) return a.*member > b.*member;
-  }
-  return false;
+  const TimeKeys x = KeysOf(a), y = KeysOf(b);
+  return x.high != y.high ? x.high > y.high : x.low > y.low;
 }
 
 bool IsSystemTimeEqual(const SYSTEMTIME& a, const SYSTEMTIME& b) {
-  return !IsSystemTimeLater(a, b) && !IsSystemTimeLater(b, a);
+  const TimeKeys x = KeysOf(a), y = KeysOf(b);
+  return x.high == y.high && x.low == y.low;
 }
 
 void ClearSystemTime(SYSTEMTIME& time) {

@@ -34,6 +34,10 @@ inline constexpr int kLogConcatCapacity = 800;       // LogWriteConcat: 799 unit
 // units written with the terminator, 0 on failure (a NaN, an infinity, a magnitude of 2^63 or
 // more, or no room: the output holds the empty text).
 int FormatLocaleNumber(WCHAR* output, int capacity, double value, int decimals);
+// Whether FormatLocaleNumber surely gives the value a text in capacity units (a text it makes
+// is never empty): true only where the longest text the number format can make of it fits;
+// false says nothing.
+bool LocaleNumberFits(double value, int decimals, int capacity);
 // The same text by way of the plain fixed-point text and the locale's number format; the
 // definition FormatLocaleNumber's direct path follows (for comparison).
 int FormatLocaleNumberByText(WCHAR* output, int capacity, double value, int decimals);

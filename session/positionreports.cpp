@@ -348,11 +348,24 @@ void ApplyStatusOfType(CConnection& connection, VehicleTables& tables, int nodeI
   }
 }
 
+// Whether the report's power level text is not empty, without making it where its number surely
+// has a text.
+bool HasPowerLevelText(const CPLOG& report) {
+  const ValueText<kValueTextCapacity>& text = report.PowerLevelText;
+  if (!text.IsMade()) {
+    const ValueTextRecipe& recipe = text.GetRecipe();
+    if (recipe.form == ValueTextForm::Number && LocaleNumberFits(recipe.value, recipe.decimals, kValueTextCapacity)) {
+      return true;
+    }
+  }
+  return text[0] != 0;
+}
+
 void ApplyLiveValues(CNode& node, const CPLOG& report) {
   NodeState& state = node.State;
-  if (report.PowerLevelText[0] != 0) {
+  if (HasPowerLevelText(report)) {
     state.PowerLevel = report.PowerLevel;
-    WcsCopy(state.PowerLevelText, kValueTextCapacity, report.PowerLevelText);
+    state.PowerLevelText = report.PowerLevelText;  // its recipe, or the text when made
   }
   if (report.ChargePercent > 0) {
     state.ChargePercent = report.ChargePercent;

@@ -175,7 +175,7 @@ void NodeState::Reset() {
   IgnitionState = 0;
   LoadedState = 0;
   PowerLevel = kNoValueReal;
-  PowerLevelText[0] = 0;
+  PowerLevelText.Clear();
   DefinitionText.clear();
   TrailerId.clear();
   CellLocationInfo.clear();

@@ -153,7 +153,7 @@ class NodeState {
   int IgnitionState = 0;  // 0 unknown, 1 on, 2 off
   int LoadedState = 0;    // 0 unknown, 1 empty, 2 full
   double PowerLevel = kNoValueReal;
-  WCHAR PowerLevelText[kValueTextCapacity] = {};
+  ValueText<kValueTextCapacity> PowerLevelText;  // the latest report's, made when first read
   std::u16string DefinitionText;
   std::u16string TrailerId;
   std::u16string CellLocationInfo;

@@ -202,6 +202,44 @@ TEST(FormatLocaleNumber, TheDirectPathGivesThePlainTextPathsText) {
   }
 }
 
+// A number said to fit always gets its text, in forms with long separators, groups of one digit
+// and every sign form; the short numbers of a report's value texts fit the usual forms.
+TEST(LocaleNumberFits, ANumberSaidToFitGetsItsText) {
+  LocaleRecord plain = EnglishUsLocale();
+  LocaleRecord wide = plain;
+  std::u16string(u"<dec>").copy(wide.decimalSeparator, 5);
+  wide.decimalSeparator[5] = 0;
+  std::u16string(u"''").copy(wide.thousandSeparator, 2);
+  wide.thousandSeparator[2] = 0;
+  wide.grouping[0] = u'1';
+  wide.grouping[1] = 0;
+  std::vector<LocaleRecord> locales = {plain, wide};
+  for (const UINT order : {0u, 2u, 3u, 4u}) {
+    LocaleRecord r = plain;
+    r.negativeOrder = order;
+    locales.push_back(r);
+  }
+  const double values[] = {0.0, -0.0, 0.04, -0.05, 9.96, -9.96, 12.6, -99.95, 99.94, 999.96, -9999.5, 123456.7, 1e15};
+  for (const LocaleRecord& locale : locales) {
+    LocaleScope scope(locale);
+    for (const double value : values) {
+      for (const int decimals : {0, 1, 2, 6}) {
+        for (const int capacity : {2, 5, 8, 16, 32}) {
+          WCHAR out[32];
+          if (LocaleNumberFits(value, decimals, capacity)) {
+            EXPECT_GT(FormatLocaleNumber(out, capacity, value, decimals), 1) << value << " " << decimals << " " << capacity;
+          }
+        }
+      }
+    }
+  }
+  LocaleScope scope(plain);
+  EXPECT_TRUE(LocaleNumberFits(12.6, 1, 8));
+  EXPECT_TRUE(LocaleNumberFits(-24.5, 1, 8));
+  EXPECT_FALSE(LocaleNumberFits(std::nan(""), 1, 8));
+  EXPECT_FALSE(LocaleNumberFits(1.5, -1, 64));
+}
+
 TEST(FormatLocaleNumber, InjectedLocales) {
   {
     LocaleScope tr("tr_TR");
