@@ -24,6 +24,39 @@ std::string_view WithoutLeadingSlash(const char* path) { return path[0] == '/' ?
 
 std::string_view FormBody(std::string_view query) { return query.starts_with('?') ? query.substr(1) : query; }
 
+// Appends into a caller's buffer of fixed capacity, keeping room for the terminator; once a piece
+// does not fit, nothing more is written and the text counts as too long.
+class BoundedWriter {
+ public:
+  BoundedWriter(char* dest, int capacity) : dest_(dest), capacity_(static_cast<size_t>(capacity)) {}
+  BoundedWriter& operator+=(std::string_view piece) {
+    if (!fits_ || length_ + piece.size() >= capacity_) {
+      fits_ = false;
+      return *this;
+    }
+    std::memcpy(dest_ + length_, piece.data(), piece.size());
+    length_ += piece.size();
+    return *this;
+  }
+  BoundedWriter& operator+=(char c) { return *this += std::string_view(&c, 1); }
+  // The length with the text terminated; -1 (the written part wiped, the text emptied) when it did not fit.
+  int Finish() {
+    if (!fits_) {
+      std::memset(dest_, 0, length_);
+      dest_[0] = 0;
+      return -1;
+    }
+    dest_[length_] = 0;
+    return static_cast<int>(length_);
+  }
+
+ private:
+  char* dest_;
+  size_t capacity_;
+  size_t length_ = 0;
+  bool fits_ = true;
+};
+
 // "Basic " + Base64 of user:password, or empty when no credential is set or it does not fit.
 std::string ProxyAuthorization() {
   char user[kProxyCredentialCapacity];
@@ -206,8 +239,7 @@ int CHttpRequest::GetHTTPGETString(char* dest, int capacity, const WCHAR* host, 
   const bool defaultPort = (tls && port == 443) || (!tls && port == 80);
   const std::string portText = defaultPort ? "" : ":" + std::to_string(port);
 
-  std::string text;
-  text.reserve(static_cast<size_t>(capacity));
+  BoundedWriter text(dest, capacity);
   text += post ? "POST " : "GET ";
   if (viaProxy) {
     text += tls ? "https://" : "http://";
@@ -252,8 +284,5 @@ int CHttpRequest::GetHTTPGETString(char* dest, int capacity, const WCHAR* host, 
   text += "\r\n";
   if (post) text += body;
 
-  const bool fits = text.size() < static_cast<size_t>(capacity);
-  if (fits) std::memcpy(dest, text.c_str(), text.size() + 1);
-  std::memset(text.data(), 0, text.size());  // may hold the proxy credentials
-  return fits ? static_cast<int>(text.size()) : -1;
+  return text.Finish();
 }

@@ -85,6 +85,7 @@ TEST(RequestText, InjectionIsRefused) {
 TEST(RequestText, TooSmallABufferFails) {
   char buffer[40];
   EXPECT_LT(CHttpRequest::GetHTTPGETString(buffer, sizeof buffer, u"h", 80, false, "/x", "", false, true, true, ""), 0);
+  EXPECT_EQ(buffer[0], 0);
 }
 
 TEST(FormEncoding, UrlEncodeAndAddParameter) {
