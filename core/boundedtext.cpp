@@ -9,6 +9,10 @@
 
 #include "platform/win/codepage.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 template <typename Unit>
@@ -183,6 +187,38 @@ bool IsBlank(WCHAR c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 }  // namespace
 
 int StrLenSafe(const char* text) { return LengthOf(text); }
+
+// Sixteen bytes at a time inside the text's length, the rest byte by byte.
+int PlainAsciiLength(const char* text) {
+  if (text == nullptr) return 0;
+  const int length = static_cast<int>(std::strlen(text));
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (; i + 16 <= length; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    if (_mm_movemask_epi8(_mm_or_si128(block, _mm_cmpeq_epi8(block, backslash))) != 0) return -1;
+  }
+#endif
+  for (; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80 || byte == '\\') return -1;
+  }
+  return length;
+}
+
+void WidenAsciiUnits(WCHAR* dest, const char* text, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= count; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_unpacklo_epi8(block, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 8), _mm_unpackhi_epi8(block, zero));
+  }
+#endif
+  for (; i < count; ++i) dest[i] = static_cast<WCHAR>(static_cast<unsigned char>(text[i]));
+}
 int WcsLenSafe(const WCHAR* text) { return LengthOf(text); }
 
 int StrCopy(char* dest, int capacity, const char* source) { return CopyText(dest, capacity, source); }

@@ -43,6 +43,12 @@ int WideToUtf8(char* dest, int capacity, const WCHAR* source);
 int Utf8ToWide(WCHAR* dest, int capacity, const char* source);
 int AnsiToWide(WCHAR* dest, int capacity, const char* source, int byteCount);
 
+// Plain ASCII: a text whose every byte is below 0x80 and none a backslash, which unescaping and
+// the UTF-8 conversion keep as it stands. Its length, or -1 for any other text (0 for null).
+int PlainAsciiLength(const char* text);
+// The first count bytes of an ASCII text as wide units (no terminator written).
+void WidenAsciiUnits(WCHAR* dest, const char* text, int count);
+
 // Decimal forms only ([sign] digits [. digits] [e [sign] digits]) after leading white space,
 // independent of the C locale; no hexadecimal, infinity or NaN forms. 0.0 when none is found.
 double WcsToDouble(const WCHAR* text);

@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 template <typename Ch>
@@ -44,6 +48,19 @@ int SplitNarrow(char** fields, int maxFields, char* text, char delimiter) {
   int count = 1;
   fields[0] = text;
   char* p = text;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while a whole block of delimiters still fits the fields.
+  const __m128i delimiters = _mm_set1_epi8(delimiter);
+  for (; count + 16 <= maxFields && end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    for (auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, delimiters))); hits != 0;
+         hits &= hits - 1) {
+      const int at = std::countr_zero(hits);
+      p[at] = 0;
+      fields[count++] = p + at + 1;
+    }
+  }
+#endif
   for (; count < maxFields && end - p >= 8; p += 8) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
@@ -298,6 +315,16 @@ double FieldToDouble(const char* text) {
 
 long FieldToLong(const char* text) {
   if (text == nullptr || text[0] == 0) return 0;
+  // Up to 18 digits after an optional minus cannot overflow: read them here, up to the first
+  // byte that is not a digit, as strtol does.
+  const bool negative = text[0] == '-';
+  const char* digits = negative ? text + 1 : text;
+  if (IsDigit(digits[0])) {
+    long value = 0;
+    int n = 0;
+    for (; n < 18 && IsDigit(digits[n]); ++n) value = value * 10 + (digits[n] - '0');
+    if (!IsDigit(digits[n])) return negative ? -value : value;
+  }
   if (IsDigit(text[0]) || (text[0] == '-' && IsDigit(text[1]))) {
     long value = 0;
     const auto [end, error] = std::from_chars(text, text + std::strlen(text), value);

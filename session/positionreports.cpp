@@ -73,13 +73,10 @@ struct ReportFields {
   // A field of ASCII without escapes, which unescaping and conversion keep as it stands: widened
   // and cut at the capacity as the conversion cuts it. False for any other field.
   static bool WidenPlain(const char* text, WCHAR* out, int capacity) {
-    int n = 0;
-    for (; text[n] != 0; ++n) {
-      const auto byte = static_cast<unsigned char>(text[n]);
-      if (byte >= 0x80 || byte == '\\') return false;
-    }
+    int n = PlainAsciiLength(text);
+    if (n < 0) return false;
     if (n > capacity - 1) n = capacity - 1;
-    for (int k = 0; k < n; ++k) out[k] = static_cast<WCHAR>(text[k]);
+    WidenAsciiUnits(out, text, n);
     out[n] = 0;
     return true;
   }

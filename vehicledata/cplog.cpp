@@ -95,13 +95,8 @@ void AppendUtf8(char* buffer, int capacity, const char* text) {
 // The length of a packet text that every conversion step keeps as it is: ASCII without escapes
 // and shorter than limit bytes (a null text has length 0). False for any other text.
 bool PlainAsciiLength(const char* text, int limit, int* length) {
-  int n = 0;
-  if (text != nullptr) {
-    for (; text[n] != 0; ++n) {
-      const auto byte = static_cast<unsigned char>(text[n]);
-      if (byte >= 0x80 || byte == '\\' || n + 1 >= limit) return false;
-    }
-  }
+  const int n = ::PlainAsciiLength(text);
+  if (n < 0 || n >= limit) return false;
   *length = n;
   return true;
 }
@@ -113,12 +108,12 @@ bool RoomForBuildingSeparator(int used) { return used > 0 && kBuildingTextBytes 
 // The building-or-region part straight into wide units when the region text and the building
 // names are plain ASCII: the region cut at its share, ", " before a name while more than three
 // bytes are left, each name cut at what is left. Every step keeps such texts as they stand, so
-// this is the text the general path makes through UTF-8. False for any other text.
-bool PlainBuildingPart(const WCHAR* region, const char* const names[3], WCHAR (&out)[kAddressPartUnits]) {
+// this is the text the general path makes through UTF-8. Its length, or -1 for any other text.
+int PlainBuildingPart(const WCHAR* region, const char* const names[3], WCHAR (&out)[kAddressPartUnits]) {
   static_assert(kAddressPartUnits >= kBuildingTextBytes);
   int used = 0;
   while (region[used] != 0) {
-    if (region[used] >= 0x80) return false;
+    if (region[used] >= 0x80) return -1;
     ++used;
   }
   if (used > kRegionUtf8Bytes - 1) used = kRegionUtf8Bytes - 1;
@@ -127,32 +122,27 @@ bool PlainBuildingPart(const WCHAR* region, const char* const names[3], WCHAR (&
     const char* name = names[k];
     if (IsEmptyText(name)) continue;
     int length = 0;
-    if (!PlainAsciiLength(name, kNarrowWork, &length)) return false;
+    if (!PlainAsciiLength(name, kNarrowWork, &length)) return -1;
     if (RoomForBuildingSeparator(used)) {
       out[used++] = u',';
       out[used++] = u' ';
     }
     const int room = kBuildingTextBytes - 1 - used;
     if (length > room) length = room;
-    for (int i = 0; i < length; ++i) out[used + i] = static_cast<WCHAR>(name[i]);
+    WidenAsciiUnits(out + used, name, length);
     used += length;
   }
   out[used] = 0;
-  return true;
+  return used;
 }
 
-// PlainAsciiLength and WidenAscii in one pass: the text widened into dest as far as room allows
-// (room units, the terminator included), its length in *length. False for a text that is not
-// plain; dest then holds a prefix of it, to be overwritten.
+// A plain text (see PlainAsciiLength) widened into dest as far as room allows (room units, the
+// terminator included), its length in *length. False for a text that is not plain; dest is then
+// left as it was.
 bool WidenPlainAscii(const char* text, int limit, WCHAR* dest, int room, int* length) {
   int n = 0;
-  if (text != nullptr) {
-    for (; text[n] != 0; ++n) {
-      const auto byte = static_cast<unsigned char>(text[n]);
-      if (byte >= 0x80 || byte == '\\' || n + 1 >= limit) return false;
-      if (n + 1 < room) dest[n] = static_cast<WCHAR>(byte);
-    }
-  }
+  if (!PlainAsciiLength(text, limit, &n)) return false;
+  WidenAsciiUnits(dest, text, n < room ? n : room - 1);
   if (n < room) dest[n] = 0;
   *length = n;
   return true;
@@ -160,7 +150,7 @@ bool WidenPlainAscii(const char* text, int limit, WCHAR* dest, int room, int* le
 
 // Widens an ASCII text of length units and terminates it.
 void WidenAscii(WCHAR* dest, const char* text, int length) {
-  for (int i = 0; i < length; ++i) dest[i] = static_cast<WCHAR>(text[i]);
+  WidenAsciiUnits(dest, text, length);
   dest[length] = 0;
 }
 
@@ -382,7 +372,8 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
   // UTF-8 (cut at whole characters) unless all of them are plain ASCII.
   const char* const names[3] = {building1, building2, building3};
   WCHAR plainBuilding[kAddressPartUnits];
-  const bool plain = PlainBuildingPart(RegionText, names, plainBuilding);
+  const int plainBuildingLength = PlainBuildingPart(RegionText, names, plainBuilding);
+  const bool plain = plainBuildingLength >= 0;
   char building[kBuildingTextBytes];
   building[0] = 0;
   if (!plain) {
@@ -414,10 +405,20 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
       fill += plainLength + 1;
       continue;
     }
-    WCHAR wide[kAddressPartUnits];
     if (i == ADDR_BUILDING && plain) {
-      std::memcpy(wide, plainBuilding, sizeof wide);
-    } else {
+      if (plainBuildingLength == 0) continue;
+      if (fill + plainBuildingLength + 1 > kAddressPoolCapacity) {
+        LogWrite(GetDiagnosticLog(), LOG_INFO, kSourceFile, u"CPLOG::ParsePLOGAddress", __LINE__,
+                 u"NOT ENOUGH ARRAY SIZE");
+        continue;
+      }
+      std::memcpy(AddressPool + fill, plainBuilding, sizeof(WCHAR) * static_cast<std::size_t>(plainBuildingLength + 1));
+      AddressPartIndex[i] = fill;
+      fill += plainBuildingLength + 1;
+      continue;
+    }
+    WCHAR wide[kAddressPartUnits];
+    {
       char text[kNarrowWork];
       if (i == ADDR_BUILDING) {
         std::memcpy(text, building, sizeof(building));  // its names are unescaped already

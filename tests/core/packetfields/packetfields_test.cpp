@@ -74,14 +74,14 @@ TEST(SplitFields, LastFieldKeepsTheRestAtTheMaximum) {
 }
 
 // Random texts of delimiters and other bytes (bytes with the high bit set, the delimiter's
-// neighbours), 0 to 40 bytes long at every offset of an 8-byte word, split with every maximum:
-// the fields are the text's pieces between delimiters, the last keeping the rest.
-TEST(SplitFields, RandomTextsSplitAtEveryDelimiterUpToTheMaximum) {
-  std::mt19937 random(7);
+// neighbours) up to maxLength bytes long at every offset of an 8-byte word, split with every
+// maximum: the fields are the text's pieces between delimiters, the last keeping the rest.
+void SplitRandomTexts(int maxLength, unsigned seed) {
+  std::mt19937 random(seed);
   const char alphabet[] = {',', ',', 'a', '+', '-', '\x80', '\xac', '\xff', '\x01'};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
-    const int length = static_cast<int>(random() % 41);
+    const int length = static_cast<int>(random() % static_cast<unsigned>(maxLength + 1));
     for (int i = 0; i < length; ++i) text += alphabet[random() % sizeof alphabet];
     const char delimiter = round % 5 == 4 ? '\xac' : ',';
     std::vector<std::string> pieces{""};
@@ -103,6 +103,12 @@ TEST(SplitFields, RandomTextsSplitAtEveryDelimiterUpToTheMaximum) {
     }
   }
 }
+
+TEST(SplitFields, RandomTextsSplitAtEveryDelimiterUpToTheMaximum) { SplitRandomTexts(40, 7); }
+
+// Texts long enough, with delimiters enough, for the split to go sixteen bytes at a time and to
+// leave that way as the maximum comes near.
+TEST(SplitFields, LongRandomTextsSplitAsShortOnes) { SplitRandomTexts(200, 8); }
 
 TEST(SplitFields, RefusesWithoutRoomOrText) {
   char text[] = "a,b";

@@ -269,6 +269,33 @@ TEST_F(ConversionTest, Utf8ToWideCutsAtWholeCharacters) {
   }
 }
 
+// A plain text (ASCII, no backslash) has its length, whatever its length against the 16-byte
+// blocks; a byte above 0x7F or a backslash anywhere makes it not plain. Widening keeps every unit
+// and writes no further.
+TEST(BoundedText, PlainAsciiLengthAndWidening) {
+  EXPECT_EQ(PlainAsciiLength(nullptr), 0);
+  EXPECT_EQ(PlainAsciiLength(""), 0);
+  for (int length = 1; length <= 40; ++length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+      const char c = static_cast<char>('!' + (i * 7) % 90);  // printable ASCII
+      text += c == '\\' ? 'x' : c;
+    }
+    ASSERT_EQ(PlainAsciiLength(text.c_str()), length) << text;
+    GuardedW wide;
+    WidenAsciiUnits(wide.data, text.c_str(), length);
+    EXPECT_EQ(std::u16string(wide.data, static_cast<size_t>(length)), std::u16string(text.begin(), text.end()));
+    EXPECT_EQ(wide.data[length], u'#');
+    for (const char odd : {'\\', '\x80', '\xff'}) {
+      for (const int at : {0, length / 2, length - 1}) {
+        std::string marked = text;
+        marked[static_cast<size_t>(at)] = odd;
+        EXPECT_EQ(PlainAsciiLength(marked.c_str()), -1) << length << " " << at;
+      }
+    }
+  }
+}
+
 TEST_F(ConversionTest, AnsiConversionsUseTheSystemCodePage) {
   char narrow[16];
   EXPECT_EQ(WideToAnsi(narrow, 16, u"\u015Eim\u015Fek"), 6);
