@@ -38,7 +38,7 @@ TEST_F(RouteHistoryWindowTest, TheReportsAreListedBesideTheMapAndAClickedLineIsS
   ASSERT_TRUE(host_->WaitForOutput("route history: ", kLimitMs)) << host_->Output();
   ASSERT_EQ(host_->Output().find("route history: 0 rows"), std::string::npos) << host_->Output();
   // The list sits left of the map: striped rows there, none on the map's side.
-  const XvfbPixels listed = server_.WaitForPicture(window_, [](const XvfbPixels& p) {
+  const XvfbPixels listed = Settled([](const XvfbPixels& p) {
     return CountIn(p, 0, p.Width / 2, kOddRow) > 2000 && CountIn(p, 0, p.Width / 2, kEvenRow) > 2000;
   }, kLimitMs);
   const int half = listed.Width / 2;
@@ -49,11 +49,15 @@ TEST_F(RouteHistoryWindowTest, TheReportsAreListedBesideTheMapAndAClickedLineIsS
 
   // A click on the fourth line selects it; the map marks that report.
   ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", std::to_string(window_), "120", "90", "click", "1"}));
+  // The list and the map are painted one after the other: the picture is read until both show the pick.
+  const auto mapMarked = [&](const XvfbPixels& p) {
+    return listed.CountDifferent(p, half + 10, 0, listed.Width, listed.Height) > 100;
+  };
   const XvfbPixels picked = server_.WaitForPicture(
-      window_, [](const XvfbPixels& p) { return CountIn(p, 0, p.Width / 2, kSelectedRow) > 500; }, kLimitMs);
+      window_, [&](const XvfbPixels& p) { return CountIn(p, 0, p.Width / 2, kSelectedRow) > 500 && mapMarked(p); },
+      kLimitMs);
   EXPECT_GT(CountIn(picked, 0, half, kSelectedRow), 500) << "the clicked line is drawn selected";
-  EXPECT_GT(listed.CountDifferent(picked, half + 10, 0, listed.Width, listed.Height), 100)
-      << "the map marks the picked report";
+  EXPECT_TRUE(mapMarked(picked)) << "the map marks the picked report";
 }
 
 }  // namespace

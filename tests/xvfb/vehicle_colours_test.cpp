@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/xvfbhost.h"
+#include "tests/support/xvfbmarks.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ class VehicleColourTest : public XvfbHostTest {
 };
 
 TEST_F(VehicleColourTest, AShortColourTextPaintsItsRedBehindTheVehicle) {
-  const int before = RedPixels(Settled([](const XvfbPixels&) { return true; }));
+  // The centred view, V3 and its neighbour in it: the view before the centring shows no vehicle,
+  // and on a busy machine it can still be on the screen for a while after "map centred".
+  const int before = RedPixels(Settled([](const XvfbPixels& p) { return MarksOf(p).Count > 50; }));
   // Two digits: red only; the missing green and blue digits count as 0.
   ASSERT_TRUE(Push("C538,V3,FF\r\n"));
   int shown = 0;
