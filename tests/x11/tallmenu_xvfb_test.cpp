@@ -114,9 +114,17 @@ TEST_F(TallMenuTest, ItIsCutToTheScreenAndTheWheelScrollsTheItemUnderThePointer)
 TEST_F(TallMenuTest, UpWithNothingHighlightedShowsTheLastItemAndEnterChoosesIt) {
   bool arrowsSwapped = false;
   int step = 0;
-  const UINT chosen = Track([&](Window popup, HWND) {
+  const UINT chosen = Track([&](Window popup, HWND window) {
     const std::string w = std::to_string(popup);
     if (step == 0) {
+      // Not before the popup is shown: the pointer and the key would go to what lies under it.
+      RECT shown{};
+      GetWindowRect(window, &shown);
+      const XvfbPixels first = server_.ReadWindow(popup);
+      if (first.Height != shown.bottom - shown.top ||
+          DarkIn(first, first.Height - kFrame - kArrowBand, first.Height - kFrame) == 0) {
+        return false;
+      }
       // The pointer over the popup's (greyed) up arrow, so that the keys reach the popup and no
       // item is highlighted; Up then highlights the last item.
       if (!server_.Xdotool({"mousemove", "--window", w, "60", std::to_string(kFrame + kArrowBand / 2), "key", "Up"})) {
