@@ -37,10 +37,20 @@ constexpr double kPlainDisplayInterval = 19.0;
 
 // ---- Field readers -------------------------------------------------------------------------
 
-// The fields of one report line, with bounds-checked access.
+// The fields of one report line, with bounds-checked access. In a plain line (ASCII without a
+// backslash) every field is a text that unescaping and the UTF-8 conversion keep as it stands,
+// its length the distance to the next field.
 struct ReportFields {
   char** fields;
   int count;
+  bool plain;
+  const char* end;  // the end of the last field
+
+  int Length(int i) const { return static_cast<int>((i + 1 < count ? fields[i + 1] - 1 : end) - fields[i]); }
+  PacketText Packet(int i) const {
+    if (!Has(i)) return {};
+    return {fields[i], plain ? Length(i) : -1};
+  }
 
   bool Has(int i) const { return i < count; }
   const char* At(int i) const { return i < count ? fields[i] : nullptr; }
@@ -66,7 +76,14 @@ struct ReportFields {
   // The unescaped field as wide text (capacity in units with the terminator).
   void Text(int i, WCHAR* out, int capacity) const {
     out[0] = 0;
-    if (!Has(i) || WidenPlain(fields[i], out, capacity)) return;
+    if (!Has(i)) return;
+    if (plain) {
+      const int n = std::min(Length(i), capacity - 1);
+      WidenAsciiUnits(out, fields[i], n);
+      out[n] = 0;
+      return;
+    }
+    if (WidenPlain(fields[i], out, capacity)) return;
     UnescapeField(fields[i]);
     Utf8ToWide(out, capacity, fields[i]);
   }
@@ -168,19 +185,19 @@ void ReadMotionFields(CPLOG& r, const ReportFields& f) {
 
 // Fields 16 to 26 and 36 to 41: the address parts (unescaped by the record itself).
 void ReadAddress(CPLOG& r, const ReportFields& f) {
-  const char* parts[kAddressPartCount] = {};
-  parts[ADDR_LEADING_1] = f.At(40);
-  parts[ADDR_LEADING_2] = f.At(41);
-  parts[ADDR_ROAD] = f.At(19);
-  parts[ADDR_ROAD_DETAIL] = f.At(39);
-  parts[ADDR_DISTRICT] = f.At(20);
-  parts[ADDR_VILLAGE] = f.At(21);
-  parts[ADDR_POSTAL_CODE] = f.At(26);
-  parts[ADDR_TOWN] = f.At(22);
-  parts[ADDR_CITY] = f.At(23);
-  parts[ADDR_COUNTRY] = f.At(24);
-  parts[ADDR_LAKE_RIVER_SEA_OCEAN] = f.At(25);
-  r.ParsePLOGAddress(f.At(36), f.At(16), f.At(17), f.At(18), parts);
+  PacketText parts[kAddressPartCount];
+  parts[ADDR_LEADING_1] = f.Packet(40);
+  parts[ADDR_LEADING_2] = f.Packet(41);
+  parts[ADDR_ROAD] = f.Packet(19);
+  parts[ADDR_ROAD_DETAIL] = f.Packet(39);
+  parts[ADDR_DISTRICT] = f.Packet(20);
+  parts[ADDR_VILLAGE] = f.Packet(21);
+  parts[ADDR_POSTAL_CODE] = f.Packet(26);
+  parts[ADDR_TOWN] = f.Packet(22);
+  parts[ADDR_CITY] = f.Packet(23);
+  parts[ADDR_COUNTRY] = f.Packet(24);
+  parts[ADDR_LAKE_RIVER_SEA_OCEAN] = f.Packet(25);
+  r.ParsePLOGAddress(f.Packet(36), {f.Packet(16), f.Packet(17), f.Packet(18)}, parts);
 }
 
 // Fields 27 to 35: route, charge, fuel, temperature, humidity, liquid level, status.
@@ -438,6 +455,8 @@ void SetNodeBackgroundColor(CConnection& connection, int nodeIndex, const WCHAR*
 
 int ParsePLOGPacket(VehicleTables& tables, CPLOG& report, char* line) {
   if (!tables.HasNodeTable() || line == nullptr) return -1;
+  const int plainLength = PlainAsciiLength(line);  // measured before the split ends its fields
+  const char* const end = plainLength >= 0 ? line + plainLength : nullptr;
   char* split[kMaxReportFields];
   int count = SplitFields(split, kMaxReportFields, line, ',');
   if (count < 3) return -1;
@@ -450,7 +469,7 @@ int ParsePLOGPacket(VehicleTables& tables, CPLOG& report, char* line) {
     if (count < 3) return -1;
     report.SetAge(age);
   }
-  const ReportFields f{fields, count};
+  const ReportFields f{fields, count, end != nullptr, end};
   const int nodeIndex = tables.FindNodeA(fields[1]);
   if (nodeIndex < 0) return -1;
   if (!IsReportCode(fields[0])) {

@@ -93,9 +93,10 @@ void AppendUtf8(char* buffer, int capacity, const char* text) {
 }
 
 // The length of a packet text that every conversion step keeps as it is: ASCII without escapes
-// and shorter than limit bytes (a null text has length 0). False for any other text.
-bool PlainAsciiLength(const char* text, int limit, int* length) {
-  const int n = ::PlainAsciiLength(text);
+// and shorter than limit bytes (a null text has length 0), measured unless known. False for any
+// other text.
+bool PlainAsciiLength(const PacketText& text, int limit, int* length) {
+  const int n = text.plainLength >= 0 ? text.plainLength : ::PlainAsciiLength(text.text);
   if (n < 0 || n >= limit) return false;
   *length = n;
   return true;
@@ -109,7 +110,7 @@ bool RoomForBuildingSeparator(int used) { return used > 0 && kBuildingTextBytes 
 // names are plain ASCII: the region cut at its share, ", " before a name while more than three
 // bytes are left, each name cut at what is left. Every step keeps such texts as they stand, so
 // this is the text the general path makes through UTF-8. Its length, or -1 for any other text.
-int PlainBuildingPart(const WCHAR* region, const char* const names[3], WCHAR (&out)[kAddressPartUnits]) {
+int PlainBuildingPart(const WCHAR* region, const PacketText (&names)[3], WCHAR (&out)[kAddressPartUnits]) {
   static_assert(kAddressPartUnits >= kBuildingTextBytes);
   int used = 0;
   while (region[used] != 0) {
@@ -119,8 +120,8 @@ int PlainBuildingPart(const WCHAR* region, const char* const names[3], WCHAR (&o
   if (used > kRegionUtf8Bytes - 1) used = kRegionUtf8Bytes - 1;
   for (int i = 0; i < used; ++i) out[i] = region[i];
   for (int k = 0; k < 3; ++k) {
-    const char* name = names[k];
-    if (IsEmptyText(name)) continue;
+    const PacketText& name = names[k];
+    if (IsEmptyText(name.text)) continue;
     int length = 0;
     if (!PlainAsciiLength(name, kNarrowWork, &length)) return -1;
     if (RoomForBuildingSeparator(used)) {
@@ -129,7 +130,7 @@ int PlainBuildingPart(const WCHAR* region, const char* const names[3], WCHAR (&o
     }
     const int room = kBuildingTextBytes - 1 - used;
     if (length > room) length = room;
-    WidenAsciiUnits(out + used, name, length);
+    WidenAsciiUnits(out + used, name.text, length);
     used += length;
   }
   out[used] = 0;
@@ -139,10 +140,10 @@ int PlainBuildingPart(const WCHAR* region, const char* const names[3], WCHAR (&o
 // A plain text (see PlainAsciiLength) widened into dest as far as room allows (room units, the
 // terminator included), its length in *length. False for a text that is not plain; dest is then
 // left as it was.
-bool WidenPlainAscii(const char* text, int limit, WCHAR* dest, int room, int* length) {
+bool WidenPlainAscii(const PacketText& text, int limit, WCHAR* dest, int room, int* length) {
   int n = 0;
   if (!PlainAsciiLength(text, limit, &n)) return false;
-  WidenAsciiUnits(dest, text, n < room ? n : room - 1);
+  WidenAsciiUnits(dest, text.text, n < room ? n : room - 1);
   if (n < room) dest[n] = 0;
   *length = n;
   return true;
@@ -362,6 +363,13 @@ void CPLOG::SetPacketTypeByCode(const char* code) {
 // ---- Address -------------------------------------------------------------------------------
 void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, const char* building2,
                              const char* building3, const char* const parts[kAddressPartCount]) {
+  PacketText partTexts[kAddressPartCount];
+  for (int i = 0; parts != nullptr && i < kAddressPartCount; ++i) partTexts[i].text = parts[i];
+  ParsePLOGAddress({fullAddress}, {{building1}, {building2}, {building3}}, partTexts);
+}
+
+void CPLOG::ParsePLOGAddress(const PacketText& fullAddress, const PacketText (&buildings)[3],
+                             const PacketText (&parts)[kAddressPartCount]) {
   for (int& index : AddressPartIndex) index = -1;
   Empty(AddressPool);
   Empty(FullAddress);
@@ -370,18 +378,17 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
 
   // The building-or-region part: the region text and the non-empty building names, joined in
   // UTF-8 (cut at whole characters) unless all of them are plain ASCII.
-  const char* const names[3] = {building1, building2, building3};
   WCHAR plainBuilding[kAddressPartUnits];
-  const int plainBuildingLength = PlainBuildingPart(RegionText, names, plainBuilding);
+  const int plainBuildingLength = PlainBuildingPart(RegionText, buildings, plainBuilding);
   const bool plain = plainBuildingLength >= 0;
   char building[kBuildingTextBytes];
   building[0] = 0;
   if (!plain) {
     WideToUtf8(building, kRegionUtf8Bytes, RegionText);
-    for (const char* name : names) {
-      if (IsEmptyText(name)) continue;
+    for (const PacketText& name : buildings) {
+      if (IsEmptyText(name.text)) continue;
       char unescaped[kNarrowWork];
-      UnescapedCopy(unescaped, kNarrowWork, name);
+      UnescapedCopy(unescaped, kNarrowWork, name.text);
       const int used = static_cast<int>(std::strlen(building));
       if (RoomForBuildingSeparator(used)) AppendUtf8(building, kBuildingTextBytes, ", ");
       AppendUtf8(building, kBuildingTextBytes, unescaped);
@@ -392,8 +399,8 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
   for (int i = 0; i < kAddressPartCount; ++i) {
     // A plain ASCII part goes into the pool as it stands: unescaping and conversion keep it.
     int plainLength = 0;
-    if (i != ADDR_BUILDING && WidenPlainAscii(parts != nullptr ? parts[i] : nullptr, kAddressPartUnits,
-                                              AddressPool + fill, kAddressPoolCapacity - fill, &plainLength)) {
+    if (i != ADDR_BUILDING &&
+        WidenPlainAscii(parts[i], kAddressPartUnits, AddressPool + fill, kAddressPoolCapacity - fill, &plainLength)) {
       if (plainLength == 0) continue;
       if (fill + plainLength + 1 > kAddressPoolCapacity) {
         LogWrite(GetDiagnosticLog(), LOG_INFO, kSourceFile, u"CPLOG::ParsePLOGAddress", __LINE__,
@@ -423,7 +430,7 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
       if (i == ADDR_BUILDING) {
         std::memcpy(text, building, sizeof(building));  // its names are unescaped already
       } else {
-        UnescapedCopy(text, kNarrowWork, parts != nullptr ? parts[i] : nullptr);
+        UnescapedCopy(text, kNarrowWork, parts[i].text);
       }
       if (text[0] == 0) continue;
       Utf8ToWide(wide, kAddressPartUnits, text);
@@ -440,14 +447,14 @@ void CPLOG::ParsePLOGAddress(const char* fullAddress, const char* building1, con
     fill += length + 1;
   }
 
-  if (!IsEmptyText(fullAddress)) {
+  if (!IsEmptyText(fullAddress.text)) {
     int plainLength = 0;
     if (PlainAsciiLength(fullAddress, kFullAddressCapacity, &plainLength)) {
-      WidenAscii(FullAddress, fullAddress, plainLength);
+      WidenAscii(FullAddress, fullAddress.text, plainLength);
       return;
     }
     char text[kNarrowWork * 2];
-    UnescapedCopy(text, kNarrowWork * 2, fullAddress);
+    UnescapedCopy(text, kNarrowWork * 2, fullAddress.text);
     Utf8ToWide(FullAddress, kFullAddressCapacity, text);
     return;
   }

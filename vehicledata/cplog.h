@@ -171,6 +171,14 @@ TimeTextRecipe DisplayTimeRecipe(const SYSTEMTIME& time);
 ValueTextRecipe DurationRecipe(int seconds);
 ValueTextRecipe IgnitionRecipe(int seconds);
 
+// A text of a packet line (narrow UTF-8, still escaped; null for none) with its length when it is
+// known to be plain: ASCII without a backslash, which unescaping and the UTF-8 conversion keep as
+// it stands. plainLength -1: nothing is known of it.
+struct PacketText {
+  const char* text = nullptr;
+  int plainLength = -1;
+};
+
 // The plain values and display texts of a report. Trivially copyable: a record copies them as one
 // block, texts not yet made as their recipes.
 struct CPLOGValues {
@@ -265,6 +273,9 @@ class CPLOG : public CPLOGValues {
   // left absent. Without a full address the parts are joined (the postal code left out).
   void ParsePLOGAddress(const char* fullAddress, const char* building1, const char* building2,
                         const char* building3, const char* const parts[kAddressPartCount]);
+  // The same, where the caller may already know which texts are plain (their lengths given).
+  void ParsePLOGAddress(const PacketText& fullAddress, const PacketText (&buildings)[3],
+                        const PacketText (&parts)[kAddressPartCount]);
 
   // The date-time from a compact packet date (year 0 when the length is wrong, year 1 when it
   // does not validate) and its display text (time alone when today, empty without a date).

@@ -101,6 +101,50 @@ TEST_F(Reports, ReadsTheFieldTable) {
   EXPECT_EQ(Utf8(r.GetAddressPart(ADDR_CITY)), "Ankara");
 }
 
+// Every text a report keeps, and the numbers read beside them.
+std::vector<std::u16string> TextsOf(const CPLOG& r) {
+  std::vector<std::u16string> texts = {r.RegionText,     r.FullAddress, r.RouteText, r.RouteDepartureText,
+                                       r.BackgroundColourText, r.DriverText, r.CellLocationInfo, r.TrailerId,
+                                       r.RfidTag};
+  for (int part = 0; part < kAddressPartCount; ++part) texts.emplace_back(r.GetAddressPart(part));
+  for (const double value : {r.Longitude, r.Latitude, r.Speed, r.Odometer, r.Temperature, r.PowerLevel}) {
+    const std::string digits = std::to_string(value);
+    texts.emplace_back(digits.begin(), digits.end());
+  }
+  return texts;
+}
+
+// A line of plain ASCII is read the way one with escapes or other bytes is: its fields cut at the
+// same capacities (region, route, driver, address parts, the full address, owned texts), empty
+// and absent fields alike, a wrapped line and the 64th field keeping the rest. The same line
+// with a non-ASCII byte in a field no report reads (37) goes the general way.
+TEST_F(Reports, APlainLineIsReadAsAnyOther) {
+  DefineVehicles();
+  const std::string long300(300, 'x');
+  const std::vector<std::vector<std::pair<int, std::string>>> lines = {
+      {{4, "32.5"}, {5, "39.5"}, {9, "Zone 1"}, {15, "Driver One"}, {16, "Depot"}, {19, "Main Road"}, {36, "Full"}},
+      {{9, std::string(80, 'r')}, {15, std::string(50, 'd')}, {27, std::string(39, 'q')}, {29, std::string(40, 'p')}},
+      {{9, std::string(81, 'r')}, {15, std::string(51, 'd')}, {16, std::string(60, 'b')}, {17, "B2"}, {18, "B3"}},
+      {{19, std::string(99, 'a')}, {20, std::string(100, 'b')}, {21, long300}, {22, "Town"}, {23, "City"}},
+      {{36, std::string(200, 'f')}, {44, long300}, {50, long300}, {51, std::string(255, 't')}, {55, "FF8000"}},
+      {{36, std::string(201, 'f')}, {40, "Lead 1"}, {41, "Lead 2"}, {39, "No 5"}, {26, "34430"}},
+      {{16, ""}, {17, "Gate 2"}, {18, ""}, {19, ""}, {23, "City"}, {24, "City"}, {36, ""}},
+      {{9, "Z"}, {15, ""}, {70, "rest"}, {63, "a,b"}},
+  };
+  for (const auto& fields : lines) {
+    std::vector<std::pair<int, std::string>> marked = fields;
+    marked.emplace_back(37, "\xC3\xA9");
+    std::vector<std::pair<int, std::string>> plain = fields;
+    plain.emplace_back(37, "e");
+    for (const std::string prefix : {"", "C649,30,"}) {
+      CPLOG byPlain, byGeneral;
+      ASSERT_EQ(Parse(prefix + ReportLine("PLOG", plain), byPlain), Node(u"V1"));
+      ASSERT_EQ(Parse(prefix + ReportLine("PLOG", marked), byGeneral), Node(u"V1"));
+      EXPECT_EQ(TextsOf(byPlain), TextsOf(byGeneral)) << prefix + ReportLine("PLOG", plain);
+    }
+  }
+}
+
 TEST_F(Reports, EventTypeByCode) {
   DefineVehicles();
   const std::pair<const char*, int> cases[] = {
