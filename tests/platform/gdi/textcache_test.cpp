@@ -109,11 +109,13 @@ void FillBackground(HBITMAP bitmap) {
   }
 }
 
+// The canvas's pixels row by row, read through one look-up of its bitmap.
 std::vector<std::uint32_t> PixelsOf(const Canvas& canvas) {
+  int width = 0, height = 0, stride = 0;
+  const std::uint32_t* px = GetBitmapPixels(canvas.bitmap(), &width, &height, &stride);
   std::vector<std::uint32_t> out;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) out.push_back(canvas.Raw(x, y));
-  }
+  out.reserve(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) out.insert(out.end(), px + y * stride, px + y * stride + kWidth);
   return out;
 }
 
