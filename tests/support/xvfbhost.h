@@ -33,6 +33,11 @@
 inline constexpr char kXvfbHostTitle[] = "Drovikan host";
 // How long the host tests wait for the host: a limit against hanging only, never a timing.
 inline constexpr int kXvfbHostLimitMs = 20000;
+// How long the host tests wait for every tile in view: the stand-in tile server draws each tile in
+// Python (a good share of a second on a loaded machine, some twenty to a view), and a tile whose
+// reply is lost or whose download failed is asked for again only after the tile reply time-out
+// (15 s) or the 30 s hold-back of a failed tile. A limit against hanging only.
+inline constexpr int kXvfbWholeMapLimitMs = 15000 + 30000 + kXvfbHostLimitMs;
 
 // The host program as a client of an X server, logged in as the demo account (its PINs in the
 // environment) to the stand-in server on 127.0.0.1:port. Its data folder, named after `folder`

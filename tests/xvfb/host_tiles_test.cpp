@@ -82,7 +82,7 @@ class HostTilesTest : public XvfbTileHostTest {
     StartHost("drovikan-xvfb-tiles", {}, prepare);
     if (host_ == nullptr || window_ == 0) return {};
     EXPECT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
-    return Settled([](const XvfbPixels& p) { return ShareOfZoom(p, 13) > kWholeMapShare; });
+    return Settled([](const XvfbPixels& p) { return ShareOfZoom(p, 13) > kWholeMapShare; }, kXvfbWholeMapLimitMs);
   }
   // Whether the tile server has been asked for a tile of zoom (now, or within the limit).
   static bool HasRequestOfZoom(int zoom) {
@@ -111,7 +111,8 @@ TEST_F(HostTilesTest, ADragMovesTheTilesWithThePointerAndAsksForTheOnesItUncover
   ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", W(), "300", "300", "mousedown", "1", "mousemove", "--window",
                                W(), "400", "310", "mousemove", "--window", W(), "520", "330", "mousemove", "--window",
                                W(), "600", "340", "mouseup", "1"}));
-  const XvfbPixels panned = Settled([&](const XvfbPixels& p) { return ShareMovedBy(before, p, 300, 40) > 0.95; });
+  const XvfbPixels panned =
+      Settled([&](const XvfbPixels& p) { return ShareMovedBy(before, p, 300, 40) > 0.95; }, kXvfbWholeMapLimitMs);
   EXPECT_GT(ShareMovedBy(before, panned, 300, 40), 0.95) << "what was on screen follows the drag";
 
   // The column west of the first ones came into view: asked for, then painted in the strip the
@@ -129,7 +130,7 @@ TEST_F(HostTilesTest, ADragMovesTheTilesWithThePointerAndAsksForTheOnesItUncover
     }
     return false;
   };
-  const XvfbPixels filled = Settled(showsNewColumn);
+  const XvfbPixels filled = Settled(showsNewColumn, kXvfbWholeMapLimitMs);
   EXPECT_TRUE(showsNewColumn(filled)) << "the uncovered strip shows the new column's tiles";
   EXPECT_EQ(ZoomShown(filled), 13);
 }
@@ -179,7 +180,8 @@ TEST_F(HostTilesTest, ATileTheServerRefusesShowsTheCheckerboardInItsSquare) {
     }
     return square.empty() ? 0.0 : static_cast<double>(checker) / static_cast<double>(square.size());
   };
-  const XvfbPixels after = Settled([&](const XvfbPixels& p) { return ZoomShown(p) == 13 && checkerShare(p) > 0.9; });
+  const XvfbPixels after = Settled(
+      [&](const XvfbPixels& p) { return ZoomShown(p) == 13 && checkerShare(p) > 0.9; }, kXvfbWholeMapLimitMs);
   EXPECT_EQ(ZoomShown(after), 13) << "the tiles around it are painted";
   EXPECT_GT(checkerShare(after), 0.9) << "the refused tile's square shows the checkerboard";
   int grey = 0, white = 0;
@@ -197,7 +199,7 @@ TEST_F(HostTilesTest, AWheelNotchShowsAndAsksForTheTilesOfTheNextZoomLevel) {
   ASSERT_FALSE(HasRequestOfZoom(14));
   ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", W(), "512", "384", "click", "4"}));
   EXPECT_TRUE(WaitForRequestOfZoom(14)) << "no tile of zoom 14 asked for";
-  const XvfbPixels zoomed = Settled([](const XvfbPixels& p) { return ZoomShown(p) == 14; });
+  const XvfbPixels zoomed = Settled([](const XvfbPixels& p) { return ZoomShown(p) == 14; }, kXvfbWholeMapLimitMs);
   EXPECT_EQ(ZoomShown(zoomed), 14) << "the window shows the tiles of zoom 14";
 }
 
@@ -216,7 +218,7 @@ TEST_F(HostTilesTest, AClickOnTheNavigationPanelsZoomInButtonShowsTheNextZoomLev
   // The zoom-in button: 36 px from the pane's left edge, 75 px from its top.
   ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", W(), "44", "83", "click", "1"}));
   EXPECT_TRUE(WaitForRequestOfZoom(14)) << "no tile of zoom 14 asked for";
-  const XvfbPixels zoomed = Settled([](const XvfbPixels& p) { return ZoomShown(p) == 14; });
+  const XvfbPixels zoomed = Settled([](const XvfbPixels& p) { return ZoomShown(p) == 14; }, kXvfbWholeMapLimitMs);
   EXPECT_EQ(ZoomShown(zoomed), 14) << "the window shows the tiles of zoom 14";
 }
 
@@ -303,7 +305,8 @@ TEST_F(HostServerTilesTest, EveryTileInViewIsPaintedRightAfterTheLogin) {
   ASSERT_FALSE(tiles_->Control("fault?name=hold&count=1000000&match=layer%3D1").empty());
   ASSERT_NO_FATAL_FAILURE(StartHost("drovikan-xvfb-server-tiles"));
   ASSERT_TRUE(host_->WaitForOutput("login accepted", kLimitMs)) << host_->Output();
-  const XvfbPixels shown = Settled([](const XvfbPixels& p) { return ShareOfZoom(p, 13) > kWholeMapShare; });
+  const XvfbPixels shown =
+      Settled([](const XvfbPixels& p) { return ShareOfZoom(p, 13) > kWholeMapShare; }, kXvfbWholeMapLimitMs);
   EXPECT_GT(ShareOfZoom(shown, 13), kWholeMapShare) << "every tile in view is painted";
   EXPECT_TRUE(XvfbProgram::WaitUntil([] { return !tiles_->RequestPaths().empty(); }, kLimitMs))
       << "the layer's tiles were asked of the tile server (and held there)";

@@ -73,7 +73,7 @@ class StartupScreenWindowTest : public XvfbTileHostTest {
     StartHost(folder);
     if (host_ == nullptr || window_ == 0) return {};
     EXPECT_TRUE(host_->WaitForOutput("vehicles: 4", kLimitMs)) << host_->Output();
-    return Settled([](const XvfbPixels& p) { return WholeMapOfZoom(p, ZoomShown(p)); });
+    return Settled([](const XvfbPixels& p) { return WholeMapOfZoom(p, ZoomShown(p)); }, kXvfbWholeMapLimitMs);
   }
 
   std::vector<Window> OtherWindows() const {
@@ -102,7 +102,7 @@ TEST_F(StartupScreenWindowTest, TheSavedViewIsWhereTheNextLoginOpens) {
 
   // One notch of the wheel above and left of the centre: zoom 14 about that point.
   ASSERT_TRUE(server_.Xdotool({"mousemove", "--window", W(), "300", "250", "click", "4"}));
-  const XvfbPixels chosen = Settled([](const XvfbPixels& p) { return WholeMapOfZoom(p, 14); });
+  const XvfbPixels chosen = Settled([](const XvfbPixels& p) { return WholeMapOfZoom(p, 14); }, kXvfbWholeMapLimitMs);
   ASSERT_TRUE(WholeMapOfZoom(chosen, 14)) << "the map at zoom 14, every tile painted";
 
   // The map menu at the bottom left corner, where nothing lies.
@@ -137,7 +137,8 @@ TEST_F(StartupScreenWindowTest, TheSavedViewIsWhereTheNextLoginOpens) {
 
   StartAndSettle("drovikan-xvfb-startup");
   ASSERT_NE(host_, nullptr);
-  const XvfbPixels same = Settled([&](const XvfbPixels& p) { return ShareAlike(chosen, p) > 0.95; });
+  const XvfbPixels same =
+      Settled([&](const XvfbPixels& p) { return ShareAlike(chosen, p) > 0.95; }, kXvfbWholeMapLimitMs);
   EXPECT_EQ(ZoomShown(same), 14) << "the saved zoom";
   EXPECT_GT(ShareAlike(chosen, same), 0.95) << "the saved view, as it was on screen";
   EXPECT_LT(ShareAlike(usual, same), 0.5) << "not the account's usual view";
