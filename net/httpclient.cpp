@@ -8,7 +8,10 @@
 #include <memory>
 #include <new>
 
+#include <linux/futex.h>
 #include <openssl/crypto.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "core/boundedtext.h"
 #include "core/hiddenwindow.h"
@@ -37,6 +40,21 @@ bool ViaProxy(const WCHAR* host, int port) {
   WORD proxyPort = 0;
   ProxySettings::DetectProxy(&address, &proxyPort, host, port);
   return address != 0;
+}
+
+// The states of the worker's wake word, which the kernel reads as a plain int.
+static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+constexpr int kWakeClear = 0;
+constexpr int kWakeSet = 1;
+constexpr int kWakeSleeping = 2;
+
+// Sleeps while *word holds expected (a wake, a signal or a spurious return all come back here).
+void FutexWait(std::atomic<int>* word, int expected) {
+  syscall(SYS_futex, reinterpret_cast<int*>(word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+void FutexWake(std::atomic<int>* word) {
+  syscall(SYS_futex, reinterpret_cast<int*>(word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 // A reset hands back the named requests of the kinds its owner asks again for.
@@ -323,8 +341,7 @@ void CHttpClient::RequestClose() {
 }
 
 void CHttpClient::Wake() {
-  wake_.store(1, std::memory_order_release);
-  wake_.notify_one();
+  if (wake_.exchange(kWakeSet, std::memory_order_release) == kWakeSleeping) FutexWake(&wake_);
 }
 
 // ---- Worker ----------------------------------------------------------------------------------
@@ -357,7 +374,13 @@ void CHttpClient::_DownloadThreadProc() {
 }
 
 void CHttpClient::WaitForWake() {
-  while (wake_.exchange(0, std::memory_order_acquire) == 0) wake_.wait(0, std::memory_order_acquire);
+  for (;;) {
+    int seen = kWakeSet;
+    if (wake_.compare_exchange_strong(seen, kWakeClear, std::memory_order_acquire)) return;
+    // Announce the sleep; a Wake in between turns the word to set, and the exchange is tried again.
+    if (seen == kWakeClear && !wake_.compare_exchange_strong(seen, kWakeSleeping, std::memory_order_relaxed)) continue;
+    FutexWait(&wake_, kWakeSleeping);  // returns at once once the word is no longer "sleeping"
+  }
 }
 
 // Serves requests until the queues are empty (true) or a send or receive failure stops the

@@ -154,7 +154,8 @@ class CHttpClient {
   static DWORD DownloadThreadEntry(void* parameter);
   void _DownloadThreadProc();
   // The worker's wake, as an auto-reset event: Wake sets it (any thread), WaitForWake waits until
-  // it is set and clears it (the worker). A futex word, so a wake is one system call each side.
+  // it is set and clears it (the worker). A futex word: the worker sleeps at once, with no spinning
+  // or yielding first, and a Wake makes a system call only when the worker sleeps.
   void Wake();
   void WaitForWake();
   bool DrainQueues();
@@ -207,7 +208,7 @@ class CHttpClient {
   std::atomic<IHttpCallback*> callback_{nullptr};  // calls through it hold callbackLock_
   std::atomic<bool> exit_{false};
   HANDLE thread_ = nullptr;
-  std::atomic<int> wake_{0};
+  std::atomic<int> wake_{0};  // kWakeClear, kWakeSet or kWakeSleeping (clear, the worker asleep on it)
   std::atomic<bool> released_{false};  // the second of worker and ExitThread to finish frees the client
 
   CSocketEx socket_;  // the worker's; others only shut it down
