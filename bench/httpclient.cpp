@@ -6,6 +6,7 @@
 // (ours over libcurl's), http_p99 (our p99 over libcurl's) and http_p50 (the same for the medians).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <semaphore.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,6 +37,8 @@ loopback::Server& TheServer() {
 
 class Counter : public Http::IHttpCallback {
  public:
+  Counter() { sem_init(&done_, 0, 0); }
+  ~Counter() override { sem_destroy(&done_); }
   bool OnBeforeRequest(std::int32_t, std::int32_t, std::int32_t, const WCHAR*) override { return true; }
   bool OnResponse(Http::CHttpResponse* response) override {
     response->Delete();
@@ -51,17 +54,19 @@ class Counter : public Http::IHttpCallback {
 
   void Expect(int count) { remaining_.store(count); }
   void Wait() {
-    for (int left = remaining_.load(); left != 0; left = remaining_.load()) remaining_.wait(left);
+    while (sem_wait(&done_) != 0) continue;  // EINTR
   }
   bool Failed() const { return failed_; }
 
  private:
-  // The waiter sleeps on the count itself: one wake-up, with no lock to take again after it.
+  // The last one wakes the waiter: one wake-up, no spinning before the sleep and no lock to take
+  // again after it, so the owner's side of the hand-off costs what a real owner's would at least.
   void Done() {
-    if (remaining_.fetch_sub(1) == 1) remaining_.notify_all();
+    if (remaining_.fetch_sub(1) == 1) sem_post(&done_);
   }
   std::atomic<int> remaining_{0};
   std::atomic<bool> failed_{false};
+  sem_t done_;
 };
 
 void BM_HttpClient(benchmark::State& state) {
