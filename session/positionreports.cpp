@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "session/idrovikaneventsource.h"
@@ -493,10 +494,51 @@ int ParsePLOGPacket(VehicleTables& tables, CPLOG& report, char* line) {
   return nodeIndex;
 }
 
+namespace {
+
+// The record a report line is parsed into. Parsing clears it first, so one record serves every
+// line in turn without being made and destroyed for each; a line handled while another is still
+// being applied (a host handler that injects a packet) takes a record of its own.
+class ReportRecord {
+ public:
+  ReportRecord() : report_(shared_.busy ? own_.emplace() : shared_.report), holds_shared_(!shared_.busy) {
+    if (holds_shared_) shared_.busy = true;
+  }
+  ~ReportRecord() {
+    if (holds_shared_) shared_.busy = false;
+  }
+  ReportRecord(const ReportRecord&) = delete;
+  ReportRecord& operator=(const ReportRecord&) = delete;
+
+  CPLOG& Get() { return report_; }
+
+ private:
+  struct Shared {
+    CPLOG report;
+    bool busy = false;
+  };
+  static thread_local Shared shared_;
+
+  std::optional<CPLOG> own_;
+  CPLOG& report_;
+  bool holds_shared_;
+};
+
+thread_local ReportRecord::Shared ReportRecord::shared_;
+
+int ApplyReport(CConnection& connection, VehicleTables& tables, CPLOG& report, char* line, std::int32_t kind);
+
+}  // namespace
+
 int ProcessPLOGPacket(CConnection& connection, char* line, std::int32_t kind) {
   if (kind != Session::kKindDefault && kind != Session::kKindSessionBatch) return -1;
-  VehicleTables& tables = GetVehicleTables();
-  CPLOG report;
+  ReportRecord record;
+  return ApplyReport(connection, GetVehicleTables(), record.Get(), line, kind);
+}
+
+namespace {
+
+int ApplyReport(CConnection& connection, VehicleTables& tables, CPLOG& report, char* line, std::int32_t kind) {
   const int nodeIndex = ParsePLOGPacket(tables, report, line);
   CNode* node = tables.Nodes.Get(nodeIndex);
   if (node == nullptr) return -1;
@@ -527,6 +569,8 @@ int ProcessPLOGPacket(CConnection& connection, char* line, std::int32_t kind) {
   DispatchNodeReport(connection, kind, nodeIndex, report, age);
   return nodeIndex;
 }
+
+}  // namespace
 
 // ---- Dispatch ------------------------------------------------------------------------------
 
