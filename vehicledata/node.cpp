@@ -344,6 +344,7 @@ bool CNode::HasTemperatureData() const {
 bool NodeTable::Reset(int count) {
   index_.clear();
   hash_.clear();
+  idUnits_.clear();
   nodes_.reset();
   count_ = 0;
   if (count <= 0) return true;
@@ -371,12 +372,17 @@ void NodeTable::BuildNameIndex() {
 
 void NodeTable::BuildIdHash() {
   hash_.clear();
+  idUnits_.clear();
   std::size_t size = 16;
   while (size < 2 * static_cast<std::size_t>(count_)) size *= 2;
   try {
-    hash_.assign(size, IdSlot{0, -1});
+    hash_.assign(size, IdSlot{0, -1, 0, 0});
+    std::size_t units = 0;
+    for (int i = 0; i < count_; ++i) units += nodes_[static_cast<size_t>(i)].VehicleId.size();
+    idUnits_.reserve(units);
   } catch (const std::bad_alloc&) {
     hash_.clear();  // lookups go through the sorted index
+    idUnits_.clear();
     return;
   }
   // In record order, skipping an id already there: of equal ids the first record is found, as
@@ -388,7 +394,8 @@ void NodeTable::BuildIdHash() {
     for (std::size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1)) {
       IdSlot& entry = hash_[slot];
       if (entry.node < 0) {
-        entry = IdSlot{hash, i};
+        entry = IdSlot{hash, i, static_cast<std::uint32_t>(idUnits_.size()), static_cast<std::uint32_t>(id.size())};
+        idUnits_.insert(idUnits_.end(), id.begin(), id.end());
         break;
       }
       if (entry.hash == hash && nodes_[static_cast<size_t>(entry.node)].VehicleId == id) break;
@@ -396,14 +403,18 @@ void NodeTable::BuildIdHash() {
   }
 }
 
-template <typename Unit, typename Equal>
-int NodeTable::FindInIdHash(const Unit* id, std::size_t length, Equal equal) const {
+template <typename Unit>
+int NodeTable::FindInIdHash(const Unit* id, std::size_t length) const {
   const std::uint32_t hash = HashId(id, length);
   const std::size_t mask = hash_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const IdSlot& entry = hash_[slot];
     if (entry.node < 0) return -1;
-    if (entry.hash == hash && equal(nodes_[static_cast<size_t>(entry.node)].VehicleId)) return entry.node;
+    if (entry.hash != hash || entry.length != length) continue;
+    const char16_t* stored = idUnits_.data() + entry.offset;
+    std::size_t i = 0;
+    while (i < length && stored[i] == static_cast<std::make_unsigned_t<Unit>>(id[i])) ++i;
+    if (i == length) return entry.node;
   }
 }
 
@@ -412,7 +423,7 @@ int NodeTable::GetNodeIndex(const WCHAR* vehicleId) const {
   if (vehicleId == nullptr || vehicleId[0] == 0 || index_.empty() || index_.size() != static_cast<size_t>(count_)) return -1;
   if (!hash_.empty()) {
     const std::u16string_view id(vehicleId);
-    return FindInIdHash(id.data(), id.size(), [id](const std::u16string& stored) { return stored == id; });
+    return FindInIdHash(id.data(), id.size());
   }
   auto first = std::lower_bound(index_.begin(), index_.end(), vehicleId, [this](int i, const WCHAR* id) {
     return CompareIds(nodes_[static_cast<size_t>(i)].VehicleId, id) < 0;
@@ -427,8 +438,7 @@ int NodeTable::GetNodeIndexA(const char* vehicleId) const {
   if (AsciiIdPrefix(vehicleId, &ascii)) {
     if (ascii.empty() || index_.empty() || index_.size() != static_cast<size_t>(count_)) return -1;
     if (!hash_.empty()) {
-      return FindInIdHash(ascii.data(), ascii.size(),
-                          [ascii](const std::u16string& stored) { return CompareIdsAscii(stored, ascii) == 0; });
+      return FindInIdHash(ascii.data(), ascii.size());
     }
     auto first = std::lower_bound(index_.begin(), index_.end(), ascii, [this](int i, std::string_view id) {
       return CompareIdsAscii(nodes_[static_cast<size_t>(i)].VehicleId, id) < 0;

@@ -265,17 +265,21 @@ class NodeTable {
   const WCHAR* GetVehicle(int index) const;
 
  private:
-  // An open-addressing slot: the id's hash and its first record (-1: free).
+  // An open-addressing slot: the id's hash, its first record (-1: free) and where the id's units
+  // are in idUnits_, so that a lookup reads neither the record nor its string.
   struct IdSlot {
     std::uint32_t hash;
     int node;
+    std::uint32_t offset;
+    std::uint32_t length;
   };
   void BuildIdHash();
-  template <typename Unit, typename Equal>
-  int FindInIdHash(const Unit* id, std::size_t length, Equal equal) const;
+  template <typename Unit>
+  int FindInIdHash(const Unit* id, std::size_t length) const;
 
   std::unique_ptr<CNode[]> nodes_;
   int count_ = 0;
   std::vector<int> index_;
-  std::vector<IdSlot> hash_;  // a power of two, at least twice the records; empty when out of memory
+  std::vector<IdSlot> hash_;      // a power of two, at least twice the records; empty when out of memory
+  std::vector<char16_t> idUnits_;  // the ids of the slots, as they were when the index was built
 };
