@@ -192,8 +192,30 @@ SYSTEMTIME LocalNow() {
   return now;
 }
 
+// Today's local date, read from the clock once per tick of the process clock (CG::NowSeconds,
+// which the session timer moves before the tick's lines are handled) and again whenever the wall
+// clock was replaced: the lines of one tick share the date of its start.
+struct TodayOfTick {
+  double tick = 0;
+  unsigned replacements = 0;
+  bool known = false;
+  SYSTEMTIME date{};
+};
+
+const SYSTEMTIME& Today() {
+  thread_local TodayOfTick today;
+  const unsigned replacements = WallClockReplacements();
+  if (!today.known || today.tick != CG::NowSeconds || today.replacements != replacements) {
+    today.date = LocalNow();
+    today.tick = CG::NowSeconds;
+    today.replacements = replacements;
+    today.known = true;
+  }
+  return today.date;
+}
+
 bool IsToday(const SYSTEMTIME& t) {
-  const SYSTEMTIME today = LocalNow();
+  const SYSTEMTIME& today = Today();
   return t.wYear == today.wYear && t.wMonth == today.wMonth && t.wDay == today.wDay;
 }
 

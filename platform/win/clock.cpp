@@ -12,6 +12,7 @@ std::atomic<long long> g_tickOffsetMs{0};
 struct WallClockOverride {
   std::mutex mutex;
   std::atomic<bool> active{false};
+  std::atomic<unsigned> replacements{0};
   SYSTEMTIME utc{};
   SYSTEMTIME local{};
 };
@@ -97,7 +98,10 @@ void SetWallClockForTesting(const SYSTEMTIME* utc, const SYSTEMTIME* local) {
     state.local = *local;
   }
   state.active.store(active, std::memory_order_release);
+  state.replacements.fetch_add(1, std::memory_order_release);
 }
+
+unsigned WallClockReplacements() { return Override().replacements.load(std::memory_order_acquire); }
 
 bool IsCalendarDay(int year, int month, int day) {
   if (year < 1601 || year > 30827 || month < 1 || month > 12 || day < 1) return false;

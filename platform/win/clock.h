@@ -32,3 +32,5 @@ void ResetTickCountForTesting();
 
 // Replaces the wall clock by fixed readings (both must be given); null restores the real clock.
 void SetWallClockForTesting(const SYSTEMTIME* utc, const SYSTEMTIME* local);
+// Counts the calls of SetWallClockForTesting: a reading kept by a caller is stale once it moved.
+unsigned WallClockReplacements();
