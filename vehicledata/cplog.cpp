@@ -1,5 +1,6 @@
 #include "vehicledata/cplog.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -221,6 +222,28 @@ bool IsToday(const SYSTEMTIME& t) {
 
 bool HasDate(const SYSTEMTIME& t) { return t.wYear > kLastYearWithoutDate; }
 
+// Copies a text up to and with its terminator (the whole array when it has none): what a copy of
+// the array gives a reader.
+template <int N>
+void CopyTextUnits(WCHAR (&dest)[N], const WCHAR (&source)[N]) {
+  int n = 0;
+  while (n < N && source[n] != 0) ++n;
+  std::memcpy(dest, source, sizeof(WCHAR) * static_cast<std::size_t>(n < N ? n + 1 : N));
+}
+
+// The units of the address pool up to the end of its last part (at least its first unit): a part
+// that starts before the greatest index ends at or before the end of the part there.
+int PoolUnitsInUse(const CPLOGTexts& report) {
+  int last = -1;
+  for (const int index : report.AddressPartIndex) {
+    if (index < kAddressPoolCapacity) last = std::max(last, index);
+  }
+  if (last < 0) return 1;
+  int end = last;
+  while (end < kAddressPoolCapacity && report.AddressPool[end] != 0) ++end;
+  return std::min(end + 1, kAddressPoolCapacity);
+}
+
 // The value kinds whose packet value text follows a unit setting or names its unit in words.
 bool PacketValueNamesUnit(int kind) { return (kind >= 1 && kind <= 5) || (kind >= 7 && kind <= 10); }
 
@@ -367,8 +390,23 @@ bool CPLOG::UpdateFrom(const CPLOG& source) {
       !IsSystemTimeLater(source.LocalDateTime, LocalDateTime)) {
     return false;
   }
-  *this = source;
+  CopyFrom(source);
   return true;
+}
+
+void CPLOG::CopyFrom(const CPLOG& source) {
+  if (&source == this) return;
+  static_cast<CPLOGValues&>(*this) = source;
+  CopyTextUnits(RegionText, source.RegionText);
+  CopyTextUnits(FullAddress, source.FullAddress);
+  CopyTextUnits(RouteText, source.RouteText);
+  CopyTextUnits(RouteDepartureText, source.RouteDepartureText);
+  CopyTextUnits(BackgroundColourText, source.BackgroundColourText);
+  std::memcpy(AddressPool, source.AddressPool, sizeof(WCHAR) * static_cast<std::size_t>(PoolUnitsInUse(source)));
+  DriverText = source.DriverText;
+  CellLocationInfo = source.CellLocationInfo;
+  TrailerId = source.TrailerId;
+  RfidTag = source.RfidTag;
 }
 
 void CPLOG::SetPacketTypeByCode(const char* code) {

@@ -179,8 +179,8 @@ struct PacketText {
   int plainLength = -1;
 };
 
-// The plain values and display texts of a report. Trivially copyable: a record copies them as one
-// block, texts not yet made as their recipes.
+// The plain values and shorter display texts of a report. Trivially copyable: a copy takes the
+// texts not yet made as their recipes.
 struct CPLOGValues {
   int PacketType;
   int EventType;
@@ -191,12 +191,7 @@ struct CPLOGValues {
   ValueText<kValueTextCapacity> TemperatureText;
   double Humidity;
   ValueText<kValueTextCapacity> HumidityText;
-  WCHAR RegionText[kRegionTextCapacity];
-  WCHAR FullAddress[kFullAddressCapacity];
-  WCHAR RouteText[kRouteTextCapacity];
-  WCHAR RouteDepartureText[kRouteTextCapacity];
   int AddressPartIndex[kAddressPartCount];
-  WCHAR AddressPool[kAddressPoolCapacity];
   double PowerLevel;
   ValueText<kValueTextCapacity> PowerLevelText;
   double FuelLevelPercent;
@@ -228,7 +223,6 @@ struct CPLOGValues {
   ValueText<kIgnitionTextCapacity> IgnitionText;
   int Altitude;
   ValueText<kValueTextCapacity> AltitudeText;
-  WCHAR BackgroundColourText[kColourTextCapacity];
   double PacketValue;
   ValueText<kPacketValueTextCapacity> PacketValueText;
   double SecondValue;
@@ -246,7 +240,19 @@ struct CPLOGValues {
 };
 static_assert(std::is_trivially_copyable_v<CPLOGValues>);
 
-class CPLOG : public CPLOGValues {
+// The longer texts of a report, apart from the values: a record copied into another copies them
+// only up to their ends.
+struct CPLOGTexts : CPLOGValues {
+  WCHAR RegionText[kRegionTextCapacity];
+  WCHAR FullAddress[kFullAddressCapacity];
+  WCHAR RouteText[kRouteTextCapacity];
+  WCHAR RouteDepartureText[kRouteTextCapacity];
+  WCHAR BackgroundColourText[kColourTextCapacity];
+  WCHAR AddressPool[kAddressPoolCapacity];  // the parts at AddressPartIndex, each terminated
+};
+static_assert(std::is_trivially_copyable_v<CPLOGTexts>);
+
+class CPLOG : public CPLOGTexts {
  public:
   // Every field at its cleared value, the address data empty.
   CPLOG();
@@ -261,6 +267,9 @@ class CPLOG : public CPLOGValues {
   // Copies the source when it has a date and either this record has none, the dates are equal,
   // or the source is later. True when copied.
   bool UpdateFrom(const CPLOG& source);
+  // Copies the source: what a copy assignment gives (every value, text, the address data and the
+  // owned texts), the longer texts copied only up to their terminators.
+  void CopyFrom(const CPLOG& source);
   // The packet type of the code (-1 when unknown) and, for the door and temperature types, the
   // sensor number.
   void SetPacketTypeByCode(const char* code);

@@ -461,6 +461,44 @@ TEST_F(CplogTest, UpdateFromTakesOnlyDatedReportsThatAreNotOlder) {
   EXPECT_TRUE(stored.UpdateFrom(later));
 }
 
+// A record that held longer texts, updated from one with shorter texts, reads as a copy of it.
+TEST_F(CplogTest, UpdateFromReadsAsACopyOfTheSource) {
+  auto fill = [](CPLOG& r, const char* date, const char* word, const char* full) {
+    r.SetDateTime(date);
+    WcsCopy(r.RegionText, kRegionTextCapacity, std::u16string(u"Region ").append(60, word[0]).c_str());
+    WcsCopy(r.BackgroundColourText, kColourTextCapacity, u"FF00FF");
+    const std::string part = std::string(word) + " " + word;
+    const Parts parts = Parts().Set(ADDR_ROAD, part.c_str()).Set(ADDR_CITY, word).Set(ADDR_COUNTRY, part.c_str());
+    r.ParsePLOGAddress(full, word, nullptr, nullptr, parts.p);
+    WcsCopy(r.RouteText, kRouteTextCapacity, u"Route");
+    WcsCopy(r.RouteDepartureText, kRouteTextCapacity, u"Departure");
+    r.SetSpeed(12);
+    r.DriverText = u"Driver";
+  };
+  CPLOG stored;
+  fill(stored, "20210831120000", "Longer-names-of-places-than-the-next-report-has", nullptr);
+  CPLOG source;
+  fill(source, "20210831120001", "Ab", "Full");
+  source.RouteDepartureText[0] = 0;
+  ASSERT_TRUE(stored.UpdateFrom(source));
+  CPLOG copy;
+  copy = source;
+  for (int member = PF_STR_NODE; member <= PF_STR_POSTAL_CODE; ++member) {
+    EXPECT_EQ(Str(stored, member), Str(copy, member)) << member;
+  }
+  for (int part = 0; part < kAddressPartCount; ++part) {
+    EXPECT_EQ(std::u16string(stored.GetAddressPart(part)), copy.GetAddressPart(part)) << part;
+    EXPECT_EQ(stored.AddressPartIndex[part], copy.AddressPartIndex[part]) << part;
+  }
+  EXPECT_EQ(std::u16string(stored.FullAddress), u"Full");
+  EXPECT_EQ(std::u16string(stored.RegionText), copy.RegionText);
+  EXPECT_EQ(std::u16string(stored.RouteText), u"Route");
+  EXPECT_EQ(std::u16string(stored.RouteDepartureText), u"");
+  EXPECT_EQ(std::u16string(stored.BackgroundColourText), u"FF00FF");
+  EXPECT_EQ(std::u16string(stored.SpeedText), u"12");
+  EXPECT_EQ(stored.DriverText, u"Driver");
+}
+
 // ---- Receive time and age limits -----------------------------------------------------------
 TEST_F(CplogTest, ReceiveTimeFromThePacketTime) {
   SetWallClock(MakeTime(2021, 8, 31, 12, 0, 30));
