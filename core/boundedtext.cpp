@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -188,36 +189,109 @@ bool IsBlank(WCHAR c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 int StrLenSafe(const char* text) { return LengthOf(text); }
 
-// Sixteen bytes at a time inside the text's length, the rest byte by byte.
+namespace {
+
+// Whether any byte of the word has its high bit set or is a backslash.
+template <typename Word>
+bool AnyOddByte(Word word) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;  // 0x01 in every byte
+  constexpr Word kHighs = kOnes * 0x80;
+  constexpr Word kLows = kOnes * 0x7F;
+  const Word x = word ^ (kOnes * '\\');  // a backslash becomes 0
+  const Word zeros = static_cast<Word>(~(((x & kLows) + kLows) | x | kLows));  // no carry crosses a byte
+  return ((word & kHighs) | zeros) != 0;
+}
+
+template <typename Word>
+Word WordAt(const char* text) {
+  Word word;
+  std::memcpy(&word, text, sizeof word);
+  return word;
+}
+
+#if defined(__SSE2__)
+bool AnyOddByte(__m128i block) {
+  return _mm_movemask_epi8(_mm_or_si128(block, _mm_cmpeq_epi8(block, _mm_set1_epi8('\\')))) != 0;
+}
+
+__m128i BlockAt(const char* text) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text)); }
+
+// Sixteen, eight or four bytes as as many wide units.
+void Widen16(WCHAR* dest, const char* text) {
+  const __m128i block = BlockAt(text);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_unpacklo_epi8(block, _mm_setzero_si128()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 8), _mm_unpackhi_epi8(block, _mm_setzero_si128()));
+}
+void Widen8(WCHAR* dest, const char* text) {
+  const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_unpacklo_epi8(block, _mm_setzero_si128()));
+}
+void Widen4(WCHAR* dest, const char* text) {
+  const __m128i block = _mm_cvtsi32_si128(static_cast<int>(WordAt<std::uint32_t>(text)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(dest), _mm_unpacklo_epi8(block, _mm_setzero_si128()));
+}
+#endif
+
+}  // namespace
+
+// Whole blocks inside the text's length, the last one overlapping the one before it where the
+// length is not a multiple of the block.
 int PlainAsciiLength(const char* text) {
   if (text == nullptr) return 0;
   const int length = static_cast<int>(std::strlen(text));
-  int i = 0;
 #if defined(__SSE2__)
-  const __m128i backslash = _mm_set1_epi8('\\');
-  for (; i + 16 <= length; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    if (_mm_movemask_epi8(_mm_or_si128(block, _mm_cmpeq_epi8(block, backslash))) != 0) return -1;
+  if (length >= 16) {
+    int i = 0;
+    for (; i + 16 <= length; i += 16) {
+      if (AnyOddByte(BlockAt(text + i))) return -1;
+    }
+    return i < length && AnyOddByte(BlockAt(text + length - 16)) ? -1 : length;
+  }
+#else
+  if (length >= 16) {
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+      if (AnyOddByte(WordAt<std::uint64_t>(text + i))) return -1;
+    }
+    return i < length && AnyOddByte(WordAt<std::uint64_t>(text + length - 8)) ? -1 : length;
   }
 #endif
-  for (; i < length; ++i) {
+  if (length >= 8) {
+    return AnyOddByte(WordAt<std::uint64_t>(text)) || AnyOddByte(WordAt<std::uint64_t>(text + length - 8)) ? -1
+                                                                                                         : length;
+  }
+  if (length >= 4) {
+    return AnyOddByte(WordAt<std::uint32_t>(text)) || AnyOddByte(WordAt<std::uint32_t>(text + length - 4)) ? -1
+                                                                                                         : length;
+  }
+  for (int i = 0; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x80 || byte == '\\') return -1;
   }
   return length;
 }
 
+// The same blocks: units written twice get the same values.
 void WidenAsciiUnits(WCHAR* dest, const char* text, int count) {
-  int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= count; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_unpacklo_epi8(block, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 8), _mm_unpackhi_epi8(block, zero));
+  if (count >= 16) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) Widen16(dest + i, text + i);
+    if (i < count) Widen16(dest + count - 16, text + count - 16);
+    return;
+  }
+  if (count >= 8) {
+    Widen8(dest, text);
+    Widen8(dest + count - 8, text + count - 8);
+    return;
+  }
+  if (count >= 4) {
+    Widen4(dest, text);
+    Widen4(dest + count - 4, text + count - 4);
+    return;
   }
 #endif
-  for (; i < count; ++i) dest[i] = static_cast<WCHAR>(static_cast<unsigned char>(text[i]));
+  for (int i = 0; i < count; ++i) dest[i] = static_cast<WCHAR>(static_cast<unsigned char>(text[i]));
 }
 int WcsLenSafe(const WCHAR* text) { return LengthOf(text); }
 

@@ -271,6 +271,15 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 namespace {
 
+// The decimal digits from p on appended to *value (wrapping past 2^64, which the caller rules
+// out by their count); the first byte that is not a digit.
+const char* AppendDigits(const char* p, unsigned long long* value) {
+  unsigned long long v = *value;
+  for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) v = v * 10 + digit;
+  *value = v;
+  return p;
+}
+
 // Ten to the powers a double holds exactly.
 constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -282,15 +291,18 @@ bool ExactDecimal(const char* text, double* value) {
   const char* p = text;
   const bool negative = *p == '-';
   if (negative) ++p;
+  const char* const first = p;
   unsigned long long mantissa = 0;
-  int digits = 0;
+  p = AppendDigits(p, &mantissa);
+  const int integerDigits = static_cast<int>(p - first);
+  if (integerDigits == 0) return false;
   int decimals = 0;
-  for (; IsDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  if (digits == 0) return false;
   if (*p == '.') {
-    for (++p; IsDigit(*p); ++p, ++digits, ++decimals) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    const char* const fraction = p + 1;
+    p = AppendDigits(fraction, &mantissa);
+    decimals = static_cast<int>(p - fraction);
   }
-  if (*p != 0 || digits > 19 || decimals > 22 || mantissa > (1ULL << 53)) return false;
+  if (*p != 0 || integerDigits + decimals > 19 || decimals > 22 || mantissa > (1ULL << 53)) return false;
   const double magnitude = static_cast<double>(mantissa) / kExactTens[decimals];
   *value = negative ? -magnitude : magnitude;
   return true;
@@ -320,10 +332,9 @@ long FieldToLong(const char* text) {
   const bool negative = text[0] == '-';
   const char* digits = negative ? text + 1 : text;
   if (IsDigit(digits[0])) {
-    long value = 0;
-    int n = 0;
-    for (; n < 18 && IsDigit(digits[n]); ++n) value = value * 10 + (digits[n] - '0');
-    if (!IsDigit(digits[n])) return negative ? -value : value;
+    unsigned long long value = 0;
+    const char* const stop = AppendDigits(digits, &value);
+    if (stop - digits <= 18) return negative ? -static_cast<long>(value) : static_cast<long>(value);
   }
   if (IsDigit(text[0]) || (text[0] == '-' && IsDigit(text[1]))) {
     long value = 0;

@@ -74,29 +74,23 @@ struct ReportFields {
     *seconds = static_cast<int>(value);
     return true;
   }
-  // The unescaped field as wide text (capacity in units with the terminator).
-  void Text(int i, WCHAR* out, int capacity) const {
+  // The unescaped field as wide text (capacity in units with the terminator); its length.
+  int Text(int i, WCHAR* out, int capacity) const {
     out[0] = 0;
-    if (!Has(i)) return;
-    if (plain) {
-      const int n = std::min(Length(i), capacity - 1);
-      WidenAsciiUnits(out, fields[i], n);
-      out[n] = 0;
-      return;
-    }
-    if (WidenPlain(fields[i], out, capacity)) return;
+    if (!Has(i)) return 0;
+    if (plain) return WidenPlain(fields[i], Length(i), out, capacity);
+    if (const int n = PlainAsciiLength(fields[i]); n >= 0) return WidenPlain(fields[i], n, out, capacity);
     UnescapeField(fields[i]);
     Utf8ToWide(out, capacity, fields[i]);
+    return WcsLenSafe(out);
   }
   // A field of ASCII without escapes, which unescaping and conversion keep as it stands: widened
-  // and cut at the capacity as the conversion cuts it. False for any other field.
-  static bool WidenPlain(const char* text, WCHAR* out, int capacity) {
-    int n = PlainAsciiLength(text);
-    if (n < 0) return false;
-    if (n > capacity - 1) n = capacity - 1;
+  // and cut at the capacity as the conversion cuts it; the length so widened.
+  static int WidenPlain(const char* text, int length, WCHAR* out, int capacity) {
+    const int n = std::min(length, capacity - 1);
     WidenAsciiUnits(out, text, n);
     out[n] = 0;
-    return true;
+    return n;
   }
   std::u16string OwnedText(int i) const {
     WCHAR text[kOwnedTextCapacity];
@@ -179,8 +173,8 @@ void ReadMotionFields(CPLOG& r, const ReportFields& f) {
   }
   if (f.Has(15)) {
     WCHAR driver[kDriverCapacity];
-    f.Text(15, driver, kDriverCapacity);
-    r.SetDriverText(driver);
+    const int length = f.Text(15, driver, kDriverCapacity);
+    r.SetDriverText(std::u16string_view(driver, static_cast<std::size_t>(length)));
   }
 }
 

@@ -702,6 +702,7 @@ void CPLOG::SetPacketValue(double value) {
 void CPLOG::SetChargePercent(WORD value) { ChargePercent = value == 0 ? kNoValue : static_cast<int>(value); }
 
 void CPLOG::SetDriverText(const WCHAR* text) { DriverText = text != nullptr ? text : u""; }
+void CPLOG::SetDriverText(std::u16string_view text) { DriverText.assign(text); }
 
 // ---- Receive time and age ------------------------------------------------------------------
 void CPLOG::SetReceiveTime() {

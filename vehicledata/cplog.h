@@ -20,6 +20,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/win/wintypes.h"
@@ -322,6 +323,7 @@ class CPLOG : public CPLOGTexts {
   void SetPacketValue(double value);
   void SetChargePercent(WORD value);
   void SetDriverText(const WCHAR* text);
+  void SetDriverText(std::u16string_view text);
 
   // Receive times on the process clock (CG::NowSeconds).
   void SetReceiveTime();
