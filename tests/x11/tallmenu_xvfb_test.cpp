@@ -125,9 +125,11 @@ TEST_F(TallMenuTest, UpWithNothingHighlightedShowsTheLastItemAndEnterChoosesIt) 
           DarkIn(first, first.Height - kFrame - kArrowBand, first.Height - kFrame) == 0) {
         return false;
       }
-      // The pointer over the popup's (greyed) up arrow, so that the keys reach the popup and no
-      // item is highlighted; Up then highlights the last item.
-      if (!server_.Xdotool({"mousemove", "--window", w, "60", std::to_string(kFrame + kArrowBand / 2), "key", "Up"})) {
+      // The pointer on the popup's left frame, beside the items and between the arrows, so that the
+      // keys reach the popup, no item is highlighted and no arrow scrolls it (resting on the up
+      // arrow would take it back up, a step a tick, once Up has scrolled it to the end); Up then
+      // highlights the last item.
+      if (!server_.Xdotool({"mousemove", "--window", w, "0", std::to_string(ItemMiddle(3, 0)), "key", "Up"})) {
         return false;
       }
       step = 1;
