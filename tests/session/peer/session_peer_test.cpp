@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -27,9 +28,11 @@ constexpr DWORD kSafetyLimitMs = 20000;  // a limit against hanging only, never 
 std::atomic<ULONGLONG> g_clockOffsetMs{0};
 ULONGLONG TestClock() { return GetTickCount64() + g_clockOffsetMs.load(); }
 
+// The reports handled, and apart from them the marker lines the tests push (PLOG,MARKER).
 std::atomic<int> g_reports{0};
-bool CountReport(CConnection&, Packets::PacketContext&) {
-  ++g_reports;
+std::atomic<int> g_markers{0};
+bool CountReport(CConnection&, Packets::PacketContext& context) {
+  ++(std::strstr(context.line, "MARKER") != nullptr ? g_markers : g_reports);
   return true;
 }
 
@@ -52,6 +55,7 @@ class SessionPeerTest : public ::testing::Test {
     SetTlsCaFile(peer_->CaFile());
     g_clockOffsetMs = 0;
     g_reports = 0;
+    g_markers = 0;
     CG::SetUptimeTickSourceForTesting(&TestClock);
     Packets::ResetPacketTables();
     Packets::GetPacketHandlers().ProcessPLOGPacket = &CountReport;
@@ -87,11 +91,11 @@ class SessionPeerTest : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return Online() && PushChannels() == 1 && ClientIdle(); }))
         << ::testing::PrintToString(control_.Texts());
     // A marker line pushed now arrives after everything the channel carried so far, "ONLN,OK"
-    // included; once it is in, the channel is quiet.
-    const int reports = g_reports.load();
+    // included; once it is in, the channel is quiet. It is told apart from the reports, which
+    // the last replies (posted before the client ran dry) may still add to meanwhile.
+    const int markers = g_markers.load();
     peer_->Control("push", "PLOG,MARKER\r\n");
-    ASSERT_TRUE(PumpUntil([&] { return g_reports.load() == reports + 1; }));
-    g_reports = reports;
+    ASSERT_TRUE(PumpUntil([&] { return g_markers.load() == markers + 1; })) << "reports " << g_reports.load();
     PumpAvailableMessages();  // the last replies, posted before the client ran dry
   }
   // The peer's open push channels of the current session.
