@@ -6,7 +6,6 @@
 #include <new>
 
 #include "core/boundedtext.h"
-#include "net/socketex.h"
 
 namespace Push {
 
@@ -59,7 +58,6 @@ void PushChannelReader::Reset() {
   }
   raw_.Free();
   lines_.Free();
-  head_ = 0;
   headerReceived_ = false;
   chunked_ = false;
 }
@@ -196,19 +194,8 @@ ReadOutcome PushChannelReader::OutcomeFrom(int pos, int length) const {
 }
 
 void PushChannelReader::ConsumeUnits(int pos) {
-  if (pos >= raw_.length) {
-    head_ = 0;
-    if (raw_.length > 0) raw_.ShiftLeft(raw_.length, kBufferShrinkSize);
-    return;
-  }
-  head_ = pos;
-  // The next socket read appends behind the partly received unit; move it to the front only when
-  // that read would otherwise grow the buffer (the read units before it are dead bytes).
-  const long long room = static_cast<long long>(raw_.capacity) - raw_.length - 1;
-  if (head_ > 0 && room < kSocketReadBlock) {
-    raw_.ShiftLeft(head_, kBufferShrinkSize);
-    head_ = 0;
-  }
+  // Each unit is moved at most once: the partly received one is at the front until it completes.
+  if (pos > 0) raw_.ShiftLeft(pos, kBufferShrinkSize);
 }
 
 }  // namespace Push

@@ -59,9 +59,7 @@ class PushChannelReader {
   PushChannelReader& operator=(const PushChannelReader&) = delete;
   ~PushChannelReader() { FreeAll(); }
 
-  // The bytes read and not yet handled. Units already handed on may still lie before them (they
-  // are dropped once nothing else is left, or when the room behind would not take a socket
-  // read); readers only append here.
+  // The bytes read and not yet handled; readers only append here.
   RecvBuf& Raw() { return raw_; }
   const RecvBuf& Raw() const { return raw_; }
   const RecvBuf& Lines() const { return lines_; }
@@ -127,8 +125,8 @@ class PushChannelReader {
   // are fresh, and hands on the lines of every complete unit the pass was given.
   template <typename Sink>
   ReadOutcome SplitChunks(Sink& sink);
-  // Drops the units read, up to pos: the partly received unit after them is moved to the front of
-  // the raw buffer only when the room left behind it would not take the next socket read.
+  // Drops the units read, up to pos; a partly received unit after them moves to the front of the
+  // raw buffer, so the buffer holds no more than the bytes still to be handled.
   void ConsumeUnits(int pos);
   // Hands on the lines of one complete unit, split in place in the raw buffer: a line that
   // spans units is moved up to this unit's data, over the framing between them; only the line
@@ -151,7 +149,6 @@ class PushChannelReader {
 
   RecvBuf raw_{};
   RecvBuf lines_{};  // the start of a line that the chunks read so far left open
-  int head_ = 0;  // the raw buffer's bytes before it are read units not yet dropped (chunked only)
   bool headerReceived_ = false;
   bool chunked_ = false;
   bool busy_ = false;
@@ -181,12 +178,11 @@ ReadOutcome PushChannelReader::Process(Sink& sink) {
 
 template <typename Sink>
 ReadOutcome PushChannelReader::SplitChunks(Sink& sink) {
-  if (head_ > raw_.length) head_ = 0;  // the buffer was emptied behind the reader's back
   // Bytes a handler's read appends during the pass wait for the next pass.
   const int length = raw_.length;
-  int pos = head_;
-  int lineStart = head_;  // the open line's start, when it is not in the line buffer
-  int dataEnd = head_;    // the end of the data handled so far
+  int pos = 0;
+  int lineStart = 0;  // the open line's start, when it is not in the line buffer
+  int dataEnd = 0;    // the end of the data handled so far
   Unit unit{};
   for (;;) {
     const Framing framing = ReadFraming(pos, length, &unit);

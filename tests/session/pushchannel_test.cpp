@@ -160,8 +160,8 @@ TEST_F(PushReaderTest, RandomChunksAndReadsGiveTheLinesOfTheBody) {
 }
 
 // Long lines in chunks of up to 8 KB, read in pieces of up to 64 KB as a busy socket delivers
-// them: the partly received chunk a read leaves stays behind the chunks already read while the
-// buffer has room, and is moved to the front once it has not. Every line comes out whole, once.
+// them: the partly received chunk a read leaves waits at the front of the raw buffer for the
+// rest. Every line comes out whole, once.
 TEST_F(PushReaderTest, SocketSizedReadsOfLargeChunksGiveTheLinesOfTheBody) {
   std::mt19937 random(23);
   std::string body;
@@ -186,6 +186,33 @@ TEST_F(PushReaderTest, SocketSizedReadsOfLargeChunksGiveTheLinesOfTheBody) {
   }
   EXPECT_EQ(sink.lines, expected);
   EXPECT_EQ(reader.Lines().length, 0);
+}
+
+// A busy channel read in pieces larger than the room behind the buffer's data (several socket
+// reads in one tick): after every pass the raw buffer holds only the bytes still to be handled,
+// the partly received chunk and its framing, however long the stream runs.
+TEST_F(PushReaderTest, LargeReadsLeaveOnlyThePartlyReceivedChunkInTheRawBuffer) {
+  std::mt19937 random(29);
+  constexpr std::size_t kMaxChunk = 8200;
+  std::string body;
+  for (int i = 0; i < 12000; ++i) body += "PLOG," + std::to_string(i) + "," + std::string(random() % 300, 'x') + "\r\n";
+  std::string stream = kChunkedHeader;
+  for (std::size_t pos = 0; pos < body.size();) {
+    const std::size_t n = std::min<std::size_t>(body.size() - pos, 200 + random() % (kMaxChunk - 200));
+    stream += Chunk(body.substr(pos, n));
+    pos += n;
+  }
+  Push::PushChannelReader reader;
+  LineRecorder sink;
+  for (std::size_t pos = 0; pos < stream.size();) {
+    const std::size_t n = std::min<std::size_t>(stream.size() - pos, 100000 + random() % 100000);
+    reader.Raw().Append(stream.data() + pos, static_cast<int>(n));
+    ASSERT_EQ(reader.Process(sink), ReadOutcome::kOk) << pos;
+    pos += n;
+    ASSERT_LE(reader.Raw().length, static_cast<int>(kMaxChunk + 16)) << pos;
+  }
+  EXPECT_EQ(sink.lines.size(), 12000u);
+  EXPECT_EQ(sink.lines.back(), "PLOG,11999," + std::string(sink.lines.back().size() - 11, 'x'));
 }
 
 // A reset from a handler drops the rest of the read, but an end chunk in that read still says
