@@ -371,7 +371,6 @@ void CPLOG::Reset() {
 
 void CPLOG::Clear() {
   DriverText.clear();
-  DriverText.shrink_to_fit();
   CellLocationInfo.clear();
   TrailerId.clear();
   RfidTag.clear();

@@ -262,8 +262,8 @@ class CPLOG : public CPLOGTexts {
   // other numbers -10000, display texts empty, the local date-time zeroed but for its day of the
   // week). The owned texts and the address data are left as they are.
   void Reset();
-  // Releases the owned texts, empties the address data (indexes -1, pool, full address, route
-  // and route-departure texts), then Reset.
+  // Empties the owned texts (their storage kept for the next report), empties the address data
+  // (indexes -1, pool, full address, route and route-departure texts), then Reset.
   void Clear();
   // Copies the source when it has a date and either this record has none, the dates are equal,
   // or the source is later. True when copied.
