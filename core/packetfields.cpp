@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/boundedtext.h"
+
 namespace {
 
 template <typename Ch>
@@ -39,28 +41,36 @@ int SplitFieldsT(Ch** fields, int maxFields, Ch* text, Ch delimiter) {
 }
 
 // The narrow split, eight bytes at a time: the text's length is found first, so every load stays
-// inside it; the tail goes byte by byte.
-int SplitNarrow(char** fields, int maxFields, char* text, char delimiter) {
+// inside it; the tail goes byte by byte. With plainLength, also whether the whole text is plain
+// ASCII (PlainAsciiLength): each block is checked as it is loaded, the rest before it is split.
+int SplitNarrow(char** fields, int maxFields, char* text, char delimiter, int* plainLength) {
   if (fields == nullptr || text == nullptr || maxFields < 1) return 0;
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
   const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(delimiter);
-  char* const end = text + std::strlen(text);
+  const int length = static_cast<int>(std::strlen(text));
+  char* const end = text + length;
   int count = 1;
   fields[0] = text;
   char* p = text;
+  bool plain = true;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time while a whole block of delimiters still fits the fields.
+  // Sixteen bytes at a time while a whole block of delimiters still fits the fields; the block
+  // goes back with its delimiters ended.
   const __m128i delimiters = _mm_set1_epi8(delimiter);
+  const __m128i backslashes = _mm_set1_epi8('\\');
+  __m128i odd = _mm_setzero_si128();
   for (; count + 16 <= maxFields && end - p >= 16; p += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    for (auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, delimiters))); hits != 0;
-         hits &= hits - 1) {
-      const int at = std::countr_zero(hits);
-      p[at] = 0;
-      fields[count++] = p + at + 1;
-    }
+    odd = _mm_or_si128(odd, _mm_or_si128(block, _mm_cmpeq_epi8(block, backslashes)));
+    const __m128i hits = _mm_cmpeq_epi8(block, delimiters);
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask == 0) continue;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_andnot_si128(hits, block));
+    for (; mask != 0; mask &= mask - 1) fields[count++] = p + std::countr_zero(mask) + 1;
   }
+  plain = _mm_movemask_epi8(odd) == 0;
 #endif
+  if (plainLength != nullptr) *plainLength = plain && PlainAsciiLength(p) >= 0 ? length : -1;
   for (; count < maxFields && end - p >= 8; p += 8) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
@@ -186,7 +196,18 @@ int CountFieldsByString(const char* text, const char* delimiter) {
 
 int SplitFields(char** fields, int maxFields, char* text, char delimiter) {
   if (delimiter == 0) return SplitFieldsT(fields, maxFields, text, delimiter);
-  return SplitNarrow(fields, maxFields, text, delimiter);
+  return SplitNarrow(fields, maxFields, text, delimiter, nullptr);
+}
+
+int SplitPlainFields(char** fields, int maxFields, char* text, char delimiter, int* plainLength) {
+  *plainLength = -1;
+  if (delimiter == 0) {
+    const int length = PlainAsciiLength(text);
+    const int count = SplitFieldsT(fields, maxFields, text, delimiter);
+    if (count > 0) *plainLength = length;
+    return count;
+  }
+  return SplitNarrow(fields, maxFields, text, delimiter, plainLength);
 }
 
 int SplitFieldsW(WCHAR** fields, int maxFields, WCHAR* text, WCHAR delimiter) {

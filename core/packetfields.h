@@ -25,6 +25,9 @@ int CountFieldsByString(const char* text, const char* delimiter);
 // writing when the array, the text or maxFields < 1 leaves nothing to store.
 int SplitFields(char** fields, int maxFields, char* text, char delimiter);
 int SplitFieldsW(WCHAR** fields, int maxFields, WCHAR* text, WCHAR delimiter);
+// SplitFields, telling too whether the text was plain ASCII (PlainAsciiLength): its length
+// then, else -1 (-1 too when nothing was split).
+int SplitPlainFields(char** fields, int maxFields, char* text, char delimiter, int* plainLength);
 
 // As SplitFields, at every position where the delimiter text begins (the scan resumes at the next
 // position, not behind the delimiter). An empty or null delimiter leaves the text whole.

@@ -99,14 +99,16 @@ struct ReportFields {
   }
 };
 
+// "PLOG", "PLO1", "PLO2" or "PLO3".
 bool IsReportCode(const char* code) {
-  return std::strcmp(code, "PLOG") == 0 || std::strcmp(code, "PLO1") == 0 || std::strcmp(code, "PLO2") == 0 ||
-         std::strcmp(code, "PLO3") == 0;
+  return code[0] == 'P' && code[1] == 'L' && code[2] == 'O' &&
+         (code[3] == 'G' || code[3] == '1' || code[3] == '2' || code[3] == '3') && code[4] == 0;
 }
 
+// The event type of a report code.
 int EventTypeOf(const char* code) {
-  if (std::strcmp(code, "PLO1") == 0) return EVENTTYPE_CURRENTVALUE;
-  if (std::strcmp(code, "PLO2") == 0) return EVENTTYPE_LOGVALUE;
+  if (code[3] == '1') return EVENTTYPE_CURRENTVALUE;
+  if (code[3] == '2') return EVENTTYPE_LOGVALUE;
   return EVENTTYPE_EVENT;
 }
 
@@ -450,10 +452,10 @@ void SetNodeBackgroundColor(CConnection& connection, int nodeIndex, const WCHAR*
 
 int ParsePLOGPacket(VehicleTables& tables, CPLOG& report, char* line) {
   if (!tables.HasNodeTable() || line == nullptr) return -1;
-  const int plainLength = PlainAsciiLength(line);  // measured before the split ends its fields
-  const char* const end = plainLength >= 0 ? line + plainLength : nullptr;
   char* split[kMaxReportFields];
-  int count = SplitFields(split, kMaxReportFields, line, ',');
+  int plainLength = -1;
+  int count = SplitPlainFields(split, kMaxReportFields, line, ',', &plainLength);
+  const char* const end = plainLength >= 0 ? line + plainLength : nullptr;
   if (count < 3) return -1;
   report.Clear();
   char** fields = split;

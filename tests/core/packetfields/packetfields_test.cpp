@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/boundedtext.h"
+
 namespace {
 
 std::vector<std::string> Split(std::string text, int maxFields, char delimiter) {
@@ -73,16 +75,15 @@ TEST(SplitFields, LastFieldKeepsTheRestAtTheMaximum) {
   EXPECT_EQ(Split("", 5, ','), (std::vector<std::string>{""}));
 }
 
-// Random texts of delimiters and other bytes (bytes with the high bit set, the delimiter's
-// neighbours) up to maxLength bytes long at every offset of an 8-byte word, split with every
-// maximum: the fields are the text's pieces between delimiters, the last keeping the rest.
-void SplitRandomTexts(int maxLength, unsigned seed) {
+// Random texts of the alphabet's bytes up to maxLength bytes long at every offset of an 8-byte
+// word, split with every maximum: the fields are the text's pieces between delimiters, the last
+// keeping the rest. SplitPlainFields splits the same and tells the text's PlainAsciiLength.
+void SplitRandomTexts(int maxLength, unsigned seed, const std::string& alphabet) {
   std::mt19937 random(seed);
-  const char alphabet[] = {',', ',', 'a', '+', '-', '\x80', '\xac', '\xff', '\x01'};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     const int length = static_cast<int>(random() % static_cast<unsigned>(maxLength + 1));
-    for (int i = 0; i < length; ++i) text += alphabet[random() % sizeof alphabet];
+    for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
     const char delimiter = round % 5 == 4 ? '\xac' : ',';
     std::vector<std::string> pieces{""};
     for (char c : text) {
@@ -100,15 +101,28 @@ void SplitRandomTexts(int maxLength, unsigned seed) {
       std::vector<char*> fields(static_cast<size_t>(maxFields), nullptr);
       const int n = SplitFields(fields.data(), maxFields, copy.data() + round % 8, delimiter);
       ASSERT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + n), expected) << text << " " << maxFields;
+      copy = padded;
+      int plainLength = 0;
+      const int m = SplitPlainFields(fields.data(), maxFields, copy.data() + round % 8, delimiter, &plainLength);
+      ASSERT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + m), expected) << text << " " << maxFields;
+      ASSERT_EQ(plainLength, PlainAsciiLength(text.c_str())) << text << " " << maxFields;
     }
   }
 }
 
-TEST(SplitFields, RandomTextsSplitAtEveryDelimiterUpToTheMaximum) { SplitRandomTexts(40, 7); }
+// Bytes with the high bit set and the delimiter's neighbours among the delimiters.
+const std::string kOddBytes = {',', ',', 'a', '+', '-', '\x80', '\xac', '\xff', '\x01'};
+// Plain bytes, a quarter of them delimiters, and one in a hundred a backslash or a byte above 0x7F.
+const std::string kMostlyPlain = std::string(50, ',') + std::string(74, 'a') + std::string(74, '9') + "\\" + "\xac";
+
+TEST(SplitFields, RandomTextsSplitAtEveryDelimiterUpToTheMaximum) { SplitRandomTexts(40, 7, kOddBytes); }
 
 // Texts long enough, with delimiters enough, for the split to go sixteen bytes at a time and to
 // leave that way as the maximum comes near.
-TEST(SplitFields, LongRandomTextsSplitAsShortOnes) { SplitRandomTexts(200, 8); }
+TEST(SplitFields, LongRandomTextsSplitAsShortOnes) {
+  SplitRandomTexts(200, 8, kOddBytes);
+  SplitRandomTexts(120, 9, kMostlyPlain);
+}
 
 TEST(SplitFields, RefusesWithoutRoomOrText) {
   char text[] = "a,b";

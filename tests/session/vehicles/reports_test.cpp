@@ -175,6 +175,16 @@ TEST_F(Reports, DateFieldForms) {
   EXPECT_EQ(r.LocalDateTime.wYear, 0) << "13 characters: no date";
 }
 
+// A code that only looks like a report's is read as a status packet's code: no position is read.
+TEST_F(Reports, ACodeNearAReportsIsNoReport) {
+  DefineVehicles();
+  for (const char* code : {"PLO", "PLOGG", "PLO4", "PLO0", "PLOg", "plog", "PLOG ", "PLO1X", "P", ""}) {
+    CPLOG r;
+    Parse(ReportLine(code, {{4, "32.5"}, {5, "39.5"}}), r);
+    EXPECT_EQ(r.Longitude, kNoValueReal) << code;
+  }
+}
+
 TEST_F(Reports, DroppedLines) {
   CPLOG r;
   EXPECT_EQ(Parse("PLOG,V1,MARK,20210831120000", r), -1) << "no vehicle table yet";
