@@ -324,7 +324,8 @@ bool ExactDecimal(const char* text, double* value) {
     decimals = static_cast<int>(p - fraction);
   }
   if (*p != 0 || integerDigits + decimals > 19 || decimals > 22 || mantissa > (1ULL << 53)) return false;
-  const double magnitude = static_cast<double>(mantissa) / kExactTens[decimals];
+  const double whole = static_cast<double>(mantissa);
+  const double magnitude = decimals == 0 ? whole : whole / kExactTens[decimals];
   *value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -114,12 +114,13 @@ bool RoomForBuildingSeparator(int used) { return used > 0 && kBuildingTextBytes 
 int PlainBuildingPart(const WCHAR* region, const PacketText (&names)[3], WCHAR (&out)[kAddressPartUnits]) {
   static_assert(kAddressPartUnits >= kBuildingTextBytes);
   int used = 0;
-  while (region[used] != 0) {
+  for (; used < kRegionUtf8Bytes - 1 && region[used] != 0; ++used) {
     if (region[used] >= 0x80) return -1;
-    ++used;
+    out[used] = region[used];
   }
-  if (used > kRegionUtf8Bytes - 1) used = kRegionUtf8Bytes - 1;
-  for (int i = 0; i < used; ++i) out[i] = region[i];
+  for (int rest = used; region[rest] != 0; ++rest) {
+    if (region[rest] >= 0x80) return -1;
+  }
   for (int k = 0; k < 3; ++k) {
     const PacketText& name = names[k];
     if (IsEmptyText(name.text)) continue;
