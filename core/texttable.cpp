@@ -34,7 +34,6 @@ struct Replaced {
 };
 std::mutex g_historyLock;
 std::vector<Replaced> g_history;
-constinit std::atomic<int> g_generation{0};
 
 // The generation the lookups of this thread answer for, or -1 for the current one.
 constinit thread_local int t_asOf = -1;
@@ -48,7 +47,6 @@ const WCHAR* OverrideAsOf(int key, int asOf) {
   return g_overrides[key].load(std::memory_order_acquire);
 }
 
-constinit std::atomic<int> g_userLanguage{TURKISH};
 WCHAR g_deviceNumberLabel[kDeviceNumberLabelLength + 1] = {};
 
 bool IsEmpty(const WCHAR* text) { return text == nullptr || text[0] == 0; }
@@ -90,8 +88,7 @@ const WCHAR* TextLookup(int language, int key) {
   return IsEmpty(english) ? turkish : english;
 }
 
-int GetUserLanguage() { return g_userLanguage.load(std::memory_order_relaxed); }
-void SetUserLanguage(int language) { g_userLanguage.store(language, std::memory_order_relaxed); }
+void SetUserLanguage(int language) { TextTableState::UserLanguage.store(language, std::memory_order_relaxed); }
 
 const WCHAR* GetText(int key) { return TextLookup(GetUserLanguage(), key); }
 
@@ -120,11 +117,10 @@ bool SetTextOverride(const WCHAR* name, const WCHAR* text) {
     return false;
   }
   g_overrides[key].store(copy, std::memory_order_release);
-  g_generation.store(static_cast<int>(g_history.size()), std::memory_order_release);
+  TextTableState::OverrideGeneration.store(static_cast<int>(g_history.size()), std::memory_order_release);
   return true;
 }
 
-int TextOverrideGeneration() { return g_generation.load(std::memory_order_acquire); }
 
 TextsAsOf::TextsAsOf(int generation) : previous_(t_asOf) { t_asOf = generation < 0 ? 0 : generation; }
 TextsAsOf::~TextsAsOf() { t_asOf = previous_; }

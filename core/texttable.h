@@ -13,6 +13,8 @@
 // the process. Callers still copy a text they keep, since a later lookup may give another one.
 #pragma once
 
+#include <atomic>
+
 #include "core/texttablekeys.h"
 #include "platform/win/wintypes.h"
 
@@ -62,8 +64,14 @@ constexpr int LanguageColumn(int language) {
 const WCHAR* TextLookup(int language, int key);
 inline const WCHAR* TextLookup(int language, TextKey key) { return TextLookup(language, static_cast<int>(key)); }
 
+namespace TextTableState {
+// Read inline: every display text a report stores takes the language and the generation below.
+inline constinit std::atomic<int> UserLanguage{TURKISH};
+inline constinit std::atomic<int> OverrideGeneration{0};
+}  // namespace TextTableState
+
 // The current language (a LANGUAGE_LIST value, TURKISH at start), set by the host.
-int GetUserLanguage();
+inline int GetUserLanguage() { return TextTableState::UserLanguage.load(std::memory_order_relaxed); }
 void SetUserLanguage(int language);
 
 // TextLookup(GetUserLanguage(), key).
@@ -77,7 +85,7 @@ inline const WCHAR* GetText(TextKey key) { return GetText(static_cast<int>(key))
 bool SetTextOverride(const WCHAR* name, const WCHAR* text);
 
 // The number of overrides set in the process so far; each SetTextOverride that succeeds adds one.
-int TextOverrideGeneration();
+inline int TextOverrideGeneration() { return TextTableState::OverrideGeneration.load(std::memory_order_acquire); }
 
 // While a TextsAsOf lives, TextLookup on its thread answers as the table stood at the generation
 // it was given: an override set since then reads as the text it replaced. A text made late from
