@@ -697,6 +697,8 @@ void CHttpClient::SetProgress(double progress) {
 
 void CHttpClient::ResetCounts() {
   std::lock_guard<std::mutex> guard(queue_.lock_);
+  // Requests queued before the worker came round (the first ones race its start) stay counted.
+  if (queue_.a_.Count() > 0 || queue_.b_.Count() > 0) return;
   queue_.queuedCount_ = 0;
   queue_.completedCount_ = 0;
   queue_.progress_ = 0.0;

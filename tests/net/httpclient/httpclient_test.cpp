@@ -531,6 +531,24 @@ TEST(HttpClient, IdleCloseWaitsForTheSecondsLimit) {
   EXPECT_EQ(server.Connections(), 1);
 }
 
+// The counts the progress is shown from hold every request queued, also the first ones, which
+// are queued while the worker that is started for them comes up.
+TEST(HttpClient, RequestsQueuedAsTheWorkerStartsAreCountedUntilAnswered) {
+  HttpServer server([](const std::string&, int) { return std::string("hold"); });
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    Recorder recorder;
+    Client client;
+    for (int i = 0; i < 3; ++i) client.Get(server.Port(), recorder, MakeRequest("/", i));
+    ASSERT_TRUE(server.WaitForRequests(static_cast<size_t>(round + 1)));  // the worker is at work
+    int queued = 0;
+    int completed = 0;
+    client->GetProgress(&queued, &completed, nullptr);
+    EXPECT_EQ(queued, 3);
+    EXPECT_EQ(completed, 0);
+  }
+}
+
 TEST(HttpClient, ExitEndsABlockedReadWithoutCallbacks) {
   HttpServer server([](const std::string&, int) { return std::string("hold"); });
   Recorder recorder;
