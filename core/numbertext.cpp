@@ -1,12 +1,14 @@
 #include "core/numbertext.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/boundedtext.h"
 #include "core/geodesy.h"
@@ -521,22 +523,68 @@ bool FormatDateTimeDigits(char* output, int capacity, const SYSTEMTIME* time) {
   return true;
 }
 
+namespace {
+
+// The date and time fields of a compact text, and whether all their characters are digits.
+struct CompactFields {
+  int year, month, day, hour, minute, second;
+  bool digits;
+};
+
+// Whether all eight bytes of the word are decimal digits: high nibble 3, and still 3 with 6
+// added (no byte carries once every high nibble is 3).
+bool EightDigits(std::uint64_t word) {
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
+  constexpr std::uint64_t kThrees = 0x3030303030303030ull;
+  return (word & kHighNibbles) == kThrees && ((word + 0x0606060606060606ull) & kHighNibbles) == kThrees;
+}
+
+// The two-digit numbers of the word's byte pairs (0-1, 2-3, 4-5, 6-7), pair k in bits 16k up.
+std::uint64_t DigitPairs(std::uint64_t word) {
+  const std::uint64_t d = word - 0x3030303030303030ull;
+  return (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+}
+
+int PairAt(std::uint64_t pairs, int k) { return static_cast<int>((pairs >> (16 * k)) & 0xFF); }
+
+// The fields of a text of at least 14 characters; the first 14 as two overlapping words where
+// they are all digits.
+CompactFields ReadCompactFields(const char* text) {
+  const bool monthFirst = text[0] == '0' || text[0] == '1';
+  std::uint64_t head, tail;  // characters 0 to 7 and 6 to 13
+  std::memcpy(&head, text, 8);
+  std::memcpy(&tail, text + 6, 8);
+  if (std::endian::native == std::endian::little && EightDigits(head) && EightDigits(tail)) {
+    const std::uint64_t date = DigitPairs(head);
+    const std::uint64_t clock = DigitPairs(tail);
+    const int hour = PairAt(clock, 1), minute = PairAt(clock, 2), second = PairAt(clock, 3);
+    if (monthFirst) {
+      return {PairAt(date, 2) * 100 + PairAt(date, 3), PairAt(date, 0), PairAt(date, 1), hour, minute, second, true};
+    }
+    return {PairAt(date, 0) * 100 + PairAt(date, 1), PairAt(date, 2), PairAt(date, 3), hour, minute, second, true};
+  }
+  CompactFields f{};
+  f.digits = true;
+  f.year = monthFirst ? FieldValue(text, 4, 4, &f.digits) : FieldValue(text, 0, 4, &f.digits);
+  f.month = monthFirst ? FieldValue(text, 0, 2, &f.digits) : FieldValue(text, 4, 2, &f.digits);
+  f.day = monthFirst ? FieldValue(text, 2, 2, &f.digits) : FieldValue(text, 6, 2, &f.digits);
+  f.hour = FieldValue(text, 8, 2, &f.digits);
+  f.minute = FieldValue(text, 10, 2, &f.digits);
+  f.second = FieldValue(text, 12, 2, &f.digits);
+  return f;
+}
+
+}  // namespace
+
 bool ParseCompactDateTime(SYSTEMTIME* time, const char* text) {
   if (time == nullptr || text == nullptr) return false;
   int length = 0;
   while (text[length] != 0 && length < 18) ++length;
   if (length != 14 && length != 17) return false;
-  bool digits = true;
-  const bool monthFirst = text[0] == '0' || text[0] == '1';
-  const int year = monthFirst ? FieldValue(text, 4, 4, &digits) : FieldValue(text, 0, 4, &digits);
-  const int month = monthFirst ? FieldValue(text, 0, 2, &digits) : FieldValue(text, 4, 2, &digits);
-  const int day = monthFirst ? FieldValue(text, 2, 2, &digits) : FieldValue(text, 6, 2, &digits);
-  const int hour = FieldValue(text, 8, 2, &digits);
-  const int minute = FieldValue(text, 10, 2, &digits);
-  const int second = FieldValue(text, 12, 2, &digits);
-  const int milliseconds = length == 17 ? FieldValue(text, 14, 3, &digits) : 0;
-  const bool valid = digits && year != 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 &&
-                     minute <= 59 && second <= 59;
+  CompactFields f = ReadCompactFields(text);
+  const int milliseconds = length == 17 ? FieldValue(text, 14, 3, &f.digits) : 0;
+  const bool valid = f.digits && f.year != 0 && f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= 31 &&
+                     f.hour <= 23 && f.minute <= 59 && f.second <= 59;
   if (!valid) {
     time->wYear = 1;
     time->wMonth = 1;
@@ -544,12 +592,12 @@ bool ParseCompactDateTime(SYSTEMTIME* time, const char* text) {
     time->wHour = time->wMinute = time->wSecond = time->wMilliseconds = 0;
     return false;
   }
-  time->wYear = static_cast<WORD>(year);
-  time->wMonth = static_cast<WORD>(month);
-  time->wDay = static_cast<WORD>(day);
-  time->wHour = static_cast<WORD>(hour);
-  time->wMinute = static_cast<WORD>(minute);
-  time->wSecond = static_cast<WORD>(second);
+  time->wYear = static_cast<WORD>(f.year);
+  time->wMonth = static_cast<WORD>(f.month);
+  time->wDay = static_cast<WORD>(f.day);
+  time->wHour = static_cast<WORD>(f.hour);
+  time->wMinute = static_cast<WORD>(f.minute);
+  time->wSecond = static_cast<WORD>(f.second);
   time->wMilliseconds = static_cast<WORD>(milliseconds);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -444,6 +445,54 @@ TEST(CompactDateTime, ParserTable) {
   }
   SYSTEMTIME t{};
   EXPECT_FALSE(ParseCompactDateTime(&t, nullptr));
+}
+
+// Random texts of 14 and 17 characters in both layouts, with a character that is not a digit now
+// and then: each field is the number its characters make, and the text is valid exactly when all
+// are digits and the fields are in range.
+TEST(CompactDateTime, RandomTextsReadFieldByField) {
+  std::mt19937 random(17);
+  const char odd[] = {'/', ':', ' ', 'a', '\x80', '-'};
+  for (int round = 0; round < 20000; ++round) {
+    // Fields mostly in range, now and then just beyond, in either layout.
+    const unsigned year = random() % 10000, month = random() % 14, day = random() % 33;
+    const unsigned hour = random() % 25, minute = random() % 61, second = random() % 61, ms = random() % 1000;
+    char buffer[32];
+    if (random() % 2 == 0) {
+      std::snprintf(buffer, sizeof buffer, "%02u%02u%04u%02u%02u%02u%03u", month, day, year, hour, minute, second, ms);
+    } else {
+      std::snprintf(buffer, sizeof buffer, "%04u%02u%02u%02u%02u%02u%03u", year, month, day, hour, minute, second, ms);
+    }
+    const int length = round % 3 == 0 ? 17 : 14;
+    std::string text(buffer, static_cast<size_t>(length));
+    if (round % 7 == 0) text[random() % static_cast<unsigned>(length)] = odd[random() % sizeof odd];
+    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+    auto number = [&](int start, int count) {
+      return std::stoi(text.substr(static_cast<size_t>(start), static_cast<size_t>(count)));
+    };
+    SYSTEMTIME t{};
+    const bool valid = ParseCompactDateTime(&t, text.c_str());
+    if (!digits) {
+      EXPECT_FALSE(valid) << text;
+      EXPECT_EQ(t.wYear, 1) << text;
+      continue;
+    }
+    const bool monthFirst = text[0] == '0' || text[0] == '1';
+    const int y = monthFirst ? number(4, 4) : number(0, 4);
+    const int mo = monthFirst ? number(0, 2) : number(4, 2);
+    const int d = monthFirst ? number(2, 2) : number(6, 2);
+    const int h = number(8, 2), mi = number(10, 2), se = number(12, 2);
+    const bool inRange = y != 0 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h <= 23 && mi <= 59 && se <= 59;
+    ASSERT_EQ(valid, inRange) << text;
+    if (!inRange) continue;
+    EXPECT_EQ(t.wYear, y) << text;
+    EXPECT_EQ(t.wMonth, mo) << text;
+    EXPECT_EQ(t.wDay, d) << text;
+    EXPECT_EQ(t.wHour, h) << text;
+    EXPECT_EQ(t.wMinute, mi) << text;
+    EXPECT_EQ(t.wSecond, se) << text;
+    EXPECT_EQ(t.wMilliseconds, length == 17 ? number(14, 3) : 0) << text;
+  }
 }
 
 TEST(CompactDateTime, ParseSystemTime) {
