@@ -2,6 +2,7 @@
 // intervals and the followed vehicle, the alarm popup and sound, the screen updates.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/inisettings.h"
@@ -140,6 +141,36 @@ TEST_F(Dispatch, LogValuesReachOnlyTheHost) {
   EXPECT_TRUE(screen.Calls("FireDisplayPLOG").empty());
   EXPECT_TRUE(screen.Calls("UpdateNodeOnOnlineScreens").empty());
   EXPECT_TRUE(screen.Selection.Tracked.empty());
+}
+
+// An event source whose host hands the control another packet while it is told of a report.
+class InjectingEvents : public RecordingEventSource {
+ public:
+  std::function<void()> OnReceive;
+  void FireReceivePLOG(int nodeIndex, int packetType) override {
+    RecordingEventSource::FireReceivePLOG(nodeIndex, packetType);
+    if (!OnReceive) return;
+    const std::function<void()> inject = std::move(OnReceive);
+    OnReceive = nullptr;
+    inject();
+  }
+};
+
+TEST_F(Dispatch, AReportHandledWhileAnotherIsToldLeavesTheOtherAsItWas) {
+  FakeScreen& screen = AddScreen();
+  InjectingEvents events;
+  events.OnlineScreen = true;
+  screen.Link.EventSource = &events;
+  Option(PKT_SPEED_ALARM).PopupAlarm = 1;
+  Switches().ShowPopupAlarmWindows = true;
+  events.OnReceive = [&] { Packet("PLOG,V2,MARK,20210831120500,30.5,40.5,10,0"); };
+  Report("SPD2");
+  screen.Link.EventSource = &screen.Events;
+  ASSERT_EQ(Alarms().size(), 1u);
+  EXPECT_EQ(Alarms()[0].NodeIndex, Node(u"V1"));
+  EXPECT_EQ(Alarms()[0].PacketType, PKT_SPEED_ALARM) << "the popup shows the report it was raised for";
+  EXPECT_EQ(NodeOf(u"V1").State.LatestReport.Longitude, 32.85);
+  EXPECT_EQ(NodeOf(u"V2").State.LatestReport.Longitude, 30.5);
 }
 
 TEST_F(Dispatch, PopupNeedsSwitchAndOption) {
