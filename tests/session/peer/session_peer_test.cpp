@@ -95,7 +95,8 @@ class SessionPeerTest : public ::testing::Test {
     // the last replies (posted before the client ran dry) may still add to meanwhile.
     const int markers = g_markers.load();
     peer_->Control("push", "PLOG,MARKER\r\n");
-    ASSERT_TRUE(PumpUntil([&] { return g_markers.load() == markers + 1; })) << "reports " << g_reports.load();
+    ASSERT_TRUE(PumpUntil([&] { return g_markers.load() == markers + 1; }))
+        << "reports " << g_reports.load() << "; " << ::testing::PrintToString(control_.Texts());
     PumpAvailableMessages();  // the last replies, posted before the client ran dry
   }
   // The peer's open push channels of the current session.
