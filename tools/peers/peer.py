@@ -593,6 +593,10 @@ class Handler(socketserver.StreamRequestHandler):
     def handle(self):
         self.connection_id = self.state.new_connection_id()
         try:
+            if isinstance(self.connection, ssl.SSLSocket):
+                self.connection.settimeout(10)  # a client that never says hello
+                self.connection.do_handshake()
+                self.connection.settimeout(None)
             while self.serve_one():
                 pass
         except (ConnectionError, ssl.SSLError, OSError):
@@ -806,9 +810,9 @@ class Server(socketserver.ThreadingTCPServer):
     def get_request(self):
         sock, addr = super().get_request()
         if self.tls_context is not None:
-            sock.settimeout(10)
-            sock = self.tls_context.wrap_socket(sock, server_side=True)
-            sock.settimeout(None)
+            # The handshake is made on the connection's own thread (Handler.handle): made here, on
+            # the one thread that accepts, a slow client held up every connection behind it.
+            sock = self.tls_context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False)
         return sock, addr
 
 

@@ -4,6 +4,7 @@
 import json
 import os
 import socket
+import ssl
 import tempfile
 import time
 import unittest
@@ -208,6 +209,27 @@ class PeerTest(unittest.TestCase):
         recorded = self.control("requests")["requests"]
         self.assertEqual(recorded[-1]["keys"], ["user", "pin1", "pin2", "lid", "pkt"])
         self.assertEqual(recorded[-1]["pkt"], "U376")
+
+
+class TlsTest(unittest.TestCase):
+    """The TLS port: a client that connects and stays silent holds up no other."""
+
+    def test_a_silent_connection_does_not_hold_up_the_next_login(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            proc, _ = selftest.start("peer.py", ["--no-simulation", "--tls"], tmp)
+            try:
+                with open(os.path.join(tmp, "ready.json")) as f:
+                    ready = json.load(f)
+                silent = socket.create_connection(("127.0.0.1", ready["tls_port"]))
+                context = ssl.create_default_context(cafile=ready["ca_file"])
+                form = urllib.parse.urlencode({"user": "demo", "pin1": "1234", "pin2": "5678", "lid": "tlsfirst",
+                                               "pkt": "LOGN\r\nU461"})
+                url = f"https://127.0.0.1:{ready['tls_port']}/tesmoly?" + form
+                with urllib.request.urlopen(url, timeout=5, context=context) as r:
+                    self.assertEqual(r.read().decode("utf-8").split("\r\n")[0], "LOGN,OK")
+                silent.close()
+            finally:
+                selftest.stop(proc)
 
 
 class StartupScreenTest(unittest.TestCase):
