@@ -389,7 +389,11 @@ void ApplyLiveValues(CNode& node, const CPLOG& report) {
     latest.SetDriverText(u"");
   } else {
     const WCHAR* translated = TranslateCardReaderError(report.DriverText.c_str());
-    if (translated != nullptr && translated[0] != 0) latest.SetDriverText(translated);
+    if (translated == report.DriverText.c_str()) {
+      latest.DriverText = report.DriverText;  // no error code: the parsed text, its length known
+    } else if (translated != nullptr && translated[0] != 0) {
+      latest.SetDriverText(translated);
+    }
   }
   if (report.FuelLevelPercent > 0) latest.SetFuelLevelPercent(report.FuelLevelPercent);
   if (report.FuelLevelLitre > 0) latest.SetFuelLevelLitre(report.FuelLevelLitre);
