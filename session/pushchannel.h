@@ -19,10 +19,13 @@
 // for the next pass). UI thread only.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/win/wintypes.h"
 #include "net/recvbuf.h"
+#include "session/linescan.h"
 
 namespace Push {
 
@@ -145,6 +148,18 @@ class PushChannelReader {
   // from; *lineStart follows the lines handed on. False once the sink reset the reader.
   template <typename Sink>
   bool SplitRange(int from, int end, int* lineStart, Sink& sink);
+#if defined(PUSH_WIDE_SCAN)
+  // SplitRange built for the 32-byte compares.
+  template <typename Sink>
+  [[gnu::target("avx2")]] bool SplitRangeWide(int from, int end, int* lineStart, Sink& sink);
+#endif
+  // SplitRange from block on, where fewer than kScanBlock bytes are left before last.
+  template <typename Sink>
+  [[gnu::always_inline]] inline bool SplitRest(int block, int last, int* lineStart, Sink& sink);
+  // The CRs at raw_[block + i] for the set bits i of crs, in order: each one followed by its LF
+  // ends the line at *lineStart, which is handed on. False once the sink reset the reader.
+  template <typename Sink>
+  [[gnu::always_inline]] inline bool EndLines(int block, std::uint64_t crs, int* lineStart, Sink& sink);
   bool Stopped() const { return resetPending_ || raw_.data == nullptr; }
 
   RecvBuf raw_{};
@@ -226,24 +241,53 @@ bool PushChannelReader::SplitUnit(const Unit& unit, int* lineStart, int* dataEnd
 
 template <typename Sink>
 bool PushChannelReader::SplitRange(int from, int end, int* lineStart, Sink& sink) {
-  char* data = raw_.data;
-  int pos = from;
+#if defined(PUSH_WIDE_SCAN)
+  if (WideScan()) return SplitRangeWide(from, end, lineStart, sink);
+#endif
   const int last = end - 1;  // a CR needs its LF inside the range
-  while (pos < last) {
-    char* cr = static_cast<char*>(std::memchr(data + pos, '\r', static_cast<std::size_t>(last - pos)));
-    if (cr == nullptr) break;
-    pos = static_cast<int>(cr - data);
-    if (data[pos + 1] != '\n') {
-      ++pos;
-      continue;
-    }
-    data[pos] = 0;
-    data[pos + 1] = 0;
+  int block = from;
+  for (; last - block >= kScanBlock; block += kScanBlock) {
+    const std::uint64_t crs = CarriageReturns(raw_.data + block);
+    if (crs != 0 && !EndLines(block, crs, lineStart, sink)) return false;
+  }
+  return SplitRest(block, last, lineStart, sink);
+}
+
+#if defined(PUSH_WIDE_SCAN)
+template <typename Sink>
+[[gnu::target("avx2")]] bool PushChannelReader::SplitRangeWide(int from, int end, int* lineStart, Sink& sink) {
+  const int last = end - 1;
+  int block = from;
+  for (; last - block >= kScanBlock; block += kScanBlock) {
+    const std::uint64_t crs = CarriageReturnsWide(raw_.data + block);
+    if (crs != 0 && !EndLines(block, crs, lineStart, sink)) return false;
+  }
+  return SplitRest(block, last, lineStart, sink);
+}
+#endif
+
+template <typename Sink>
+bool PushChannelReader::SplitRest(int block, int last, int* lineStart, Sink& sink) {
+  if (block >= last) return true;
+  if (last < kScanBlock) return EndLines(block, CarriageReturnsIn(raw_.data + block, last - block), lineStart, sink);
+  // The block that ends where the range ends, less the CRs before block (handled already, or
+  // before the range).
+  const int start = last - kScanBlock;
+  const int skip = block - start;
+  return EndLines(start, CarriageReturns(raw_.data + start) >> skip << skip, lineStart, sink);
+}
+
+template <typename Sink>
+bool PushChannelReader::EndLines(int block, std::uint64_t crs, int* lineStart, Sink& sink) {
+  for (; crs != 0; crs &= crs - 1) {
+    char* data = raw_.data;  // a read during a handler may have moved the buffer
+    const int cr = block + std::countr_zero(crs);
+    if (data[cr + 1] != '\n') continue;
+    data[cr] = 0;
+    data[cr + 1] = 0;
     sink.OnLine(data + *lineStart);
     if (Stopped()) return false;
-    data = raw_.data;  // a read during the handler may have moved the buffer
-    pos += 2;
-    *lineStart = pos;
+    *lineStart = cr + 2;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -125,37 +126,71 @@ TEST_F(PushReaderTest, EveryCutOfAStreamGivesTheSameLines) {
 
 // Bodies with empty lines, lone CRs and LFs and CR LF pairs, framed in chunks of random sizes
 // (a chunk boundary anywhere, also between a CR and its LF) and read in random pieces: the lines
-// are those of the body split at every CR LF, in order, with the open rest kept for later.
+// are those of the body split at every CR LF, in order, with the open rest kept for later. Short
+// chunks, and long ones whose lines and runs of CRs cross the split's 64-byte blocks anywhere.
 TEST_F(PushReaderTest, RandomChunksAndReadsGiveTheLinesOfTheBody) {
-  std::mt19937 random(17);
-  const char* const pieces[] = {"PLOG,1,2", "\r\n", "\r", "\n", "C605", "", "x", "\r\n\r\n", "DISC,V1,a b"};
-  for (int round = 0; round < 300; ++round) {
-    std::string body;
-    for (int i = 0, n = static_cast<int>(random() % 40); i < n; ++i) body += pieces[random() % std::size(pieces)];
-    Lines expected;
-    std::size_t start = 0;
-    for (std::size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", start)) {
-      expected.push_back(body.substr(start, at - start));
-      start = at + 2;
+  const std::string run(150, 'r');
+  struct Case {
+    std::vector<std::string> pieces;
+    int maxPieces;
+    std::size_t maxChunk;
+    std::size_t maxRead;
+  };
+  const Case cases[] = {
+      {{"PLOG,1,2", "\r\n", "\r", "\n", "C605", "", "x", "\r\n\r\n", "DISC,V1,a b"}, 40, 12, 20},
+      {{run, run.substr(0, 61), "\r\n", "\r", "\n", "\r\r\n", "\r\r\r", "y", "\r\n\r\n"}, 120, 900, 4000},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 random(17);
+    for (int round = 0; round < 300; ++round) {
+      std::string body;
+      for (int i = 0, n = static_cast<int>(random() % c.maxPieces); i < n; ++i) body += c.pieces[random() % c.pieces.size()];
+      Lines expected;
+      std::size_t start = 0;
+      for (std::size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", start)) {
+        expected.push_back(body.substr(start, at - start));
+        start = at + 2;
+      }
+      std::string stream = kChunkedHeader;
+      for (std::size_t pos = 0; pos < body.size();) {
+        const std::size_t n = std::min<std::size_t>(body.size() - pos, 1 + random() % c.maxChunk);
+        stream += Chunk(body.substr(pos, n));
+        pos += n;
+      }
+      Push::PushChannelReader reader;
+      LineRecorder sink;
+      for (std::size_t pos = 0; pos < stream.size();) {
+        const std::size_t n = std::min<std::size_t>(stream.size() - pos, 1 + random() % c.maxRead);
+        reader.Raw().Append(stream.data() + pos, static_cast<int>(n));
+        ASSERT_EQ(reader.Process(sink), ReadOutcome::kOk) << round;
+        pos += n;
+      }
+      EXPECT_EQ(sink.lines, expected) << round;
+      EXPECT_EQ(std::string(reader.Lines().data != nullptr ? reader.Lines().data : "", reader.Lines().length),
+                body.substr(start))
+          << round;
     }
-    std::string stream = kChunkedHeader;
-    for (std::size_t pos = 0; pos < body.size();) {
-      const std::size_t n = std::min<std::size_t>(body.size() - pos, 1 + random() % 12);
-      stream += Chunk(body.substr(pos, n));
-      pos += n;
+  }
+}
+
+// The CRs of a block as bits, in every form the split may run, against the bytes themselves.
+TEST(LineScanTest, BlockBitsAreTheCarriageReturnsOfTheBlock) {
+  std::mt19937 random(31);
+  const char bytes[] = {'\r', '\n', 'a', 0, '\r', static_cast<char>(0x8d)};
+  for (int round = 0; round < 2000; ++round) {
+    char block[Push::kScanBlock];
+    const int density = 1 + static_cast<int>(random() % 8);
+    for (char& b : block) b = random() % density == 0 ? bytes[random() % std::size(bytes)] : 'x';
+    std::uint64_t expected = 0;
+    for (int i = 0; i < Push::kScanBlock; ++i) expected |= static_cast<std::uint64_t>(block[i] == '\r') << i;
+    EXPECT_EQ(Push::CarriageReturns(block), expected) << round;
+#if defined(PUSH_WIDE_SCAN)
+    if (Push::WideScan()) {
+      EXPECT_EQ(Push::CarriageReturnsWide(block), expected) << round;
     }
-    Push::PushChannelReader reader;
-    LineRecorder sink;
-    for (std::size_t pos = 0; pos < stream.size();) {
-      const std::size_t n = std::min<std::size_t>(stream.size() - pos, 1 + random() % 20);
-      reader.Raw().Append(stream.data() + pos, static_cast<int>(n));
-      ASSERT_EQ(reader.Process(sink), ReadOutcome::kOk) << round;
-      pos += n;
-    }
-    EXPECT_EQ(sink.lines, expected) << round;
-    EXPECT_EQ(std::string(reader.Lines().data != nullptr ? reader.Lines().data : "", reader.Lines().length),
-              body.substr(start))
-        << round;
+#endif
+    const int n = 1 + static_cast<int>(random() % (Push::kScanBlock - 1));
+    EXPECT_EQ(Push::CarriageReturnsIn(block, n), expected & ((std::uint64_t{1} << n) - 1)) << round;
   }
 }
 
