@@ -275,14 +275,6 @@ void ValueTextRecipe::Make(WCHAR* output, int capacity) const {
 
 TimeTextRecipe DisplayTimeRecipe(const SYSTEMTIME& time) { return {time, HasDate(time) && IsToday(time)}; }
 
-ValueTextRecipe DurationRecipe(int seconds) {
-  return {static_cast<double>(seconds), ValueTextForm::Duration, 0, GetUserLanguage()};
-}
-
-ValueTextRecipe IgnitionRecipe(int seconds) {
-  return {static_cast<double>(seconds), ValueTextForm::Ignition, 0, GetUserLanguage()};
-}
-
 void TimeTextRecipe::Make(WCHAR* output, int capacity) const {
   if (!HasDate(time)) return;
   if (today) {

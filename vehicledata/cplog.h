@@ -168,9 +168,14 @@ using ValueText = LazyText<N, ValueTextRecipe>;
 
 // The recipe of the display time of a local date-time, with today as of now.
 TimeTextRecipe DisplayTimeRecipe(const SYSTEMTIME& time);
-// The recipes of a duration text and of the ignition text, in the current user language.
-ValueTextRecipe DurationRecipe(int seconds);
-ValueTextRecipe IgnitionRecipe(int seconds);
+// The recipes of a duration text and of the ignition text, in the current user language. Inline,
+// so that a report line's parse builds them in place in the record.
+inline ValueTextRecipe DurationRecipe(int seconds) {
+  return {static_cast<double>(seconds), ValueTextForm::Duration, 0, GetUserLanguage()};
+}
+inline ValueTextRecipe IgnitionRecipe(int seconds) {
+  return {static_cast<double>(seconds), ValueTextForm::Ignition, 0, GetUserLanguage()};
+}
 
 // A text of a packet line (narrow UTF-8, still escaped; null for none) with its length when it is
 // known to be plain: ASCII without a backslash, which unescaping and the UTF-8 conversion keep as
