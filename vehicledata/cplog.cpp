@@ -194,22 +194,23 @@ SYSTEMTIME LocalNow() {
   return now;
 }
 
-// Today's local date, read from the clock once per tick of the process clock (CG::NowSeconds,
-// which the session timer moves before the tick's lines are handled) and again whenever the wall
-// clock was replaced: the lines of one tick share the date of its start.
-struct TodayOfTick {
-  double tick = 0;
+// Today's local date, read from the wall clock again once a second of the coarse clock has
+// passed or the wall clock was replaced: the lines of one second share the date read at its start,
+// and a text made long after the last line (a list cell painted after midnight) sees the new day.
+struct TodayOfSecond {
+  long long second = 0;
   unsigned replacements = 0;
   bool known = false;
   SYSTEMTIME date{};
 };
 
 const SYSTEMTIME& Today() {
-  thread_local TodayOfTick today;
+  thread_local TodayOfSecond today;
+  const long long second = CoarseSeconds();
   const unsigned replacements = WallClockReplacements();
-  if (!today.known || today.tick != CG::NowSeconds || today.replacements != replacements) {
+  if (!today.known || today.second != second || today.replacements != replacements) {
     today.date = LocalNow();
-    today.tick = CG::NowSeconds;
+    today.second = second;
     today.replacements = replacements;
     today.known = true;
   }

@@ -29,6 +29,16 @@ long long RawTickMs() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+}  // namespace
+
+long long CoarseSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<long long>(now.tv_sec);
+}
+
+namespace {
+
 SYSTEMTIME ToSystemTime(const std::tm& parts, long milliseconds) {
   SYSTEMTIME time{};
   time.wYear = static_cast<WORD>(parts.tm_year + 1900);

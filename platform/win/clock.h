@@ -10,6 +10,10 @@ ULONGLONG GetTickCount64();
 // The low 32 bits of GetTickCount64: wraps to 0 every 2^32 ms (about 49.7 days).
 DWORD GetTickCount();
 
+// Whole seconds of a coarse monotonic clock (a few nanoseconds to read, updated every few
+// milliseconds): enough to tell that a reading kept in the last second may be stale.
+long long CoarseSeconds();
+
 // Coordinated universal time and local time (the process's time zone), to the millisecond.
 void GetSystemTime(SYSTEMTIME* time);
 void GetLocalTime(SYSTEMTIME* time);
