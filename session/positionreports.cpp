@@ -58,19 +58,19 @@ struct ReportFields {
   bool NonEmpty(int i) const { return Has(i) && fields[i][0] != 0; }
   long Int(int i) const { return Has(i) ? FieldToLong(fields[i]) : 0; }
   double Real(int i) const { return Has(i) ? FieldToDouble(fields[i]) : 0.0; }
-  bool AllDigits(int i) const {
-    if (!NonEmpty(i)) return false;
-    for (const char* p = fields[i]; *p != 0; ++p) {
-      if (*p < '0' || *p > '9') return false;
-    }
-    return true;
-  }
   // A count of seconds: all digits, and no more than an int holds (a longer one is not read rather
-  // than wrapped round into another duration).
+  // than wrapped round into another duration). Checked and read in one pass, the value held at
+  // INT_MAX + 1 once past INT_MAX.
   bool Seconds(int i, int* seconds) const {
-    if (!AllDigits(i)) return false;
-    const long value = Int(i);
-    if (value > INT_MAX) return false;
+    if (!NonEmpty(i)) return false;
+    constexpr unsigned long long kTooLong = static_cast<unsigned long long>(INT_MAX) + 1;
+    unsigned long long value = 0;
+    for (const char* p = fields[i]; *p != 0; ++p) {
+      const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+      if (digit > 9) return false;
+      value = std::min(value * 10 + digit, kTooLong);
+    }
+    if (value == kTooLong) return false;
     *seconds = static_cast<int>(value);
     return true;
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/texttable.h"
@@ -299,6 +300,27 @@ TEST_F(Reports, ADurationPastAnIntIsNotRead) {
   ASSERT_GE(Parse(ReportLine("PLOG", {{11, "2147483647"}}), r), 0);
   EXPECT_EQ(r.StandstillSeconds, 2147483647);
   EXPECT_FALSE(Utf8(r.StandstillText).empty());
+}
+
+// A duration is read only when every byte of its field is a digit; leading zeros do not count
+// against the int's range.
+TEST_F(Reports, ADurationIsReadOnlyFromDigits) {
+  DefineVehicles();
+  for (const char* seconds : {"-5", "+5", " 5", "5 ", "12a", "0x10", "1.5", "1\\v2"}) {
+    CPLOG r;
+    ASSERT_GE(Parse(ReportLine("PLOG", {{11, seconds}, {12, seconds}, {13, seconds}}), r), 0) << seconds;
+    EXPECT_EQ(r.StandstillSeconds, kNoValue) << seconds;
+    EXPECT_EQ(r.IdlingSeconds, kNoValue) << seconds;
+    EXPECT_EQ(r.IgnitionSeconds, kNoValue) << seconds;
+  }
+  for (const auto& [text, seconds] : {std::pair{"007", 7}, std::pair{"0000000000002147483647", 2147483647},
+                                      std::pair{"0", 0}}) {
+    CPLOG r;
+    ASSERT_GE(Parse(ReportLine("PLOG", {{11, text}, {12, text}, {13, text}}), r), 0) << text;
+    EXPECT_EQ(r.StandstillSeconds, seconds) << text;
+    EXPECT_EQ(r.IdlingSeconds, seconds) << text;
+    EXPECT_EQ(r.IgnitionSeconds, seconds) << text;
+  }
 }
 
 TEST_F(Reports, CardRemovalEmptiesTheDriverText) {
