@@ -53,6 +53,8 @@ struct ReportFields {
     return {fields[i], plain ? Length(i) : -1};
   }
 
+  // The length of field i (< count): known from the split in a plain line, else measured.
+  std::size_t TextLength(int i) const { return plain ? static_cast<std::size_t>(Length(i)) : std::strlen(fields[i]); }
   bool Has(int i) const { return i < count; }
   const char* At(int i) const { return i < count ? fields[i] : nullptr; }
   bool NonEmpty(int i) const { return Has(i) && fields[i][0] != 0; }
@@ -482,7 +484,7 @@ int ParsePLOGPacket(VehicleTables& tables, CPLOG& report, char* line) {
     report.SetDateTime(fields[2]);
     return nodeIndex;
   }
-  if (count < 4 || std::strlen(fields[2]) > 4 || std::strlen(fields[3]) > 14) return -1;
+  if (count < 4 || f.TextLength(2) > 4 || f.TextLength(3) > 14) return -1;
   report.EventType = EventTypeOf(fields[0]);
   report.SetPacketTypeByCode(fields[2]);
   report.SetDateTime(fields[3]);

@@ -323,6 +323,26 @@ TEST_F(Reports, ADurationIsReadOnlyFromDigits) {
   }
 }
 
+// A type code past 4 bytes or a date past 14 drops the line, whether the line is plain ASCII or
+// not (a non-ASCII byte in field 37, which no report reads) and whether the date is its last field.
+TEST_F(Reports, ATypeOrDateTooLongDropsTheLine) {
+  DefineVehicles();
+  struct Case {
+    const char* type;
+    const char* date;
+    bool read;
+  };
+  for (const char* field37 : {"", "\xc3\xa9"}) {
+    for (const Case& c : {Case{"MARK", "20210831120000", true}, Case{"MARKS", "20210831120000", false},
+                          Case{"MARK", "202108311200001", false}}) {
+      std::vector<std::pair<int, std::string>> set{{2, c.type}, {3, c.date}};
+      if (field37[0] != 0) set.emplace_back(37, field37);
+      CPLOG r;
+      EXPECT_EQ(Parse(ReportLine("PLOG", set), r) >= 0, c.read) << c.type << " " << c.date << " " << field37;
+    }
+  }
+}
+
 TEST_F(Reports, CardRemovalEmptiesTheDriverText) {
   DefineVehicles();
   Packet(ReportLine("PLOG", {{4, "30"}, {5, "40"}, {15, "Driver One"}}));
