@@ -67,6 +67,37 @@ std::string Chunk(const std::string& data, const char* extension = "") {
   return size + std::string(extension) + "\r\n" + data + "\r\n";
 }
 
+// The stream a server sends for body: the header, then the body in chunks of first to
+// first + spread - 1 bytes as random draws them.
+std::string ChunkedAtRandom(const std::string& body, std::mt19937& random, std::size_t first, std::size_t spread) {
+  std::string stream = kChunkedHeader;
+  for (std::size_t pos = 0; pos < body.size();) {
+    const std::size_t n = std::min<std::size_t>(body.size() - pos, first + random() % spread);
+    stream += Chunk(body.substr(pos, n));
+    pos += n;
+  }
+  return stream;
+}
+
+// Hands stream to the reader in reads of first to first + spread - 1 bytes, as a socket delivers
+// it, each read handled at once; afterRead sees the reader after every read.
+template <typename AfterRead>
+void ReadAtRandom(Push::PushChannelReader& reader, LineRecorder& sink, const std::string& stream, std::mt19937& random,
+                  std::size_t first, std::size_t spread, AfterRead afterRead) {
+  for (std::size_t pos = 0; pos < stream.size();) {
+    const std::size_t n = std::min<std::size_t>(stream.size() - pos, first + random() % spread);
+    reader.Raw().Append(stream.data() + pos, static_cast<int>(n));
+    ASSERT_EQ(reader.Process(sink), ReadOutcome::kOk) << pos;
+    pos += n;
+    afterRead(pos);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+void ReadAtRandom(Push::PushChannelReader& reader, LineRecorder& sink, const std::string& stream, std::mt19937& random,
+                  std::size_t first, std::size_t spread) {
+  ReadAtRandom(reader, sink, stream, random, first, spread, [](std::size_t) {});
+}
+
 // The de-chunking table: a stream, cut into pieces, and what comes out.
 TEST_F(PushReaderTest, DechunkingTable) {
   struct Case {
@@ -151,20 +182,11 @@ TEST_F(PushReaderTest, RandomChunksAndReadsGiveTheLinesOfTheBody) {
         expected.push_back(body.substr(start, at - start));
         start = at + 2;
       }
-      std::string stream = kChunkedHeader;
-      for (std::size_t pos = 0; pos < body.size();) {
-        const std::size_t n = std::min<std::size_t>(body.size() - pos, 1 + random() % c.maxChunk);
-        stream += Chunk(body.substr(pos, n));
-        pos += n;
-      }
+      const std::string stream = ChunkedAtRandom(body, random, 1, c.maxChunk);
       Push::PushChannelReader reader;
       LineRecorder sink;
-      for (std::size_t pos = 0; pos < stream.size();) {
-        const std::size_t n = std::min<std::size_t>(stream.size() - pos, 1 + random() % c.maxRead);
-        reader.Raw().Append(stream.data() + pos, static_cast<int>(n));
-        ASSERT_EQ(reader.Process(sink), ReadOutcome::kOk) << round;
-        pos += n;
-      }
+      SCOPED_TRACE(round);
+      ASSERT_NO_FATAL_FAILURE(ReadAtRandom(reader, sink, stream, random, 1, c.maxRead));
       EXPECT_EQ(sink.lines, expected) << round;
       EXPECT_EQ(std::string(reader.Lines().data != nullptr ? reader.Lines().data : "", reader.Lines().length),
                 body.substr(start))
@@ -205,20 +227,10 @@ TEST_F(PushReaderTest, SocketSizedReadsOfLargeChunksGiveTheLinesOfTheBody) {
     expected.push_back("PLOG," + std::to_string(i) + "," + std::string(random() % 400, 'a' + static_cast<char>(i % 26)));
     body += expected.back() + "\r\n";
   }
-  std::string stream = kChunkedHeader;
-  for (std::size_t pos = 0; pos < body.size();) {
-    const std::size_t n = std::min<std::size_t>(body.size() - pos, 200 + random() % 8000);
-    stream += Chunk(body.substr(pos, n));
-    pos += n;
-  }
+  const std::string stream = ChunkedAtRandom(body, random, 200, 8000);
   Push::PushChannelReader reader;
   LineRecorder sink;
-  for (std::size_t pos = 0; pos < stream.size();) {
-    const std::size_t n = std::min<std::size_t>(stream.size() - pos, 1 + random() % 65536);
-    reader.Raw().Append(stream.data() + pos, static_cast<int>(n));
-    ASSERT_EQ(reader.Process(sink), ReadOutcome::kOk) << pos;
-    pos += n;
-  }
+  ASSERT_NO_FATAL_FAILURE(ReadAtRandom(reader, sink, stream, random, 1, 65536));
   EXPECT_EQ(sink.lines, expected);
   EXPECT_EQ(reader.Lines().length, 0);
 }
@@ -231,21 +243,12 @@ TEST_F(PushReaderTest, LargeReadsLeaveOnlyThePartlyReceivedChunkInTheRawBuffer) 
   constexpr std::size_t kMaxChunk = 8200;
   std::string body;
   for (int i = 0; i < 12000; ++i) body += "PLOG," + std::to_string(i) + "," + std::string(random() % 300, 'x') + "\r\n";
-  std::string stream = kChunkedHeader;
-  for (std::size_t pos = 0; pos < body.size();) {
-    const std::size_t n = std::min<std::size_t>(body.size() - pos, 200 + random() % (kMaxChunk - 200));
-    stream += Chunk(body.substr(pos, n));
-    pos += n;
-  }
+  const std::string stream = ChunkedAtRandom(body, random, 200, kMaxChunk - 200);
   Push::PushChannelReader reader;
   LineRecorder sink;
-  for (std::size_t pos = 0; pos < stream.size();) {
-    const std::size_t n = std::min<std::size_t>(stream.size() - pos, 100000 + random() % 100000);
-    reader.Raw().Append(stream.data() + pos, static_cast<int>(n));
-    ASSERT_EQ(reader.Process(sink), ReadOutcome::kOk) << pos;
-    pos += n;
+  ASSERT_NO_FATAL_FAILURE(ReadAtRandom(reader, sink, stream, random, 100000, 100000, [&](std::size_t pos) {
     ASSERT_LE(reader.Raw().length, static_cast<int>(kMaxChunk + 16)) << pos;
-  }
+  }));
   EXPECT_EQ(sink.lines.size(), 12000u);
   EXPECT_EQ(sink.lines.back(), "PLOG,11999," + std::string(sink.lines.back().size() - 11, 'x'));
 }
