@@ -521,7 +521,7 @@ void BlendTextCoverage(const DcObject& dc, BitmapObject& target, int left, int t
       // The box's part of the row: the background, then its coverage's columns through the table.
       const int i0 = std::clamp(c0, b0, b1), i1 = std::clamp(c1, i0, b1);
       FillRow(row + b0, b1 - b0, back);
-      ThroughTable(over, m + i0, row + i0, i1 - i0);
+      if (i0 < i1) ThroughTable(over, m + i0, row + i0, i1 - i0);  // none in a row of the box alone (m null)
       // Coverage past the box's sides.
       if (c0 < std::min(c1, b0)) OverThroughRow(pixel, m + c0, row + c0, std::min(c1, b0) - c0);
       if (std::max(c0, b1) < c1) OverThroughRow(pixel, m + std::max(c0, b1), row + std::max(c0, b1), c1 - std::max(c0, b1));
