@@ -192,7 +192,7 @@ struct LogAccess {
       return;
     }
     const int before = LastSeparator(path, last);
-    const WCHAR* component = path + before + 1;
+    const WCHAR* component = path + (before + 1);  // before is -1 when the folder is the root
     int componentLength = last - before - 1;
     if (before < 0 || componentLength <= 0) {  // a root folder: the executable's own file name
       component = path + last + 1;
