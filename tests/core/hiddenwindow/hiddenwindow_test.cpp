@@ -174,7 +174,7 @@ TEST(MakeRandomNameTest, FillsTheBufferAfterThePrefixWithLettersAndDigits) {
       seen[c] = true;
     }
   }
-  EXPECT_TRUE(seen['0'] && seen['9'] && seen['A'] && seen['Z'] && seen['a'] && seen['z']);
+  EXPECT_TRUE(seen[u'0'] && seen[u'9'] && seen[u'A'] && seen[u'Z'] && seen[u'a'] && seen[u'z']);
 }
 
 TEST(MakeRandomNameTest, ShortBuffersAndPrefixesThatDoNotFit) {
@@ -248,7 +248,7 @@ TEST_F(HiddenWindowTest, TimerIdZeroDoesNothing) {
 
 TEST_F(HiddenWindowTest, ATickInsideATickOnlyRefreshesTheClock) {
   SetTickCountForTesting(7000000);
-  sink_.duringTick = [this] {
+  sink_.duringTick = [] {
     EXPECT_TRUE(CG::TickBusy);
     SetTickCountForTesting(9000000);
     Tick(1);  // as a nested message loop would deliver it
