@@ -403,8 +403,9 @@ LOGFONTW MakeLogFont(int height, int weight, bool italic, bool underline, bool s
 
 }  // namespace
 
-// fontconfig keeps its configuration and pattern caches for the life of the process; the leak
-// checker of sanitizer builds is told so (weak, so a binary may give its own list). Other builds
+// fontconfig keeps its configuration and pattern caches for the life of the process, and the C
+// library keeps the composite name setlocale builds for a host locale (made by argz_add_sep); the
+// leak checker of sanitizer builds is told so (weak, so a binary may give its own list). Other builds
 // have no leak checker, and the platform library exports no such hook there.
 #if defined(__SANITIZE_ADDRESS__)
 #define DROVIKAN_LEAK_CHECKER 1
@@ -414,7 +415,9 @@ LOGFONTW MakeLogFont(int height, int weight, bool italic, bool underline, bool s
 #endif
 #endif
 #ifdef DROVIKAN_LEAK_CHECKER
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:argz_add_sep\n";
+}
 #endif
 
 namespace gdi_internal {
